@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/FileItems.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace lumicord::FolderItemHelpers {
+
+/// Writes `text` as the whole new content of `file`, every line end turned into this system's,
+/// nothing added; returns why when the file cannot be written (the old content then stays).
+FileResult Text(const QString &file, const QString &text);
+
+/// Replaces the content of `file` by `bytes` in one step: readers see the old file or the new
+/// one, never a part; returns why when it cannot be written.
+FileResult writeWholeFile(const QString &file, const QByteArray &bytes);
+
+} // namespace lumicord::FolderItemHelpers

@@ -1,0 +1,86 @@
+#include "library/ItemReference.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QStringDecoder>
+
+namespace lumicord {
+
+namespace {
+
+constexpr qsizetype ItemReferenceLineLength = 76;
+
+QString encodeBase64(const QString &text, qsizetype lineLength)
+{
+    const QString flat = QString::fromLatin1(text.toUtf8().toBase64());
+    if (lineLength <= 0)
+        return flat;
+    QString wrapped;
+    for (qsizetype i = 0; i < flat.size(); i += lineLength) {
+        if (i > 0)
+            wrapped += QLatin1Char('\n');
+        wrapped += flat.mid(i, lineLength);
+    }
+    return wrapped;
+}
+
+// Line breaks and blanks are ignored, so that a reference wrapped by any convention decodes.
+std::optional<QString> decodeBase64(const QString &text)
+{
+    QByteArray compact = text.toLatin1();
+    compact.removeIf([](char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; });
+    if (compact.isEmpty())
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString result = utf8(*decoded);
+    if (utf8.hasError() || result.isEmpty() || result.contains(QChar(0)))
+        return std::nullopt;
+    return result;
+}
+
+bool leadsOutOfFolder(const QString &relative)
+{
+    return relative == QLatin1String("..") || relative.startsWith(QLatin1String("../"));
+}
+
+} // namespace
+
+QString encodeItemReference(const QString &path, const QString &root)
+{
+    if (path.isEmpty() || root.isEmpty())
+        return {};
+    const QString relative = QDir(QDir::cleanPath(root)).relativeFilePath(QDir::cleanPath(path));
+    if (QDir::isAbsolutePath(relative) || leadsOutOfFolder(relative))
+        return {};
+    return encodeBase64(relative, ItemReferenceLineLength);
+}
+
+std::optional<QString> decodeItemReference(const QString &reference, const QString &root)
+{
+    if (root.isEmpty())
+        return std::nullopt;
+    const auto relative = decodeBase64(reference);
+    if (!relative || QDir::isAbsolutePath(*relative) || leadsOutOfFolder(QDir::cleanPath(*relative)))
+        return std::nullopt;
+    return QDir::cleanPath(QDir(root).filePath(*relative));
+}
+
+QString encodeFileReference(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    return encodeBase64(QDir::cleanPath(QDir(path).absolutePath()), 0);
+}
+
+std::optional<QString> decodeFileReference(const QString &reference)
+{
+    const auto path = decodeBase64(reference);
+    if (!path || !QDir::isAbsolutePath(*path))
+        return std::nullopt;
+    return QDir::cleanPath(*path);
+}
+
+} // namespace lumicord

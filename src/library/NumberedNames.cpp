@@ -1,0 +1,158 @@
+#include "library/NumberedNames.h"
+
+#include "library/LibraryFolders.h"
+#include "library/SongRiff.h"
+#include "platform/FileItems.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+
+namespace lumicord {
+
+namespace {
+
+const QLatin1Char Dash('-');
+
+// True when the file starts with the first line of this program's alias files.
+bool isAliasFile(const QString &path)
+{
+    // Only plain files are opened: a pipe would block the reader.
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray firstLine = file.readLine(64);
+    while (firstLine.endsWith('\n') || firstLine.endsWith('\r'))
+        firstLine.chop(1);
+    return firstLine == "lumicord-alias 1";
+}
+
+// The case-folded name parts of a folder's entries, aliases not followed.
+QSet<QString> namePartsIn(const QString &folder)
+{
+    QSet<QString> parts;
+    if (folder.isEmpty())
+        return parts;
+    for (const QString &entry : FileItems::entryNames(folder))
+        parts.insert(GlobalFunctions::RemoveLeadingNumberAndDash(entry).toCaseFolded());
+    return parts;
+}
+
+QString firstFreeName(const QString &prefix, int count, const QList<QSet<QString>> &taken)
+{
+    for (qint64 k = qint64(count) + 1;; ++k) {
+        const QString candidate = prefix + QString::number(k);
+        const QString folded = candidate.toCaseFolded();
+        const bool used = std::any_of(taken.cbegin(), taken.cend(),
+                                      [&](const QSet<QString> &parts) { return parts.contains(folded); });
+        if (!used)
+            return candidate;
+    }
+}
+
+} // namespace
+
+QString GetLeadingNumberOfName(const QString &name)
+{
+    const qsizetype dash = name.indexOf(Dash);
+    return dash < 0 ? name : name.left(dash);
+}
+
+int leadingNumberOfName(const QString &name)
+{
+    constexpr qint64 largest = std::numeric_limits<int>::max();
+    qint64 value = 0;
+    for (const QChar c : name) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        value = std::min(largest, value * 10 + (c.unicode() - '0'));
+    }
+    return int(value);
+}
+
+namespace GlobalFunctions {
+
+QString RemoveLeadingNumberAndDash(const QString &name)
+{
+    const qsizetype dash = name.indexOf(Dash);
+    return dash < 0 ? QString() : name.mid(dash + 1);
+}
+
+QString ReplaceNumberAndDashWithNumberAndColon(const QString &name)
+{
+    const qsizetype dash = name.indexOf(Dash);
+    return dash < 0 ? name : name.left(dash) + QStringLiteral(": ") + name.mid(dash + 1);
+}
+
+QString ReplaceNumberAndColonWithNumberAndDash(const QString &text)
+{
+    const qsizetype colon = text.indexOf(QLatin1String(": "));
+    return colon < 0 ? text : text.left(colon) + Dash + text.mid(colon + 2);
+}
+
+} // namespace GlobalFunctions
+
+QStringList &SortFolderItemListNumerically(QStringList &items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
+        return leadingNumberOfName(a.section(QLatin1Char('/'), -1)) < leadingNumberOfName(b.section(QLatin1Char('/'), -1));
+    });
+    return items;
+}
+
+int GetHighestPrefixUsedInFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return 0;
+    int highest = 0;
+    for (const QString &entry : FileItems::entryNames(folder))
+        highest = std::max(highest, leadingNumberOfName(entry));
+    return highest;
+}
+
+int FindHighestSongRiffNumberUsed(const LibraryFolders &folders)
+{
+    return GetHighestPrefixUsedInFolder(folders.AllRiffsFolder);
+}
+
+int FindHighestSongNumberUsed(const LibraryFolders &folders)
+{
+    return std::max(GetHighestPrefixUsedInFolder(folders.CompletedSongsFolder),
+                    GetHighestPrefixUsedInFolder(folders.InProgressSongsFolder));
+}
+
+QString GetNextRiffNameToUse(const LibraryFolders &folders, int riffCount)
+{
+    return firstFreeName(QStringLiteral("Riff "), riffCount, {namePartsIn(folders.AllRiffsFolder)});
+}
+
+QString GetNextSongNameToUse(const LibraryFolders &folders, int songCount)
+{
+    return firstFreeName(QStringLiteral("Untitled Song "), songCount,
+                         {namePartsIn(folders.InProgressSongsFolder), namePartsIn(folders.CompletedSongsFolder)});
+}
+
+std::optional<QString> GetRiffFileWithLeadingNumber(const SongRiff &riff, int n)
+{
+    if (riff.SongRiffFolder.isEmpty())
+        return std::nullopt;
+    const QString number = QString::number(n);
+    const QDir folder(riff.SongRiffFolder);
+    for (const QString &entry : FileItems::entryNames(riff.SongRiffFolder)) {
+        if (GetLeadingNumberOfName(entry) != number)
+            continue;
+        const QString path = folder.filePath(entry);
+        if (!isAliasFile(path))
+            return path;
+    }
+    return std::nullopt;
+}
+
+} // namespace lumicord

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace lumicord {
+
+struct SongRiff;
+
+/// The name of the riff info file in every riff folder.
+inline QString riffInfoFileName() { return QStringLiteral("info.txt"); }
+
+/// The info file's content for the riff: 23 "key TAB value" lines, each ending in LF. A TAB, CR or
+/// LF inside a value is written as a blank. A riff without a date is written with today's.
+QByteArray riffInfoFileContents(const SongRiff &riff);
+
+/// Reads info-file text into the record: any line order, keys in any letter case, unknown keys
+/// ignored, absent keys leaving their field as it was.
+void readRiffInfoFileContents(SongRiff &riff, const QByteArray &contents);
+
+/// Writes the riff's info file into its folder, first giving the riff today's date when it has
+/// none. Returns whether the file was written; nothing is written when the folder is missing.
+/// The caller then puts the open riff into the riff database.
+bool SaveSongRiffInfoFile(SongRiff &riff);
+
+/// Fills the record from its folder's info file and sets its Name from the folder name.
+/// Returns whether a file was read; without folder or file the record stays as it was.
+/// The caller then shows the keywords unless the list is being rebuilt.
+bool OpenInfoFileToSongRiff(SongRiff &riff);
+
+} // namespace lumicord

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+namespace lumicord {
+
+/// One slot of the open riff: its kind, its band on the riff page, its files and the state of
+/// its transcription editor. Paths are absolute; an empty path means none.
+struct RiffSlot {
+    QString Type;               ///< "Note", "Audio", "Video", "Transcription" or "LinkedFile"
+    int Height = 0;             ///< pixels of the slot's band on the riff page
+    QString NoteText;           ///< reserved
+    int TranscriptionLineCount = 0;
+    int TranscriptionClef = 0;  ///< 0 tablature, 1 treble, 2 bass
+    int TranscriptionTimeSignatureUpper = 0;
+    int TranscriptionTimeSignatureLower = 0;
+    int TranscriptionKey = 0;   ///< 0 no key shown, 1 C major, 2-8 sharp keys, 9-15 flat keys
+    int OriginalHeight = 0;     ///< reserved
+    bool ContentBeingEdited = false; ///< reserved
+    bool IsBeingEdited = false;
+    bool IsCountingDownToRecord = false;
+    QString RiffFile;           ///< the riff folder holding the slot's file
+    QString textFieldRTF;       ///< a note's RTF between saves
+    // The transcription's element array TranscriptionItem belongs here.
+    bool IsDraggingIcon = false;
+    QImage dragIcon;
+    int dragIconXOffset = 0;
+    int dragIconYOffset = 0;
+    int DisplayedTranscriptionToolPaletteNumber = 0;
+    int dragIconX = 0;
+    int dragIconY = 0;
+    QString dragObjectType;
+    int dragObjectFormerColumn = 0;
+    // The beam-group array BeamedNotes belongs here.
+    int TranscriptionBarSetting = 0;      ///< 0 automatic bar lines, 1 manual
+    int TranscriptionBeamSetting = 2;     ///< 0 none, 1 by beat, 2 by half-bar
+    int TranscriptionBeatSplitSetting = 1; ///< 0 do not split, 1 split at beat
+    QString SlotFile;           ///< the slot's file in the riff folder
+    QString ExternalLinkedFile; ///< the outside file a linked-file slot points to
+};
+
+using RiffSlotPtr = std::shared_ptr<RiffSlot>;
+
+} // namespace lumicord
