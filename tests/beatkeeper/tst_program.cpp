@@ -1,15 +1,92 @@
+#include "beatkeeper/ClickOnsets.h"
+
 #include "TestMain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace lumicord;
+
+namespace {
+
+QString programPath()
+{
+    return qEnvironmentVariable("LUMICORD_BIN_DIR") + QStringLiteral("/beatkeeper");
+}
+
+/// Connects to beatkeeper's socket, trying again while the program starts up; -1 when it never listens.
+int connectWhenListening(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
+    int fd = -1;
+    const bool connected = QTest::qWaitFor([&] {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            return true;
+        ::close(std::exchange(fd, -1));
+        return false;
+    }, 5000);
+    return connected ? fd : -1;
+}
+
+bool sendAll(int fd, const QByteArray &bytes)
+{
+    return ::send(fd, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+}
+
+struct Wav {
+    int rate = 0;
+    int channels = 0;
+    int bits = 0;
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+// Reads the plain 44-byte-header WAV files beatkeeper writes; rate 0 when the file is not one.
+Wav readWav(const QString &path)
+{
+    QFile file(path);
+    Wav wav;
+    if (!file.open(QIODevice::ReadOnly))
+        return wav;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 8) != "WAVEfmt "
+        || bytes.mid(36, 4) != "data"
+        || qFromLittleEndian<quint32>(bytes.constData() + 40) != quint32(bytes.size() - 44)
+        || qFromLittleEndian<quint32>(bytes.constData() + 4) != quint32(bytes.size() - 8))
+        return wav;
+    wav.channels = qFromLittleEndian<quint16>(bytes.constData() + 22);
+    wav.rate = int(qFromLittleEndian<quint32>(bytes.constData() + 24));
+    wav.bits = qFromLittleEndian<quint16>(bytes.constData() + 34);
+    for (qsizetype at = 44; at + 4 <= bytes.size(); at += 4) {
+        wav.left.push_back(float(qFromLittleEndian<qint16>(bytes.constData() + at)) / 32767.0f);
+        wav.right.push_back(float(qFromLittleEndian<qint16>(bytes.constData() + at + 2)) / 32767.0f);
+    }
+    return wav;
+}
+
+} // namespace
 
 class BeatkeeperProgramTest : public QObject {
     Q_OBJECT
 private slots:
     void exitsCleanlyOnSignal_data();
     void exitsCleanlyOnSignal();
+    void needsASocketPath();
+    void playsOnTheGridStopsAndQuits();
+    void quitWithoutCarriageReturnAsTheConnectionCloses();
 };
 
 void BeatkeeperProgramTest::exitsCleanlyOnSignal_data()
@@ -22,13 +99,83 @@ void BeatkeeperProgramTest::exitsCleanlyOnSignal_data()
 void BeatkeeperProgramTest::exitsCleanlyOnSignal()
 {
     QFETCH(int, signal);
+    QTemporaryDir folder;
     QProcess p;
-    p.start(qEnvironmentVariable("LUMICORD_BIN_DIR") + QStringLiteral("/beatkeeper"),
-            {QStringLiteral("--socket"), QDir::temp().filePath(QStringLiteral("unused-socket"))});
+    p.start(programPath(), {QStringLiteral("--socket"), folder.filePath(QStringLiteral("socket"))});
     QVERIFY(p.waitForStarted());
     QTest::qWait(300);
     QCOMPARE(p.state(), QProcess::Running);
     ::kill(pid_t(p.processId()), signal);
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("socket"))));
+}
+
+void BeatkeeperProgramTest::needsASocketPath()
+{
+    QProcess p;
+    p.start(programPath(), {});
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(p.readAllStandardError().contains("--socket PATH is required"));
+}
+
+void BeatkeeperProgramTest::playsOnTheGridStopsAndQuits()
+{
+    QTemporaryDir folder;
+    const QString socketPath = folder.filePath(QStringLiteral("socket"));
+    const QString wavPath = folder.filePath(QStringLiteral("clicks.wav"));
+    QProcess p;
+    p.start(programPath(), {QStringLiteral("--socket"), socketPath, QStringLiteral("--wav"), wavPath});
+    QVERIFY(p.waitForStarted());
+    const int fd = connectWhenListening(socketPath);
+    QVERIFY(fd >= 0);
+
+    // One velocity for every click, so that every click shows its start at the same sample.
+    QVERIFY(sendAll(fd, "OneBeatVolume,100\rBeatVolume,100\rHalfBeatVolume,100\rBeatsPerMinute,240\r"));
+    QVERIFY(sendAll(fd, "Start,0\r"));
+    QTest::qWait(700);
+    QVERIFY(sendAll(fd, "Stop,0\r"));
+    QTest::qWait(500);
+    QVERIFY(sendAll(fd, "Quit,0\r"));
+    QVERIFY(p.waitForFinished(5000));
+    ::close(fd);
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardError(), QByteArray());
+    QVERIFY(!QFile::exists(socketPath));
+
+    const Wav wav = readWav(wavPath);
+    QCOMPARE(wav.rate, 44100);
+    QCOMPARE(wav.channels, 2);
+    QCOMPARE(wav.bits, 16);
+    ClickOnsets onsets(0.0f, 256);
+    onsets.feed(wav.left.data(), wav.right.data(), qint64(wav.left.size()));
+    const std::vector<qint64> &at = onsets.onsets();
+    QVERIFY2(at.size() >= 3, qPrintable(QStringLiteral("%1 clicks").arg(at.size())));
+    // 240 beats a minute with half beats: a click every 5512.5 frames, each on its own sample.
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        const qint64 exact = qint64(std::llround(double(i) * 5512.5));
+        QVERIFY2(std::abs(at[i] - at[0] - exact) <= 1,
+                 qPrintable(QStringLiteral("click %1 at %2, first at %3").arg(i).arg(at[i]).arg(at[0])));
+    }
+    // Nothing after "Stop": the file goes on for half a second after it without a click.
+    QVERIFY2(qint64(wav.left.size()) - at.back() > 44100 / 4,
+             qPrintable(QStringLiteral("last click %1 of %2 frames").arg(at.back()).arg(wav.left.size())));
+}
+
+void BeatkeeperProgramTest::quitWithoutCarriageReturnAsTheConnectionCloses()
+{
+    QTemporaryDir folder;
+    const QString socketPath = folder.filePath(QStringLiteral("socket"));
+    QProcess p;
+    p.start(programPath(), {QStringLiteral("--socket"), socketPath});
+    QVERIFY(p.waitForStarted());
+    const int fd = connectWhenListening(socketPath);
+    QVERIFY(fd >= 0);
+    QVERIFY(sendAll(fd, "Heartbeat,0\rQuit,0"));
+    ::close(fd);
     QVERIFY(p.waitForFinished(5000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);

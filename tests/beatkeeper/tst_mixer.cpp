@@ -1,0 +1,136 @@
+#include "beatkeeper/ClickMixer.h"
+
+#include "TestMain.h"
+
+#include <map>
+
+using namespace lumicord;
+
+namespace {
+
+/// Sounds that are easy to recognise: `length` frames of the value velocity/100, the first frame
+/// doubled; the right channel is the negative of the left. Pitch 0 makes no sound.
+class ShapedSounds final : public ClickSoundSource {
+public:
+    explicit ShapedSounds(int length) : mLength(length) {}
+
+    std::shared_ptr<const ClickSound> sound(int pitch, int velocity) override
+    {
+        ++mRequests;
+        if (pitch == 0)
+            return nullptr;
+        auto s = std::make_shared<ClickSound>();
+        s->left.assign(std::size_t(mLength), float(velocity) / 100.0f);
+        s->left[0] *= 2;
+        for (float v : s->left)
+            s->right.push_back(-v);
+        return s;
+    }
+
+    int mRequests = 0;
+
+private:
+    int mLength;
+};
+
+/// Renders `frames` frames in blocks of `block`; returns the left channel, checking the right.
+std::vector<float> renderLeft(ClickMixer &mixer, int frames, int block)
+{
+    std::vector<float> left(static_cast<std::size_t>(frames));
+    std::vector<float> right(static_cast<std::size_t>(frames));
+    for (int done = 0; done < frames; done += block) {
+        const int n = std::min(block, frames - done);
+        mixer.render(left.data() + done, right.data() + done, n);
+    }
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (right[i] != -left[i])
+            qFatal("channels differ at %zu", i);
+    return left;
+}
+
+// The frames whose value is not zero, as "frame=value*100" runs for compact comparison.
+QStringList nonZero(const std::vector<float> &audio)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < audio.size(); ++i)
+        if (audio[i] != 0.0f)
+            out << QStringLiteral("%1=%2").arg(i).arg(qRound(audio[i] * 100));
+    return out;
+}
+
+} // namespace
+
+class ClickMixerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void clicksStartAtTheirFrame_data();
+    void clicksStartAtTheirFrame();
+    void retractTakesBackOnlyWhatHasNotStarted();
+    void lateClickStartsAtOnce();
+    void voicesAreBounded();
+};
+
+void ClickMixerTest::clicksStartAtTheirFrame_data()
+{
+    QTest::addColumn<int>("block");
+    QTest::newRow("blocks of 64") << 64;
+    QTest::newRow("blocks of 7") << 7;
+    QTest::newRow("one frame at a time") << 1;
+    QTest::newRow("one block") << 200;
+}
+
+void ClickMixerTest::clicksStartAtTheirFrame()
+{
+    QFETCH(int, block);
+    ShapedSounds sounds(3);
+    ClickMixer mixer(1000, &sounds);
+    mixer.schedule(5, 1, 10);
+    mixer.schedule(63, 1, 20);
+    mixer.schedule(64, 1, 30); // rings over the previous one
+    mixer.schedule(100, 0, 50); // silent
+    mixer.schedule(150, 1, 40);
+    QCOMPARE(nonZero(renderLeft(mixer, 200, block)),
+             QStringList({"5=20", "6=10", "7=10", "63=40", "64=80", "65=50", "66=30", "150=80", "151=40",
+                          "152=40"}));
+    QCOMPARE(mixer.renderPosition(), 200);
+}
+
+void ClickMixerTest::retractTakesBackOnlyWhatHasNotStarted()
+{
+    ShapedSounds sounds(3);
+    ClickMixer mixer(1000, &sounds);
+    mixer.schedule(10, 1, 10);
+    mixer.schedule(40, 1, 20);
+    mixer.schedule(70, 1, 30);
+    const std::vector<float> first = renderLeft(mixer, 41, 41); // the click at 40 has started
+    QCOMPARE(mixer.retractPending(), 1);
+    QCOMPARE(mixer.retractPending(), 0);
+    mixer.schedule(80, 1, 50);
+    const std::vector<float> rest = renderLeft(mixer, 59, 59);
+    QCOMPARE(nonZero(first), QStringList({"10=20", "11=10", "12=10", "40=40"}));
+    QCOMPARE(nonZero(rest), QStringList({"0=20", "1=20", "39=100", "40=50", "41=50"})); // the ring of 40, then 80
+}
+
+void ClickMixerTest::lateClickStartsAtOnce()
+{
+    ShapedSounds sounds(2);
+    ClickMixer mixer(1000, &sounds);
+    renderLeft(mixer, 100, 100);
+    mixer.schedule(50, 1, 10);
+    QCOMPARE(nonZero(renderLeft(mixer, 10, 10)), QStringList({"0=20", "1=10"}));
+}
+
+void ClickMixerTest::voicesAreBounded()
+{
+    ShapedSounds sounds(1000);
+    ClickMixer mixer(1000, &sounds);
+    for (int i = 0; i < ClickMixer::kMaxVoices + 10; ++i)
+        mixer.schedule(i, 1, 1);
+    const std::vector<float> audio = renderLeft(mixer, 200, 64);
+    // At most kMaxVoices sounds of 0.01 ring together (a sound's first frame is twice that).
+    QCOMPARE(qRound(audio[199] * 100), ClickMixer::kMaxVoices);
+    QVERIFY(qRound(*std::max_element(audio.begin(), audio.end()) * 100) <= ClickMixer::kMaxVoices + 1);
+}
+
+LUMICORD_TEST_MAIN_CORE(ClickMixerTest)
+#include "tst_mixer.moc"
