@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <memory>
 
 namespace lumicord {
+
+struct TranscriptionObject;
 
 /// One slot of the open riff: its kind, its band on the riff page, its files and the state of
 /// its transcription editor. Paths are absolute; an empty path means none.
@@ -24,7 +27,12 @@ struct RiffSlot {
     bool IsCountingDownToRecord = false;
     QString RiffFile;           ///< the riff folder holding the slot's file
     QString textFieldRTF;       ///< a note's RTF between saves
-    // The transcription's element array TranscriptionItem belongs here.
+    /// The transcription's elements in the order they were added (not column order). Shared
+    /// pointers because beats and beam groups hold the same elements while they are drawn.
+    QList<std::shared_ptr<TranscriptionObject>> TranscriptionItem;
+    /// Set when the slot's transcription file exists but could not be read: the slot then shows
+    /// defaults, and the file must not be replaced by them.
+    bool transcriptionFileUnreadable = false;
     bool IsDraggingIcon = false;
     QImage dragIcon;
     int dragIconXOffset = 0;
