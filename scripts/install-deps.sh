@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   libbenchmark-dev
   xvfb xauth imagemagick
+  dbus-daemon
 )
 
 missing=()

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/fakes/FakeScript.h"
+#include "platform/ports/DesktopPort.h"
+
+#include <QList>
+
+namespace lumicord {
+
+/// Desktop requests that are only written down.
+class FakeDesktop final : public DesktopPort, public JournalingFake {
+public:
+    enum class Kind { OpenUrl, OpenFile, RevealFile };
+
+    /// One request: its kind and the URL (OpenUrl) or path it named.
+    struct Request {
+        Kind kind;
+        QString target;
+    };
+
+    bool openUrl(const QUrl &url) override;
+    bool openFile(const QString &path) override;
+    void revealFile(const QString &path) override;
+
+    /// Makes openUrl and openFile answer `succeeds` from now on (true at first).
+    void setOpenSucceeds(bool succeeds) { mOpenSucceeds = succeeds; }
+    /// Returns every request, oldest first.
+    const QList<Request> &requests() const { return mRequests; }
+
+private:
+    QList<Request> mRequests;
+    bool mOpenSucceeds = true;
+};
+
+} // namespace lumicord

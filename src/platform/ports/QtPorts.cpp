@@ -1,0 +1,30 @@
+#include "platform/ports/QtPorts.h"
+
+#include "platform/ports/QtChoiceDialog.h"
+#include "platform/ports/QtClock.h"
+#include "platform/ports/QtDesktop.h"
+#include "platform/ports/QtFileDialogs.h"
+#include "platform/ports/QtMessageDialog.h"
+#include "platform/ports/QtPointer.h"
+#include "platform/ports/QtPopupMenu.h"
+#include "platform/ports/QtScreens.h"
+#include "platform/ports/QtSound.h"
+
+namespace lumicord {
+
+Ports makeQtPorts()
+{
+    Ports ports;
+    ports.messageDialog = std::make_unique<QtMessageDialog>();
+    ports.choiceDialog = std::make_unique<QtChoiceDialog>();
+    ports.fileDialogs = std::make_unique<QtFileDialogs>();
+    ports.popupMenu = std::make_unique<QtPopupMenu>();
+    ports.sound = std::make_unique<QtSound>();
+    ports.clock = std::make_unique<QtClock>();
+    ports.pointer = std::make_unique<QtPointer>();
+    ports.screens = std::make_unique<QtScreens>();
+    ports.desktop = std::make_unique<QtDesktop>();
+    return ports;
+}
+
+} // namespace lumicord

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/ports/ScreenPort.h"
+
+namespace lumicord {
+
+/// The screens the window system reports.
+class QtScreens final : public ScreenPort {
+public:
+    QList<ScreenArea> screens() const override;
+};
+
+} // namespace lumicord
