@@ -52,7 +52,12 @@ QString encodeItemReference(const QString &path, const QString &root)
 {
     if (path.isEmpty() || root.isEmpty())
         return {};
-    const QString relative = QDir(QDir::cleanPath(root)).relativeFilePath(QDir::cleanPath(path));
+    const QString cleanRoot = QDir::cleanPath(root);
+    const QString cleanPath = QDir::cleanPath(path);
+    // Items inside the root, the usual case, need no help from QDir (the list makes thousands).
+    const bool inside = QDir::isAbsolutePath(cleanRoot) && cleanPath.size() > cleanRoot.size() + 1
+        && cleanPath.startsWith(cleanRoot) && cleanPath.at(cleanRoot.size()) == QLatin1Char('/');
+    const QString relative = inside ? cleanPath.mid(cleanRoot.size() + 1) : QDir(cleanRoot).relativeFilePath(cleanPath);
     if (QDir::isAbsolutePath(relative) || leadsOutOfFolder(relative))
         return {};
     return encodeBase64(relative, ItemReferenceLineLength);

@@ -1,5 +1,6 @@
 #include "library/NumberedNames.h"
 
+#include "library/AliasFile.h"
 #include "library/LibraryFolders.h"
 #include "library/SongRiff.h"
 #include "platform/FileItems.h"
@@ -17,22 +18,6 @@ namespace lumicord {
 namespace {
 
 const QLatin1Char Dash('-');
-
-// True when the file starts with the first line of this program's alias files.
-bool isAliasFile(const QString &path)
-{
-    // Only plain files are opened: a pipe would block the reader.
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray firstLine = file.readLine(64);
-    while (firstLine.endsWith('\n') || firstLine.endsWith('\r'))
-        firstLine.chop(1);
-    return firstLine == "lumicord-alias 1";
-}
 
 // The case-folded name parts of a folder's entries, aliases not followed.
 QSet<QString> namePartsIn(const QString &folder)
@@ -148,6 +133,8 @@ std::optional<QString> GetRiffFileWithLeadingNumber(const SongRiff &riff, int n)
     for (const QString &entry : FileItems::entryNames(riff.SongRiffFolder)) {
         if (GetLeadingNumberOfName(entry) != number)
             continue;
+        // A link file stands for an outside file: its number is not that file's, and the caller
+        // may delete what it gets.
         const QString path = folder.filePath(entry);
         if (!isAliasFile(path))
             return path;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -54,24 +55,27 @@ int flagFromText(const QString &text)
 
 QString *textField(SongRiff &riff, const QString &key)
 {
-    for (const Characteristic &c : riffCharacteristics()) {
-        if (FileItems::sameName(key, QLatin1String(c.name)))
-            return &(riff.*c.field);
-    }
-    static const struct {
-        const char *key;
-        QString SongRiff::*field;
-    } others[] = {
-        {"Keywords", &SongRiff::Keywords},
-        {"ChordProgression", &SongRiff::ProgressionString},
-        {"ChordProgressionModifier", &SongRiff::ProgressionModifierString},
-        {"ChordProgressionTimeSignature", &SongRiff::ProgressionTimeSignatureString},
-    };
-    for (const auto &other : others) {
-        if (FileItems::sameName(key, QLatin1String(other.key)))
-            return &(riff.*other.field);
-    }
-    return nullptr;
+    // A table of the keys as written and in folded form: building the library list reads
+    // thousands of info files, and keys in any letter case still count.
+    static const QHash<QString, QString SongRiff::*> fields = [] {
+        QList<QPair<QString, QString SongRiff::*>> keys;
+        for (const Characteristic &c : riffCharacteristics())
+            keys.append({QString::fromLatin1(c.name), c.field});
+        keys.append({QStringLiteral("Keywords"), &SongRiff::Keywords});
+        keys.append({QStringLiteral("ChordProgression"), &SongRiff::ProgressionString});
+        keys.append({QStringLiteral("ChordProgressionModifier"), &SongRiff::ProgressionModifierString});
+        keys.append({QStringLiteral("ChordProgressionTimeSignature"), &SongRiff::ProgressionTimeSignatureString});
+        QHash<QString, QString SongRiff::*> table;
+        for (const auto &[name, field] : std::as_const(keys)) {
+            table.insert(name, field);
+            table.insert(name.toCaseFolded(), field);
+        }
+        return table;
+    }();
+    auto field = fields.constFind(key);
+    if (field == fields.constEnd())
+        field = fields.constFind(key.toCaseFolded());
+    return field == fields.constEnd() ? nullptr : &(riff.*field.value());
 }
 
 bool isExistingFolder(const QString &path)
@@ -104,10 +108,11 @@ void readRiffInfoFileContents(SongRiff &riff, const QByteArray &contents)
     for (const QString &line : MiscHelpers::splitLines(QString::fromUtf8(contents))) {
         const qsizetype tab = line.indexOf(Tab);
         const QString key = tab < 0 ? line : line.left(tab);
-        const QString value = tab < 0 ? QString() : line.mid(tab + 1).section(Tab, 0, 0);
-        if (FileItems::sameName(key, QLatin1String("Date")))
+        const qsizetype end = tab < 0 ? -1 : line.indexOf(Tab, tab + 1);
+        const QString value = tab < 0 ? QString() : line.mid(tab + 1, end < 0 ? -1 : end - tab - 1);
+        if (key.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
             riff.CreationDate = dateFromSqlDate(value);
-        else if (FileItems::sameName(key, QLatin1String("FlagColor")))
+        else if (key.compare(QLatin1String("FlagColor"), Qt::CaseInsensitive) == 0)
             riff.FlagColor = flagFromText(value);
         else if (QString *field = textField(riff, key))
             *field = value;

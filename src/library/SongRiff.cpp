@@ -7,17 +7,13 @@
 
 namespace lumicord {
 
-namespace {
-
-// The row string has no escaping: a ";" inside a value would shift every later field.
-QString rowField(const QString &value)
+QString rowStringValue(const QString &value)
 {
+    // The row string has no escaping: a ";" inside a value would shift every later field.
     QString field = value;
     field.replace(QLatin1Char(';'), QLatin1Char(' '));
     return field;
 }
-
-} // namespace
 
 const std::array<Characteristic, 16> &riffCharacteristics()
 {
@@ -52,16 +48,22 @@ int SongRiff::GetTotalHeightOfAllSlots() const
 
 QString SongRiff::GetPropertiesAsRowString(const QString &applicationDocumentsFolder) const
 {
+    return rowFields(Name, encodeItemReference(SongRiffFolder, applicationDocumentsFolder)).join(QLatin1Char(';'));
+}
+
+QStringList SongRiff::rowFields(const QString &name, const QString &reference) const
+{
     QStringList fields;
-    fields << rowField(Name);
-    fields << MiscHelpers::sqlDate(CreationDate.value_or(QDate::currentDate()));
-    fields << encodeItemReference(SongRiffFolder, applicationDocumentsFolder);
+    fields.reserve(22);
+    fields << rowStringValue(name);
+    fields << MiscHelpers::sqlDate(CreationDate ? *CreationDate : QDate::currentDate());
+    fields << rowStringValue(reference);
     fields << QStringLiteral("SongRiff");
     fields << QString::number(FlagColor);
     for (const Characteristic &c : riffCharacteristics())
-        fields << rowField(this->*c.field);
-    fields << rowField(Keywords);
-    return fields.join(QLatin1Char(';'));
+        fields << rowStringValue(this->*c.field);
+    fields << rowStringValue(Keywords);
+    return fields;
 }
 
 void SetRiffCharacteristicsUnspecified(SongRiff &riff)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -47,6 +48,11 @@ struct SongRiff {
     /// The riff's 22-field library row string; its item reference is relative to the library root
     /// `applicationDocumentsFolder` (empty field when that or the riff folder is not set).
     QString GetPropertiesAsRowString(const QString &applicationDocumentsFolder) const;
+
+    /// The 22 fields of a library row of this riff shown as `name` with the item reference
+    /// `reference`: its date (today's when it has none), "SongRiff", its flag, characteristics and
+    /// keywords, each as the row string carries it.
+    QStringList rowFields(const QString &name, const QString &reference) const;
 };
 
 using SongRiffPtr = std::shared_ptr<SongRiff>;
@@ -59,6 +65,9 @@ struct Characteristic {
 
 /// The sixteen characteristics in the order of the row string and the info file.
 const std::array<Characteristic, 16> &riffCharacteristics();
+
+/// `value` as a field of a library row string carries it: a ";" becomes a blank.
+QString rowStringValue(const QString &value);
 
 /// Gives a new riff its defaults: every characteristic and progression cell "Unspecified",
 /// no flag, no keywords. Name, folder, date and slots stay.

@@ -1,0 +1,218 @@
+// Opening a large library and deleting its first riff.
+//
+// The library: 5,000 riffs, and 500 songs of 10 riffs each (every riff in one song), made once in
+// a temporary folder before anything is timed. Each measurement has a floor beside it: the least
+// disk work the operation cannot avoid.
+
+#include "library/AliasFile.h"
+#include "library/LibraryDisk.h"
+#include "library/LibraryFolders.h"
+#include "library/PathRepointer.h"
+#include "library/RiffInfoFile.h"
+#include "library/SongRiff.h"
+#include "library/SongRiffDatabase.h"
+#include "librarylist/LibraryList.h"
+#include "platform/FileItems.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace lumicord;
+
+namespace {
+
+constexpr int RiffCount = 5000;
+constexpr int SongCount = 500;
+constexpr int RiffsPerSong = 10;
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QString riffName(int number, int riff)
+{
+    return QStringLiteral("%1-Riff %2").arg(number).arg(riff);
+}
+
+class BenchLibrary {
+public:
+    BenchLibrary()
+    {
+        if (!mDir.isValid())
+            qFatal("no temporary folder");
+        const QDir root(mDir.path());
+        folders.ApplicationDocumentsFolder = mDir.path();
+        folders.CompletedSongsFolder = root.filePath(QStringLiteral("1-SONGS - COMPLETED"));
+        folders.InProgressSongsFolder = root.filePath(QStringLiteral("2-SONGS - IN PROGRESS"));
+        folders.AllRiffsFolder = root.filePath(QStringLiteral("3-RIFFS - ALL"));
+        folders.UnusedRiffsFolder = root.filePath(QStringLiteral("4-RIFFS - UNUSED"));
+        for (const QString *folder : {&folders.CompletedSongsFolder, &folders.InProgressSongsFolder,
+                                      &folders.AllRiffsFolder, &folders.UnusedRiffsFolder})
+            root.mkdir(*folder);
+        for (int riff = 1; riff <= RiffCount; ++riff)
+            makeRiff(riff, riff);
+        for (int song = 1; song <= SongCount; ++song) {
+            const QString top = song % 2 ? folders.CompletedSongsFolder : folders.InProgressSongsFolder;
+            const QString songFolder = QDir(top).filePath(QStringLiteral("%1-Song %2").arg((song + 1) / 2).arg(song));
+            QDir().mkdir(songFolder);
+            for (int k = 1; k <= RiffsPerSong; ++k) {
+                const int riff = (song - 1) * RiffsPerSong + k;
+                const QString target = QDir(folders.AllRiffsFolder).filePath(riffName(riff, riff));
+                writeFile(QDir(songFolder).filePath(QStringLiteral("%1-Riff %2").arg(k).arg(riff)),
+                          aliasFileContents(*aliasRecordFor(target, folders.ApplicationDocumentsFolder)));
+            }
+        }
+    }
+
+    // Puts riff 1 back after it was deleted and the others renumbered, aliases included.
+    void restoreFirstRiff(LibraryDisk &disk, PathRepointer &journal)
+    {
+        auto operation = journal.operation();
+        const QDir riffs(folders.AllRiffsFolder);
+        for (int riff = RiffCount; riff >= 2; --riff) {
+            if (!disk.renameItem(riffs.filePath(riffName(riff - 1, riff)), riffs.filePath(riffName(riff, riff))))
+                qFatal("cannot restore riff %d", riff);
+        }
+        operation.finish();
+        makeRiff(1, 1);
+    }
+
+    LibraryFolders folders;
+
+private:
+    void makeRiff(int number, int riff)
+    {
+        const QString folder = QDir(folders.AllRiffsFolder).filePath(riffName(number, riff));
+        QDir().mkdir(folder);
+        SongRiff record;
+        record.SongRiffFolder = folder;
+        record.CreationDate = QDate(2024, 1, 1);
+        SetRiffCharacteristicsUnspecified(record);
+        record.Keywords = QStringLiteral("riff %1").arg(riff);
+        writeFile(QDir(folder).filePath(riffInfoFileName()), riffInfoFileContents(record));
+        writeFile(QDir(folder).filePath(QStringLiteral("1-Note.rtf")), "{\\rtf1 note}");
+    }
+
+    QTemporaryDir mDir;
+};
+
+BenchLibrary &library()
+{
+    static BenchLibrary instance;
+    return instance;
+}
+
+// Building the list: every top folder, song folder and riff folder listed, every info file and
+// alias read, the rows made, the riff database filled.
+void BM_BuildList(benchmark::State &state)
+{
+    BenchLibrary &lib = library();
+    PathRepointer journal;
+    SongRiffDatabase database;
+    LibraryList list(lib.folders, database, journal);
+    for (auto _ : state) {
+        const auto result = list.PopulateLibraryListbox();
+        benchmark::DoNotOptimize(result.RiffCount);
+    }
+    if (database.size() != RiffCount)
+        state.SkipWithError("the riff database is incomplete");
+    state.counters["riffs"] = double(database.size());
+}
+BENCHMARK(BM_BuildList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the same folders listed and every info file and alias file read once, in one loop.
+void BM_BuildListFloor(benchmark::State &state)
+{
+    BenchLibrary &lib = library();
+    for (auto _ : state) {
+        qint64 bytes = 0;
+        const auto readAll = [&](const QString &path) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                bytes += file.readAll().size();
+        };
+        FileItems::visibleEntryNames(lib.folders.ApplicationDocumentsFolder);
+        for (const QString &songs : {lib.folders.CompletedSongsFolder, lib.folders.InProgressSongsFolder}) {
+            for (const QString &song : FileItems::visibleEntryNames(songs)) {
+                const QString songFolder = QDir(songs).filePath(song);
+                for (const QString &alias : FileItems::visibleEntryNames(songFolder))
+                    readAll(QDir(songFolder).filePath(alias));
+            }
+        }
+        for (const QString &riff : FileItems::visibleEntryNames(lib.folders.AllRiffsFolder))
+            readAll(QDir(lib.folders.AllRiffsFolder).filePath(riff) + QStringLiteral("/info.txt"));
+        FileItems::visibleEntryNames(lib.folders.UnusedRiffsFolder);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_BuildListFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Deleting riff 1: its folder goes, the 4,999 riffs above it are renumbered, the 5,000 song aliases
+// rewritten, and the rows (those of "RIFFS - ALL" shown), the riff database and an open riff
+// re-pointed. The list is built and the riff put back outside the timing.
+void BM_DeleteFirstRiff(benchmark::State &state)
+{
+    BenchLibrary &lib = library();
+    PathRepointer journal;
+    SongRiffDatabase database;
+    LibraryList list(lib.folders, database, journal);
+    LibraryDisk disk(lib.folders, journal);
+    list.PopulateLibraryListbox();
+    list.LibraryListbox().setExpanded(2, true);
+    auto open = std::make_shared<SongRiff>(*database.at(RiffCount - 1));
+    list.setHeldReferences([&] { return HeldReferences{nullptr, nullptr, open, nullptr}; });
+
+    for (auto _ : state) {
+        const FileResult result = disk.DeleteFolderFromDisk(lib.folders.AllRiffsFolder, riffName(1, 1));
+        state.PauseTiming();
+        if (!result || !QFileInfo::exists(open->SongRiffFolder))
+            state.SkipWithError("the delete failed or the open riff was lost");
+        lib.restoreFirstRiff(disk, journal);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteFirstRiff)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The floor: the same 4,999 renames in a bare loop.
+void BM_DeleteFirstRiffFloor(benchmark::State &state)
+{
+    BenchLibrary &lib = library();
+    const QDir riffs(lib.folders.AllRiffsFolder);
+    for (auto _ : state) {
+        for (int riff = 2; riff <= RiffCount; ++riff) {
+            if (std::rename(QFile::encodeName(riffs.filePath(riffName(riff, riff))).constData(),
+                            QFile::encodeName(riffs.filePath(riffName(riff - 1, riff))).constData())
+                != 0)
+                state.SkipWithError("rename failed");
+        }
+        state.PauseTiming();
+        for (int riff = RiffCount; riff >= 2; --riff)
+            std::rename(QFile::encodeName(riffs.filePath(riffName(riff - 1, riff))).constData(),
+                        QFile::encodeName(riffs.filePath(riffName(riff, riff))).constData());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteFirstRiffFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    library();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

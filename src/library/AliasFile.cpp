@@ -1,0 +1,146 @@
+#include "library/AliasFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumicord {
+
+namespace {
+
+// Alias files are a few hundred bytes; anything much larger is not one of ours.
+constexpr qint64 MaxAliasFileSize = 64 * 1024;
+
+bool holdsLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+QByteArray firstLineOf(const QByteArray &contents)
+{
+    const qsizetype end = contents.indexOf('\n');
+    QByteArray line = end < 0 ? contents : contents.left(end);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+// Reads at most MaxAliasFileSize + 1 bytes of a plain file, never through a link and never
+// blocking on a pipe or device.
+std::optional<QByteArray> readPlainFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxAliasFileSize) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes(qsizetype(st.st_size), '\0');
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    bytes.truncate(done);
+    return bytes;
+}
+
+} // namespace
+
+std::optional<AliasRecord> aliasRecordFor(const QString &target, const QString &libraryRoot)
+{
+    if (target.isEmpty())
+        return std::nullopt;
+    const QString absolute = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    struct stat st;
+    if (::lstat(QFile::encodeName(absolute).constData(), &st) != 0 || holdsLineBreak(absolute))
+        return std::nullopt;
+    AliasRecord record;
+    record.absolute = absolute;
+    record.device = quint64(st.st_dev);
+    record.inode = quint64(st.st_ino);
+    record.name = QFileInfo(absolute).fileName();
+    record.relative = aliasRelativePath(absolute, libraryRoot);
+    return record;
+}
+
+QString aliasRelativePath(const QString &target, const QString &libraryRoot)
+{
+    if (libraryRoot.isEmpty() || target.isEmpty())
+        return QString();
+    const QString relative = QDir(QDir::cleanPath(libraryRoot)).relativeFilePath(QDir::cleanPath(target));
+    if (QDir::isAbsolutePath(relative) || relative == QLatin1String("..") || relative.startsWith(QLatin1String("../"))
+        || relative == QLatin1String("."))
+        return QString();
+    return relative;
+}
+
+QByteArray aliasFileContents(const AliasRecord &record)
+{
+    QByteArray text;
+    text += QByteArray(AliasFileMarker.data(), AliasFileMarker.size()) + '\n';
+    text += "relative=" + record.relative.toUtf8() + '\n';
+    text += "absolute=" + record.absolute.toUtf8() + '\n';
+    text += "device=" + QByteArray::number(record.device) + '\n';
+    text += "inode=" + QByteArray::number(record.inode) + '\n';
+    text += "name=" + record.name.toUtf8() + '\n';
+    return text;
+}
+
+std::optional<AliasRecord> parseAliasFile(const QByteArray &contents)
+{
+    if (firstLineOf(contents) != QByteArrayView(AliasFileMarker.data(), AliasFileMarker.size()))
+        return std::nullopt;
+    AliasRecord record;
+    QList<QByteArray> seen;
+    const QList<QByteArray> lines = contents.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QByteArray line = lines.at(i);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        const QByteArray key = line.left(equals);
+        const QByteArray value = line.mid(equals + 1);
+        if (seen.contains(key))
+            continue;
+        seen.append(key);
+        if (key == "relative")
+            record.relative = QString::fromUtf8(value);
+        else if (key == "absolute")
+            record.absolute = QString::fromUtf8(value);
+        else if (key == "device")
+            record.device = value.toULongLong();
+        else if (key == "inode")
+            record.inode = value.toULongLong();
+        else if (key == "name")
+            record.name = QString::fromUtf8(value);
+    }
+    return record;
+}
+
+bool isAliasFile(const QString &path)
+{
+    return readAliasFile(path).has_value();
+}
+
+std::optional<AliasRecord> readAliasFile(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const auto bytes = readPlainFile(path);
+    return bytes ? parseAliasFile(*bytes) : std::nullopt;
+}
+
+} // namespace lumicord

@@ -1,0 +1,112 @@
+#include "library/AliasFiles.h"
+
+#include "library/AliasFile.h"
+#include "library/AliasResolver.h"
+#include "library/FolderItemHelpers.h"
+#include "library/LibraryFolders.h"
+#include "platform/FileItems.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lumicord {
+
+namespace {
+
+QString nameOf(const QString &path)
+{
+    return QFileInfo(QDir::cleanPath(path)).fileName();
+}
+
+} // namespace
+
+std::optional<QString> CreateAliasFile(const QString &item, const QString &destinationFolder,
+                                       const QString &libraryRoot)
+{
+    if (!FileItems::exists(item) || !QFileInfo(destinationFolder).isDir())
+        return std::nullopt;
+    const auto record = aliasRecordFor(item, libraryRoot);
+    if (!record)
+        return std::nullopt;
+    const QDir destination(destinationFolder);
+    const QString temporary = destination.filePath(QStringLiteral("TempName alias"));
+    if (FileItems::exists(temporary))
+        return std::nullopt;
+    const QString finalName = record->name + QStringLiteral(" alias");
+    if (!FileItems::isSinglePathComponent(finalName))
+        return std::nullopt;
+    if (!FolderItemHelpers::writeWholeFile(temporary, aliasFileContents(*record)))
+        return std::nullopt;
+    const QString alias = destination.filePath(finalName);
+    if (!FileItems::renameNoReplace(temporary, alias)) {
+        FileItems::deleteItem(temporary);
+        return std::nullopt;
+    }
+    return alias;
+}
+
+std::optional<QString> GetAliasFileInFolder(const QString &item, const QString &folder, AliasResolver &resolver)
+{
+    if (item.isEmpty() || !QFileInfo(folder).isDir())
+        return std::nullopt;
+    const QDir dir(folder);
+    for (const QString &name : FileItems::entryNames(folder)) {
+        const QString entry = dir.filePath(name);
+        const auto target = resolver.resolveEntry(entry);
+        if (target && FileItems::samePath(*target, item))
+            return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> GetTrueItemOfPossibleAlias(const QString &item, const QString &folder,
+                                                  AliasResolver &resolver)
+{
+    return GetAliasFileInFolder(item, folder, resolver);
+}
+
+std::optional<QString> GetRiffFolderItemInSong(const QString &riffFolderName, const QString &songFolder,
+                                               AliasResolver &resolver)
+{
+    if (!QFileInfo(songFolder).isDir())
+        return std::nullopt;
+    const QDir dir(songFolder);
+    for (const QString &name : FileItems::entryNames(songFolder)) {
+        const auto target = resolver.resolveEntry(dir.filePath(name));
+        if (target && FileItems::sameName(nameOf(*target), riffFolderName))
+            return target;
+    }
+    return std::nullopt;
+}
+
+bool IsRiffInSong(const QString &name, const QString &songFolder, AliasResolver &resolver)
+{
+    if (songFolder.isEmpty() || !QFileInfo(songFolder).isDir())
+        return false;
+    const auto child = FileItems::childByName(songFolder, name);
+    return child && resolver.resolveEntry(*child).has_value();
+}
+
+bool IsItemInSongFolderAnExternallyLinkedFile(const QString &entry, AliasResolver &resolver)
+{
+    return isExternallyLinkedTarget(entry, resolver.resolveEntry(entry));
+}
+
+bool isExternallyLinkedTarget(const QString &entry, const std::optional<QString> &target)
+{
+    if (!target)
+        return nameOf(entry).endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive);
+    const QString clean = QDir::cleanPath(*target);
+    if (clean == QLatin1String("/"))
+        return true;
+    const QString parent = QFileInfo(clean).path();
+    if (FileItems::sameName(nameOf(parent), LibraryFolders::AllRiffsName))
+        return false;
+    const QString grandParentName = nameOf(QFileInfo(parent).path());
+    if (FileItems::sameName(grandParentName, LibraryFolders::CompletedSongsName)
+        || FileItems::sameName(grandParentName, LibraryFolders::InProgressSongsName))
+        return false;
+    return true;
+}
+
+} // namespace lumicord

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "library/AliasResolver.h"
+#include "platform/FileItems.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace lumicord {
+
+struct LibraryFolders;
+class PathMapping;
+class PathRepointer;
+
+/// The library's changes on disk that rename, renumber, move and delete items.
+///
+/// Every rename goes through the rename journal, so that list rows, riff records, the open riff
+/// and the alias files pointing at a renamed item follow it; the alias files are rewritten here,
+/// once per operation. Renames never replace an entry. Each operation returns the first failure
+/// in words a user can read; the journal only hears of renames that happened, so memory and disk
+/// agree whatever failed.
+class LibraryDisk {
+public:
+    /// Works on the folders the window binds (read at each call) and notes renames in `repointer`.
+    LibraryDisk(const LibraryFolders &folders, PathRepointer &repointer);
+    ~LibraryDisk();
+    LibraryDisk(const LibraryDisk &) = delete;
+    LibraryDisk &operator=(const LibraryDisk &) = delete;
+
+    /// Renames the folder's numbered entries 1, 2, 3 ... in the order of their numbers; entries
+    /// without a number stay. Does nothing for a missing folder. A refused rename leaves that entry
+    /// as it was; the others go on.
+    FileResult RenumberFilesInFolder(const QString &folder);
+
+    /// Gives the numbered entry `item` the number `position` in its folder, shifting the entries in
+    /// between by one (through "temp-" names). Does nothing when the item is missing or unnumbered,
+    /// already has that number, or the position is below 1 or above the folder's highest number.
+    /// When a rename to a temporary name is refused, every rename made is undone.
+    FileResult ReorderFileInFolder(const QString &item, int position);
+
+    /// Moves the numbered entry `item` into `destination` with the number `position` (through a
+    /// "Temp-" name) and renumbers the folder it left. Does nothing when either is missing or the
+    /// position is below 1 or above the destination's highest number plus 1. A refused move puts
+    /// the item back under its own name.
+    FileResult MoveFileToAnotherFolder(const QString &item, const QString &destination, int position);
+
+    /// Removes the first entry of `folder` whose name, once an alias is followed, is `name`: an
+    /// alias file as itself (never its target), anything else with its own entries (one level),
+    /// then renumbers the folder, also when nothing matched.
+    FileResult DeleteFolderFromDisk(const QString &folder, const QString &name);
+
+    /// Renames the riff folder named like `item` in "3-RIFFS - ALL" and every alias of it in
+    /// "4-RIFFS - UNUSED" and in every song to "<its own number>-<newName>". Refuses a name that
+    /// cannot be one path component or holds a TAB, line break or ";".
+    FileResult UpdateSongRiffFileName(const QString &item, const QString &newName);
+
+    /// Renames or moves one entry (same file system), never replacing, and notes it in the journal.
+    FileResult renameItem(const QString &from, const QString &to);
+
+    /// Makes an alias file of `item` in `destinationFolder`, named "<item name> alias"; none when it
+    /// cannot be made (see CreateAliasFile in AliasFiles.h).
+    std::optional<QString> CreateAliasFile(const QString &item, const QString &destinationFolder) const;
+
+    /// A resolver for the bound library root.
+    AliasResolver resolver() const;
+
+private:
+    FileResult renumber(const QString &folder);
+    FileResult reorder(const QString &item, int position);
+    FileResult finish(FileResult result);
+    void rewriteAliases(const PathMapping &mapping);
+    bool mayBeAliasTarget(const QString &path) const;
+    // "4-RIFFS - UNUSED" and every song folder: the folders that hold riff aliases.
+    QStringList aliasHolders() const;
+
+    const LibraryFolders &mFolders;
+    PathRepointer &mRepointer;
+    int mSubscription = 0;
+    FileResult mAliasFailure;
+};
+
+/// Why `name` cannot be the name part of a library item; none when it can. A name part becomes
+/// one path component and a field of the info file and the row string.
+std::optional<QString> itemNameProblem(const QString &name);
+
+} // namespace lumicord

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace lumicord {
+
+/// The renames of one library operation, composed: where each path that existed before the
+/// operation lies after it. Paths are absolute and compared without regard to letter case; a
+/// path inside a renamed folder moves with it.
+class PathMapping {
+public:
+    /// True when nothing was renamed.
+    bool isEmpty() const { return mRenames.isEmpty(); }
+
+    /// The path that `path`, as it was before the operation, has now; none when neither it nor a
+    /// folder above it was renamed.
+    std::optional<QString> map(const QString &path) const;
+
+    /// `path` moved as map() says, or unchanged.
+    QString mapped(const QString &path) const { return map(path).value_or(path); }
+
+    /// Every rename in the order it was made, temporary names included.
+    const QList<QPair<QString, QString>> &renames() const { return mRenames; }
+
+    /// Adds a rename made after those already held.
+    void add(const QString &oldPath, const QString &newPath);
+
+private:
+    struct Moved {
+        QString original;
+        QString current;
+    };
+
+    QList<QPair<QString, QString>> mRenames;
+    QHash<QString, QString> mCurrentOf;  // folded original path -> current path
+    QMap<QString, Moved> mMovedAt;       // folded current path -> the item now there
+    QMap<int, int> mOriginalLengths;     // lengths of the keys of mCurrentOf, with their counts
+};
+
+/// The rename journal: the one place that hears of every rename the library makes on disk and
+/// tells everything that holds paths (list rows, riff records, the open riff, the active song,
+/// alias files) where their items went.
+///
+/// Renames made inside an operation are gathered and handed over once, composed, when the
+/// outermost operation ends; a rename made outside any operation is handed over at once.
+class PathRepointer {
+public:
+    /// Disk subscribers (alias files) hear of an operation before memory subscribers (rows, records),
+    /// so that the latter may look at the disk in its final state.
+    enum class Stage { Disk, Memory };
+    using Subscriber = std::function<void(const PathMapping &)>;
+
+    /// An open operation; it ends when finished or destroyed.
+    class Operation {
+    public:
+        Operation(Operation &&other) noexcept;
+        Operation(const Operation &) = delete;
+        Operation &operator=(const Operation &) = delete;
+        Operation &operator=(Operation &&) = delete;
+        ~Operation();
+        /// Ends the operation now; when it is the outermost one the subscribers hear of its renames.
+        void finish();
+
+    private:
+        friend class PathRepointer;
+        explicit Operation(PathRepointer *repointer);
+        PathRepointer *mRepointer;
+    };
+
+    PathRepointer() = default;
+    PathRepointer(const PathRepointer &) = delete;
+    PathRepointer &operator=(const PathRepointer &) = delete;
+
+    /// Adds a subscriber and returns its id for unsubscribe().
+    int subscribe(Subscriber subscriber, Stage stage = Stage::Memory);
+    /// Removes the subscriber with this id.
+    void unsubscribe(int id);
+
+    /// Opens an operation; renames are gathered until the outermost open operation ends.
+    [[nodiscard]] Operation operation();
+    /// True while an operation is open.
+    bool inOperation() const { return mDepth > 0; }
+
+    /// Notes that the item at `oldPath` is now at `newPath`.
+    void recordRename(const QString &oldPath, const QString &newPath);
+
+private:
+    struct Entry {
+        int id;
+        Stage stage;
+        Subscriber subscriber;
+    };
+
+    void endOperation();
+    void deliver(const PathMapping &mapping);
+
+    QList<Entry> mSubscribers;
+    int mNextId = 1;
+    int mDepth = 0;
+    PathMapping mPending;
+};
+
+/// `path` compared-form: cleaned and case-folded code point by code point, so that its length
+/// stays that of the cleaned path.
+QString foldedPath(const QString &path);
+
+} // namespace lumicord

@@ -1,0 +1,93 @@
+#include "librarylist/FakeFolderItemRow2.h"
+
+#include "library/SongRiff.h"
+#include "librarylist/LibraryRowModel.h"
+
+namespace lumicord {
+
+FakeFolderItemRow2::FakeFolderItemRow2()
+    : mFields(RowField::Count)
+{
+}
+
+RowNodePtr FakeFolderItemRow2::fromString(const QString &rowString)
+{
+    auto node = std::make_shared<FakeFolderItemRow2>();
+    node->SetFromString(rowString);
+    return node;
+}
+
+RowNodePtr FakeFolderItemRow2::fromFields(const QStringList &fields)
+{
+    auto node = std::make_shared<FakeFolderItemRow2>();
+    node->SetFromFields(fields);
+    return node;
+}
+
+void FakeFolderItemRow2::InsertRowData(LibraryRowModel &list)
+{
+    if (mIsFolder)
+        list.AddFolder(name());
+    else
+        list.AddRow(name());
+    const int row = list.LastIndex();
+    if (mIsFolder)
+        list.setRowPicture(row, QStringLiteral("FolderImage"));
+    if (isKind(RowKind::SongRiff))
+        list.setRowPicture(row, QStringLiteral("CloudIconImage"));
+    else if (isKind(RowKind::Song))
+        list.setRowPicture(row, QStringLiteral("SongIconImage"));
+    else if (isKind(RowKind::LinkedFile))
+        list.setRowFileIcon(row, list.linkedFileIconFor(*this));
+    list.setCellTag(row, std::static_pointer_cast<FakeFolderItemRow2>(shared_from_this()));
+    for (int column = 1; column < RowField::Count; ++column)
+        list.setCell(row, column, mFields.at(column));
+}
+
+QStringList FakeFolderItemRow2::GetRowData() const
+{
+    return mFields;
+}
+
+void FakeFolderItemRow2::SetFromString(const QString &rowString)
+{
+    SetFromFields(rowString.split(QLatin1Char(';')));
+}
+
+void FakeFolderItemRow2::SetFromFields(const QStringList &fields)
+{
+    const QString oldReference = mFields.at(RowField::FolderItemString);
+    for (int i = 0; i < RowField::Count; ++i)
+        mFields[i] = i < fields.size() ? rowStringValue(fields.at(i)) : QString();
+    if (isKind(RowKind::Folder) || isKind(RowKind::Song))
+        mIsFolder = true;
+    if (mFields.at(RowField::FolderItemString) != oldReference)
+        mReference = {};
+}
+
+QString FakeFolderItemRow2::field(int index) const
+{
+    return index >= 0 && index < RowField::Count ? mFields.at(index) : QString();
+}
+
+void FakeFolderItemRow2::setField(int index, const QString &value)
+{
+    if (index < 0 || index >= RowField::Count)
+        return;
+    const QString text = rowStringValue(value);
+    if (index == RowField::FolderItemString && text != mFields.at(index))
+        mReference = {};
+    mFields[index] = text;
+}
+
+QString FakeFolderItemRow2::rowString() const
+{
+    return mFields.join(QLatin1Char(';'));
+}
+
+bool FakeFolderItemRow2::isKind(QLatin1StringView kind) const
+{
+    return mFields.at(RowField::Kind).compare(kind, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace lumicord

@@ -1,0 +1,474 @@
+#include "librarylist/LibraryList.h"
+
+#include "library/AliasFiles.h"
+#include "library/AliasResolver.h"
+#include "library/ItemReference.h"
+#include "library/LibraryFolders.h"
+#include "library/MiscHelpers.h"
+#include "library/NumberedNames.h"
+#include "library/PathRepointer.h"
+#include "library/RiffInfoFile.h"
+#include "library/SongRiff.h"
+#include "library/SongRiffDatabase.h"
+#include "platform/FileItems.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSet>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace lumicord {
+
+namespace {
+
+const QLatin1String TopSongsWord("SONGS");
+const QLatin1String TopRiffsWord("RIFFS");
+
+QString nameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// An entry of a folder as a build takes it: its own path, and the item it stands for.
+struct Entry {
+    QString path;   // the entry itself
+    QString target; // the item, an alias followed
+};
+
+QString targetName(const Entry &entry)
+{
+    return nameOf(entry.target);
+}
+
+// The visible entries of a folder; with `followAliases`, an alias whose target is gone is left out.
+QList<Entry> entriesOf(const QString &folder, bool followAliases, AliasResolver &aliases)
+{
+    QList<Entry> entries;
+    const QDir dir(folder);
+    for (const QString &name : FileItems::visibleEntryNames(folder)) {
+        const QString path = dir.filePath(name);
+        if (!followAliases) {
+            entries.append({path, path});
+            continue;
+        }
+        if (const auto target = aliases.resolveEntry(path))
+            entries.append({path, *target});
+    }
+    // By number; the name order of the listing stays among equal numbers.
+    QList<QPair<int, qsizetype>> order;
+    order.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        order.append({leadingNumberOfName(targetName(entries.at(i))), i});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const QPair<int, qsizetype> &a, const QPair<int, qsizetype> &b) { return a.first < b.first; });
+    QList<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto &[number, index] : std::as_const(order))
+        sorted.append(entries.at(index));
+    return sorted;
+}
+
+// The word a top folder's name holds as its characters 3 to 7 ("1-SONGS - COMPLETED").
+bool topFolderHolds(const QString &name, QLatin1String word)
+{
+    return FileItems::sameName(name.mid(2, 5), word);
+}
+
+std::optional<QDate> creationDateOf(const QString &file)
+{
+    const QFileInfo info(file);
+    QDateTime when = info.birthTime();
+    if (!when.isValid())
+        when = info.lastModified();
+    if (!when.isValid())
+        return std::nullopt;
+    return when.date();
+}
+
+QString emptyFieldsAfter(int count)
+{
+    return QString(count, QLatin1Char(';'));
+}
+
+} // namespace
+
+LibraryList::LibraryList(const LibraryFolders &folders, SongRiffDatabase &database, PathRepointer &repointer)
+    : mFolders(folders)
+    , mDatabase(database)
+    , mRepointer(repointer)
+{
+    mSubscription = mRepointer.subscribe([this](const PathMapping &mapping) { repoint(mapping); });
+    mModel.setLinkedFileIconLookup([this](const FakeFolderItemRow2 &node) {
+        const auto target = resolvedItemOf(node);
+        return target ? mIcons.value(*target) : QString();
+    });
+}
+
+LibraryList::~LibraryList()
+{
+    mRepointer.unsubscribe(mSubscription);
+}
+
+LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
+{
+    mModel.DeleteAllRows();
+    mDatabase.clear();
+    mIcons.clear();
+    PopulateResult result;
+    const QString root = mFolders.ApplicationDocumentsFolder;
+    if (root.isEmpty() || !QFileInfo(root).isDir())
+        return result;
+
+    // One resolver for the whole build keeps each folder's device-and-inode map, so an alias whose
+    // path is out of date costs one scan of its folder, not one per alias.
+    AliasResolver aliases(root, true);
+    // A riff's info file is read once, however many songs use the riff.
+    struct RiffRead {
+        SongRiff riff;
+        bool read = false;
+    };
+    QHash<QString, RiffRead> riffsRead;
+    const auto readRiff = [&](const QString &folder) {
+        const QString key = foldedPath(folder);
+        auto it = riffsRead.find(key);
+        if (it == riffsRead.end()) {
+            RiffRead entry;
+            entry.riff.SongRiffFolder = folder;
+            entry.read = OpenInfoFileToSongRiff(entry.riff);
+            it = riffsRead.insert(key, entry);
+        }
+        if (it->read)
+            result.lastKeywordsRead = it->riff.Keywords;
+        return it->riff;
+    };
+    const auto makeNode = [&](const QStringList &fields, const Entry &entry, const std::optional<QString> &target) {
+        RowNodePtr node = FakeFolderItemRow2::fromFields(fields);
+        node->setReferenceCache({true, entry.path, true, target});
+        return node;
+    };
+
+    for (const Entry &top : entriesOf(root, true, aliases)) {
+        const QString topName = targetName(top);
+        const QStringList folderRow{GlobalFunctions::RemoveLeadingNumberAndDash(topName), QString(),
+                                    itemReference(top.target), QString(RowKind::Folder)};
+        const RowNodePtr topNode = makeNode(folderRow, {top.target, top.target}, top.target);
+        topNode->InsertRowData(mModel);
+        if (!FileItems::isFolder(top.target))
+            continue;
+
+        const bool songs = topFolderHolds(topName, TopSongsWord);
+        const bool riffs = topFolderHolds(topName, TopRiffsWord);
+        const bool allRiffs = FileItems::sameName(topName, LibraryFolders::AllRiffsName);
+        for (const Entry &entry : entriesOf(top.target, true, aliases)) {
+            const QString entryName = targetName(entry);
+            const bool isFolder = FileItems::isFolder(entry.target);
+            if (songs && isFolder) {
+                const QStringList songRow{GlobalFunctions::RemoveLeadingNumberAndDash(entryName), QString(),
+                                          itemReference(entry.target), QString(RowKind::Song)};
+                const RowNodePtr songNode = makeNode(songRow, {entry.target, entry.target}, entry.target);
+                topNode->AppendChild(songNode);
+                for (const Entry &item : entriesOf(entry.target, false, aliases)) {
+                    const auto target = aliases.resolveEntry(item.path);
+                    const QString itemName = GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(item.path));
+                    const QString reference = itemReference(item.path);
+                    QStringList row;
+                    if (isExternallyLinkedTarget(item.path, target)) {
+                        row = ConstructLinkedFileInfoString(itemName, reference,
+                                                            target ? creationDateOf(*target) : std::nullopt)
+                                  .split(QLatin1Char(';'));
+                        if (target)
+                            PutIconIntoDictionary(*target);
+                    } else {
+                        row = (target ? readRiff(*target) : SongRiff()).rowFields(itemName, reference);
+                    }
+                    songNode->AppendChild(makeNode(row, item, target));
+                }
+                result.SongCount = std::max(result.SongCount, leadingNumberOfName(entryName));
+            }
+            if (riffs && isFolder) {
+                const SongRiff riff = readRiff(entry.target);
+                const QStringList row = riff.rowFields(GlobalFunctions::RemoveLeadingNumberAndDash(entryName),
+                                                       itemReference(entry.target));
+                topNode->AppendChild(makeNode(row, {entry.target, entry.target}, entry.target));
+                if (allRiffs)
+                    mDatabase.append(std::make_shared<SongRiff>(riff));
+            }
+            if (allRiffs)
+                result.RiffCount = std::max(result.RiffCount, leadingNumberOfName(entryName));
+        }
+    }
+    return result;
+}
+
+QString LibraryList::ConstructRiffInfoString(const SongRiff &riff, const QString &name, const QString &reference)
+{
+    return riff.rowFields(name, reference).join(QLatin1Char(';'));
+}
+
+QString LibraryList::ConstructLinkedFileInfoString(const QString &name, const QString &reference,
+                                                   const std::optional<QDate> &date)
+{
+    QString shown = name;
+    if (shown.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
+        shown.chop(4);
+    return rowStringValue(shown) + QLatin1Char(';') + MiscHelpers::sqlDate(date ? *date : QDate::currentDate())
+        + QLatin1Char(';') + rowStringValue(reference) + QLatin1Char(';') + QString(RowKind::LinkedFile)
+        + QStringLiteral(";0") + emptyFieldsAfter(17);
+}
+
+void LibraryList::PutIconIntoDictionary(const QString &file)
+{
+    if (file.isEmpty())
+        return;
+    // By name only: the file is never opened, however large or far away it is.
+    static const QMimeDatabase mimeTypes;
+    const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    mIcons.insert(path, mimeTypes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).iconName());
+}
+
+void LibraryList::UpdateLibraryListData(const QString &path, int field, const QString &value)
+{
+    if (field < 0 || field >= RowField::Count)
+        return;
+    const QString cellValue = rowStringValue(value);
+    const int count = mModel.ListCount();
+    for (int row = 0; row < count; ++row) {
+        const RowNodePtr node = mModel.CellTag(row);
+        if (!node)
+            continue;
+        if (standsFor(*node, path)) {
+            mModel.setCell(row, field, cellValue);
+            node->setField(field, value);
+        }
+        if (!node->isFolder())
+            continue;
+        // The tree is at most two levels deep below a shown row: songs, then their riffs.
+        const auto update = [&](const ListRowPtr &child) {
+            const auto childNode = std::static_pointer_cast<FakeFolderItemRow2>(child);
+            if (standsFor(*childNode, path))
+                childNode->setField(field, value);
+            return childNode;
+        };
+        for (const ListRowPtr &child : node->children()) {
+            if (update(child)->isFolder()) {
+                for (const ListRowPtr &grandChild : child->children())
+                    update(grandChild);
+            }
+        }
+    }
+    for (int row = 0; row < mModel.ListCount(); ++row) {
+        if (cellStandsFor(row, path))
+            mModel.setCell(row, field, cellValue);
+    }
+}
+
+void LibraryList::UpdateFilenameInListboxDataStructure(const QString &oldPath, const QString &item)
+{
+    PathMapping mapping;
+    mapping.add(oldPath, item);
+    repointRows(mapping);
+}
+
+int LibraryList::GetLibraryListRowContainingNameAndType(const QString &name, const QString &kind) const
+{
+    const int count = mModel.ListCount();
+    for (int row = 0; row < count; ++row) {
+        if (!FileItems::sameName(mModel.Cell(row, RowField::Name), name))
+            continue;
+        const RowNodePtr node = mModel.CellTag(row);
+        if (node && FileItems::sameName(node->kind(), kind))
+            return row;
+    }
+    return -1;
+}
+
+QList<int> LibraryList::GetRowToInsertSongRiffInto() const
+{
+    const int selected = mModel.ListIndex();
+    const int count = mModel.ListCount();
+    int allRiffsRow = 0;
+    int unusedRiffsRow = 0;
+    for (int row = 0; row < count; ++row) {
+        const QString name = mModel.Cell(row, RowField::Name);
+        if (FileItems::sameName(name, QStringLiteral("RIFFS - ALL")))
+            allRiffsRow = row;
+        if (FileItems::sameName(name, QStringLiteral("RIFFS - UNUSED")))
+            unusedRiffsRow = row;
+    }
+    const auto kindOf = [&](int row) { return mModel.Cell(row, RowField::Kind); };
+    int songRow = -1;
+    if (selected >= 0 && FileItems::sameName(kindOf(selected), RowKind::Song)) {
+        songRow = selected;
+    } else if (selected >= 0 && !FileItems::sameName(kindOf(selected), RowKind::Folder)) {
+        for (int row = selected - 1; row >= 0; --row) {
+            if (FileItems::sameName(kindOf(row), RowKind::Folder))
+                break;
+            if (FileItems::sameName(kindOf(row), RowKind::Song)) {
+                songRow = row;
+                break;
+            }
+        }
+    }
+    if (songRow >= 0)
+        return {songRow, allRiffsRow};
+    return {allRiffsRow, unusedRiffsRow};
+}
+
+QList<int> LibraryList::GetLibraryListRowContainingName(const QString &name) const
+{
+    QList<int> rows;
+    const int count = mModel.ListCount();
+    for (int row = 0; row < count; ++row) {
+        if (FileItems::sameName(mModel.Cell(row, RowField::Name), name))
+            rows.append(row);
+    }
+    return rows;
+}
+
+int LibraryList::GetLibraryListRowContainingRow(const ListRow2 *row) const
+{
+    const int count = mModel.ListCount();
+    for (int i = 0; i < count; ++i) {
+        if (row && mModel.CellTag(i).get() == row)
+            return i;
+    }
+    return -1;
+}
+
+QString LibraryList::itemReference(const QString &path) const
+{
+    return encodeItemReference(path, mFolders.ApplicationDocumentsFolder);
+}
+
+QString LibraryList::referencedPath(const QString &reference) const
+{
+    return decodeItemReference(reference, mFolders.ApplicationDocumentsFolder).value_or(QString());
+}
+
+std::optional<QString> LibraryList::resolveReference(const QString &reference) const
+{
+    const QString path = referencedPath(reference);
+    if (path.isEmpty())
+        return std::nullopt;
+    AliasResolver aliases(mFolders.ApplicationDocumentsFolder);
+    return aliases.resolveEntry(path);
+}
+
+QString LibraryList::itemPathOf(const FakeFolderItemRow2 &node) const
+{
+    if (node.referenceCache().itemKnown)
+        return node.referenceCache().itemPath;
+    FakeFolderItemRow2::ReferenceCache cache;
+    cache.itemKnown = true;
+    cache.itemPath = referencedPath(node.folderItemString());
+    node.setReferenceCache(cache);
+    return cache.itemPath;
+}
+
+std::optional<QString> LibraryList::resolvedItemOf(const FakeFolderItemRow2 &node) const
+{
+    const QString item = itemPathOf(node);
+    if (node.referenceCache().targetKnown)
+        return node.referenceCache().target;
+    FakeFolderItemRow2::ReferenceCache cache = node.referenceCache();
+    cache.targetKnown = true;
+    if (!item.isEmpty()) {
+        // An item that is gone still stands for its path; only an alias can lead elsewhere.
+        AliasResolver aliases(mFolders.ApplicationDocumentsFolder);
+        struct stat st;
+        const bool plainFile = ::lstat(QFile::encodeName(item).constData(), &st) == 0 && S_ISREG(st.st_mode);
+        cache.target = plainFile ? aliases.resolveEntry(item) : std::optional<QString>(item);
+    }
+    node.setReferenceCache(cache);
+    return cache.target;
+}
+
+bool LibraryList::standsFor(const FakeFolderItemRow2 &node, const QString &path) const
+{
+    const auto target = resolvedItemOf(node);
+    return target && FileItems::samePath(*target, path);
+}
+
+bool LibraryList::cellStandsFor(int row, const QString &path) const
+{
+    const RowNodePtr node = mModel.CellTag(row);
+    const QString reference = mModel.Cell(row, RowField::FolderItemString);
+    if (node && reference == node->folderItemString())
+        return standsFor(*node, path);
+    const auto target = resolveReference(reference);
+    return target && FileItems::samePath(*target, path);
+}
+
+void LibraryList::repoint(const PathMapping &mapping)
+{
+    repointRows(mapping);
+    HeldReferences held = mHeldReferences ? mHeldReferences() : HeldReferences();
+    held.database = &mDatabase;
+    repointHeldReferences(mapping, held);
+}
+
+void LibraryList::repointRows(const PathMapping &mapping)
+{
+    if (mapping.isEmpty())
+        return;
+    // Each node once: mapping a path twice could carry it on to where another item went.
+    QSet<const ListRow2 *> done;
+    const auto repointOnce = [&](FakeFolderItemRow2 &node) {
+        if (!done.contains(&node)) {
+            done.insert(&node);
+            repointNode(node, mapping);
+        }
+    };
+
+    QList<QPair<int, QString>> cells;
+    const int count = mModel.ListCount();
+    for (int row = 0; row < count; ++row) {
+        const RowNodePtr node = mModel.CellTag(row);
+        const QString cell = mModel.Cell(row, RowField::FolderItemString);
+        if (!node)
+            continue;
+        const QString before = node->folderItemString();
+        repointOnce(*node);
+        if (cell == before) {
+            if (node->folderItemString() != cell)
+                cells.append({row, node->folderItemString()});
+        } else if (const auto moved = mapping.map(referencedPath(cell))) {
+            cells.append({row, itemReference(*moved)});
+        }
+    }
+    mModel.setReferenceCells(cells);
+
+    // Then every node below the top rows, shown or not.
+    std::function<void(const ListRow2 &)> visitChildren = [&](const ListRow2 &parent) {
+        for (const ListRowPtr &child : parent.children()) {
+            repointOnce(*std::static_pointer_cast<FakeFolderItemRow2>(child));
+            visitChildren(*child);
+        }
+    };
+    for (int row = 0; row < count; ++row) {
+        const RowNodePtr node = mModel.CellTag(row);
+        if (node && !node->parentRow())
+            visitChildren(*node);
+    }
+}
+
+void LibraryList::repointNode(FakeFolderItemRow2 &node, const PathMapping &mapping)
+{
+    const QString item = itemPathOf(node);
+    FakeFolderItemRow2::ReferenceCache cache = node.referenceCache();
+    if (cache.targetKnown && cache.target) {
+        if (const auto moved = mapping.map(*cache.target))
+            cache.target = *moved;
+    }
+    if (const auto moved = mapping.map(item)) {
+        node.setField(RowField::FolderItemString, itemReference(*moved));
+        cache.itemPath = *moved;
+    }
+    node.setReferenceCache(cache);
+}
+
+} // namespace lumicord

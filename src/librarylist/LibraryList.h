@@ -1,0 +1,122 @@
+#pragma once
+
+#include "library/HeldReferences.h"
+#include "librarylist/LibraryRowModel.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace lumicord {
+
+struct LibraryFolders;
+class PathMapping;
+class PathRepointer;
+class SongRiffDatabase;
+struct SongRiff;
+
+/// The library list's work that needs no widget, under the main window's method names: building
+/// the rows from disk, writing a field into every row of an item, keeping every row's item
+/// reference pointed at its item while items are renamed, and finding rows.
+///
+/// Item references are compared as paths cached per row: a rename is followed through the rename
+/// journal, never by resolving every row on disk again.
+class LibraryList {
+public:
+    /// What a build found besides the rows.
+    struct PopulateResult {
+        int RiffCount = 0; ///< highest leading number in "3-RIFFS - ALL"
+        int SongCount = 0; ///< highest leading number among the song folders
+        /// The keywords of the last riff whose info file was read, which the riff header's keyword
+        /// field shows after a build unless a search is rebuilding the list; none when none was read.
+        std::optional<QString> lastKeywordsRead;
+    };
+
+    /// A list over the library the window binds in `folders` (read at each call), filling
+    /// `database`, and following the renames `repointer` hears of.
+    LibraryList(const LibraryFolders &folders, SongRiffDatabase &database, PathRepointer &repointer);
+    ~LibraryList();
+    LibraryList(const LibraryList &) = delete;
+    LibraryList &operator=(const LibraryList &) = delete;
+
+    /// The rows shown.
+    LibraryRowModel &LibraryListbox() { return mModel; }
+    const LibraryRowModel &LibraryListbox() const { return mModel; }
+
+    /// Sets what else holds library paths (the search result, the open riff, the active song); the
+    /// riff database is always included. They are moved along with the rows after every rename.
+    void setHeldReferences(std::function<HeldReferences()> held) { mHeldReferences = std::move(held); }
+
+    /// Rebuilds the rows from disk: one collapsed row per top folder, every deeper row as a node
+    /// below it; refills the riff database and the icon dictionary. Needs a bound library root
+    /// (without one the list and the database are left empty).
+    PopulateResult PopulateLibraryListbox();
+
+    /// The row string of a riff: `name`, its date (today's when it has none), `reference`,
+    /// "SongRiff", its flag, its 16 characteristics and keywords.
+    static QString ConstructRiffInfoString(const SongRiff &riff, const QString &name, const QString &reference);
+
+    /// The row string of a linked file: `name` without a trailing ".lnk", the date (today's when
+    /// none), `reference`, "LinkedFile", "0" and 17 empty fields.
+    static QString ConstructLinkedFileInfoString(const QString &name, const QString &reference,
+                                                 const std::optional<QDate> &date);
+
+    /// Records the desktop icon name of `file` under its absolute path, replacing an earlier one.
+    void PutIconIntoDictionary(const QString &file);
+    /// Linked files' absolute paths and their desktop icon names, as the last build found them.
+    const QHash<QString, QString> &ExternalFileIconDictionary() const { return mIcons; }
+
+    /// Writes `value` into field `field` of every node, and into that cell of every shown row,
+    /// whose item (an alias followed) is at `path`.
+    void UpdateLibraryListData(const QString &path, int field, const QString &value);
+
+    /// Points every row whose reference names `oldPath` (or lies inside it) at `item` instead.
+    void UpdateFilenameInListboxDataStructure(const QString &oldPath, const QString &item);
+
+    /// The first shown row whose name cell is `name` and whose node's kind is `kind` (letter
+    /// case ignored); -1 when none.
+    int GetLibraryListRowContainingNameAndType(const QString &name, const QString &kind) const;
+
+    /// Where a new riff goes: [the song holding the selection, the "RIFFS - ALL" row], or
+    /// [the "RIFFS - ALL" row, the "RIFFS - UNUSED" row] when no song holds it; a missing top row
+    /// counts as row 0.
+    QList<int> GetRowToInsertSongRiffInto() const;
+
+    /// Every shown row whose name cell is `name` (letter case ignored), top first.
+    QList<int> GetLibraryListRowContainingName(const QString &name) const;
+
+    /// The first shown row whose node is `row` itself; -1 when none.
+    int GetLibraryListRowContainingRow(const ListRow2 *row) const;
+
+    /// The item reference of `path` relative to the library root.
+    QString itemReference(const QString &path) const;
+    /// The absolute path an item reference names (no alias followed); empty when none.
+    QString referencedPath(const QString &reference) const;
+    /// The item an item reference stands for, an alias followed; none when it leads nowhere.
+    std::optional<QString> resolveReference(const QString &reference) const;
+    /// The absolute path the node's reference names (cached per node); empty when none.
+    QString itemPathOf(const FakeFolderItemRow2 &node) const;
+    /// The item the node stands for, an alias followed (cached per node); none when it leads nowhere.
+    std::optional<QString> resolvedItemOf(const FakeFolderItemRow2 &node) const;
+
+private:
+    void repoint(const PathMapping &mapping);
+    void repointRows(const PathMapping &mapping);
+    void repointNode(FakeFolderItemRow2 &node, const PathMapping &mapping);
+    bool standsFor(const FakeFolderItemRow2 &node, const QString &path) const;
+    bool cellStandsFor(int row, const QString &path) const;
+
+    const LibraryFolders &mFolders;
+    SongRiffDatabase &mDatabase;
+    PathRepointer &mRepointer;
+    int mSubscription = 0;
+    LibraryRowModel mModel;
+    QHash<QString, QString> mIcons;
+    std::function<HeldReferences()> mHeldReferences;
+};
+
+} // namespace lumicord

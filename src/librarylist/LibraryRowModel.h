@@ -1,0 +1,141 @@
+#pragma once
+
+#include "librarylist/FakeFolderItemRow2.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace lumicord {
+
+/// The rows the library list shows, flat and in tree order, 22 columns each: the list control
+/// of the library as the rest of the program uses it. No widget: the view shows this model.
+///
+/// Column k of a row holds field k of its node's row string; the node itself is the tag of the
+/// row's first cell. Rows are added and removed only when told to. Setting a collapsed folder row
+/// expanded raises the expand handler at once (by default the node's DoExpand), and rows added
+/// while it runs go directly below the rows already added for that expansion, one level deeper;
+/// collapsing raises the collapse handler (by default the node's DoCollapse).
+class LibraryRowModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    /// Extra data of a row beside its cells.
+    enum Role {
+        PictureRole = Qt::UserRole + 1, ///< QString: name of the row's bundle picture, empty for none
+        FileIconRole,                   ///< QString: desktop icon name of a linked file, empty for none
+        DepthRole,                      ///< int: 0 for a top-level row, one more per level
+        IsFolderRole,                   ///< bool: the row has a disclosure triangle
+        ExpandedRole,                   ///< bool: the row is expanded
+    };
+
+    explicit LibraryRowModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    /// The number of rows shown.
+    int ListCount() const { return int(mRows.size()); }
+    /// The selected row; -1 for none.
+    int ListIndex() const { return mListIndex; }
+    /// Selects `row` (-1 or a row outside the list clears the selection); a change runs the
+    /// change handler at once.
+    void setListIndex(int row);
+
+    /// Adds a plain row showing `text` at the insertion point.
+    void AddRow(const QString &text);
+    /// Adds a folder row showing `text` at the insertion point.
+    void AddFolder(const QString &text);
+    /// The row added last; -1 before any.
+    int LastIndex() const { return mLastIndex; }
+    /// Removes one row; rows below it move up. Raises no expand or collapse handler.
+    void RemoveRow(int row);
+    /// Removes every row.
+    void DeleteAllRows();
+
+    /// The text of a cell; empty outside the list.
+    QString Cell(int row, int column) const;
+    /// Sets the text of a cell.
+    void setCell(int row, int column, const QString &text);
+    /// The node kept as the tag of the row's first cell; null outside the list.
+    RowNodePtr CellTag(int row) const;
+    /// Keeps `node` as the tag of the row's first cell.
+    void setCellTag(int row, const RowNodePtr &node);
+
+    /// The name of the row's bundle picture; empty for none.
+    QString RowPicture(int row) const;
+    /// Gives the row a bundle picture ("FolderImage", "SongIconImage", "CloudIconImage").
+    void setRowPicture(int row, const QString &pictureName);
+    /// Gives the row a linked file's desktop icon by name; empty for none.
+    void setRowFileIcon(int row, const QString &iconName);
+
+    /// True when the row is a folder row and expanded.
+    bool Expanded(int row) const;
+    /// Expands or collapses a folder row, raising the expand or collapse handler when the state
+    /// changes; nothing for a plain row or a row outside the list.
+    void setExpanded(int row, bool expanded);
+    /// True for a folder row.
+    bool isFolderRow(int row) const;
+    /// The row's level: 0 at the top.
+    int depth(int row) const;
+
+    /// Replaces the handler run when a row is expanded (argument: the row).
+    void setExpandHandler(std::function<void(int)> handler);
+    /// Replaces the handler run when a row is collapsed (argument: the row).
+    void setCollapseHandler(std::function<void(int)> handler);
+    /// Sets the handler run on every change of the selection.
+    void setChangeHandler(std::function<void()> handler) { mChangeHandler = std::move(handler); }
+
+    /// Sets how to ask whether the Option (Alt) key is down; without it the key is never down.
+    void setOptionKeyQuery(std::function<bool()> query) { mOptionKeyQuery = std::move(query); }
+    /// True when the Option (Alt) key is down now.
+    bool optionKeyDown() const { return mOptionKeyQuery && mOptionKeyQuery(); }
+
+    /// Sets how to find a linked-file row's desktop icon name.
+    void setLinkedFileIconLookup(std::function<QString(const FakeFolderItemRow2 &)> lookup)
+    {
+        mLinkedFileIconLookup = std::move(lookup);
+    }
+    /// The desktop icon name for a linked-file row's node; empty for none.
+    QString linkedFileIconFor(const FakeFolderItemRow2 &node) const
+    {
+        return mLinkedFileIconLookup ? mLinkedFileIconLookup(node) : QString();
+    }
+
+    /// Sets cell 2 of many rows at once (one change signal): pairs of row and text.
+    void setReferenceCells(const QList<QPair<int, QString>> &cells);
+
+private:
+    struct Row {
+        RowNodePtr tag;
+        QStringList cells;
+        QString picture;
+        QString fileIcon;
+        int depth = 0;
+        bool isFolder = false;
+        bool expanded = false;
+    };
+    struct InsertionPoint {
+        int row;
+        int depth;
+    };
+
+    void addRow(const QString &text, bool isFolder);
+    bool isRow(int row) const { return row >= 0 && row < mRows.size(); }
+    void rowChanged(int row, int firstColumn, int lastColumn, const QList<int> &roles = {});
+
+    QList<Row> mRows;
+    QList<InsertionPoint> mInsertionPoints;
+    int mListIndex = -1;
+    int mLastIndex = -1;
+    std::function<void(int)> mExpandHandler;
+    std::function<void(int)> mCollapseHandler;
+    std::function<void()> mChangeHandler;
+    std::function<bool()> mOptionKeyQuery;
+    std::function<QString(const FakeFolderItemRow2 &)> mLinkedFileIconLookup;
+};
+
+} // namespace lumicord

@@ -1,0 +1,333 @@
+#include "LibraryFixture.h"
+
+#include "library/AliasFile.h"
+#include "library/AliasFiles.h"
+#include "library/AliasResolver.h"
+#include "library/LibraryDisk.h"
+#include "library/PathRepointer.h"
+
+#include "TestMain.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+using namespace lumicord;
+using test::FixtureLibrary;
+
+namespace {
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+quint64 inodeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+} // namespace
+
+class AliasFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fileFormat();
+    void onlyTheExactFirstLineMakesAnAlias_data();
+    void onlyTheExactFirstLineMakesAnAlias();
+    void linksAndFoldersAreNoAliases();
+    void createAlias();
+    void createAliasRefuses_data();
+    void createAliasRefuses();
+    void resolvesAfterRenumberingAndRenaming();
+    void resolvesAfterChangesOutsideTheProgram();
+    void resolvesInCopiedLibrary();
+    void relativePathStaysInsideLibrary();
+    void aliasFileInFolder();
+    void riffFolderInSong();
+    void riffInSong();
+    void externallyLinkedFile_data();
+    void externallyLinkedFile();
+};
+
+void AliasFilesTest::fileFormat()
+{
+    const AliasRecord record{QStringLiteral("3-RIFFS - ALL/7-Riff 5"), QStringLiteral("/lib/3-RIFFS - ALL/7-Riff 5"), 2049,
+                             131, QStringLiteral("7-Riff 5")};
+    const QByteArray text = aliasFileContents(record);
+    QCOMPARE(text, QByteArray("lumicord-alias 1\nrelative=3-RIFFS - ALL/7-Riff 5\nabsolute=/lib/3-RIFFS - ALL/7-Riff 5\n"
+                              "device=2049\ninode=131\nname=7-Riff 5\n"));
+    QCOMPARE(parseAliasFile(text), std::optional<AliasRecord>(record));
+
+    // Unknown keys are ignored, CR LF is read, a repeated key counts the first time.
+    const QByteArray other("lumicord-alias 1\r\ncomment=x\r\nname=A\r\nname=B\r\ninode=7\r\n");
+    const auto parsed = parseAliasFile(other);
+    QVERIFY(parsed);
+    QCOMPARE(parsed->name, QStringLiteral("A"));
+    QCOMPARE(parsed->inode, quint64(7));
+    QCOMPARE(parsed->relative, QString());
+}
+
+void AliasFilesTest::onlyTheExactFirstLineMakesAnAlias_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("alias");
+
+    QTest::newRow("marker") << QByteArray("lumicord-alias 1\nname=x\n") << true;
+    QTest::newRow("marker alone") << QByteArray("lumicord-alias 1") << true;
+    QTest::newRow("other version") << QByteArray("lumicord-alias 2\nname=x\n") << false;
+    QTest::newRow("trailing blank") << QByteArray("lumicord-alias 1 \nname=x\n") << false;
+    QTest::newRow("second line") << QByteArray("note\nlumicord-alias 1\n") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("rtf note") << QByteArray("{\\rtf1 lumicord-alias 1}") << false;
+}
+
+void AliasFilesTest::onlyTheExactFirstLineMakesAnAlias()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, alias);
+    test::TempLibrary lib;
+    QCOMPARE(isAliasFile(lib.writeFile(QStringLiteral("1-Entry"), contents)), alias);
+}
+
+void AliasFilesTest::linksAndFoldersAreNoAliases()
+{
+    test::TempLibrary lib;
+    const QString alias = lib.writeFile(QStringLiteral("1-A"), "lumicord-alias 1\n");
+    QVERIFY(QFile::link(alias, lib.path(QStringLiteral("2-Link"))));
+    QVERIFY(!isAliasFile(lib.path(QStringLiteral("2-Link"))));
+    QVERIFY(!isAliasFile(lib.makeFolder(QStringLiteral("3-Folder"))));
+    QVERIFY(!isAliasFile(lib.path(QStringLiteral("missing"))));
+}
+
+void AliasFilesTest::createAlias()
+{
+    FixtureLibrary f;
+    const QString riff = f.riff(7, QStringLiteral("Riff 5"));
+    const auto alias = CreateAliasFile(riff, f.folders.UnusedRiffsFolder, f.lib.root());
+    QVERIFY(alias);
+    QCOMPARE(*alias, f.lib.path(QStringLiteral("4-RIFFS - UNUSED/7-Riff 5 alias")));
+    QCOMPARE(FixtureLibrary::names(f.folders.UnusedRiffsFolder), QStringList{"7-Riff 5 alias"});
+
+    const auto record = readAliasFile(*alias);
+    QVERIFY(record);
+    QCOMPARE(record->relative, QStringLiteral("3-RIFFS - ALL/7-Riff 5"));
+    QCOMPARE(record->absolute, riff);
+    QCOMPARE(record->name, QStringLiteral("7-Riff 5"));
+    QCOMPARE(record->inode, inodeOf(riff));
+
+    // An outside file has no path relative to the library.
+    QTemporaryDir outside;
+    const QString score = QDir(outside.path()).filePath(QStringLiteral("Score.pdf"));
+    QFile(score).open(QIODevice::WriteOnly);
+    const auto link = CreateAliasFile(score, f.folders.AllRiffsFolder, f.lib.root());
+    QVERIFY(link);
+    QCOMPARE(readAliasFile(*link)->relative, QString());
+    QCOMPARE(AliasResolver(f.lib.root()).resolveAlias(*link), std::optional<QString>(score));
+}
+
+void AliasFilesTest::createAliasRefuses_data()
+{
+    QTest::addColumn<QString>("obstacle"); // what is in the destination folder before
+    QTest::addColumn<bool>("itemExists");
+    QTest::addColumn<bool>("destinationExists");
+
+    QTest::newRow("missing item") << QString() << false << true;
+    QTest::newRow("missing destination") << QString() << true << false;
+    QTest::newRow("TempName alias exists") << QStringLiteral("TempName alias") << true << true;
+    QTest::newRow("final name taken") << QStringLiteral("2-Blues alias") << true << true;
+}
+
+void AliasFilesTest::createAliasRefuses()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(bool, itemExists);
+    QFETCH(bool, destinationExists);
+
+    FixtureLibrary f;
+    const QString riff = itemExists ? f.riff(2, QStringLiteral("Blues")) : f.lib.path(QStringLiteral("3-RIFFS - ALL/2-Blues"));
+    const QString destination = destinationExists ? f.folders.UnusedRiffsFolder : f.lib.path(QStringLiteral("nowhere"));
+    if (!obstacle.isEmpty())
+        f.lib.writeFile(QStringLiteral("4-RIFFS - UNUSED/") + obstacle, "keep me");
+
+    QVERIFY(!CreateAliasFile(riff, destination, f.lib.root()));
+    const QStringList expected = obstacle.isEmpty() ? QStringList() : QStringList{obstacle};
+    QCOMPARE(FixtureLibrary::names(f.folders.UnusedRiffsFolder), expected);
+    if (!obstacle.isEmpty())
+        QCOMPARE(contentsOf(f.lib.path(QStringLiteral("4-RIFFS - UNUSED/") + obstacle)), QByteArray("keep me"));
+    QVERIFY(!QFileInfo::exists(destination) || destinationExists);
+}
+
+void AliasFilesTest::resolvesAfterRenumberingAndRenaming()
+{
+    FixtureLibrary f;
+    PathRepointer journal;
+    LibraryDisk disk(f.folders, journal);
+    f.riff(1, QStringLiteral("Intro"));
+    const QString riff = f.riff(2, QStringLiteral("Blues"));
+    const QString song = f.song(false, 1, QStringLiteral("Song"));
+    const QString alias = f.alias(riff, song, 1);
+    const QString unused = f.alias(riff, f.folders.UnusedRiffsFolder, 1);
+
+    QVERIFY(disk.DeleteFolderFromDisk(f.folders.AllRiffsFolder, QStringLiteral("1-Intro")));
+    const QString renumbered = f.lib.path(QStringLiteral("3-RIFFS - ALL/1-Blues"));
+    QVERIFY(QFileInfo(renumbered).isDir());
+    for (const QString &entry : {alias, unused}) {
+        QCOMPARE(AliasResolver(f.lib.root()).resolveAlias(entry), std::optional<QString>(renumbered));
+        // The program rewrote the alias: its recorded paths are right, not only its inode.
+        QCOMPARE(readAliasFile(entry)->relative, QStringLiteral("3-RIFFS - ALL/1-Blues"));
+        QCOMPARE(readAliasFile(entry)->name, QStringLiteral("1-Blues"));
+    }
+
+    QVERIFY(disk.UpdateSongRiffFileName(renumbered, QStringLiteral("Slow Blues")));
+    const QString renamed = f.lib.path(QStringLiteral("3-RIFFS - ALL/1-Slow Blues"));
+    const QString renamedAlias = QDir(song).filePath(QStringLiteral("1-Slow Blues"));
+    QCOMPARE(AliasResolver(f.lib.root()).resolveAlias(renamedAlias), std::optional<QString>(renamed));
+    QCOMPARE(readAliasFile(renamedAlias)->relative, QStringLiteral("3-RIFFS - ALL/1-Slow Blues"));
+}
+
+void AliasFilesTest::resolvesAfterChangesOutsideTheProgram()
+{
+    FixtureLibrary f;
+    const QString blues = f.riff(5, QStringLiteral("Blues"));
+    const QString alias = f.alias(blues, f.folders.UnusedRiffsFolder, 1);
+
+    // Renamed behind the program's back: found by device and inode in the recorded folder.
+    const QString moved = f.lib.path(QStringLiteral("3-RIFFS - ALL/4-Blues"));
+    QVERIFY(QDir().rename(blues, moved));
+    QCOMPARE(AliasResolver(f.lib.root()).resolveAlias(alias), std::optional<QString>(moved));
+
+    // Another riff now carries the old name: the alias still finds its own riff.
+    f.riff(5, QStringLiteral("Blues"));
+    QCOMPARE(AliasResolver(f.lib.root()).resolveAlias(alias), std::optional<QString>(moved));
+    QCOMPARE(AliasResolver(f.lib.root(), true).resolveAlias(alias), std::optional<QString>(moved));
+
+    // Gone for good: nothing.
+    QVERIFY(QDir(moved).removeRecursively());
+    QDir(blues).removeRecursively();
+    QCOMPARE(AliasResolver(f.lib.root()).resolveAlias(alias), std::nullopt);
+}
+
+void AliasFilesTest::resolvesInCopiedLibrary()
+{
+    FixtureLibrary f;
+    const QString riff = f.riff(3, QStringLiteral("Funk"));
+    const QString alias = f.lib.writeFile(
+        QStringLiteral("4-RIFFS - UNUSED/1-Funk"),
+        aliasFileContents({QStringLiteral("3-RIFFS - ALL/3-Funk"), QStringLiteral("/elsewhere/3-RIFFS - ALL/3-Funk"), 1,
+                           inodeOf(riff) + 1000, QStringLiteral("3-Funk")}));
+    // Every inode differs in a copy: the path relative to the library root is what counts.
+    QCOMPARE(AliasResolver(f.lib.root()).resolveAlias(alias), std::optional<QString>(riff));
+}
+
+void AliasFilesTest::relativePathStaysInsideLibrary()
+{
+    FixtureLibrary f;
+    QTemporaryDir outside;
+    const QString secret = QDir(outside.path()).filePath(QStringLiteral("secret"));
+    QFile(secret).open(QIODevice::WriteOnly);
+    const QString relative = QDir(f.lib.root()).relativeFilePath(secret);
+    QVERIFY(relative.startsWith(QLatin1String("../")));
+    const QString alias = f.lib.writeFile(QStringLiteral("4-RIFFS - UNUSED/1-X"),
+                                          aliasFileContents({relative, QString(), 0, 0, QStringLiteral("secret")}));
+    QCOMPARE(AliasResolver(f.lib.root()).resolveAlias(alias), std::nullopt);
+}
+
+void AliasFilesTest::aliasFileInFolder()
+{
+    FixtureLibrary f;
+    const QString riff = f.riff(4, QStringLiteral("Chorus"));
+    const QString other = f.riff(5, QStringLiteral("Verse"));
+    const QString song = f.song(true, 1, QStringLiteral("Song"));
+    f.alias(other, song, 1);
+    const QString first = f.alias(riff, song, 2);
+    f.alias(riff, song, 3);
+    AliasResolver aliases(f.lib.root());
+
+    QCOMPARE(GetAliasFileInFolder(riff, song, aliases), std::optional<QString>(first));
+    QCOMPARE(GetTrueItemOfPossibleAlias(riff.toUpper().replace(f.lib.root().toUpper(), f.lib.root()), song, aliases),
+             std::optional<QString>(first));
+    // The folder holding the item itself answers with the item.
+    QCOMPARE(GetAliasFileInFolder(riff, f.folders.AllRiffsFolder, aliases), std::optional<QString>(riff));
+    QCOMPARE(GetAliasFileInFolder(riff, f.folders.UnusedRiffsFolder, aliases), std::nullopt);
+    QCOMPARE(GetAliasFileInFolder(riff, f.lib.path(QStringLiteral("missing")), aliases), std::nullopt);
+
+    // An alias whose target is gone never matches and does not stop the search.
+    f.lib.writeFile(QStringLiteral("1-SONGS - COMPLETED/1-Song/0-Gone"),
+                    aliasFileContents({QStringLiteral("3-RIFFS - ALL/9-Gone"), QString(), 0, 0, QStringLiteral("9-Gone")}));
+    QCOMPARE(GetAliasFileInFolder(riff, song, aliases), std::optional<QString>(first));
+}
+
+void AliasFilesTest::riffFolderInSong()
+{
+    FixtureLibrary f;
+    const QString riff = f.riff(7, QStringLiteral("Riff 5"));
+    const QString song = f.song(false, 1, QStringLiteral("Song"));
+    f.alias(riff, song, 2);
+    AliasResolver aliases(f.lib.root());
+
+    QCOMPARE(GetRiffFolderItemInSong(QStringLiteral("7-riff 5"), song, aliases), std::optional<QString>(riff));
+    QCOMPARE(GetRiffFolderItemInSong(QStringLiteral("2-Riff 5"), song, aliases), std::nullopt);
+    QCOMPARE(GetRiffFolderItemInSong(QStringLiteral("7-Riff 5"), f.lib.path(QStringLiteral("none")), aliases),
+             std::nullopt);
+}
+
+void AliasFilesTest::riffInSong()
+{
+    FixtureLibrary f;
+    const QString riff = f.riff(1, QStringLiteral("Lick"));
+    const QString gone = f.riff(2, QStringLiteral("Gone"));
+    const QString song = f.song(false, 1, QStringLiteral("Song"));
+    f.alias(riff, song, 1);
+    f.alias(gone, song, 2);
+    QVERIFY(QDir(gone).removeRecursively());
+    AliasResolver aliases(f.lib.root());
+
+    QVERIFY(IsRiffInSong(QStringLiteral("1-Lick"), song, aliases));
+    QVERIFY(!IsRiffInSong(QStringLiteral("2-Gone"), song, aliases));
+    QVERIFY(!IsRiffInSong(QStringLiteral("3-None"), song, aliases));
+    QVERIFY(!IsRiffInSong(QStringLiteral("1-Lick"), f.lib.path(QStringLiteral("2-SONGS - IN PROGRESS/9-X")), aliases));
+    QVERIFY(!IsRiffInSong(QStringLiteral("1-Lick"), QString(), aliases));
+}
+
+void AliasFilesTest::externallyLinkedFile_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("linked");
+
+    QTest::newRow("alias of a riff folder") << "1-Lick" << false;
+    QTest::newRow("link to an outside file") << "2-Score.pdf.lnk" << true;
+    QTest::newRow("plain file in the song folder") << "3-Notes.txt" << false;
+    QTest::newRow("link whose file is gone") << "4-Gone.pdf.lnk" << true;
+    QTest::newRow("alias whose riff is gone") << "5-Gone" << false;
+}
+
+void AliasFilesTest::externallyLinkedFile()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, linked);
+
+    FixtureLibrary f;
+    const QString song = f.song(true, 1, QStringLiteral("Song"));
+    f.alias(f.riff(1, QStringLiteral("Lick")), song, 1);
+    QTemporaryDir outside;
+    const QString score = QDir(outside.path()).filePath(QStringLiteral("Score.pdf"));
+    const QString goneFile = QDir(outside.path()).filePath(QStringLiteral("Gone.pdf"));
+    QFile(score).open(QIODevice::WriteOnly);
+    QFile(goneFile).open(QIODevice::WriteOnly);
+    f.link(score, song, 2);
+    f.lib.writeFile(QStringLiteral("1-SONGS - COMPLETED/1-Song/3-Notes.txt"), "notes");
+    f.link(goneFile, song, 4);
+    QFile::remove(goneFile);
+    const QString goneRiff = f.riff(9, QStringLiteral("Gone"));
+    f.alias(goneRiff, song, 5);
+    QDir(goneRiff).removeRecursively();
+
+    AliasResolver aliases(f.lib.root());
+    QCOMPARE(IsItemInSongFolderAnExternallyLinkedFile(QDir(song).filePath(entry), aliases), linked);
+}
+
+LUMICORD_TEST_MAIN_CORE(AliasFilesTest)
+#include "tst_alias_files.moc"

@@ -1,0 +1,275 @@
+#include "LibraryFixture.h"
+
+#include "library/LibraryDisk.h"
+#include "library/PathRepointer.h"
+
+#include "TestMain.h"
+
+using namespace lumicord;
+using test::FixtureLibrary;
+
+namespace {
+
+// Every rename the journal hands over, as "old name>new name", and each mapping as it came.
+struct JournalWatcher {
+    explicit JournalWatcher(PathRepointer &journal)
+    {
+        journal.subscribe([this](const PathMapping &mapping) {
+            mappings.append(mapping);
+            for (const auto &[from, to] : mapping.renames())
+                renames << QFileInfo(from).fileName() + QLatin1Char('>') + QFileInfo(to).fileName();
+        });
+    }
+    QStringList renames;
+    QList<PathMapping> mappings;
+};
+
+QString makeEntries(const test::TempLibrary &lib, const QString &folder, const QStringList &names)
+{
+    const QString path = lib.makeFolder(folder);
+    for (const QString &name : names)
+        lib.makeFolder(folder + QLatin1Char('/') + name);
+    return path;
+}
+
+} // namespace
+
+class RenumberingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void renumber_data();
+    void renumber();
+    void reorder_data();
+    void reorder();
+    void reorderUndoesWhenATemporaryNameIsTaken();
+    void move_data();
+    void move();
+    void refusedMovePutsTheItemBack();
+    void mappingComposesRenames_data();
+    void mappingComposesRenames();
+    void operationsDeliverOnceAtTheOutermostEnd();
+};
+
+void RenumberingTest::renumber_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("renames");
+
+    QTest::newRow("gaps closed, info.txt untouched")
+        << QStringList{"2-A", "5-B", "9-C", "info.txt"} << QStringList{"1-A", "2-B", "3-C", "info.txt"}
+        << QStringList{"2-A>1-A", "5-B>2-B", "9-C>3-C"};
+    QTest::newRow("dense folder unchanged") << QStringList{"1-A", "2-B"} << QStringList{"1-A", "2-B"} << QStringList();
+    QTest::newRow("numbers, not text, give the order")
+        << QStringList{"10-B", "9-A"} << QStringList{"1-A", "2-B"} << QStringList{"9-A>1-A", "10-B>2-B"};
+    QTest::newRow("unnumbered and temporary names stay")
+        << QStringList{"3-X", "temp-2-Y", "Temp-Z", ".hidden"} << QStringList{".hidden", "1-X", "temp-2-Y", "Temp-Z"}
+        << QStringList{"3-X>1-X"};
+    QTest::newRow("dashes in names kept") << QStringList{"4-Blues - Slow"} << QStringList{"1-Blues - Slow"}
+                                          << QStringList{"4-Blues - Slow>1-Blues - Slow"};
+}
+
+void RenumberingTest::renumber()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, renames);
+
+    FixtureLibrary f;
+    PathRepointer journal;
+    JournalWatcher watcher(journal);
+    LibraryDisk disk(f.folders, journal);
+    const QString folder = makeEntries(f.lib, QStringLiteral("F"), before);
+
+    QVERIFY(disk.RenumberFilesInFolder(folder));
+    QCOMPARE(FixtureLibrary::names(folder), after);
+    QCOMPARE(watcher.renames, renames);
+    QCOMPARE(watcher.mappings.size(), renames.isEmpty() ? 0 : 1);
+    QVERIFY(disk.RenumberFilesInFolder(f.lib.path(QStringLiteral("missing"))));
+}
+
+void RenumberingTest::reorder_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("renames");
+
+    const QStringList unchanged{"1-A", "2-B", "3-C", "4-D"};
+    QTest::newRow("3-C to 1") << "3-C" << 1 << QStringList{"1-C", "2-A", "3-B", "4-D"}
+                              << QStringList{"1-A>temp-2-A", "2-B>temp-3-B", "3-C>temp-C", "temp-C>1-C",
+                                             "temp-2-A>2-A", "temp-3-B>3-B"};
+    QTest::newRow("1-A to 3") << "1-A" << 3 << QStringList{"1-B", "2-C", "3-A", "4-D"}
+                              << QStringList{"1-A>temp-A", "2-B>temp-1-B", "3-C>temp-2-C", "temp-A>3-A",
+                                             "temp-1-B>1-B", "temp-2-C>2-C"};
+    QTest::newRow("own number") << "2-B" << 2 << unchanged << QStringList();
+    QTest::newRow("zero") << "2-B" << 0 << unchanged << QStringList();
+    QTest::newRow("above the highest") << "2-B" << 5 << unchanged << QStringList();
+    QTest::newRow("missing item") << "9-Z" << 1 << unchanged << QStringList();
+}
+
+void RenumberingTest::reorder()
+{
+    QFETCH(QString, item);
+    QFETCH(int, position);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, renames);
+
+    FixtureLibrary f;
+    PathRepointer journal;
+    JournalWatcher watcher(journal);
+    LibraryDisk disk(f.folders, journal);
+    const QString folder = makeEntries(f.lib, QStringLiteral("F"), {"1-A", "2-B", "3-C", "4-D"});
+    const QString itemPath = QDir(folder).filePath(item);
+
+    QVERIFY(disk.ReorderFileInFolder(itemPath, position));
+    QCOMPARE(FixtureLibrary::names(folder), after);
+    QCOMPARE(watcher.renames, renames);
+    if (!renames.isEmpty()) {
+        // One mapping for the whole reorder, leading each entry from its old to its new path.
+        QCOMPARE(watcher.mappings.size(), 1);
+        QCOMPARE(watcher.mappings.first().map(itemPath),
+                 std::optional<QString>(QDir(folder).filePath(QStringLiteral("%1-%2").arg(position).arg(item.mid(2)))));
+        QCOMPARE(watcher.mappings.first().map(QDir(folder).filePath(QStringLiteral("4-D"))), std::nullopt);
+    }
+}
+
+void RenumberingTest::reorderUndoesWhenATemporaryNameIsTaken()
+{
+    FixtureLibrary f;
+    PathRepointer journal;
+    JournalWatcher watcher(journal);
+    LibraryDisk disk(f.folders, journal);
+    const QString folder = makeEntries(f.lib, QStringLiteral("F"), {"1-A", "2-B", "3-C", "4-D", "temp-C"});
+
+    const FileResult result = disk.ReorderFileInFolder(QDir(folder).filePath(QStringLiteral("3-C")), 1);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QLatin1String("temp-C")), qPrintable(result.error));
+    QCOMPARE(FixtureLibrary::names(folder), (QStringList{"1-A", "2-B", "3-C", "4-D", "temp-C"}));
+    // What was done and undone leads every path back to itself.
+    QCOMPARE(watcher.mappings.size(), 1);
+    for (const char *name : {"1-A", "2-B", "3-C"})
+        QCOMPARE(watcher.mappings.first().map(QDir(folder).filePath(QLatin1String(name))), std::nullopt);
+}
+
+void RenumberingTest::move_data()
+{
+    QTest::addColumn<QStringList>("destination");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("destinationAfter");
+    QTest::addColumn<QStringList>("sourceAfter");
+
+    const QStringList source{"1-W", "3-Y"};
+    QTest::newRow("to the front") << QStringList{"1-P", "2-Q"} << 1 << QStringList{"1-X", "2-P", "3-Q"}
+                                  << QStringList{"1-W", "2-Y"};
+    QTest::newRow("appended") << QStringList{"1-P", "2-Q"} << 3 << QStringList{"1-P", "2-Q", "3-X"}
+                              << QStringList{"1-W", "2-Y"};
+    QTest::newRow("beyond the end") << QStringList{"1-P", "2-Q"} << 4 << QStringList{"1-P", "2-Q"}
+                                    << QStringList{"1-W", "2-X", "3-Y"};
+    QTest::newRow("zero") << QStringList{"1-P"} << 0 << QStringList{"1-P"} << QStringList{"1-W", "2-X", "3-Y"};
+    QTest::newRow("into an empty folder") << QStringList() << 1 << QStringList{"1-X"} << QStringList{"1-W", "2-Y"};
+}
+
+void RenumberingTest::move()
+{
+    QFETCH(QStringList, destination);
+    QFETCH(int, position);
+    QFETCH(QStringList, destinationAfter);
+    QFETCH(QStringList, sourceAfter);
+
+    FixtureLibrary f;
+    PathRepointer journal;
+    JournalWatcher watcher(journal);
+    LibraryDisk disk(f.folders, journal);
+    const QString source = makeEntries(f.lib, QStringLiteral("S"), {"1-W", "2-X", "3-Y"});
+    const QString target = makeEntries(f.lib, QStringLiteral("D"), destination);
+    f.lib.writeFile(QStringLiteral("S/2-X/info.txt"), "Version\t1\n");
+
+    QVERIFY(disk.MoveFileToAnotherFolder(QDir(source).filePath(QStringLiteral("2-X")), target, position));
+    QCOMPARE(FixtureLibrary::names(target), destinationAfter);
+    QCOMPARE(FixtureLibrary::names(source), sourceAfter);
+    if (destinationAfter != destination) {
+        // The moved item and what lies inside it are followed to their final place.
+        QCOMPARE(watcher.mappings.size(), 1);
+        const QString final = QDir(target).filePath(QStringLiteral("%1-X").arg(position));
+        QCOMPARE(watcher.mappings.first().map(QDir(source).filePath(QStringLiteral("2-X"))), std::optional<QString>(final));
+        QCOMPARE(watcher.mappings.first().map(QDir(source).filePath(QStringLiteral("2-X/info.txt"))),
+                 std::optional<QString>(final + QStringLiteral("/info.txt")));
+        QCOMPARE(watcher.mappings.first().map(QDir(source).filePath(QStringLiteral("3-Y"))),
+                 std::optional<QString>(QDir(source).filePath(QStringLiteral("2-Y"))));
+    } else {
+        QVERIFY(watcher.renames.isEmpty());
+    }
+}
+
+void RenumberingTest::refusedMovePutsTheItemBack()
+{
+    FixtureLibrary f;
+    PathRepointer journal;
+    LibraryDisk disk(f.folders, journal);
+    const QString source = makeEntries(f.lib, QStringLiteral("S"), {"1-W", "2-X"});
+    const QString target = makeEntries(f.lib, QStringLiteral("D"), {"1-P", "Temp-X"});
+
+    QVERIFY(!disk.MoveFileToAnotherFolder(QDir(source).filePath(QStringLiteral("2-X")), target, 1).ok);
+    QCOMPARE(FixtureLibrary::names(source), (QStringList{"1-W", "2-X"}));
+    QCOMPARE(FixtureLibrary::names(target), (QStringList{"1-P", "Temp-X"}));
+}
+
+void RenumberingTest::mappingComposesRenames_data()
+{
+    QTest::addColumn<QStringList>("renames"); // "old>new", relative to /lib
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected"); // empty: not moved
+
+    QTest::newRow("single") << QStringList{"a>b"} << "a" << "b";
+    QTest::newRow("other path") << QStringList{"a>b"} << "c" << "";
+    QTest::newRow("chain") << QStringList{"a>temp-a", "temp-a>c"} << "a" << "c";
+    QTest::newRow("undone") << QStringList{"a>temp-a", "temp-a>a"} << "a" << "";
+    QTest::newRow("name taken over, old item") << QStringList{"5-X>4-X", "6-X>5-X"} << "5-X" << "4-X";
+    QTest::newRow("name taken over, new item") << QStringList{"5-X>4-X", "6-X>5-X"} << "6-X" << "5-X";
+    QTest::newRow("inside a renamed folder") << QStringList{"s/3-Song>s/2-Song"} << "s/3-Song/1-Riff"
+                                             << "s/2-Song/1-Riff";
+    QTest::newRow("folder then entry inside") << QStringList{"s/3-Song>s/2-Song", "s/2-Song/2-R>s/2-Song/1-R"}
+                                              << "s/3-Song/2-R" << "s/2-Song/1-R";
+    QTest::newRow("entry then folder") << QStringList{"s/3-Song/2-R>s/3-Song/1-R", "s/3-Song>s/2-Song"}
+                                       << "s/3-Song/2-R" << "s/2-Song/1-R";
+    QTest::newRow("letter case ignored") << QStringList{"Riffs/2-A>Riffs/1-A"} << "RIFFS/2-a" << "Riffs/1-A";
+    QTest::newRow("prefix is not a folder") << QStringList{"s/1-A>s/2-A"} << "s/1-AB" << "";
+}
+
+void RenumberingTest::mappingComposesRenames()
+{
+    QFETCH(QStringList, renames);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+
+    const auto at = [](const QString &relative) { return QStringLiteral("/lib/") + relative; };
+    PathMapping mapping;
+    for (const QString &rename : renames)
+        mapping.add(at(rename.section(QLatin1Char('>'), 0, 0)), at(rename.section(QLatin1Char('>'), 1)));
+    QCOMPARE(mapping.map(at(path)), expected.isEmpty() ? std::nullopt : std::optional<QString>(at(expected)));
+}
+
+void RenumberingTest::operationsDeliverOnceAtTheOutermostEnd()
+{
+    PathRepointer journal;
+    QStringList heard;
+    journal.subscribe([&](const PathMapping &m) { heard << QStringLiteral("memory %1").arg(m.renames().size()); });
+    journal.subscribe([&](const PathMapping &m) { heard << QStringLiteral("disk %1").arg(m.renames().size()); },
+                      PathRepointer::Stage::Disk);
+    {
+        auto outer = journal.operation();
+        journal.recordRename(QStringLiteral("/a"), QStringLiteral("/b"));
+        {
+            auto inner = journal.operation();
+            journal.recordRename(QStringLiteral("/c"), QStringLiteral("/d"));
+        }
+        QVERIFY(heard.isEmpty());
+    }
+    QCOMPARE(heard, (QStringList{"disk 2", "memory 2"}));
+    journal.recordRename(QStringLiteral("/e"), QStringLiteral("/f"));
+    QCOMPARE(heard.size(), 4);
+}
+
+LUMICORD_TEST_MAIN_CORE(RenumberingTest)
+#include "tst_renumbering.moc"

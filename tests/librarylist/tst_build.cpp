@@ -1,0 +1,310 @@
+#include "LibraryFixture.h"
+
+#include "library/ItemReference.h"
+#include "library/MiscHelpers.h"
+#include "library/PathRepointer.h"
+#include "library/SongRiffDatabase.h"
+#include "librarylist/LibraryList.h"
+
+#include "TestMain.h"
+
+#include <QFile>
+
+using namespace lumicord;
+using test::FixtureLibrary;
+
+namespace {
+
+// A built list over a fixture library.
+struct BuiltList {
+    explicit BuiltList(const FixtureLibrary &library)
+        : list(library.folders, database, journal)
+    {
+    }
+    LibraryList::PopulateResult build() { return list.PopulateLibraryListbox(); }
+    LibraryRowModel &rows() { return list.LibraryListbox(); }
+    RowNodePtr top(int row) { return rows().CellTag(row); }
+    static QStringList childNames(const ListRowPtr &node)
+    {
+        QStringList names;
+        for (const ListRowPtr &child : node->children())
+            names << child->GetRowData().value(RowField::Name);
+        return names;
+    }
+    static RowNodePtr child(const ListRowPtr &node, int index)
+    {
+        return std::static_pointer_cast<FakeFolderItemRow2>(node->children().at(index));
+    }
+
+    PathRepointer journal;
+    SongRiffDatabase database;
+    LibraryList list;
+};
+
+QString referenceOf(const FixtureLibrary &f, const QString &path)
+{
+    return encodeItemReference(path, f.lib.root());
+}
+
+} // namespace
+
+class BuildTest : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyLibrary();
+    void numericOrder();
+    void songsHoldTheirRiffsInOrder();
+    void riffInTwoSongs();
+    void linkedFile();
+    void unusedRiffsFollowTheirFolders();
+    void oddEntries();
+    void aliasesLeadingNowhere();
+    void riffWithoutInfoFile();
+    void buildingTwiceGivesTheSameRows();
+    void noLibraryRoot();
+};
+
+void BuildTest::emptyLibrary()
+{
+    FixtureLibrary f;
+    BuiltList built(f);
+    const auto result = built.build();
+
+    QCOMPARE(built.rows().ListCount(), 4);
+    const QStringList names{"SONGS - COMPLETED", "SONGS - IN PROGRESS", "RIFFS - ALL", "RIFFS - UNUSED"};
+    const QStringList folders{"1-SONGS - COMPLETED", "2-SONGS - IN PROGRESS", "3-RIFFS - ALL", "4-RIFFS - UNUSED"};
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(built.rows().Cell(row, 0), names.at(row));
+        QVERIFY(built.rows().isFolderRow(row));
+        QVERIFY(!built.rows().Expanded(row));
+        const QStringList fields = built.top(row)->GetRowData();
+        QCOMPARE(fields.size(), 22);
+        QCOMPARE(fields.at(2), referenceOf(f, f.lib.path(folders.at(row))));
+        QCOMPARE(fields.at(3), QStringLiteral("Folder"));
+        for (int i : {1, 4, 5, 12, 21})
+            QCOMPARE(fields.at(i), QString());
+    }
+    QCOMPARE(built.database.size(), 0);
+    QCOMPARE(result.RiffCount, 0);
+    QCOMPARE(result.SongCount, 0);
+    QCOMPARE(result.lastKeywordsRead, std::nullopt);
+}
+
+void BuildTest::numericOrder()
+{
+    FixtureLibrary f;
+    for (int n : {2, 10, 9})
+        f.riff(n, QStringLiteral("Riff %1").arg(n), 0, QStringLiteral("keys %1").arg(n));
+    f.song(true, 3, QStringLiteral("Done"));
+    f.song(false, 7, QStringLiteral("Busy"));
+    BuiltList built(f);
+    const auto result = built.build();
+
+    const RowNodePtr allRiffs = built.top(2);
+    QCOMPARE(BuiltList::childNames(allRiffs), (QStringList{"Riff 2", "Riff 9", "Riff 10"}));
+    QCOMPARE(built.database.size(), 3);
+    QCOMPARE(built.database.at(0)->Name, QStringLiteral("Riff 2"));
+    QCOMPARE(built.database.at(2)->SongRiffFolder, f.lib.path(QStringLiteral("3-RIFFS - ALL/10-Riff 10")));
+    QCOMPARE(result.RiffCount, 10);
+    QCOMPARE(result.SongCount, 7);
+    QCOMPARE(result.lastKeywordsRead, std::optional<QString>(QStringLiteral("keys 10")));
+    // Only the top rows are shown; the rest are nodes.
+    QCOMPARE(built.rows().ListCount(), 4);
+}
+
+void BuildTest::songsHoldTheirRiffsInOrder()
+{
+    FixtureLibrary f;
+    const QString intro = f.riff(1, QStringLiteral("Intro"), 2);
+    const QString verse = f.riff(2, QStringLiteral("Verse"));
+    const QString song = f.song(false, 1, QStringLiteral("Tune"));
+    const QString introAlias = f.alias(intro, song, 2);
+    f.alias(verse, song, 1);
+    BuiltList built(f);
+    built.build();
+
+    const RowNodePtr songNode = BuiltList::child(built.top(1), 0);
+    QCOMPARE(songNode->name(), QStringLiteral("Tune"));
+    QCOMPARE(songNode->kind(), QStringLiteral("Song"));
+    QVERIFY(songNode->isFolder());
+    QCOMPARE(songNode->folderItemString(), referenceOf(f, song));
+    QCOMPARE(BuiltList::childNames(songNode), (QStringList{"Verse", "Intro"}));
+    const RowNodePtr introRow = BuiltList::child(songNode, 1);
+    QCOMPARE(introRow->kind(), QStringLiteral("SongRiff"));
+    QCOMPARE(introRow->folderItemString(), referenceOf(f, introAlias));
+    QCOMPARE(introRow->field(RowField::FlagColor), QStringLiteral("2"));
+    QCOMPARE(introRow->field(RowField::CreationDate), QStringLiteral("2023-04-05"));
+    QCOMPARE(introRow->field(RowField::Genre), QStringLiteral("Unspecified"));
+    QCOMPARE(built.list.resolvedItemOf(*introRow), std::optional<QString>(intro));
+}
+
+void BuildTest::riffInTwoSongs()
+{
+    FixtureLibrary f;
+    const QString riff = f.riff(1, QStringLiteral("Hook"), 4, QStringLiteral("catchy"));
+    const QString a = f.alias(riff, f.song(true, 1, QStringLiteral("A")), 1);
+    const QString b = f.alias(riff, f.song(false, 1, QStringLiteral("B")), 1);
+    BuiltList built(f);
+    built.build();
+
+    const RowNodePtr inA = BuiltList::child(BuiltList::child(built.top(0), 0), 0);
+    const RowNodePtr inB = BuiltList::child(BuiltList::child(built.top(1), 0), 0);
+    const RowNodePtr own = BuiltList::child(built.top(2), 0);
+    QStringList ownFields = own->GetRowData();
+    for (const RowNodePtr &row : {inA, inB}) {
+        QStringList fields = row->GetRowData();
+        fields[2].clear();
+        ownFields[2].clear();
+        QCOMPARE(fields, ownFields);
+    }
+    QCOMPARE(inA->folderItemString(), referenceOf(f, a));
+    QCOMPARE(inB->folderItemString(), referenceOf(f, b));
+    QCOMPARE(own->folderItemString(), referenceOf(f, riff));
+    QCOMPARE(built.database.size(), 1);
+}
+
+void BuildTest::linkedFile()
+{
+    FixtureLibrary f;
+    QTemporaryDir outside;
+    const QString score = QDir(outside.path()).filePath(QStringLiteral("Score.pdf"));
+    QVERIFY(QFile(score).open(QIODevice::WriteOnly));
+    const QString song = f.song(true, 1, QStringLiteral("Tune"));
+    const QString link = f.link(score, song, 4);
+    BuiltList built(f);
+    built.build();
+
+    const RowNodePtr row = BuiltList::child(BuiltList::child(built.top(0), 0), 0);
+    QCOMPARE(row->name(), QStringLiteral("Score.pdf"));
+    QCOMPARE(row->kind(), QStringLiteral("LinkedFile"));
+    QCOMPARE(row->field(RowField::FlagColor), QStringLiteral("0"));
+    QCOMPARE(row->field(RowField::CreationDate), MiscHelpers::sqlDate(QFileInfo(score).birthTime().isValid()
+                                                                          ? QFileInfo(score).birthTime().date()
+                                                                          : QFileInfo(score).lastModified().date()));
+    QCOMPARE(row->folderItemString(), referenceOf(f, link));
+    QCOMPARE(built.list.ExternalFileIconDictionary().value(score), QStringLiteral("application-pdf"));
+
+    // Shown, the row carries the file's icon.
+    built.rows().setExpanded(0, true);
+    built.rows().setExpanded(1, true);
+    QCOMPARE(built.rows().data(built.rows().index(2, 0), LibraryRowModel::FileIconRole).toString(),
+             QStringLiteral("application-pdf"));
+}
+
+void BuildTest::unusedRiffsFollowTheirFolders()
+{
+    FixtureLibrary f;
+    const QString five = f.riff(5, QStringLiteral("Five"));
+    const QString two = f.riff(2, QStringLiteral("Two"));
+    f.alias(five, f.folders.UnusedRiffsFolder, 1);
+    f.alias(two, f.folders.UnusedRiffsFolder, 2);
+    BuiltList built(f);
+    built.build();
+
+    const RowNodePtr unused = built.top(3);
+    QCOMPARE(BuiltList::childNames(unused), (QStringList{"Two", "Five"}));
+    QCOMPARE(BuiltList::child(unused, 1)->folderItemString(), referenceOf(f, five));
+    QCOMPARE(built.database.size(), 2);
+}
+
+void BuildTest::oddEntries()
+{
+    FixtureLibrary f;
+    f.lib.writeFile(QStringLiteral("5-Readme.txt"), "hello");
+    f.lib.makeFolder(QStringLiteral("Loose"));
+    f.lib.makeFolder(QStringLiteral(".hidden"));
+    f.lib.writeFile(QStringLiteral("3-RIFFS - ALL/12-Stray.txt"), "x");
+    f.lib.makeFolder(QStringLiteral("3-RIFFS - ALL/.cache"));
+    f.riff(1, QStringLiteral("Only"));
+    BuiltList built(f);
+    const auto result = built.build();
+
+    // "Loose" has no number and sorts first; the file is a folder row without children.
+    QCOMPARE(built.rows().ListCount(), 6);
+    QCOMPARE(built.rows().Cell(0, 0), QString());
+    QCOMPARE(built.rows().Cell(5, 0), QStringLiteral("Readme.txt"));
+    QVERIFY(built.top(5)->children().isEmpty());
+    QCOMPARE(BuiltList::childNames(built.top(3)), QStringList{"Only"});
+    QCOMPARE(built.database.size(), 1);
+    QCOMPARE(result.RiffCount, 12);
+}
+
+void BuildTest::aliasesLeadingNowhere()
+{
+    FixtureLibrary f;
+    const QString gone = f.riff(3, QStringLiteral("Gone"));
+    const QString song = f.song(true, 1, QStringLiteral("Tune"));
+    f.alias(gone, song, 1);
+    f.alias(gone, f.folders.UnusedRiffsFolder, 1);
+    QTemporaryDir outside;
+    const QString file = QDir(outside.path()).filePath(QStringLiteral("Lost.pdf"));
+    QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+    f.link(file, song, 2);
+    QVERIFY(QDir(gone).removeRecursively());
+    QVERIFY(QFile::remove(file));
+    BuiltList built(f);
+    built.build();
+
+    // Shown so that they can be removed; the unused folder lists riffs only.
+    const RowNodePtr songNode = BuiltList::child(built.top(0), 0);
+    QCOMPARE(BuiltList::childNames(songNode), (QStringList{"Gone", "Lost.pdf"}));
+    QCOMPARE(BuiltList::child(songNode, 0)->kind(), QStringLiteral("SongRiff"));
+    QCOMPARE(BuiltList::child(songNode, 1)->kind(), QStringLiteral("LinkedFile"));
+    QVERIFY(built.top(3)->children().isEmpty());
+}
+
+void BuildTest::riffWithoutInfoFile()
+{
+    FixtureLibrary f;
+    f.lib.makeFolder(QStringLiteral("3-RIFFS - ALL/4-Bare"));
+    BuiltList built(f);
+    built.build();
+
+    const QStringList fields = BuiltList::child(built.top(2), 0)->GetRowData();
+    QCOMPARE(fields.at(RowField::Name), QStringLiteral("Bare"));
+    QCOMPARE(fields.at(RowField::CreationDate), MiscHelpers::sqlDate(QDate::currentDate()));
+    QCOMPARE(fields.at(RowField::FlagColor), QStringLiteral("0"));
+    QCOMPARE(fields.at(RowField::Genre), QString());
+    QCOMPARE(fields.at(RowField::Keywords), QString());
+}
+
+void BuildTest::buildingTwiceGivesTheSameRows()
+{
+    FixtureLibrary f;
+    const QString riff = f.riff(1, QStringLiteral("Hook"), 1, QStringLiteral("a;b"));
+    f.alias(riff, f.song(true, 1, QStringLiteral("A")), 1);
+    f.alias(f.riff(2, QStringLiteral("Free")), f.folders.UnusedRiffsFolder, 1);
+    BuiltList built(f);
+    const auto dump = [&] {
+        QStringList rows;
+        std::function<void(const ListRowPtr &)> walk = [&](const ListRowPtr &node) {
+            rows << node->GetRowData().join(QLatin1Char(';'));
+            for (const ListRowPtr &child : node->children())
+                walk(child);
+        };
+        for (int row = 0; row < built.rows().ListCount(); ++row)
+            walk(built.top(row));
+        return rows;
+    };
+    built.build();
+    const QStringList first = dump();
+    built.rows().setExpanded(0, true);
+    built.build();
+    QCOMPARE(built.rows().ListCount(), 4);
+    QCOMPARE(dump(), first);
+    for (const QString &row : first)
+        QCOMPARE(row.count(QLatin1Char(';')), 21);
+}
+
+void BuildTest::noLibraryRoot()
+{
+    FixtureLibrary f(false);
+    f.folders.ApplicationDocumentsFolder.clear();
+    BuiltList built(f);
+    const auto result = built.build();
+    QCOMPARE(built.rows().ListCount(), 0);
+    QCOMPARE(result.RiffCount, 0);
+}
+
+LUMICORD_TEST_MAIN_CORE(BuildTest)
+#include "tst_build.moc"
