@@ -17,6 +17,9 @@ private slots:
     void everyValueOfEveryFamily();
     void lastColumn_data();
     void lastColumn();
+    void tripletsAddUpToPlainValues();
+    void beatUnit_data();
+    void beatUnit();
 };
 
 void NoteTimesTest::noteTime_data()
@@ -93,6 +96,52 @@ void NoteTimesTest::lastColumn()
     for (int column : columns)
         slot.TranscriptionItem << element(QStringLiteral("Fret 1"), column, 0);
     QCOMPARE(getLastColumnInTranscription(slot), last);
+}
+
+void NoteTimesTest::tripletsAddUpToPlainValues()
+{
+    const auto time = [](const char *kind) { return GetNoteTimeInBar(*element(QLatin1String(kind), 0, 14)); };
+    QCOMPARE(3 * time("Quarter Triplet Note"), time("Half Note"));
+    QCOMPARE(time("Quarter Triplet Note") + time("8th Triplet Note"), time("Quarter Note"));
+    QCOMPARE(3 * time("16th Triplet Rest"), time("8th Note"));
+    // Two quarters and three quarter triplets fill one 4/4 bar.
+    QCOMPARE(2 * time("Quarter Note") + 3 * time("Quarter Triplet Note"), 192);
+}
+
+void NoteTimesTest::beatUnit_data()
+{
+    QTest::addColumn<int>("upper");
+    QTest::addColumn<int>("lower");
+    QTest::addColumn<int>("beatUnit");
+    QTest::addColumn<qint64>("bar");
+
+    QTest::newRow("4/4") << 4 << 4 << 48 << qint64(192);
+    QTest::newRow("3/4") << 3 << 4 << 48 << qint64(144);
+    QTest::newRow("6/8") << 6 << 8 << 24 << qint64(144);
+    QTest::newRow("2/2") << 2 << 2 << 96 << qint64(192);
+    QTest::newRow("7/16") << 7 << 16 << 12 << qint64(84);
+    QTest::newRow("no time signature") << 0 << 0 << 0 << qint64(0);
+    QTest::newRow("upper number only") << 4 << 0 << 0 << qint64(0);
+    QTest::newRow("lower number only") << 0 << 4 << 48 << qint64(0);
+    QTest::newRow("lower 3") << 4 << 3 << 0 << qint64(0);
+    QTest::newRow("lower 32 is not a 32nd") << 4 << 32 << 0 << qint64(0);
+    QTest::newRow("lower 1 is not a whole") << 4 << 1 << 0 << qint64(0);
+    QTest::newRow("negative upper from a file") << -3 << 4 << 48 << qint64(0);
+    QTest::newRow("huge upper from a file") << std::numeric_limits<int>::max() << 2 << 96
+                                            << qint64(std::numeric_limits<int>::max()) * 96;
+}
+
+void NoteTimesTest::beatUnit()
+{
+    QFETCH(int, upper);
+    QFETCH(int, lower);
+    QFETCH(int, beatUnit);
+    QFETCH(qint64, bar);
+    RiffSlot slot;
+    slot.TranscriptionTimeSignatureUpper = upper;
+    slot.TranscriptionTimeSignatureLower = lower;
+    QCOMPARE(GetNoteTimeOfTimeSignatureDenominator(slot), beatUnit);
+    QCOMPARE(barLength(slot), bar);
 }
 
 LUMICORD_TEST_MAIN_CORE(NoteTimesTest)

@@ -13,8 +13,9 @@ namespace lumicord {
 
 namespace {
 
-// Kind names, folded to lower case, with their base times. Names are matched whole: "Quarter
-// Triplet Note" is not a "Quarter Note", "Repeat Bar Left" not a "Repeat Bar".
+// Kind names with their base times, each as written and folded to lower case, so that the names the
+// program itself writes are found without folding. Names are matched whole: "Quarter Triplet Note"
+// is not a "Quarter Note", "Repeat Bar Left" not a "Repeat Bar".
 const QHash<QString, int> &baseTimes()
 {
     static const QHash<QString, int> table = [] {
@@ -26,14 +27,18 @@ const QHash<QString, int> &baseTimes()
             {"8th Triplet", 16}, {"16th", 12}, {"16th Triplet", 8}, {"32nd", 6},
         };
         QHash<QString, int> times;
+        const auto add = [&times](const QString &name, int time) {
+            times.insert(name, time);
+            times.insert(name.toLower(), time);
+        };
         for (const auto &value : values) {
             for (const char *family : {" Note", " X Note", " Slash Note", " Rest"})
-                times.insert((QLatin1String(value.value) + QLatin1String(family)).toLower(), value.time);
+                add(QLatin1String(value.value) + QLatin1String(family), value.time);
         }
-        times.insert(QStringLiteral("manual bar line"), -100);
-        times.insert(QStringLiteral("repeat bar left"), -100);
-        times.insert(QStringLiteral("repeat bar right"), -100);
-        times.insert(QStringLiteral("repeat bar"), -200);
+        add(QStringLiteral("Manual Bar Line"), -100);
+        add(QStringLiteral("Repeat Bar Left"), -100);
+        add(QStringLiteral("Repeat Bar Right"), -100);
+        add(QStringLiteral("Repeat Bar"), -200);
         return times;
     }();
     return table;
@@ -43,9 +48,35 @@ const QHash<QString, int> &baseTimes()
 
 int GetNoteTimeInBar(const TranscriptionObject &element)
 {
-    const int base = baseTimes().value(element.objectType.toLower(), 0);
+    const QHash<QString, int> &times = baseTimes();
+    const auto written = times.constFind(element.objectType);
+    const int base = written != times.constEnd() ? *written : times.value(element.objectType.toLower(), 0);
     // Every base time is even, so a dotted time is whole; bar markers are scaled as well.
     return element.IsDotted ? int(std::lround(base * 1.5)) : base;
+}
+
+int GetNoteTimeOfTimeSignatureDenominator(const RiffSlot &slot)
+{
+    switch (slot.TranscriptionTimeSignatureLower) {
+    case 2:
+        return 96;
+    case 4:
+        return 48;
+    case 8:
+        return 24;
+    case 16:
+        return 12;
+    default:
+        return 0;
+    }
+}
+
+qint64 barLength(const RiffSlot &slot)
+{
+    const int beatUnit = GetNoteTimeOfTimeSignatureDenominator(slot);
+    if (slot.TranscriptionTimeSignatureUpper < 1 || beatUnit == 0)
+        return 0;
+    return qint64(slot.TranscriptionTimeSignatureUpper) * beatUnit;
 }
 
 int getLastColumnInTranscription(const RiffSlot &slot)

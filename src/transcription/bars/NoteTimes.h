@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace lumicord {
 
 struct RiffSlot;
@@ -13,6 +15,16 @@ struct TranscriptionObject;
 /// marker for the bar kinds the user places: -100 for a bar line or repeat bar left or right,
 /// -200 for "Repeat Bar".
 int GetNoteTimeInBar(const TranscriptionObject &element);
+
+/// The beat-unit time of the slot's time signature: the note time of the value its lower number
+/// names (2: 96, 4: 48, 8: 24, 16: 12); 0 for any other lower number, such as the 0 of a slot
+/// without time signature.
+int GetNoteTimeOfTimeSignatureDenominator(const RiffSlot &slot);
+
+/// The length of one bar: the upper number times the beat-unit time (4/4: 192, 6/8: 144); 0 when
+/// the slot has no usable time signature (an upper number below 1 or a beat-unit time of 0). Wide,
+/// because an upper number read from a file may be anything.
+qint64 barLength(const RiffSlot &slot);
 
 /// The largest Column among the slot's elements on the grid (see TranscriptionGrid); -1 when it has
 /// none. Bounds every per-column array and loop.
