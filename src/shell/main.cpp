@@ -1,13 +1,18 @@
 #include "platform/GuardedApplication.h"
-#include "shell/Window1.h"
+#include "platform/ports/QtPorts.h"
+#include "shell/App.h"
+#include "shell/Fonts.h"
 
 int main(int argc, char **argv)
 {
-    lumicord::GuardedApplication app(argc, argv);
+    lumicord::GuardedApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lumicord"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMICORD_VERSION_STRING));
+    // The main window quits the program itself, once it has closed in its two steps.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    lumicord::loadProgramFonts();
+    QApplication::setFont(lumicord::systemFont(lumicord::DefaultFontPixelSize));
 
-    lumicord::Window1 window;
-    window.show();
-    return app.exec();
+    lumicord::App app(lumicord::makeQtPorts());
+    return app.run();
 }

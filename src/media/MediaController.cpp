@@ -1,0 +1,69 @@
+#include "media/MediaController.h"
+
+#include "shell/Window1.h"
+
+namespace lumicord {
+
+MediaController::MediaController(Window1 &window)
+    : mWindow(window)
+{
+}
+
+void MediaController::RecordingCountdownTimer_Action()
+{
+}
+
+void MediaController::RecordingAnimationThread_Run()
+{
+}
+
+void MediaController::MiniPickerView_Paint(QPainter &)
+{
+}
+
+bool MediaController::MiniPickerView_MouseDown(int, int)
+{
+    return false;
+}
+
+void MediaController::PreviewPlayer_Play(int)
+{
+}
+
+void MediaController::PreviewPlayer_Stop(int)
+{
+}
+
+void MediaController::PreviewPlayer_MouseEnter(int)
+{
+}
+
+void MediaController::LoadMiniPickerMovie_Action()
+{
+}
+
+void MediaController::ClearMiniPickerMovieTimer_Action()
+{
+}
+
+void MediaController::LoadMiniPickerMovieAndPlay_Action()
+{
+}
+
+void MediaController::BeepPlayer_Open()
+{
+}
+
+void MediaController::LoadTrashSound()
+{
+}
+
+void MediaController::LoadRemoveSound()
+{
+}
+
+void MediaController::LoadAddFileSound()
+{
+}
+
+} // namespace lumicord

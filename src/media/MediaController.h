@@ -1,0 +1,49 @@
+#pragma once
+
+class QPainter;
+
+namespace lumicord {
+
+class Window1;
+
+/// The main window's recording and playback methods and the handlers of the collage view, its
+/// preview players, the beep player and the recording timers. Recording and playback are not built
+/// yet: every method here does nothing so far.
+class MediaController {
+public:
+    explicit MediaController(Window1 &window);
+
+    /// Counts down to a recording once a second, then starts it.
+    void RecordingCountdownTimer_Action();
+    /// Steps the recording picture while a recording runs.
+    void RecordingAnimationThread_Run();
+    /// Draws the collage view.
+    void MiniPickerView_Paint(QPainter &g);
+    /// Selects and opens the riff of the tile clicked; true to receive the release.
+    bool MiniPickerView_MouseDown(int x, int y);
+    /// A preview started playing.
+    void PreviewPlayer_Play(int index);
+    /// A preview stopped.
+    void PreviewPlayer_Stop(int index);
+    /// The mouse entered a preview player.
+    void PreviewPlayer_MouseEnter(int index);
+    /// Loads a tile's movie into its preview player.
+    void LoadMiniPickerMovie_Action();
+    /// Takes the movie out of the preview player it was loaded into.
+    void ClearMiniPickerMovieTimer_Action();
+    /// Loads a tile's movie into its preview player and plays it.
+    void LoadMiniPickerMovieAndPlay_Action();
+    /// Loads the recording beeps into the beep player.
+    void BeepPlayer_Open();
+    /// Loads the sound played when something is deleted.
+    void LoadTrashSound();
+    /// Loads the sound played when the selected riff is deleted.
+    void LoadRemoveSound();
+    /// Loads the sound played when something is added.
+    void LoadAddFileSound();
+
+private:
+    Window1 &mWindow;
+};
+
+} // namespace lumicord

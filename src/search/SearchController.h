@@ -1,0 +1,22 @@
+#pragma once
+
+namespace lumicord {
+
+class Window1;
+
+/// The main window's search methods and the search button's handler. The search is not built
+/// yet: every method here does nothing so far.
+class SearchController {
+public:
+    explicit SearchController(Window1 &window);
+
+    /// Starts or ends the search; returns false, as the search itself sets the button.
+    bool SearchButton_Action();
+    /// Opens the search window, or returns from the search results to the whole library.
+    void DoSearch();
+
+private:
+    Window1 &mWindow;
+};
+
+} // namespace lumicord

@@ -1,0 +1,154 @@
+#include "shell/App.h"
+
+#include "library/FileTypes1.h"
+#include "library/Preferences.h"
+#include "services/ServicesController.h"
+#include "shell/AppVersion.h"
+#include "shell/SystemVersion.h"
+#include "shell/ToolbarPictures.h"
+#include "shell/Window1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace lumicord {
+
+namespace {
+
+// Where error reports are to be sent, as the build sets it.
+QString supportAddress()
+{
+    const QString address = QStringLiteral(LUMICORD_SUPPORT_ADDRESS);
+    return address.isEmpty() ? QStringLiteral("the Lumicord developers") : address;
+}
+
+} // namespace
+
+App::App(Ports ports)
+    : mPorts(std::move(ports))
+    , mPictures(qApp ? qApp->devicePixelRatio() : 1.0)
+    , mReportContext{supportAddress(), GlobalFunctions::MacVersion() + GlobalFunctions::WindowsVersion(),
+                     AppVersion::LongVersion()}
+{
+    addToolbarPictures(mPictures);
+    mPreviousHandler = setUnhandledExceptionHandler(
+        [this](const UnhandledException &exception) { Event_UnhandledException(exception); });
+}
+
+App::~App()
+{
+    setUnhandledExceptionHandler(std::move(mPreviousHandler));
+}
+
+int App::run()
+{
+    start();
+    const int code = QApplication::exec();
+    Event_Close();
+    return code;
+}
+
+void App::start()
+{
+    FileTypes1::Initialize();
+    mWindow = std::make_unique<Window1>(Window1Services{mPorts, mDatabase, mRepointer, mPictures});
+    QObject::connect(mWindow.get(), &Window1::quitRequested, qApp, [] { QCoreApplication::exit(0); });
+    Event_Open();
+    mWindow->Event_Open();
+    mWindow->show();
+}
+
+void App::Event_Open()
+{
+    NamedStrings &prefs = Preferences::Prefs();
+    bool userChoseElistOption = false;
+    bool joinedeList = false;
+    prefs.Get(QStringLiteral("UserChoseElistOption"), userChoseElistOption);
+    prefs.Get(QStringLiteral("JoinedeList"), joinedeList);
+    if (userChoseElistOption || joinedeList)
+        return;
+    // The offer counts as made only once the sign-up window was shown.
+    if (mWindow && mWindow->services().ShowJoinMailingList())
+        prefs.Set(QStringLiteral("UserChoseElistOption"), true);
+}
+
+void App::Event_Close()
+{
+    const FileResult saved = Preferences::savePrefs();
+    if (saved)
+        return;
+    mPorts.sound->beep();
+    mPorts.messageDialog->showMessage(saved.error);
+}
+
+bool App::Event_UnhandledException(const UnhandledException &exception)
+{
+    offerExceptionReport(mPorts, exception, mReportContext);
+    return true;
+}
+
+bool App::EditPreferences()
+{
+    if (mWindow)
+        mWindow->services().ShowPrefsWindow();
+    return true;
+}
+
+bool App::HelpAboutLumicord()
+{
+    return true;
+}
+
+bool App::HelpUsersGuide()
+{
+    ShowUserGuide();
+    return true;
+}
+
+bool App::HelpWebsite()
+{
+    const QString site = QStringLiteral(LUMICORD_WEBSITE_URL);
+    if (!site.isEmpty())
+        mPorts.desktop->openUrl(QUrl(site));
+    return true;
+}
+
+bool App::CheckForUpdate()
+{
+    if (mWindow)
+        mWindow->services().UpdateCheck();
+    return true;
+}
+
+bool App::HelpJoineList()
+{
+    if (mWindow)
+        mWindow->services().ShowJoinMailingList();
+    return true;
+}
+
+bool App::FileQuit()
+{
+    // The program ends when the main window has closed, which it refuses once and then does itself.
+    if (mWindow)
+        mWindow->close();
+    else
+        QCoreApplication::exit(0);
+    return true;
+}
+
+void App::ShowUserGuide()
+{
+    const QString guide = userGuidePath(QCoreApplication::applicationDirPath());
+    if (QFileInfo::exists(guide))
+        mPorts.desktop->openFile(guide);
+}
+
+QString userGuidePath(const QString &executableFolder)
+{
+    return QDir::cleanPath(executableFolder + QStringLiteral("/../Resources/Lumicord User Guide.pdf"));
+}
+
+} // namespace lumicord

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "library/PathRepointer.h"
+#include "library/SongRiffDatabase.h"
+#include "platform/UnhandledException.h"
+#include "platform/ports/Ports.h"
+#include "shell/ExceptionReport.h"
+#include "shell/PictureStore.h"
+
+#include <memory>
+
+namespace lumicord {
+
+class Window1;
+
+/// The program's run: it owns the ports, the riff database, the rename journal and the pictures,
+/// makes the main window, offers the mailing list once, writes the preferences when the program
+/// ends and reports every exception that escapes an event handler.
+class App {
+public:
+    /// An application that asks the user and the desktop through `ports`; it becomes the one
+    /// handler of unhandled exceptions for its lifetime.
+    explicit App(Ports ports);
+    ~App();
+    App(const App &) = delete;
+    App &operator=(const App &) = delete;
+
+    /// Runs the program: start-up, the event loop and the end; returns the exit code.
+    int run();
+
+    /// Builds the file-type table, makes the main window, raises the application's and then the
+    /// window's open events and shows the window.
+    void start();
+
+    /// Returns the main window; null before start().
+    Window1 *window() const { return mWindow.get(); }
+    /// Returns the ports the program asks through.
+    Ports &ports() { return mPorts; }
+    /// Returns what error reports say besides the exception.
+    const ExceptionReportContext &reportContext() const { return mReportContext; }
+
+    /// Offers the mailing-list sign-up at the first start.
+    void Event_Open();
+    /// Writes the preferences to their file; the only place they reach the disk.
+    void Event_Close();
+    /// Offers to save a report of an exception that escaped an event handler; returns true, as
+    /// the program then goes on.
+    bool Event_UnhandledException(const UnhandledException &exception);
+
+    /// Shows the preferences window; returns true.
+    bool EditPreferences();
+    /// Shows the About box; returns true.
+    bool HelpAboutLumicord();
+    /// Opens the user guide; returns true.
+    bool HelpUsersGuide();
+    /// Opens the maker's web site in the browser when the build names one; returns true.
+    bool HelpWebsite();
+    /// Checks for a newer version; returns true.
+    bool CheckForUpdate();
+    /// Shows the mailing-list sign-up window; returns true.
+    bool HelpJoineList();
+    /// Asks the program to quit; the main window decides when; returns true.
+    bool FileQuit();
+    /// Opens "Lumicord User Guide.pdf" from the "Resources" folder beside the program's folder,
+    /// when it is there.
+    void ShowUserGuide();
+
+private:
+    Ports mPorts;
+    SongRiffDatabase mDatabase;
+    PathRepointer mRepointer;
+    PictureStore mPictures;
+    ExceptionReportContext mReportContext;
+    UnhandledExceptionHandler mPreviousHandler;
+    std::unique_ptr<Window1> mWindow;
+};
+
+/// Returns where the user guide lies for a program whose executable is in `executableFolder`.
+QString userGuidePath(const QString &executableFolder);
+
+} // namespace lumicord

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFont>
+
+namespace lumicord {
+
+/// Makes the program's fonts known from their files, so that text has the same width on every
+/// desktop and offscreen. Returns how many font files were loaded.
+int loadProgramFonts();
+
+/// Returns the interface font at `pixelSize` pixels.
+QFont systemFont(int pixelSize);
+
+/// The interface font's size where the design leaves it to the system.
+inline constexpr int DefaultFontPixelSize = 13;
+
+} // namespace lumicord

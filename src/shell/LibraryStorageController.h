@@ -1,0 +1,25 @@
+#pragma once
+
+namespace lumicord {
+
+class Window1;
+struct SongRiff;
+
+/// The main window's library-storage methods: they call the library code and show its messages.
+class LibraryStorageController {
+public:
+    explicit LibraryStorageController(Window1 &window);
+
+    /// Makes sure the library root and its four top folders exist; tells the user when no root
+    /// can be made.
+    void CreateInitialFolders();
+    /// Binds the window's library folders to the root the preferences name and its top folders.
+    void SetupFolders();
+    /// Writes the riff's info file and, once written, puts the open riff into the riff database.
+    void SaveSongRiffInfoFile(SongRiff &riff);
+
+private:
+    Window1 &mWindow;
+};
+
+} // namespace lumicord

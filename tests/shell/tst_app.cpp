@@ -1,0 +1,130 @@
+#include "library/Preferences.h"
+#include "platform/fakes/FakePorts.h"
+#include "shell/App.h"
+#include "shell/Window1.h"
+
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+using namespace lumicord;
+
+namespace {
+
+struct FakeApp {
+    FakeApp()
+        : fakes(makeFakePorts())
+        , app(std::move(fakes.ports))
+    {
+    }
+    FakePorts fakes;
+    App app;
+};
+
+QString preferencesFile()
+{
+    return Preferences::PreferencesFile(QStringLiteral("Lumicord")).file;
+}
+
+} // namespace
+
+class AppTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void startShowsTheWindowAndQuittingWritesThePreferences();
+    void unwritablePreferences();
+    void mailingListOffer_data();
+    void mailingListOffer();
+    void quitGoesThroughTheWindow();
+    void userGuide();
+};
+
+void AppTest::init()
+{
+    // Every test starts from the preferences file on disk, or without one.
+    QFile::remove(preferencesFile());
+    QDir(preferencesFile()).removeRecursively();
+    Preferences::setPrefs(nullptr);
+}
+
+void AppTest::startShowsTheWindowAndQuittingWritesThePreferences()
+{
+    FakeApp a;
+    a.app.start();
+    Window1 *window = a.app.window();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->state().AllRiffsFolder, defaultLibraryRoot() + "/3-RIFFS - ALL");
+    QVERIFY(!QFile::exists(preferencesFile()));
+
+    a.app.Event_Close();
+    QFile file(preferencesFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY(written.contains("DocumentFolder\t"));
+    QVERIFY(written.contains("MainWindow_LeftTopWidthHeight\t"));
+    QCOMPARE(a.fakes.journal->lines(), QStringList());
+}
+
+void AppTest::unwritablePreferences()
+{
+    FakeApp a;
+    a.app.start();
+    // A folder where the file should be: the file cannot be made.
+    QVERIFY(QDir().mkpath(preferencesFile()));
+    a.app.Event_Close();
+    QCOMPARE(a.fakes.sound.played(), QStringList{"beep"});
+    QCOMPARE(a.fakes.messageDialog.requests().size(), 1);
+    QVERIFY(a.fakes.messageDialog.requests().first().message.startsWith("Can't create the text file \""));
+}
+
+void AppTest::mailingListOffer_data()
+{
+    QTest::addColumn<QString>("joined");
+    QTest::addColumn<QString>("chose");
+
+    QTest::newRow("first start") << "" << "";
+    QTest::newRow("joined") << "true" << "";
+    QTest::newRow("stored false") << "false" << "false";
+}
+
+void AppTest::mailingListOffer()
+{
+    QFETCH(QString, joined);
+    QFETCH(QString, chose);
+
+    Preferences::Prefs().Set(QStringLiteral("JoinedeList"), joined);
+    Preferences::Prefs().Set(QStringLiteral("UserChoseElistOption"), chose);
+    FakeApp a;
+    a.app.start();
+    // No sign-up window exists yet to offer, so the offer is still to be made.
+    QCOMPARE(Preferences::Prefs().Value(QStringLiteral("UserChoseElistOption")), chose);
+    QCOMPARE(Preferences::Prefs().Value(QStringLiteral("JoinedeList")), joined);
+}
+
+void AppTest::quitGoesThroughTheWindow()
+{
+    FakeApp a;
+    a.app.start();
+    Window1 *window = a.app.window();
+    QVERIFY(a.app.FileQuit());
+    // Refused once: the metronome player is told to quit first.
+    QVERIFY(window->isVisible());
+    QVERIFY(window->controls().ShutdownTimer->isActive());
+    window->controls().ShutdownTimer->stop();
+}
+
+void AppTest::userGuide()
+{
+    QCOMPARE(userGuidePath("/opt/lumicord/bin"), QStringLiteral("/opt/lumicord/Resources/Lumicord User Guide.pdf"));
+    FakeApp a;
+    QVERIFY(a.app.HelpUsersGuide());
+    // Missing, so nothing happens and nothing is said.
+    QCOMPARE(a.fakes.journal->lines(), QStringList());
+}
+
+LUMICORD_TEST_MAIN_WIDGETS(AppTest)
+#include "tst_app.moc"

@@ -1,0 +1,229 @@
+#include "ShellFixture.h"
+
+#include "../library/LibraryFixture.h"
+
+#include "library/LibraryFolders.h"
+#include "librarylist/LibraryList.h"
+#include "librarylist/LibraryListController.h"
+#include "shell/TextField.h"
+
+#include "TestMain.h"
+
+#include <QDir>
+#include <QTableView>
+#include <QTimer>
+
+using namespace lumicord;
+using test::ShellFixture;
+
+namespace {
+
+// A fresh preferences store in memory, so that every test starts as at a first start.
+void freshPreferences()
+{
+    Preferences::setPrefs(std::make_unique<NamedStrings>());
+}
+
+const QStringList TopRows{"SONGS - COMPLETED", "SONGS - IN PROGRESS", "RIFFS - ALL", "RIFFS - UNUSED"};
+
+QStringList shownNames(Window1 &w)
+{
+    LibraryRowModel &rows = w.libraryList().list().LibraryListbox();
+    QStringList names;
+    for (int row = 0; row < rows.ListCount(); ++row)
+        names << rows.Cell(row, 0);
+    return names;
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { freshPreferences(); }
+    void stepsInOrder();
+    void firstStartMakesTheLibrary();
+    void listShowsTheLibrary();
+    void windowPosition_data();
+    void windowPosition();
+    void smallScreenWarning();
+    void soundEffects_data();
+    void soundEffects();
+};
+
+void StartupTest::stepsInOrder()
+{
+    ShellFixture f;
+    Window1 &w = f.w();
+    QStringList steps;
+    QStringList broken;
+    w.setStartupObserver([&](const QString &step) {
+        steps << step;
+        const Window1State &s = w.state();
+        // Each step finds what the steps before it have done.
+        if (step == QLatin1String("SetupFolders") && !QFileInfo(defaultLibraryRoot() + "/3-RIFFS - ALL").isDir())
+            broken << "the top folders exist before they are bound";
+        if (step == QLatin1String("PopulateLibraryListbox") && s.AllRiffsFolder.isEmpty())
+            broken << "the folders are bound before the list is built";
+        if (step == QLatin1String("GetWindowPos") && w.libraryList().list().LibraryListbox().ListCount() != 4)
+            broken << "the list is built before the window is placed";
+        if (step == QLatin1String("UseSoundEffects") && !s.myPageSetup)
+            broken << "the page setup is made before the sound effects are read";
+    });
+    w.Event_Open();
+
+    const QStringList expected{"CloseControlArraysOnStartup",
+                               "CreateInitialFolders",
+                               "SetupFolders",
+                               "LoadTrashSound",
+                               "LoadRemoveSound",
+                               "LoadAddFileSound",
+                               "SetupMetronome",
+                               "PopulateLibraryListbox",
+                               "GetWindowPos",
+                               "FitWindowToScreen",
+                               "SetFocus",
+                               "ActivateProperToolbarButtons",
+                               "PositionViewButtons",
+                               "CreateProgressionMenus",
+                               "myPageSetup",
+                               "UseSoundEffects"};
+    QCOMPARE(steps, expected);
+    QCOMPARE(broken, QStringList());
+    // Nothing was asked of the user.
+    QCOMPARE(f.fakes.journal->lines(), QStringList());
+}
+
+void StartupTest::firstStartMakesTheLibrary()
+{
+    const QString root = defaultLibraryRoot();
+    QDir(root).removeRecursively();
+
+    ShellFixture f;
+    f.w().Event_Open();
+
+    QCOMPARE(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             (QStringList{"1-SONGS - COMPLETED", "2-SONGS - IN PROGRESS", "3-RIFFS - ALL", "4-RIFFS - UNUSED"}));
+    const Window1State &s = f.w().state();
+    QCOMPARE(s.ApplicationDocumentsFolder, root);
+    QCOMPARE(s.AllRiffsFolder, root + "/3-RIFFS - ALL");
+    QCOMPARE(s.UnusedRiffsFolder, root + "/4-RIFFS - UNUSED");
+    QVERIFY(!Preferences::Prefs().Value("DocumentFolder").isEmpty());
+    QCOMPARE(shownNames(f.w()), TopRows);
+    QCOMPARE(f.database.size(), 0);
+}
+
+void StartupTest::listShowsTheLibrary()
+{
+    test::FixtureLibrary library;
+    const QString verse = library.riff(1, "Verse", 2);
+    library.riff(4, "Chorus", 0, "loud bright");
+    const QString song = library.song(false, 3, "Tune");
+    library.alias(verse, song, 1);
+    Preferences::Prefs().Set("DocumentFolder", QFileInfo(library.lib.root()));
+
+    ShellFixture f;
+    Window1 &w = f.w();
+    w.Event_Open();
+
+    QCOMPARE(shownNames(w), TopRows);
+    QCOMPARE(w.state().ApplicationDocumentsFolder, library.lib.root());
+    QCOMPARE(f.database.size(), 2);
+    QCOMPARE(f.database.at(1)->Name, QStringLiteral("Chorus"));
+    QCOMPARE(w.state().RiffCount, 4);
+    QCOMPARE(w.state().SongCount, 3);
+    // The riff header shows the keywords read last.
+    QCOMPARE(w.controls().KeywordField->text(), QStringLiteral("loud bright"));
+
+    // A double click on a folder row shows what it holds, and again hides it.
+    LibraryListController &list = w.libraryList();
+    list.LibraryListbox_CellClick(2, 0, 5, 5);
+    list.LibraryListbox_DoubleClick();
+    QCOMPARE(shownNames(w), (QStringList{"SONGS - COMPLETED", "SONGS - IN PROGRESS", "RIFFS - ALL", "Verse",
+                                         "Chorus", "RIFFS - UNUSED"}));
+    QVERIFY(w.controls().RefreshLibraryListboxTimer->isActive());
+    list.LibraryListbox_CellClick(1, 0, 5, 5);
+    list.LibraryListbox_DoubleClick();
+    QCOMPARE(shownNames(w).mid(1, 3), (QStringList{"SONGS - IN PROGRESS", "Tune", "RIFFS - ALL"}));
+    list.LibraryListbox_CellClick(1, 0, 5, 5);
+    list.LibraryListbox_DoubleClick();
+    QCOMPARE(shownNames(w).size(), 6);
+
+    // The view shows the same rows.
+    QTableView *view = w.controls().LibraryListbox;
+    QCOMPARE(view->model()->rowCount(), 6);
+    QCOMPARE(view->model()->index(3, 0).data().toString(), QStringLiteral("Verse"));
+}
+
+void StartupTest::windowPosition_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QRect>("bounds");
+
+    // The main screen is 1920 by 1080 with a 25-pixel panel at the top.
+    QTest::newRow("none: centred, designed size") << "" << QRect(339, 131, 1242, 843);
+    QTest::newRow("left and top only") << "100 200" << QRect(100, 200, 1242, 843);
+    QTest::newRow("all four") << "100 100 1300 900" << QRect(100, 100, 1300, 900);
+    QTest::newRow("left of the screen") << "-50 100" << QRect(0, 25, 1920, 1055);
+    QTest::newRow("bottom off the screen") << "100 600" << QRect(0, 25, 1920, 1055);
+}
+
+void StartupTest::windowPosition()
+{
+    QFETCH(QString, stored);
+    QFETCH(QRect, bounds);
+
+    QList<int> numbers;
+    for (const QString &number : stored.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        numbers << number.toInt();
+    Preferences::Prefs().Set("MainWindow_LeftTopWidthHeight", numbers);
+    ShellFixture f;
+    f.w().Event_Open();
+    QCOMPARE(f.w().geometry(), bounds);
+    QCOMPARE(f.fakes.messageDialog.requests().size(), 0);
+}
+
+void StartupTest::smallScreenWarning()
+{
+    ShellFixture f;
+    f.fakes.screens.setScreens({{QRect(0, 0, 1240, 1024), QRect(0, 25, 1240, 999)}});
+    f.w().Event_Open();
+
+    QCOMPARE(f.fakes.messageDialog.requests().size(), 1);
+    const MessageDialogRequest &warning = f.fakes.messageDialog.requests().first();
+    QCOMPARE(warning.message, QStringLiteral("Lumicord needs a screen size of at least 1200x800 to function properly"));
+    QCOMPARE(warning.explanation,
+             QStringLiteral("You can still run Lumicord, but things may not display properly.  Please consider "
+                            "either changing your resolution settings in the Displays section of System Preferences "
+                            "or getting a larger display."));
+    QCOMPARE(warning.actionCaption, QStringLiteral("OK"));
+    QVERIFY(!warning.cancelVisible);
+    QCOMPARE(f.w().geometry().topLeft(), QPoint(0, 25));
+}
+
+void StartupTest::soundEffects_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("on");
+
+    QTest::newRow("No") << "No" << false;
+    QTest::newRow("no") << "no" << false;
+    QTest::newRow("Yes") << "Yes" << true;
+    QTest::newRow("Off") << "Off" << true;
+    QTest::newRow("none") << "" << true;
+}
+
+void StartupTest::soundEffects()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, on);
+
+    Preferences::Prefs().Set("UseSoundEffects", stored);
+    ShellFixture f;
+    f.w().state().PlaySoundEffects = !on;
+    f.w().Event_Open();
+    QCOMPARE(f.w().state().PlaySoundEffects, on);
+}
+
+LUMICORD_TEST_MAIN_WIDGETS(StartupTest)
+#include "tst_startup.moc"
