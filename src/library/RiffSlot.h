@@ -9,6 +9,7 @@
 namespace lumicord {
 
 struct TranscriptionObject;
+struct TranscriptionBeamGroup;
 
 /// One slot of the open riff: its kind, its band on the riff page, its files and the state of
 /// its transcription editor. Paths are absolute; an empty path means none.
@@ -42,7 +43,9 @@ struct RiffSlot {
     int dragIconY = 0;
     QString dragObjectType;
     int dragObjectFormerColumn = 0;
-    // The beam-group array BeamedNotes belongs here.
+    /// The beam groups of the last automatic beaming, then the groups of chords of large notes;
+    /// never stored in a file. Replaced as a whole each time a standard-notation slot is grouped.
+    QList<std::shared_ptr<TranscriptionBeamGroup>> BeamedNotes;
     int TranscriptionBarSetting = 0;      ///< 0 automatic bar lines, 1 manual
     int TranscriptionBeamSetting = 2;     ///< 0 none, 1 by beat, 2 by half-bar
     int TranscriptionBeatSplitSetting = 1; ///< 0 do not split, 1 split at beat

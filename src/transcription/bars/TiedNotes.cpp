@@ -4,6 +4,7 @@
 #include "transcription/bars/NoteValueTables.h"
 #include "transcription/bars/PartWriter.h"
 #include "transcription/edit/TranscriptionColumns.h"
+#include "transcription/layout/ColumnQueries.h"
 #include "transcription/model/TranscriptionObject.h"
 
 namespace lumicord {
@@ -37,14 +38,7 @@ public:
     {
     }
 
-    bool joinsTiedChord(int column, int row) const override
-    {
-        for (const TranscriptionObjectPtr &element : mSlot.TranscriptionItem) {
-            if (element->Column == column && element->IsTiedToPrevious && element->Row != row)
-                return true;
-        }
-        return false;
-    }
+    bool joinsTiedChord(int column, int row) const override { return IsTiedNoteInNextColumn(mSlot, column - 2, row); }
 
     void makeRoomAfter(int column) override { incrementTranscriptionColumns(mSlot, column); }
 
