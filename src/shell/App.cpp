@@ -7,6 +7,8 @@
 #include "shell/SystemVersion.h"
 #include "shell/ToolbarPictures.h"
 #include "shell/Window1.h"
+#include "transcription/model/TranscriptionObject.h"
+#include "transcription/render/ElementPictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,12 +35,15 @@ App::App(Ports ports)
                      AppVersion::LongVersion()}
 {
     addToolbarPictures(mPictures);
+    installTranscriptionPictures(mPictures);
     mPreviousHandler = setUnhandledExceptionHandler(
         [this](const UnhandledException &exception) { Event_UnhandledException(exception); });
 }
 
 App::~App()
 {
+    // The picture chooser refers to this run's picture store: it must not outlive it.
+    setTranscriptionIconChooser({});
     setUnhandledExceptionHandler(std::move(mPreviousHandler));
 }
 

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QPolygon>
+#include <QRect>
+#include <QRgb>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+
+namespace lumicord {
+
+/// The drawing surface a transcription is painted on. Like the graphics the transcription drawing
+/// was designed for, it keeps a pen colour, a rectangular pen and a text font between calls, and
+/// every coordinate is a whole pixel.
+///
+/// A line is the area a pen rectangle sweeps when its top-left corner runs along the line, so a 2 × 2
+/// stem from (x, y1) to (x, y2) covers the columns x and x + 1 and the rows y1 to y2 + 1, exactly.
+class TranscriptionCanvas {
+public:
+    virtual ~TranscriptionCanvas() = default;
+
+    /// Sets the colour of every following fill, line and text.
+    virtual void setColor(QColor color) = 0;
+    /// Returns the colour in force.
+    virtual QColor color() const = 0;
+    /// Sets the pen rectangle the following lines are swept with; sizes below 1 count as 1.
+    virtual void setPenSize(int width, int height) = 0;
+    /// Returns the pen rectangle in force.
+    virtual QSize penSize() const = 0;
+    /// Sets the font of the following texts and text widths.
+    virtual void setFont(const QFont &font) = 0;
+    /// Returns the font in force.
+    virtual QFont font() const = 0;
+
+    /// Returns the width of the surface in pixels.
+    virtual int width() const = 0;
+    /// Returns the width of `text` in the font in force, in whole pixels.
+    virtual int textWidth(const QString &text) const = 0;
+
+    /// Sweeps the pen rectangle from `from` to `to`.
+    virtual void drawLine(QPoint from, QPoint to) = 0;
+    /// Fills the rectangle.
+    virtual void fillRect(const QRect &rect) = 0;
+    /// Fills the polygon, its corners on pixel corners.
+    virtual void fillPolygon(const QPolygon &polygon) = 0;
+    /// Fills the oval inscribed in the rectangle.
+    virtual void fillOval(const QRect &rect) = 0;
+    /// Fills the rectangle with corners rounded by ellipses of `cornerSize`.
+    virtual void fillRoundRect(const QRect &rect, QSize cornerSize) = 0;
+    /// Draws the outline of the rounded rectangle inside its bounds, as thick as the pen.
+    virtual void drawRoundRect(const QRect &rect, QSize cornerSize) = 0;
+    /// Draws `text` with the left end of its baseline at `baselineLeft`.
+    virtual void drawText(const QString &text, QPoint baselineLeft) = 0;
+    /// Draws the picture at its own size with its top-left corner at `topLeft`; a null picture
+    /// draws nothing.
+    virtual void drawPicture(const QImage &picture, QPoint topLeft) = 0;
+    /// Draws the picture scaled into `box`; a null picture draws nothing.
+    virtual void drawPictureScaled(const QImage &picture, const QRect &box) = 0;
+    /// Paints rows `top` to `top` + `height` across the surface from `startColor` to `endColor`,
+    /// then row `top` again in `edgeColor`, which becomes the colour in force.
+    virtual void gradient(int top, int height, QRgb startColor, QRgb endColor, QRgb edgeColor) = 0;
+};
+
+/// The polygon a `pen` rectangle sweeps when its top-left corner runs from `from` to `to`.
+QPolygon sweptLinePolygon(QPoint from, QPoint to, QSize pen);
+
+/// A canvas that paints through a QPainter, in the painter's logical pixels. Shapes that stand for
+/// the old rectangular pens are filled without antialiasing, so that they land on whole pixels at
+/// any device pixel ratio; ovals, rounded rectangles, text and pictures are antialiased.
+class PainterCanvas : public TranscriptionCanvas {
+public:
+    /// A canvas on `painter` whose surface is `width` pixels wide; starts black, 1 × 1, DejaVu Sans.
+    PainterCanvas(QPainter &painter, int width);
+
+    void setColor(QColor color) override;
+    QColor color() const override { return mColor; }
+    void setPenSize(int width, int height) override;
+    QSize penSize() const override { return mPen; }
+    void setFont(const QFont &font) override;
+    QFont font() const override { return mFont; }
+    int width() const override { return mWidth; }
+    int textWidth(const QString &text) const override;
+    void drawLine(QPoint from, QPoint to) override;
+    void fillRect(const QRect &rect) override;
+    void fillPolygon(const QPolygon &polygon) override;
+    void fillOval(const QRect &rect) override;
+    void fillRoundRect(const QRect &rect, QSize cornerSize) override;
+    void drawRoundRect(const QRect &rect, QSize cornerSize) override;
+    void drawText(const QString &text, QPoint baselineLeft) override;
+    void drawPicture(const QImage &picture, QPoint topLeft) override;
+    void drawPictureScaled(const QImage &picture, const QRect &box) override;
+    void gradient(int top, int height, QRgb startColor, QRgb endColor, QRgb edgeColor) override;
+
+private:
+    void fillCrisp(const QPolygon &polygon);
+
+    QPainter &mPainter;
+    int mWidth;
+    QColor mColor{Qt::black};
+    QSize mPen{1, 1};
+    QFont mFont;
+};
+
+} // namespace lumicord
