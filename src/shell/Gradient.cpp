@@ -11,8 +11,9 @@ namespace {
 
 int mix(int start, int end, double endWeight, double startWeight)
 {
-    // The nearest whole number, so that a component equal in both colours stays exactly that.
-    return int(std::lround(endWeight * end + startWeight * start));
+    // The whole part, as the strip's own colour table expects. The tiny allowance keeps a component
+    // that is equal in both colours exactly that, where the weights do not add up to 1 exactly.
+    return int(std::floor(endWeight * end + startWeight * start + 1e-9));
 }
 
 void drawLine(QPainter &g, int y, int width, QRgb color)

@@ -49,11 +49,11 @@ void GradientTest::rows_data()
     QTest::addColumn<int>("height");
     QTest::addColumn<QList<QRgb>>("expected"); // rows 0 to 5
 
-    // From black to 200, 100, 50; the edge line white.
+    // From black to 200, 100, 50, each component cut to its whole part; the edge line white.
     const QRgb edge = 0xffffffff;
     QTest::newRow("four steps") << 1 << 4
-                                << QList<QRgb>{Background, edge, qRgb(50, 25, 13), qRgb(100, 50, 25),
-                                               qRgb(150, 75, 38), qRgb(200, 100, 50)};
+                                << QList<QRgb>{Background, edge, qRgb(50, 25, 12), qRgb(100, 50, 25),
+                                               qRgb(150, 75, 37), qRgb(200, 100, 50)};
     QTest::newRow("height 0: the edge line alone") << 2 << 0
                                                    << QList<QRgb>{Background, Background, edge, Background,
                                                                   Background, Background};
@@ -62,7 +62,7 @@ void GradientTest::rows_data()
                                                                          Background, Background};
     QTest::newRow("bottom line below the area is clipped") << 2 << 4
                                                            << QList<QRgb>{Background, Background, edge,
-                                                                          qRgb(50, 25, 13), qRgb(100, 50, 25)};
+                                                                          qRgb(50, 25, 12), qRgb(100, 50, 25)};
 }
 
 void GradientTest::rows()
@@ -88,7 +88,7 @@ void GradientTest::endsWithTheEdgeColour()
     const QList<QRgb> painted = paintBand(45, 10, 32, qRgb(10, 77, 0), qRgb(250, 77, 255), qRgb(1, 2, 3), &pen);
     QCOMPARE(painted.at(9), Background);
     QCOMPARE(painted.at(10), qRgb(1, 2, 3));
-    QCOMPARE(painted.at(11), qRgb(18, 77, 8));
+    QCOMPARE(painted.at(11), qRgb(17, 77, 7)); // whole parts of 17.5 and 7.97
     QCOMPARE(painted.at(42), qRgb(250, 77, 255));
     QCOMPARE(painted.at(43), Background);
     for (int y = 11; y <= 42; ++y)

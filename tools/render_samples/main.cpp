@@ -1,8 +1,11 @@
 // Writes PNG sheets of the transcription pictures for a person to look at: every picture with its
-// anchor marked, elements placed on staffs of every kind through their offsets, and the editing
-// strip's controls and palette banks as the strip lays them out; each at device pixel ratios 1 and 2.
+// anchor marked, elements placed on staffs of every kind through their offsets, the editing strip's
+// controls and palette banks as the strip lays them out, and whole slots painted as the slot list and
+// a printed page show them; each at device pixel ratios 1 and 2.
 //
 //   render_samples [output folder]     (default: the current folder)
+
+#include "SlotSamples.h"
 
 #include "library/RiffSlot.h"
 #include "shell/Fonts.h"
@@ -428,6 +431,7 @@ int main(int argc, char **argv)
         writeContactSheet(store, out.filePath(QStringLiteral("pictures-") + suffix), ratio);
         writeStaffSheet(store, out.filePath(QStringLiteral("staffs-") + suffix), ratio);
         writeStripSheet(store, out.filePath(QStringLiteral("strip-") + suffix), ratio);
+        writeSlotSamples(store, out.path(), ratio);
     }
     setTranscriptionIconChooser({});
     std::printf("Wrote the sheets to %s\n", qPrintable(out.absolutePath()));

@@ -1,0 +1,140 @@
+// Painting one transcription slot of the slot list (944 px wide) into an image, against the number
+// of elements: the whole paint as the slot list does it on every repaint and during drags (the
+// grouping, the column index, every element with its marks and ledger lines, the beams and the
+// triplet marks). Screen and Printing paint into an image as tall as the slot, so nothing is
+// clipped away; Window into one as high as a window.
+
+#include "library/RiffSlot.h"
+#include "shell/PictureStore.h"
+#include "transcription/layout/StaffLayout.h"
+#include "transcription/model/TranscriptionObject.h"
+#include "transcription/render/ElementPictures.h"
+#include "transcription/render/TranscriptionCanvas.h"
+#include "transcription/render/TranscriptionPainter.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+using namespace lumicord;
+
+namespace {
+
+constexpr int SlotListWidth = 944;
+
+PictureStore &pictures()
+{
+    static PictureStore store;
+    return store;
+}
+
+/// A slot in D major, 4/4, grouped by half-bar, holding `elements` elements: one bar after another
+/// from a cycle of four bars that have beamed 8ths, 16ths and 32nds, chords with seconds, 8th and
+/// quarter triplets, rests, ties over bar lines, dots, accents, accidentals and ledger lines, each
+/// bar closed by its bar line.
+RiffSlot musicSlot(int elements)
+{
+    // Each bar: kind, row and marks ("t" tied, "d" dotted, "a" accented, "s" sharp); "+" puts the
+    // element in the column of the one before.
+    static const char *const bars[] = {
+        "8th Note 8; 8th Note 9; 8th Note 10 a; 8th Note 11 s; Quarter Note 12; Quarter Note 13; + Quarter Note 14",
+        "8th Triplet Note 14; 8th Triplet Note 15; 8th Triplet Note 16; 16th Note 17; 16th Note 18; 16th Note 19; "
+        "16th Note 20; Half Note 18",
+        "Quarter Note 18 t; 32nd Note 6; 32nd Note 5; 32nd Note 7; 32nd Note 9; 8th Note 21; "
+        "Quarter Triplet Note 15; Quarter Triplet Note 14; Quarter Triplet Note 13",
+        "Quarter Note 12 d; 8th Note 11 s; Quarter Rest 18; 8th Note 16 a; + 8th Note 17; 8th Note 14",
+    };
+    RiffSlot slot;
+    slot.Type = QStringLiteral("Transcription");
+    slot.TranscriptionLineCount = 5;
+    slot.TranscriptionClef = 1;
+    slot.TranscriptionKey = 3;
+    slot.TranscriptionTimeSignatureUpper = 4;
+    slot.TranscriptionTimeSignatureLower = 4;
+    slot.TranscriptionBeamSetting = 2;
+    int column = 0;
+    for (int bar = 0; slot.TranscriptionItem.size() < elements; ++bar) {
+        const QStringList items = QString::fromLatin1(bars[bar % int(std::size(bars))]).split(QLatin1String("; "));
+        for (const QString &item : items) {
+            QStringList words = item.split(QLatin1Char(' '));
+            const bool sameColumn = words.first() == QLatin1String("+");
+            if (sameColumn)
+                words.removeFirst();
+            else if (slot.TranscriptionItem.size() > 0)
+                column += 2;
+            auto e = std::make_shared<TranscriptionObject>();
+            const QString marks = words.last().at(0).isLetter() ? words.takeLast() : QString();
+            e->Row = words.takeLast().toInt();
+            e->objectType = words.join(QLatin1Char(' '));
+            e->Column = column;
+            e->IsTiedToPrevious = marks.contains(QLatin1Char('t'));
+            e->IsDotted = marks.contains(QLatin1Char('d'));
+            e->IsAccented = marks.contains(QLatin1Char('a'));
+            e->IsSharp = marks.contains(QLatin1Char('s'));
+            slot.TranscriptionItem << e;
+        }
+        auto barLine = std::make_shared<TranscriptionObject>();
+        barLine->objectType = QStringLiteral("Bar Line");
+        barLine->Row = 18;
+        barLine->Column = (column += 2);
+        slot.TranscriptionItem << barLine;
+    }
+    for (const TranscriptionObjectPtr &e : slot.TranscriptionItem)
+        e->setIconFromType(slot);
+    return slot;
+}
+
+void paint(benchmark::State &state, bool printing, int windowHeight = 0)
+{
+    RiffSlot slot = musicSlot(int(state.range(0)));
+    const int height = windowHeight > 0 ? windowHeight : transcriptionStaffGeometry(slot, SlotListWidth, 0).slotHeight;
+    QImage image(SlotListWidth, height, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        PainterCanvas canvas(painter, SlotListWidth);
+        TranscriptionPaintOptions options;
+        options.printing = printing;
+        benchmark::DoNotOptimize(PaintTranscription(canvas, pictures(), slot, options).height);
+    }
+    state.counters["elements"] = double(slot.TranscriptionItem.size());
+    state.counters["staff lines"] = double(transcriptionStaffGeometry(slot, SlotListWidth, 0).staffCount);
+}
+
+/// On screen: with the slot list's background and the slot's rounded frame.
+void Screen(benchmark::State &state)
+{
+    paint(state, false);
+}
+
+/// For a printed page: the music alone.
+void Printing(benchmark::State &state)
+{
+    paint(state, true);
+}
+
+/// On screen, into a window 800 pixels high that shows the slot's first staff lines: the painter
+/// clips what lies below, as it does for a slot list scrolled to the slot.
+void Window(benchmark::State &state)
+{
+    paint(state, false, 800);
+}
+
+} // namespace
+
+BENCHMARK(Window)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Screen)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Printing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    installTranscriptionPictures(pictures());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,298 @@
+#include "transcription/render/NoteDrawing.h"
+
+#include "library/RiffSlot.h"
+#include "transcription/layout/StaffLayout.h"
+#include "transcription/layout/TranscriptionBeamGroup.h"
+#include "transcription/model/TranscriptionGrid.h"
+#include "transcription/render/ElementPictures.h"
+#include "transcription/render/TranscriptionCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace lumicord {
+
+namespace {
+
+constexpr int StemDownX = -7;
+constexpr int StemUpX = 6;
+constexpr int UpStemHeadLift = 2;
+constexpr int XNoteStemShift = 4;
+constexpr int BeamRaise = 2;
+constexpr int SixteenthLineDistance = 8;
+constexpr int ThirtySecondLineDistance = 16;
+constexpr int FlagX = 2;
+constexpr int FlagBelowDownStem = 4;
+constexpr int FlagBelowUpStem = 6;
+
+int truncated(double value)
+{
+    return int(std::clamp(std::trunc(value), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
+// Where one group stands: its staff tables, direction and slope, and the stem of each member.
+class GroupGeometry {
+public:
+    GroupGeometry(const TranscriptionBeamGroup &group, const QList<int> &lineStartX, const QList<int> &rowZeroY,
+                  int spacing, int firstLineColumns, int laterLineColumns)
+        : mGroup(group)
+        , mLineStartX(lineStartX)
+        , mRowZeroY(rowZeroY)
+        , mSpacing(spacing)
+        , mFirst(firstLineColumns)
+        , mLater(laterLineColumns)
+        , mFirstColumn(group.Element.first()->Column)
+        , mSpan(group.Element.last()->Column - mFirstColumn)
+    {
+    }
+
+    bool down() const { return mGroup.IsInverted; }
+
+    int stemLength() const { return (mGroup.ThirtysecondLineStartElement.isEmpty() ? 4 : 5) * mSpacing; }
+
+    int staffOf(int column) const { return GetStaffNumberOfTranscriptionElement(column, mFirst, mLater); }
+    int localOf(int column) const { return GetLocalColumnNumberOnStaffForColumn(column, mFirst, mLater); }
+
+    /// True when the staff tables hold the staff line of the column.
+    bool placed(int column) const { return staffOf(column) <= mLineStartX.size() && staffOf(column) <= mRowZeroY.size(); }
+
+    /// The stem x of a local column on a staff line.
+    int stemX(int staff, int local) const
+    {
+        return truncated(double(mLineStartX.at(staff - 1)) + double(local) * StaffLayout::ColumnWidth
+                         + (down() ? StemDownX : StemUpX));
+    }
+    int stemX(const TranscriptionObject &e) const { return stemX(staffOf(e.Column), localOf(e.Column)); }
+
+    int headY(const TranscriptionObject &e) const
+    {
+        const double y = double(mRowZeroY.at(staffOf(e.Column) - 1)) - double(qint64(e.Row) * mSpacing) * 0.5;
+        return truncated(down() ? y : y - UpStemHeadLift);
+    }
+
+    /// Where the stem leaves the head: an X head's stem starts nearer the tip.
+    int headEnd(const TranscriptionObject &e) const
+    {
+        const int y = headY(e);
+        if (!e.objectType.contains(QLatin1String("X Note"), Qt::CaseInsensitive))
+            return y;
+        return down() ? y + XNoteStemShift : y - XNoteStemShift;
+    }
+
+    /// How far the beam has moved towards the heads over `columns` columns from the first one.
+    double slopeOffset(qint64 columns) const
+    {
+        if (mSpan == 0)
+            return 0;
+        return double(qint64(mGroup.SlopeRise) * columns) / mSpan * mSpacing * 0.5;
+    }
+
+    int firstColumn() const { return mFirstColumn; }
+
+private:
+    const TranscriptionBeamGroup &mGroup;
+    const QList<int> &mLineStartX;
+    const QList<int> &mRowZeroY;
+    int mSpacing;
+    int mFirst;
+    int mLater;
+    int mFirstColumn;
+    int mSpan;
+};
+
+bool drawable(const TranscriptionBeamGroup &group, const GroupGeometry &geometry)
+{
+    for (const TranscriptionObjectPtr &e : group.Element) {
+        if (!e || !TranscriptionGrid::isColumnOnGrid(e->Column) || !geometry.placed(e->Column))
+            return false;
+    }
+    return true;
+}
+
+// The stem ends of a group's members, in member order, and the y of the beam over its first column.
+struct StemEnds {
+    std::vector<int> ends;
+    int beamStartY = 0;
+};
+
+StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo, int spacing)
+{
+    const int length = geo.stemLength();
+    const bool down = geo.down();
+    const qsizetype count = group.Element.size();
+    StemEnds result;
+    result.ends.resize(std::size_t(count));
+
+    if (group.SlopeRise == 0) {
+        // A level beam lies a stem's length beyond the member farthest towards it.
+        const TranscriptionObject *reference = down ? FindLowestNoteElementInBeam(group)
+                                                    : FindHighestNoteElementInBeam(group);
+        const int end = down ? geo.headY(*reference) + length : geo.headY(*reference) - length;
+        std::fill(result.ends.begin(), result.ends.end(), end);
+        result.beamStartY = end;
+        return result;
+    }
+
+    // A sloped beam starts a stem's length beyond the farthest head of the first column; every
+    // member of that column reaches it, a chord's first member as well as its last.
+    double start = 0;
+    bool started = false;
+    for (const TranscriptionObjectPtr &e : group.Element) {
+        if (e->Column != geo.firstColumn())
+            continue;
+        const int end = down ? geo.headY(*e) + length : geo.headY(*e) - length;
+        if (!started || (down ? end > start : end < start))
+            start = end;
+        started = true;
+    }
+    // No stem may end inside or behind its own head: a member that reaches towards the beam keeps
+    // at least two and a half spaces of stem (for eighths), and the whole beam moves away for it.
+    // Groups whose ends are a stem's length from their heads, as every two-note group is, stay put.
+    const int shortest = length - 3 * spacing / 2;
+    double shift = 0;
+    for (const TranscriptionObjectPtr &e : group.Element) {
+        const double end = std::trunc(start - geo.slopeOffset(qint64(e->Column) - geo.firstColumn()));
+        const double lacking = down ? (geo.headY(*e) + shortest) - end : end - (geo.headY(*e) - shortest);
+        shift = std::max(shift, lacking);
+    }
+    start += down ? shift : -shift;
+    for (qsizetype i = 0; i < count; ++i) {
+        const TranscriptionObject &e = *group.Element.at(i);
+        result.ends[std::size_t(i)] = truncated(start - geo.slopeOffset(qint64(e.Column) - geo.firstColumn()));
+    }
+    result.beamStartY = truncated(start);
+    return result;
+}
+
+// The 16th (distance 8) or 32nd (distance 16) lines of the group: full lines between two members
+// and stubs one column long on a single member.
+void drawSecondaryLines(TranscriptionCanvas &g, const TranscriptionBeamGroup &group, const GroupGeometry &geo,
+                        int beamStartY, const QList<TranscriptionObjectPtr> &starts,
+                        const QList<TranscriptionObjectPtr> &ends, int distance)
+{
+    const int towardsHeads = geo.down() ? -distance : distance;
+    const qsizetype pairs = std::min(starts.size(), ends.size());
+    for (qsizetype k = 0; k < pairs; ++k) {
+        const TranscriptionObjectPtr &s = starts.at(k);
+        const TranscriptionObjectPtr &t = ends.at(k);
+        if (!s || !t || !geo.placed(s->Column) || !geo.placed(t->Column))
+            continue;
+        const int startX = geo.stemX(*s);
+        const int startY = truncated(beamStartY + towardsHeads - geo.slopeOffset(qint64(s->Column) - geo.firstColumn()));
+        int local = geo.localOf(t->Column);
+        qint64 offset = qint64(t->Column) - geo.firstColumn();
+        bool leftStub = false;
+        if (s->Column == t->Column) {
+            leftStub = t->Column == group.EndColumn;
+            local += leftStub ? -1 : 1;
+            offset += leftStub ? -1 : 1;
+        }
+        const int endX = geo.stemX(geo.staffOf(t->Column), local);
+        const int endY = truncated(beamStartY + towardsHeads - geo.slopeOffset(offset));
+        auto line = [&](int shiftTowardsBeam) {
+            const int dy = geo.down() ? shiftTowardsBeam : -shiftTowardsBeam;
+            g.setPenSize(1, 9);
+            if (leftStub)
+                g.drawLine(QPoint(startX - 2, startY - BeamRaise + dy), QPoint(endX + 1, endY - BeamRaise + dy));
+            else
+                g.drawLine(QPoint(startX + 2, startY - BeamRaise + dy), QPoint(endX - 1, endY - BeamRaise + dy));
+        };
+        // A 32nd pair also draws the 16th line under it.
+        if (distance == ThirtySecondLineDistance)
+            line(ThirtySecondLineDistance - SixteenthLineDistance);
+        line(0);
+    }
+}
+
+void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionBeamGroup &group,
+               const GroupGeometry &geo, int spacing)
+{
+    const StemEnds stems = stemEnds(group, geo, spacing);
+    const TranscriptionObject &first = *group.Element.first();
+    const bool stemmed = first.objectType.compare(QLatin1String("Whole Note"), Qt::CaseInsensitive) != 0;
+    if (stemmed) {
+        for (qsizetype i = 0; i < group.Element.size(); ++i) {
+            const TranscriptionObject &e = *group.Element.at(i);
+            const int x = geo.stemX(e);
+            g.setPenSize(2, 2);
+            g.drawLine(QPoint(x, geo.headEnd(e)), QPoint(x, stems.ends[std::size_t(i)]));
+        }
+    }
+
+    if (isBeamGroupSingleColumn(group)) {
+        if (!stemmed)
+            return;
+        const QImage flag = getFlagPicForBeamedNote(pictures, first, geo.down());
+        if (flag.isNull())
+            return;
+        const int x = geo.stemX(first) + FlagX;
+        const int end = stems.ends.back();
+        const int height = flag.deviceIndependentSize().toSize().height();
+        g.drawPicture(flag, QPoint(x, geo.down() ? end - height + FlagBelowDownStem : end + FlagBelowUpStem));
+        return;
+    }
+
+    const QPoint beamStart(geo.stemX(first), stems.beamStartY);
+    const QPoint beamEnd(geo.stemX(*group.Element.last()), stems.ends.back());
+    g.setPenSize(1, 9);
+    g.drawLine(QPoint(beamStart.x() + 2, beamStart.y() - BeamRaise), QPoint(beamEnd.x() - 1, beamEnd.y() - BeamRaise));
+    drawSecondaryLines(g, group, geo, stems.beamStartY, group.SixteenthLineStartElement, group.SixteenthLineEndElement,
+                       SixteenthLineDistance);
+    drawSecondaryLines(g, group, geo, stems.beamStartY, group.ThirtysecondLineStartElement,
+                       group.ThirtysecondLineEndElement, ThirtySecondLineDistance);
+}
+
+} // namespace
+
+void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
+                     const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns,
+                     int laterLineColumns)
+{
+    for (const std::shared_ptr<TranscriptionBeamGroup> &group : slot.BeamedNotes) {
+        if (!group || group->Element.isEmpty() || !group->Element.first() || !group->Element.last())
+            continue;
+        const GroupGeometry geometry(*group, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns);
+        if (drawable(*group, geometry))
+            drawGroup(g, pictures, *group, geometry, lineSpacing);
+    }
+    g.setPenSize(1, 1);
+}
+
+const TranscriptionObject *FindHighestNoteElementInBeam(const TranscriptionBeamGroup &group)
+{
+    const TranscriptionObject *highest = nullptr;
+    for (const TranscriptionObjectPtr &e : group.Element) {
+        if (e && (!highest || e->Row > highest->Row))
+            highest = e.get();
+    }
+    return highest;
+}
+
+const TranscriptionObject *FindLowestNoteElementInBeam(const TranscriptionBeamGroup &group)
+{
+    const TranscriptionObject *lowest = nullptr;
+    for (const TranscriptionObjectPtr &e : group.Element) {
+        if (e && (!lowest || e->Row < lowest->Row))
+            lowest = e.get();
+    }
+    return lowest;
+}
+
+bool isBeamGroupSingleColumn(const TranscriptionBeamGroup &group)
+{
+    const TranscriptionObject *first = nullptr;
+    for (const TranscriptionObjectPtr &e : group.Element) {
+        if (!e)
+            continue;
+        if (!first)
+            first = e.get();
+        else if (e->Column != first->Column)
+            return false;
+    }
+    return true;
+}
+
+} // namespace lumicord

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+
+namespace lumicord {
+
+class PictureStore;
+class TranscriptionCanvas;
+class TranscriptionColumnIndex;
+struct TranscriptionObject;
+
+/// Draws the marks beside one element whose grid point is (x, y): its dot, a tie from the previous
+/// note, an accidental, an accent, a bend, a slide, a pick mark, a fermata, a vibrato or trill and a
+/// staccato dot, in that order, each only when set. The column index of the paint answers which way
+/// the column's stems point and whether an automatic bar line stands before it; the row-0 table,
+/// staff number, line count and spacing place the marks that follow the staff.
+void drawTranscriptionOrnamentation(TranscriptionCanvas &g, const PictureStore &pictures,
+                                    const TranscriptionColumnIndex &columns, const TranscriptionObject &element, int x,
+                                    int y, const QList<int> &rowZeroY, int staffNumber, bool standardNotation,
+                                    int lineCount, int lineSpacing);
+
+} // namespace lumicord

@@ -1,0 +1,252 @@
+#include "transcription/render/TranscriptionPainter.h"
+
+#include "library/RiffSlot.h"
+#include "shell/PictureStore.h"
+#include "transcription/layout/BeamGroups.h"
+#include "transcription/layout/ElementKinds.h"
+#include "transcription/layout/StaffLayout.h"
+#include "transcription/layout/TranscriptionColumnIndex.h"
+#include "transcription/model/TranscriptionGrid.h"
+#include "transcription/render/NoteDrawing.h"
+#include "transcription/render/NotePositions.h"
+#include "transcription/render/OrnamentDrawing.h"
+#include "transcription/render/TranscriptionCanvas.h"
+#include "transcription/render/TranscriptionFonts.h"
+#include "transcription/render/TripletBrackets.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace lumicord {
+
+namespace {
+
+constexpr int StaffLineInset = StaffLayout::FrameMargin + StaffLayout::StaffInset;
+constexpr int ClefX = 50;
+constexpr int DisplacedHeadShift = 14;
+constexpr int TimeSignatureFontSize = 32;
+constexpr int TimeSignatureBaseline = 24;
+const QColor FrameOutline(0x61, 0x61, 0x61);
+
+int truncated(double value)
+{
+    return int(std::clamp(std::trunc(value), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
+void drawFrame(TranscriptionCanvas &g, int top, int height, QColor background)
+{
+    const int width = g.width();
+    const int margin = StaffLayout::FrameMargin;
+    // The band's background shows only outside the frame and around its rounded corners, so only
+    // those strips are filled: a tall slot then costs no more than its frame's edges.
+    const int band = 2 * margin;
+    g.setColor(background);
+    if (width <= 2 * band || height <= 2 * band) {
+        g.fillRect(QRect(0, top, width, height));
+    } else {
+        g.fillRect(QRect(0, top, width, band));
+        g.fillRect(QRect(0, top + height - band, width, band));
+        g.fillRect(QRect(0, top + band, band, height - 2 * band));
+        g.fillRect(QRect(width - band, top + band, band, height - 2 * band));
+    }
+    const QRect frame(margin, top + margin, width - 2 * margin, height - 2 * margin);
+    g.setColor(Qt::white);
+    g.fillRoundRect(frame, QSize(40, 40));
+    g.setColor(FrameOutline);
+    g.setPenSize(6, 6);
+    g.drawRoundRect(frame, QSize(20, 20));
+    g.setPenSize(1, 1);
+}
+
+void drawClef(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot, bool standard, int lines,
+              int topLineY)
+{
+    if (!standard) {
+        // The TAB letters sit in the middle of the staffs they were drawn for.
+        static const std::array<int, 4> lift{3, 5, 3, 4};
+        if (lines >= 4 && lines <= 7)
+            g.drawPicture(pictures.picture(QStringLiteral("TabulatureClefImage")),
+                          QPoint(ClefX, topLineY + lift[std::size_t(lines - 4)]));
+        return;
+    }
+    if (slot.TranscriptionClef == 1)
+        g.drawPictureScaled(pictures.picture(QStringLiteral("trebleClef")), QRect(ClefX, topLineY - 22, 40, 93));
+    else if (slot.TranscriptionClef == 2)
+        g.drawPictureScaled(pictures.picture(QStringLiteral("bassClef")), QRect(ClefX, topLineY - 6, 39, 48));
+}
+
+void drawKeySignature(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot, int topLineY,
+                      int spacing)
+{
+    // The height of each accidental in line spacings below the top line, in the order they are added.
+    static const std::array<double, 7> sharpDrop{0, 1.5, -0.5, 1, 2.5, 0.5, 2};
+    static const std::array<double, 7> flatDrop{2, 0.5, 2.5, 1, 3, 1.5, 3.5};
+    const int count = keySignatureAccidentalCount(slot);
+    if (count == 0)
+        return;
+    const bool sharps = TranscriptionGrid::drawableKey(slot) <= 8;
+    const QImage accidental = pictures.picture(sharps ? QStringLiteral("SharpImage") : QStringLiteral("FlatImage"));
+    const double bassDrop = slot.TranscriptionClef == 2 ? spacing : 0;
+    for (int k = 0; k < count; ++k) {
+        const double drop = (sharps ? sharpDrop : flatDrop)[std::size_t(k)];
+        g.drawPicture(accidental, QPoint(90 + StaffLayout::KeyAccidentalWidth * k,
+                                         truncated(topLineY - 21 + drop * spacing + bassDrop)));
+    }
+}
+
+void drawTimeSignature(TranscriptionCanvas &g, const RiffSlot &slot, int topLineY, int staffHeight)
+{
+    const int x = columnCountMargin(slot);
+    g.setColor(Qt::black);
+    g.setFont(timeSignatureFont(TimeSignatureFontSize));
+    g.drawText(QString::number(slot.TranscriptionTimeSignatureUpper), QPoint(x, topLineY + TimeSignatureBaseline));
+    g.drawText(QString::number(slot.TranscriptionTimeSignatureLower),
+               QPoint(x, topLineY + staffHeight / 2 + TimeSignatureBaseline));
+}
+
+void drawStaffs(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot, const StaffGeometry &geo,
+                bool standard)
+{
+    const int lines = TranscriptionGrid::drawableLineCount(slot);
+    const int right = g.width() - StaffLineInset;
+    for (int staff = 1; staff <= geo.staffCount; ++staff) {
+        const int topLineY = geo.topLineY.at(staff - 1);
+        g.setColor(Qt::black);
+        g.setPenSize(1, 1);
+        for (int line = 0; line < lines; ++line) {
+            const int y = topLineY + line * geo.lineSpacing;
+            g.drawLine(QPoint(StaffLineInset, y), QPoint(right, y));
+        }
+        drawClef(g, pictures, slot, standard, lines, topLineY);
+        if (!standard)
+            continue;
+        drawKeySignature(g, pictures, slot, topLineY, geo.lineSpacing);
+        if (staff == 1 && hasTimeSignature(slot))
+            drawTimeSignature(g, slot, topLineY, geo.staffHeight);
+    }
+}
+
+// An element is drawn when its column is on the grid and its row on the slot's staff; kinds that
+// stand for their whole column have no row of their own to check.
+bool onGrid(const RiffSlot &slot, const TranscriptionObject &e)
+{
+    if (!TranscriptionGrid::isColumnOnGrid(e.Column))
+        return false;
+    return TranscriptionGrid::isRowOnGrid(slot, e.Row) || NoteTypeDoesNotHaveAUserDefinedRow(e.objectType);
+}
+
+void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
+                  const TranscriptionColumnIndex &columns, const StaffGeometry &geo, bool standard, bool grouped)
+{
+    const int spacing = geo.lineSpacing;
+    const int first = geo.firstLineColumns;
+    const int later = geo.laterLineColumns;
+    const int lines = TranscriptionGrid::drawableLineCount(slot);
+    for (const TranscriptionObjectPtr &element : slot.TranscriptionItem) {
+        if (!element || !onGrid(slot, *element))
+            continue;
+        const TranscriptionObject &e = *element;
+        const int staff = GetStaffNumberOfTranscriptionElement(e.Column, first, later);
+        if (staff > geo.staffCount)
+            continue;
+        const int local = GetLocalColumnNumberOnStaffForColumn(e.Column, first, later);
+        const int x = getNoteXPosition(e.Column, geo.lineStartX, StaffLayout::ColumnWidth, first, later, staff, local);
+        const int y = getNoteYPosition(e.Row, e.Column, geo.rowZeroY, spacing, first, later, staff);
+
+        // Bare heads only where a group of this paint draws the stems.
+        if (grouped && e.DrawHeadOnly) {
+            const bool inverted = columns.isNoteColumnInverted(e.Column);
+            int headX = inverted ? e.headIconInvertedXOffset : e.headIconXOffset;
+            if (columns.isNoteHeadDisplaced(e.Row, e.Column))
+                headX += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
+            const int headY = truncated(geo.rowZeroY.at(staff - 1) - double(e.Row) * spacing * 0.5 + e.headIconYOffset);
+            g.drawPicture(e.HeadIcon, QPoint(x + headX, headY));
+        } else {
+            g.drawPicture(e.Icon, QPoint(x + e.iconXOffset, y + e.iconYOffset));
+        }
+
+        drawTranscriptionOrnamentation(g, pictures, columns, e, x, y, geo.rowZeroY, staff, standard, lines, spacing);
+
+        if (standard) {
+            if (e.Row > StandardNotationBottomLineRowNumber + 9)
+                DrawUpperLedgerLines(g, x, y, e.Row, spacing);
+            else if (e.Row < StandardNotationBottomLineRowNumber - 1)
+                DrawLowerLedgerLines(g, x, y, e.Row, spacing);
+        }
+    }
+}
+
+QRect pictureRect(const QImage &picture, QPoint topLeft)
+{
+    return QRect(topLeft, picture.isNull() ? QSize(0, 0) : picture.deviceIndependentSize().toSize());
+}
+
+} // namespace
+
+TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const PictureStore &pictures, RiffSlot &slot,
+                                            const TranscriptionPaintOptions &options)
+{
+    const int top = options.top;
+    const bool onScreen = !options.printing;
+    const bool standard = IsTranscriptionStandardNotation(slot);
+    const StaffGeometry geo = transcriptionStaffGeometry(slot, g.width(), top);
+    const int height = geo.slotHeight;
+    slot.Height = height;
+
+    if (onScreen)
+        drawFrame(g, top, height, options.slotListBackground);
+    g.setColor(Qt::black);
+    drawStaffs(g, pictures, slot, geo, standard);
+
+    AutoBeamNotationNotes(slot, g.width());
+    // Groups and bare heads are only what this paint's grouping made: groups kept from before
+    // grouping was switched off (or the slot became tablature) would leave notes without stems or
+    // draw stems for notes that have moved, so such a slot is drawn from its whole pictures.
+    const bool grouped = standard && slot.TranscriptionBeamSetting != 0;
+    RiffSlot ungrouped;
+    const RiffSlot *drawn = &slot;
+    if (!grouped && !slot.BeamedNotes.isEmpty()) {
+        ungrouped = slot;
+        ungrouped.BeamedNotes.clear();
+        drawn = &ungrouped;
+    }
+    const TranscriptionColumnIndex columns(*drawn);
+
+    drawElements(g, pictures, *drawn, columns, geo, standard, grouped);
+    g.setColor(Qt::black);
+    DrawBeamedNotes(g, pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
+                    geo.laterLineColumns);
+    DrawTranscriptionTriplets(g, *drawn, columns, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
+                              StaffLayout::ColumnWidth, geo.firstLineColumns, geo.laterLineColumns);
+
+    if (slot.IsDraggingIcon && options.drawDropTarget)
+        options.drawDropTarget(g, geo);
+
+    TranscriptionPaintResult result;
+    result.removeButton = pictureRect(options.removeButtonPicture, QPoint(6, top + 2));
+    if (onScreen)
+        g.drawPicture(options.removeButtonPicture, result.removeButton.topLeft());
+
+    if (onScreen && slot.IsBeingEdited) {
+        slot.Height = height + EditingStrip::Height;
+        result.strip = DrawTranscriptionEditingControls(g, pictures, slot, top, options.stripButtons,
+                                                        options.slotListBackground);
+    }
+
+    if (slot.IsDraggingIcon) {
+        g.drawPicture(slot.dragIcon,
+                      QPoint(slot.dragIconX + slot.dragIconXOffset, slot.dragIconY + slot.dragIconYOffset));
+    }
+
+    const int editHeight = options.editButtonPicture.deviceIndependentSize().toSize().height();
+    result.editButton = pictureRect(options.editButtonPicture, QPoint(0, top + height - editHeight));
+    if (onScreen)
+        g.drawPicture(options.editButtonPicture, result.editButton.topLeft());
+
+    result.height = slot.Height;
+    return result;
+}
+
+} // namespace lumicord

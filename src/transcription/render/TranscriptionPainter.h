@@ -1,0 +1,49 @@
+#pragma once
+
+#include "transcription/render/EditingStripDrawing.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <functional>
+#include <optional>
+
+namespace lumicord {
+
+class PictureStore;
+class TranscriptionCanvas;
+struct RiffSlot;
+struct StaffGeometry;
+
+/// What a paint of a transcription slot needs besides the slot: where and how it is painted, and
+/// the state of the slot's buttons, which the painting shows but never moves.
+struct TranscriptionPaintOptions {
+    int top = 0;           ///< the y at which the slot's band begins
+    bool printing = false; ///< a printed page: no background, frame, buttons or editing strip
+    QColor slotListBackground{0x7E, 0x7E, 0x7E};
+    EditingStripButtons stripButtons;  ///< the strip's buttons while the slot is in edit mode
+    QImage removeButtonPicture;        ///< the remove button's current picture, drawn on screen
+    QImage editButtonPicture;          ///< the edit button's current picture, drawn on screen
+    /// Highlights the drop target while an element is dragged over the slot, on the paint's
+    /// geometry; the editing code supplies it.
+    std::function<void(TranscriptionCanvas &g, const StaffGeometry &geometry)> drawDropTarget;
+};
+
+/// Where the interface places the slot's widgets after a paint, in the slot list's coordinates.
+struct TranscriptionPaintResult {
+    int height = 0;      ///< the slot's Height, also written to the slot
+    QRect removeButton;  ///< the remove button, 6 pixels in and 2 below the band's top
+    QRect editButton;    ///< the edit button, on the band's left edge at the bottom of the staff box
+    std::optional<EditingStripLayout> strip; ///< the strip's buttons, when the strip was painted
+};
+
+/// Paints one transcription slot into `g` from `options.top` down: frame, staff lines with clefs,
+/// key and time signatures, every element on the grid with its ornaments and ledger lines, stems,
+/// beams and flags, triplet marks, the drop highlight and dragged picture, the slot's button
+/// pictures and, on screen in edit mode, the editing strip. Regroups the beams of a standard
+/// notation slot first and sets the slot's Height; returns where the slot's widgets go.
+TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const PictureStore &pictures, RiffSlot &slot,
+                                            const TranscriptionPaintOptions &options);
+
+} // namespace lumicord

@@ -1,0 +1,155 @@
+#include "transcription/render/TripletBrackets.h"
+
+#include "library/RiffSlot.h"
+#include "transcription/layout/ElementKinds.h"
+#include "transcription/layout/StaffLayout.h"
+#include "transcription/layout/TranscriptionColumnIndex.h"
+#include "transcription/layout/TripletColumns.h"
+#include "transcription/model/TranscriptionGrid.h"
+#include "transcription/render/NotePositions.h"
+#include "transcription/render/TranscriptionCanvas.h"
+#include "transcription/render/TranscriptionFonts.h"
+
+#include <algorithm>
+
+namespace lumicord {
+
+namespace {
+
+// A mark at a rest is placed as if the rest stood on this row.
+constexpr int RestRow = 11;
+constexpr int TripletFontSize = 10;
+
+class TripletPainter {
+public:
+    TripletPainter(TranscriptionCanvas &g, const TranscriptionColumnIndex &columns, const QList<int> &lineStartX,
+                   const QList<int> &rowZeroY, int spacing, int columnWidth, int first, int later)
+        : mG(g)
+        , mColumns(columns)
+        , mLineStartX(lineStartX)
+        , mRowZeroY(rowZeroY)
+        , mSpacing(spacing)
+        , mColumnWidth(columnWidth)
+        , mFirst(first)
+        , mLater(later)
+    {
+    }
+
+    void single(int column)
+    {
+        QList<int> rows = mColumns.notesInColumn(column);
+        if (rows.isEmpty())
+            return;
+        std::sort(rows.begin(), rows.end());
+        const bool down = mColumns.isNoteColumnInverted(column);
+        int row = down ? rows.last() : rows.first();
+        if (isRestAt(row, column))
+            row = RestRow;
+        const QPoint p = point(column, row);
+        figure(down ? QPoint(p.x(), p.y() - 12) : QPoint(p.x() - 3, p.y() + 20));
+    }
+
+    void bracket(const int (&c)[3])
+    {
+        int votes = 0;
+        for (int column : c)
+            votes += mColumns.isNoteColumnInverted(column) ? 1 : -1;
+        const bool above = votes > 0;
+        // The bracket follows the outermost note of the three columns; a rest counts as row 11 at
+        // the moment its column is visited.
+        int row = above ? 0 : 100;
+        for (int column : c) {
+            QList<int> rows = mColumns.notesInColumn(column);
+            if (!rows.isEmpty()) {
+                std::sort(rows.begin(), rows.end());
+                row = above ? std::max(row, rows.last()) : std::min(row, rows.first());
+            }
+            if (isRestAt(row, column))
+                row = RestRow;
+        }
+        const QPoint p0 = point(c[0], row);
+        const QPoint p1 = point(c[1], row);
+        const QPoint p2 = point(c[2], row);
+        const int side = above ? -1 : 1;
+        figure(QPoint(p1.x() - 3, above ? p1.y() - 16 : p1.y() + 24));
+        mG.setPenSize(1, 1);
+        const int y0 = p0.y() + side * 20;
+        const int y1 = p1.y() + side * 20;
+        const int y2 = p2.y() + side * 20;
+        const int hook = -side * 3;
+        mG.drawLine(QPoint(p1.x() - 9, y1), QPoint(p1.x() - 25, y1));
+        mG.drawLine(QPoint(p1.x() + 9, y1), QPoint(p1.x() + 25, y1));
+        mG.drawLine(QPoint(p0.x() - 10, y0), QPoint(p0.x() + 10, y0));
+        mG.drawLine(QPoint(p0.x() - 10, y0), QPoint(p0.x() - 10, y0 + hook));
+        mG.drawLine(QPoint(p2.x() - 10, y2), QPoint(p2.x() + 10, y2));
+        mG.drawLine(QPoint(p2.x() + 10, y2), QPoint(p2.x() + 10, y2 + hook));
+    }
+
+private:
+    // The element the grid position designates: the first in list order on the row, or one whose
+    // kind stands for its whole column.
+    bool isRestAt(int row, int column) const
+    {
+        for (const TranscriptionObjectPtr *e : mColumns.elementsAt(column)) {
+            const TranscriptionObject &element = **e;
+            if (element.Row == row || NoteTypeDoesNotHaveAUserDefinedRow(element.objectType))
+                return element.objectType.contains(QLatin1String("rest"), Qt::CaseInsensitive);
+        }
+        return false;
+    }
+
+    QPoint point(int column, int row) const
+    {
+        const int staff = GetStaffNumberOfTranscriptionElement(column, mFirst, mLater);
+        const int local = GetLocalColumnNumberOnStaffForColumn(column, mFirst, mLater);
+        return {getNoteXPosition(column, mLineStartX, mColumnWidth, mFirst, mLater, staff, local),
+                getNoteYPosition(row, column, mRowZeroY, mSpacing, mFirst, mLater, staff)};
+    }
+
+    void figure(QPoint baselineLeft)
+    {
+        mG.setColor(Qt::black);
+        mG.setFont(tripletFont(TripletFontSize));
+        mG.drawText(QStringLiteral("3"), baselineLeft);
+        mG.setPenSize(1, 1);
+    }
+
+    TranscriptionCanvas &mG;
+    const TranscriptionColumnIndex &mColumns;
+    const QList<int> &mLineStartX;
+    const QList<int> &mRowZeroY;
+    int mSpacing;
+    int mColumnWidth;
+    int mFirst;
+    int mLater;
+};
+
+} // namespace
+
+void DrawTranscriptionTriplets(TranscriptionCanvas &g, const RiffSlot &slot, const TranscriptionColumnIndex &columns,
+                               const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing,
+                               int columnWidth, int firstLineColumns, int laterLineColumns)
+{
+    TripletPainter painter(g, columns, lineStartX, rowZeroY, lineSpacing, columnWidth, firstLineColumns,
+                           laterLineColumns);
+    for (const QString &list : GetTripletColumnLists(slot)) {
+        const QStringList parts = list.split(QLatin1Char(','));
+        if (parts.size() != 1 && parts.size() != 3)
+            continue;
+        int c[3] = {0, 0, 0};
+        bool valid = true;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            bool ok = false;
+            c[i] = parts.at(i).trimmed().toInt(&ok);
+            valid = valid && ok && TranscriptionGrid::isColumnOnGrid(c[i]);
+        }
+        if (!valid)
+            continue;
+        if (parts.size() == 1)
+            painter.single(c[0]);
+        else
+            painter.bracket(c);
+    }
+}
+
+} // namespace lumicord

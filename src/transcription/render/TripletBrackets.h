@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+
+namespace lumicord {
+
+class TranscriptionCanvas;
+class TranscriptionColumnIndex;
+struct RiffSlot;
+
+/// Draws the triplet marks of the slot on the note-head side of their notes: a "3" beside a lone
+/// triplet column and a bracket with a "3" in its middle over or under each run of three, placed
+/// by the staff tables and column counts of the paint. The column index, built after the beaming,
+/// answers the stem directions and the rows of each column. Once a mark is drawn the canvas is left
+/// black, in the triplet font and with a 1 × 1 pen; a slot without triplets changes nothing.
+void DrawTranscriptionTriplets(TranscriptionCanvas &g, const RiffSlot &slot, const TranscriptionColumnIndex &columns,
+                               const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing,
+                               int columnWidth, int firstLineColumns, int laterLineColumns);
+
+} // namespace lumicord

@@ -1,0 +1,183 @@
+// Stems, beams, secondary lines and flags of beam groups, by their coordinates on a recording
+// canvas: a standard staff whose first staff line starts at x 154 with row 0 at y 190 (the bottom
+// line, row 10, at 130; the top line, row 18, at 82).
+
+#include "transcription/render/NoteDrawing.h"
+
+#include "PaintTestHelpers.h"
+#include "TestMain.h"
+
+#include <QTest>
+
+using namespace lumicord;
+using namespace lumicord::test;
+
+namespace {
+
+const QList<int> StartX{154, 118};
+const QList<int> RowZeroY{190, 360};
+constexpr int Spacing = 12;
+constexpr int FirstLine = 40;
+constexpr int LaterLine = 42;
+
+QStringList drawGroups(const RiffSlot &slot, QSize *penAfter = nullptr)
+{
+    RecordingCanvas g = recordingCanvas();
+    DrawBeamedNotes(g, paintPictures(), slot, StartX, RowZeroY, Spacing, FirstLine, LaterLine);
+    if (penAfter)
+        *penAfter = g.penSize();
+    QStringList lines = g.log();
+    for (QString &line : lines)
+        line.remove(QLatin1String(" #000000"));
+    return lines;
+}
+
+int pictureHeight(const char *name)
+{
+    return paintPictures().picture(QString::fromLatin1(name)).deviceIndependentSize().toSize().height();
+}
+
+} // namespace
+
+class NoteDrawingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void groups_data()
+    {
+        QTest::addColumn<QString>("members");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<int>("rise");
+        QTest::addColumn<QString>("sixteenth");
+        QTest::addColumn<QString>("thirtysecond");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("level, stems up") << "8th Note 0/10; 8th Note 2/10" << false << 0 << "" << ""
+            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x9"};
+        QTest::newRow("level, stems down") << "8th Note 0/18; 8th Note 2/18" << true << 0 << "" << ""
+            << QStringList{"line 147,82 147,130 pen 2x2", "line 183,82 183,130 pen 2x2",
+                           "line 149,128 182,128 pen 1x9"};
+        QTest::newRow("rising, stems up") << "8th Note 0/10; 8th Note 2/12" << false << 2 << "" << ""
+            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,116 196,68 pen 2x2", "line 162,78 195,66 pen 1x9"};
+        QTest::newRow("falling, stems down") << "8th Note 0/18; 8th Note 2/16" << true << -2 << "" << ""
+            << QStringList{"line 147,82 147,130 pen 2x2", "line 183,94 183,142 pen 2x2",
+                           "line 149,128 182,140 pen 1x9"};
+        QTest::newRow("16th line over both") << "16th Note 0/10; 16th Note 2/10" << false << 0 << "0-1" << ""
+            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x9",
+                           "line 162,86 195,86 pen 1x9"};
+        QTest::newRow("stub on the last note points left") << "8th Note 0/10; 16th Note 2/10" << false << 0 << "1-1" << ""
+            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x9",
+                           "line 194,86 179,86 pen 1x9"};
+        QTest::newRow("stub on the first note points right") << "16th Note 0/10; 8th Note 2/10" << false << 0 << "0-0"
+            << "" << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2",
+                                 "line 162,78 195,78 pen 1x9", "line 162,86 177,86 pen 1x9"};
+        QTest::newRow("32nd lines lengthen the stems") << "32nd Note 0/10; 32nd Note 2/10" << false << 0 << "0-1" << "0-1"
+            << QStringList{"line 160,128 160,68 pen 2x2", "line 196,128 196,68 pen 2x2", "line 162,66 195,66 pen 1x9",
+                           "line 162,74 195,74 pen 1x9", "line 162,74 195,74 pen 1x9", "line 162,82 195,82 pen 1x9"};
+        QTest::newRow("chord stub points right") << "16th Note 0/10; 16th Note 0/12; 8th Note 2/10" << false << 0
+            << "0-1" << ""
+            << QStringList{"line 160,128 160,68 pen 2x2", "line 160,116 160,68 pen 2x2", "line 196,128 196,68 pen 2x2",
+                           "line 162,66 195,66 pen 1x9", "line 162,74 177,74 pen 1x9"};
+        QTest::newRow("chord with a flag, stems up") << "8th Note 0/10; 8th Note 0/12" << false << 0 << "" << ""
+            << QStringList{"line 160,128 160,68 pen 2x2", "line 160,116 160,68 pen 2x2",
+                           "picture EigthNoteFlagImage 162,74"};
+        QTest::newRow("chord with a flag, stems down") << "8th Note 0/18; 8th Note 0/16" << true << 0 << "" << ""
+            << QStringList{"line 147,82 147,142 pen 2x2", "line 147,94 147,142 pen 2x2",
+                           QStringLiteral("picture EigthNoteFlagInvertedImage 149,%1")
+                               .arg(146 - pictureHeight("EigthNoteFlagInvertedImage"))};
+        QTest::newRow("X note stem starts nearer the tip") << "8th X Note 0/10; 8th Note 2/10" << false << 0 << "" << ""
+            << QStringList{"line 160,124 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x9"};
+        QTest::newRow("large notes share one stem end") << "Half Note 0/10; Quarter Note 0/14" << false << 0 << "" << ""
+            << QStringList{"line 160,128 160,56 pen 2x2", "line 160,104 160,56 pen 2x2"};
+        QTest::newRow("whole notes draw nothing") << "Whole Note 0/10; Whole Note 0/14" << false << 0 << "" << ""
+            << QStringList{};
+        QTest::newRow("half then whole gets stems") << "Half Note 0/10; Whole Note 0/14" << false << 0 << "" << ""
+            << QStringList{"line 160,128 160,56 pen 2x2", "line 160,104 160,56 pen 2x2"};
+        QTest::newRow("second staff line") << "8th Note 42/10; 8th Note 44/10" << false << 0 << "" << ""
+            << QStringList{"line 142,298 142,250 pen 2x2", "line 178,298 178,250 pen 2x2",
+                           "line 144,248 177,248 pen 1x9"};
+        // Mended: the first note of a chord in the first column reaches the beam too.
+        QTest::newRow("sloped chord reaches the beam") << "8th Note 0/18; 8th Note 0/4; 8th Note 2/16" << true << -2
+            << "" << ""
+            << QStringList{"line 147,82 147,214 pen 2x2", "line 147,166 147,214 pen 2x2",
+                           "line 183,94 183,226 pen 2x2", "line 149,212 182,224 pen 1x9"};
+        // Mended: an inner note reaching past the beam moves the beam away to keep 30 px of stem.
+        QTest::newRow("inner note keeps its stem") << "8th Note 0/10; 8th Note 2/22; 8th Note 4/12" << false << 2
+            << "" << ""
+            << QStringList{"line 160,128 160,32 pen 2x2", "line 196,56 196,26 pen 2x2",
+                           "line 232,116 232,20 pen 2x2", "line 162,30 231,18 pen 1x9"};
+    }
+
+    void groups()
+    {
+        QFETCH(QString, members);
+        QFETCH(bool, down);
+        QFETCH(int, rise);
+        QFETCH(QString, sixteenth);
+        QFETCH(QString, thirtysecond);
+        QFETCH(QStringList, expected);
+        RiffSlot slot = slotWith({});
+        addGroup(slot, members, down, rise, sixteenth, thirtysecond);
+        QSize pen;
+        QCOMPARE(drawGroups(slot, &pen), expected);
+        QCOMPARE(pen, QSize(1, 1));
+    }
+
+    void groupsDoNotDependOnEachOther()
+    {
+        RiffSlot alone = slotWith({});
+        addGroup(alone, "8th Note 4/10; 8th Note 6/12", false, 2);
+        RiffSlot after = slotWith({});
+        addGroup(after, "16th Note 0/20; 16th Note 2/6", true, 0, "0-1");
+        addGroup(after, "8th Note 4/10; 8th Note 6/12", false, 2);
+        const QStringList first = drawGroups(alone);
+        QCOMPARE(drawGroups(after).mid(drawGroups(after).size() - first.size()), first);
+    }
+
+    void emptyAndDamagedGroups()
+    {
+        RiffSlot slot = slotWith({});
+        QSize pen;
+        QVERIFY(drawGroups(slot, &pen).isEmpty());
+        QCOMPARE(pen, QSize(1, 1));
+        slot.BeamedNotes << std::make_shared<TranscriptionBeamGroup>() << nullptr;
+        addGroup(slot, "8th Note -4/10; 8th Note 70000/10", false, 1);
+        QVERIFY(drawGroups(slot).isEmpty());
+    }
+
+    void extremeMembers_data()
+    {
+        QTest::addColumn<QString>("members");
+        QTest::addColumn<int>("highest");
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<bool>("singleColumn");
+        QTest::newRow("rows 12, 14, 14") << "8th Note 4/12; 8th Note 4/14; 8th Note 4/14" << 1 << 0 << true;
+        QTest::newRow("one element") << "8th Note 4/12" << 0 << 0 << true;
+        QTest::newRow("columns 4, 6, 4") << "8th Note 4/12; 8th Note 6/10; 8th Note 4/9" << 0 << 2 << false;
+        QTest::newRow("empty") << "" << -1 << -1 << true;
+    }
+
+    void extremeMembers()
+    {
+        QFETCH(QString, members);
+        QFETCH(int, highest);
+        QFETCH(int, lowest);
+        QFETCH(bool, singleColumn);
+        RiffSlot slot = slotWith({});
+        TranscriptionBeamGroup empty;
+        const TranscriptionBeamGroup &group = members.isEmpty() ? empty : *addGroup(slot, members, false, 0);
+        auto indexOf = [&group](const TranscriptionObject *e) {
+            for (qsizetype i = 0; i < group.Element.size(); ++i) {
+                if (group.Element.at(i).get() == e)
+                    return int(i);
+            }
+            return -1;
+        };
+        QCOMPARE(indexOf(FindHighestNoteElementInBeam(group)), highest);
+        QCOMPARE(indexOf(FindLowestNoteElementInBeam(group)), lowest);
+        QCOMPARE(isBeamGroupSingleColumn(group), singleColumn);
+    }
+};
+
+LUMICORD_TEST_MAIN_GUI(NoteDrawingTest)
+#include "tst_note_drawing.moc"
