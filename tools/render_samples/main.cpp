@@ -424,6 +424,10 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     loadProgramFonts();
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+    if (!out.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "Cannot create the folder %s\n", qPrintable(out.absolutePath()));
+        return 1;
+    }
     for (qreal ratio : {1.0, 2.0}) {
         PictureStore store(ratio);
         installTranscriptionPictures(store);
