@@ -305,31 +305,33 @@ void Window1::createToolbarButtons()
     const ClockPort &clock = *ports().clock;
     for (const ToolbarButton &b : ToolbarButtons) {
         const QRect rect(b.left, ToolbarButtonTop, b.width, ToolbarButtonHeight);
-        Canvas *button = nullptr;
+        // Every kind is registered, given its backdrop and its help tag the same way; only the
+        // pictures of its states differ.
+        const auto placeButton = [&](auto *button) {
+            place(button, b.name, rect, b.locks);
+            button->setBackdrop(picture(b.backdrop));
+            button->setToolTip(QString::fromUtf8(b.helpTag));
+            return button;
+        };
         switch (b.kind) {
         case ButtonKind::Push: {
-            auto *push = place(new CanvasButton(clock, c.LowerToolbarBackground), b.name, rect, b.locks);
-            push->setBackdrop(picture(b.backdrop));
+            auto *push = placeButton(new CanvasButton(clock, c.LowerToolbarBackground));
             push->PicNormal = picture(b.normal);
             push->PicPressed = picture(b.pressed);
             push->PicDisabled = picture(b.disabled);
-            button = push;
             break;
         }
         case ButtonKind::Toggle: {
-            auto *toggle = place(new CanvasToggleButton(clock, c.LowerToolbarBackground), b.name, rect, b.locks);
-            toggle->setBackdrop(picture(b.backdrop));
+            auto *toggle = placeButton(new CanvasToggleButton(clock, c.LowerToolbarBackground));
             toggle->PicNormal = picture(b.normal);
             toggle->PicNormalPressed = picture(b.pressed);
             toggle->PicToggled = picture(b.toggled);
             toggle->PicDisabled = picture(b.disabled);
             toggle->PicToggledPressed = picture(b.pressed);
-            button = toggle;
             break;
         }
         case ButtonKind::Icon: {
-            auto *icon = place(new IconDisplayButton(clock, c.LowerToolbarBackground), b.name, rect, b.locks);
-            icon->setBackdrop(picture(b.backdrop));
+            auto *icon = placeButton(new IconDisplayButton(clock, c.LowerToolbarBackground));
             icon->Icon = picture(QStringLiteral("FlagRedImage"));
             icon->IconNumber = 1;
             icon->IconDx = 0;
@@ -337,11 +339,9 @@ void Window1::createToolbarButtons()
             icon->PicNormal = picture(b.normal);
             icon->PicPressed = picture(b.pressed);
             icon->PicDisabled = picture(b.disabled);
-            button = icon;
             break;
         }
         }
-        button->setToolTip(QString::fromUtf8(b.helpTag));
     }
 
     const auto push = [this](const char *name) { return qobject_cast<CanvasButton *>(named(QLatin1String(name))); };
