@@ -53,31 +53,31 @@ private slots:
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("level, stems up") << "8th Note 0/10; 8th Note 2/10" << false << 0 << "" << ""
-            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x9"};
+            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x5"};
         QTest::newRow("level, stems down") << "8th Note 0/18; 8th Note 2/18" << true << 0 << "" << ""
             << QStringList{"line 147,82 147,130 pen 2x2", "line 183,82 183,130 pen 2x2",
-                           "line 149,128 182,128 pen 1x9"};
+                           "line 149,128 182,128 pen 1x5"};
         QTest::newRow("rising, stems up") << "8th Note 0/10; 8th Note 2/12" << false << 2 << "" << ""
-            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,116 196,68 pen 2x2", "line 162,78 195,66 pen 1x9"};
+            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,116 196,68 pen 2x2", "line 162,78 195,66 pen 1x5"};
         QTest::newRow("falling, stems down") << "8th Note 0/18; 8th Note 2/16" << true << -2 << "" << ""
             << QStringList{"line 147,82 147,130 pen 2x2", "line 183,94 183,142 pen 2x2",
-                           "line 149,128 182,140 pen 1x9"};
+                           "line 149,128 182,140 pen 1x5"};
         QTest::newRow("16th line over both") << "16th Note 0/10; 16th Note 2/10" << false << 0 << "0-1" << ""
-            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x9",
-                           "line 162,86 195,86 pen 1x9"};
+            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x5",
+                           "line 162,86 195,86 pen 1x5"};
         QTest::newRow("stub on the last note points left") << "8th Note 0/10; 16th Note 2/10" << false << 0 << "1-1" << ""
-            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x9",
-                           "line 194,86 179,86 pen 1x9"};
+            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x5",
+                           "line 194,86 179,86 pen 1x5"};
         QTest::newRow("stub on the first note points right") << "16th Note 0/10; 8th Note 2/10" << false << 0 << "0-0"
             << "" << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2",
-                                 "line 162,78 195,78 pen 1x9", "line 162,86 177,86 pen 1x9"};
+                                 "line 162,78 195,78 pen 1x5", "line 162,86 177,86 pen 1x5"};
         QTest::newRow("32nd lines lengthen the stems") << "32nd Note 0/10; 32nd Note 2/10" << false << 0 << "0-1" << "0-1"
-            << QStringList{"line 160,128 160,68 pen 2x2", "line 196,128 196,68 pen 2x2", "line 162,66 195,66 pen 1x9",
-                           "line 162,74 195,74 pen 1x9", "line 162,74 195,74 pen 1x9", "line 162,82 195,82 pen 1x9"};
+            << QStringList{"line 160,128 160,68 pen 2x2", "line 196,128 196,68 pen 2x2", "line 162,66 195,66 pen 1x5",
+                           "line 162,74 195,74 pen 1x5", "line 162,74 195,74 pen 1x5", "line 162,82 195,82 pen 1x5"};
         QTest::newRow("chord stub points right") << "16th Note 0/10; 16th Note 0/12; 8th Note 2/10" << false << 0
             << "0-1" << ""
             << QStringList{"line 160,128 160,68 pen 2x2", "line 160,116 160,68 pen 2x2", "line 196,128 196,68 pen 2x2",
-                           "line 162,66 195,66 pen 1x9", "line 162,74 177,74 pen 1x9"};
+                           "line 162,66 195,66 pen 1x5", "line 162,74 177,74 pen 1x5"};
         QTest::newRow("chord with a flag, stems up") << "8th Note 0/10; 8th Note 0/12" << false << 0 << "" << ""
             << QStringList{"line 160,128 160,68 pen 2x2", "line 160,116 160,68 pen 2x2",
                            "picture EigthNoteFlagImage 162,74"};
@@ -86,7 +86,7 @@ private slots:
                            QStringLiteral("picture EigthNoteFlagInvertedImage 149,%1")
                                .arg(146 - pictureHeight("EigthNoteFlagInvertedImage"))};
         QTest::newRow("X note stem starts nearer the tip") << "8th X Note 0/10; 8th Note 2/10" << false << 0 << "" << ""
-            << QStringList{"line 160,124 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x9"};
+            << QStringList{"line 160,124 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x5"};
         QTest::newRow("large notes share one stem end") << "Half Note 0/10; Quarter Note 0/14" << false << 0 << "" << ""
             << QStringList{"line 160,128 160,56 pen 2x2", "line 160,104 160,56 pen 2x2"};
         QTest::newRow("whole notes draw nothing") << "Whole Note 0/10; Whole Note 0/14" << false << 0 << "" << ""
@@ -95,17 +95,17 @@ private slots:
             << QStringList{"line 160,128 160,56 pen 2x2", "line 160,104 160,56 pen 2x2"};
         QTest::newRow("second staff line") << "8th Note 42/10; 8th Note 44/10" << false << 0 << "" << ""
             << QStringList{"line 142,298 142,250 pen 2x2", "line 178,298 178,250 pen 2x2",
-                           "line 144,248 177,248 pen 1x9"};
+                           "line 144,248 177,248 pen 1x5"};
         // Mended: the first note of a chord in the first column reaches the beam too.
         QTest::newRow("sloped chord reaches the beam") << "8th Note 0/18; 8th Note 0/4; 8th Note 2/16" << true << -2
             << "" << ""
             << QStringList{"line 147,82 147,214 pen 2x2", "line 147,166 147,214 pen 2x2",
-                           "line 183,94 183,226 pen 2x2", "line 149,212 182,224 pen 1x9"};
+                           "line 183,94 183,226 pen 2x2", "line 149,212 182,224 pen 1x5"};
         // Mended: an inner note reaching past the beam moves the beam away to keep 30 px of stem.
         QTest::newRow("inner note keeps its stem") << "8th Note 0/10; 8th Note 2/22; 8th Note 4/12" << false << 2
             << "" << ""
             << QStringList{"line 160,128 160,32 pen 2x2", "line 196,56 196,26 pen 2x2",
-                           "line 232,116 232,20 pen 2x2", "line 162,30 231,18 pen 1x9"};
+                           "line 232,116 232,20 pen 2x2", "line 162,30 231,18 pen 1x5"};
     }
 
     void groups()

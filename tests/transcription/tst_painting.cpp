@@ -246,7 +246,7 @@ private slots:
         slot.TranscriptionBeamSetting = 0;
         const QStringList log = paint(slot);
         QVERIFY(log.filter("pen 2x2").isEmpty());
-        QVERIFY(log.filter("pen 1x9").isEmpty());
+        QVERIFY(log.filter("pen 1x5").isEmpty());
         for (const TranscriptionObjectPtr &e : slot.TranscriptionItem) {
             const int x = 154 + e->Column * 18 + e->iconXOffset;
             const int y = 190 - e->Row * 6 + e->iconYOffset;
@@ -259,7 +259,7 @@ private slots:
         RiffSlot slot = paintedSlot("8th Note 0/10; 8th Note 2/10; Quarter Triplet Note 4/12; Quarter Triplet Note 6/12; "
                                     "Quarter Triplet Note 8/12; Quarter Note 10/10; Quarter Note 12/10; Quarter Note 14/10");
         const QStringList log = paint(slot);
-        QCOMPARE(log.filter("line 162,78 195,78 pen 1x9").size(), 1);
+        QCOMPARE(log.filter("line 162,78 195,78 pen 1x5").size(), 1);
         QCOMPARE(log.filter("text \"3\"").size(), 1);
     }
 
