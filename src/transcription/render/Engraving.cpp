@@ -194,16 +194,18 @@ QPainterPath variableStroke(const std::vector<StrokePiece> &pieces)
 QPainterPath noteHead(Head kind, const QRectF &box)
 {
     // One outline for every head, so that black, half and whole notes stand the same size; the
-    // holes leave a rim thick enough to stay black at the smallest size.
-    const QPainterPath outer = tiltedEllipse(1.0, 0.7, 20);
+    // holes leave a rim thick enough to stay black at the smallest size. The shapes are built large:
+    // cutting the hole turns curves into straight pieces, which must stay shorter than a pixel.
+    constexpr double Large = 100;
+    const QPainterPath outer = tiltedEllipse(Large, 0.7 * Large, 20);
     const QTransform fit = fitting(outer.boundingRect(), box);
     switch (kind) {
     case Head::Black:
         return fit.map(outer);
     case Head::Half:
-        return fit.map(outer.subtracted(tiltedEllipse(0.66, 0.27, 32)));
+        return fit.map(outer.subtracted(tiltedEllipse(0.66 * Large, 0.27 * Large, 32)));
     case Head::Whole:
-        return fit.map(outer.subtracted(tiltedEllipse(0.5, 0.34, -50)));
+        return fit.map(outer.subtracted(tiltedEllipse(0.5 * Large, 0.34 * Large, -50)));
     }
     return {};
 }

@@ -131,12 +131,17 @@ int outerBeamEdge(const std::vector<int> &ends, bool down)
 }
 
 // Moves the stem ends towards the heads while the beam (or a one-column group's stem) would reach
-// past the top or bottom of `area`, as far as every stem keeps its shortest length.
-void keepInside(StemEnds &stems, const TranscriptionBeamGroup &group, const GroupGeometry &geo, int shortest,
+// past the top or bottom of `area`, as far as every stem keeps two spaces beyond the group's
+// innermost beam line, so that the lines stay clear of the heads.
+void keepInside(StemEnds &stems, const TranscriptionBeamGroup &group, const GroupGeometry &geo, int spacing,
                 const QRect &area)
 {
     if (area.isNull() || stems.ends.empty())
         return;
+    const int innermostLine = !group.ThirtysecondLineStartElement.isEmpty() ? ThirtySecondLineDistance
+        : !group.SixteenthLineStartElement.isEmpty()                        ? SixteenthLineDistance
+                                                                             : 0;
+    const int shortest = 2 * spacing + innermostLine;
     const bool down = geo.down();
     const int edge = outerBeamEdge(stems.ends, down);
     const qint64 wanted = down ? qint64(edge) - area.bottom() : qint64(area.top()) - edge;
@@ -174,7 +179,7 @@ StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo,
         const int end = down ? geo.headY(*reference) + length : geo.headY(*reference) - length;
         std::fill(result.ends.begin(), result.ends.end(), end);
         result.beamStartY = end;
-        keepInside(result, group, geo, shortest, area);
+        keepInside(result, group, geo, spacing, area);
         return result;
     }
 
@@ -205,7 +210,7 @@ StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo,
         result.ends[std::size_t(i)] = truncated(start - geo.slopeOffset(qint64(e.Column) - geo.firstColumn()));
     }
     result.beamStartY = truncated(start);
-    keepInside(result, group, geo, shortest, area);
+    keepInside(result, group, geo, spacing, area);
     return result;
 }
 

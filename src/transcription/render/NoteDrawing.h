@@ -15,8 +15,8 @@ struct TranscriptionObject;
 /// the stems (2 × 2 pen), the main and secondary beams (1 × 5 pen) of a group over several columns
 /// and the flag of a group in one column, placed by the staff tables the painter built (one entry
 /// per staff line) and the two column counts. A group whose beam would reach above or below `area`
-/// (when it is not null) has its stems shortened to stay inside, down to two and a half spaces for
-/// eighths. Leaves the pen at 1 × 1.
+/// (when it is not null) has its stems shortened to stay inside, as far as every stem keeps two
+/// spaces beyond the group's innermost beam line. Leaves the pen at 1 × 1.
 void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                      const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns,
                      int laterLineColumns, const QRect &area = {});
