@@ -73,7 +73,7 @@ inline bool isNoteColumnInverted(int column, const RiffSlot &slot)
     if (const TranscriptionBeamGroup *group = groupOfColumn(column, slot))
         return group->IsInverted;
     const QList<int> rows = notesInColumn(column, slot);
-    return !rows.isEmpty() && rows.first() > StandardNotationBottomLineRowNumber + 4;
+    return !rows.isEmpty() && rows.first() >= StandardNotationBottomLineRowNumber + 4;
 }
 
 inline bool isTiedNoteInNextColumn(const RiffSlot &slot, int column, int row)

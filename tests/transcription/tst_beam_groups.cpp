@@ -327,14 +327,27 @@ void BeamGroupsTest::secondaryLines()
 
 void BeamGroupsTest::secondaryLinesPerGroup()
 {
-    // A run never continues from one group into the next.
-    const TranscriptionBeamGroupPtr first = groupOf(QStringLiteral("8th Note 0/5; 16th Note 2/5; 16th Note 4/5"));
-    const TranscriptionBeamGroupPtr second = groupOf(QStringLiteral("16th Note 6/5; 8th Note 8/5"));
+    // A run never continues from one group into the next, at either line: the first group's runs
+    // end on its last member and the second's begin on its first.
+    const TranscriptionBeamGroupPtr first = groupOf(QStringLiteral("8th Note 0/5; 16th Note 2/5; 32nd Note 4/5"));
+    const TranscriptionBeamGroupPtr second = groupOf(QStringLiteral("32nd Note 6/5; 16th Note 8/5; 8th Note 10/5"));
     AddSixteenthBarPlacementToBeamGroup({first, second});
+    AddThirtySecondBarPlacementToBeamGroup({first, second});
     QCOMPARE(describePairs(first->SixteenthLineStartElement, first->SixteenthLineEndElement), QStringLiteral("2/5-4/5"));
+    QCOMPARE(describePairs(first->ThirtysecondLineStartElement, first->ThirtysecondLineEndElement),
+             QStringLiteral("4/5-4/5"));
     QCOMPARE(describePairs(second->SixteenthLineStartElement, second->SixteenthLineEndElement),
+             QStringLiteral("6/5-8/5"));
+    QCOMPARE(describePairs(second->ThirtysecondLineStartElement, second->ThirtysecondLineEndElement),
              QStringLiteral("6/5-6/5"));
-    AddSixteenthBarPlacementToBeamGroup({});
+    // Each group's pairs name its own members only.
+    for (const TranscriptionBeamGroupPtr &group : {first, second}) {
+        for (const auto *list : {&group->SixteenthLineStartElement, &group->SixteenthLineEndElement,
+                                 &group->ThirtysecondLineStartElement, &group->ThirtysecondLineEndElement}) {
+            for (const TranscriptionObjectPtr &e : *list)
+                QVERIFY(group->Element.contains(e));
+        }
+    }
 }
 
 void BeamGroupsTest::largeNotes_data()

@@ -264,7 +264,7 @@ void ColumnQueriesTest::stemDirection_data()
     QTest::addColumn<bool>("down");
 
     QTest::newRow("first row above the middle line") << "8th Note 0/15" << -1 << true;
-    QTest::newRow("on the middle line") << "8th Note 0/14" << -1 << false;
+    QTest::newRow("on the middle line, drawn stem down") << "8th Note 0/14" << -1 << true;
     QTest::newRow("below it") << "8th Note 0/13" << -1 << false;
     QTest::newRow("a rest first") << "Quarter Rest 0/18; 8th Note 0/20" << -1 << false;
     QTest::newRow("a bar first") << "Bar Line 0/18" << -1 << false;

@@ -4,9 +4,12 @@
 
 #include "transcription/render/NoteDrawing.h"
 
+#include "transcription/render/TranscriptionCanvas.h"
+
 #include "PaintTestHelpers.h"
 #include "TestMain.h"
 
+#include <QPainter>
 #include <QTest>
 
 using namespace lumicord;
@@ -32,6 +35,50 @@ QStringList drawGroups(const RiffSlot &slot, QSize *penAfter = nullptr)
     return lines;
 }
 
+// The groups of the slot painted black on white through a painter, at a device pixel ratio.
+QImage paintGroups(const RiffSlot &slot, qreal ratio, const QRect &area = {})
+{
+    QImage image(QSize(400, 400) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterCanvas g(painter, 400);
+    DrawBeamedNotes(g, paintPictures(), slot, StartX, RowZeroY, Spacing, FirstLine, LaterLine, area);
+    return image;
+}
+
+// The runs of dark pixels down the device column at logical x, as "top-bottom" in device rows.
+QStringList darkRuns(const QImage &image, int x)
+{
+    const int column = int(x * image.devicePixelRatio());
+    QStringList runs;
+    int start = -1;
+    for (int y = 0; y <= image.height(); ++y) {
+        const bool dark = y < image.height() && qGray(image.pixel(column, y)) < 128;
+        if (dark && start < 0)
+            start = y;
+        if (!dark && start >= 0) {
+            runs << QStringLiteral("%1-%2").arg(start).arg(y - 1);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+// The pixels that are neither white nor black, in the logical rectangle.
+int greyPixels(const QImage &image, const QRect &area)
+{
+    const qreal r = image.devicePixelRatio();
+    int count = 0;
+    for (int y = int(area.top() * r); y < int((area.bottom() + 1) * r); ++y) {
+        for (int x = int(area.left() * r); x < int((area.right() + 1) * r); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            count += grey > 0 && grey < 255;
+        }
+    }
+    return count;
+}
+
 int pictureHeight(const char *name)
 {
     return paintPictures().picture(QString::fromLatin1(name)).deviceIndependentSize().toSize().height();
@@ -53,31 +100,31 @@ private slots:
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("level, stems up") << "8th Note 0/10; 8th Note 2/10" << false << 0 << "" << ""
-            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x9"};
+            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x5"};
         QTest::newRow("level, stems down") << "8th Note 0/18; 8th Note 2/18" << true << 0 << "" << ""
             << QStringList{"line 147,82 147,130 pen 2x2", "line 183,82 183,130 pen 2x2",
-                           "line 149,128 182,128 pen 1x9"};
+                           "line 149,128 182,128 pen 1x5"};
         QTest::newRow("rising, stems up") << "8th Note 0/10; 8th Note 2/12" << false << 2 << "" << ""
-            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,116 196,68 pen 2x2", "line 162,78 195,66 pen 1x9"};
+            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,116 196,68 pen 2x2", "line 162,78 195,66 pen 1x5"};
         QTest::newRow("falling, stems down") << "8th Note 0/18; 8th Note 2/16" << true << -2 << "" << ""
             << QStringList{"line 147,82 147,130 pen 2x2", "line 183,94 183,142 pen 2x2",
-                           "line 149,128 182,140 pen 1x9"};
+                           "line 149,128 182,140 pen 1x5"};
         QTest::newRow("16th line over both") << "16th Note 0/10; 16th Note 2/10" << false << 0 << "0-1" << ""
-            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x9",
-                           "line 162,86 195,86 pen 1x9"};
+            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x5",
+                           "line 162,86 195,86 pen 1x5"};
         QTest::newRow("stub on the last note points left") << "8th Note 0/10; 16th Note 2/10" << false << 0 << "1-1" << ""
-            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x9",
-                           "line 194,86 179,86 pen 1x9"};
+            << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x5",
+                           "line 194,86 179,86 pen 1x5"};
         QTest::newRow("stub on the first note points right") << "16th Note 0/10; 8th Note 2/10" << false << 0 << "0-0"
             << "" << QStringList{"line 160,128 160,80 pen 2x2", "line 196,128 196,80 pen 2x2",
-                                 "line 162,78 195,78 pen 1x9", "line 162,86 177,86 pen 1x9"};
+                                 "line 162,78 195,78 pen 1x5", "line 162,86 177,86 pen 1x5"};
         QTest::newRow("32nd lines lengthen the stems") << "32nd Note 0/10; 32nd Note 2/10" << false << 0 << "0-1" << "0-1"
-            << QStringList{"line 160,128 160,68 pen 2x2", "line 196,128 196,68 pen 2x2", "line 162,66 195,66 pen 1x9",
-                           "line 162,74 195,74 pen 1x9", "line 162,74 195,74 pen 1x9", "line 162,82 195,82 pen 1x9"};
+            << QStringList{"line 160,128 160,68 pen 2x2", "line 196,128 196,68 pen 2x2", "line 162,66 195,66 pen 1x5",
+                           "line 162,74 195,74 pen 1x5", "line 162,74 195,74 pen 1x5", "line 162,82 195,82 pen 1x5"};
         QTest::newRow("chord stub points right") << "16th Note 0/10; 16th Note 0/12; 8th Note 2/10" << false << 0
             << "0-1" << ""
             << QStringList{"line 160,128 160,68 pen 2x2", "line 160,116 160,68 pen 2x2", "line 196,128 196,68 pen 2x2",
-                           "line 162,66 195,66 pen 1x9", "line 162,74 177,74 pen 1x9"};
+                           "line 162,66 195,66 pen 1x5", "line 162,74 177,74 pen 1x5"};
         QTest::newRow("chord with a flag, stems up") << "8th Note 0/10; 8th Note 0/12" << false << 0 << "" << ""
             << QStringList{"line 160,128 160,68 pen 2x2", "line 160,116 160,68 pen 2x2",
                            "picture EigthNoteFlagImage 162,74"};
@@ -86,7 +133,7 @@ private slots:
                            QStringLiteral("picture EigthNoteFlagInvertedImage 149,%1")
                                .arg(146 - pictureHeight("EigthNoteFlagInvertedImage"))};
         QTest::newRow("X note stem starts nearer the tip") << "8th X Note 0/10; 8th Note 2/10" << false << 0 << "" << ""
-            << QStringList{"line 160,124 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x9"};
+            << QStringList{"line 160,124 160,80 pen 2x2", "line 196,128 196,80 pen 2x2", "line 162,78 195,78 pen 1x5"};
         QTest::newRow("large notes share one stem end") << "Half Note 0/10; Quarter Note 0/14" << false << 0 << "" << ""
             << QStringList{"line 160,128 160,56 pen 2x2", "line 160,104 160,56 pen 2x2"};
         QTest::newRow("whole notes draw nothing") << "Whole Note 0/10; Whole Note 0/14" << false << 0 << "" << ""
@@ -95,17 +142,17 @@ private slots:
             << QStringList{"line 160,128 160,56 pen 2x2", "line 160,104 160,56 pen 2x2"};
         QTest::newRow("second staff line") << "8th Note 42/10; 8th Note 44/10" << false << 0 << "" << ""
             << QStringList{"line 142,298 142,250 pen 2x2", "line 178,298 178,250 pen 2x2",
-                           "line 144,248 177,248 pen 1x9"};
+                           "line 144,248 177,248 pen 1x5"};
         // Mended: the first note of a chord in the first column reaches the beam too.
         QTest::newRow("sloped chord reaches the beam") << "8th Note 0/18; 8th Note 0/4; 8th Note 2/16" << true << -2
             << "" << ""
             << QStringList{"line 147,82 147,214 pen 2x2", "line 147,166 147,214 pen 2x2",
-                           "line 183,94 183,226 pen 2x2", "line 149,212 182,224 pen 1x9"};
+                           "line 183,94 183,226 pen 2x2", "line 149,212 182,224 pen 1x5"};
         // Mended: an inner note reaching past the beam moves the beam away to keep 30 px of stem.
         QTest::newRow("inner note keeps its stem") << "8th Note 0/10; 8th Note 2/22; 8th Note 4/12" << false << 2
             << "" << ""
             << QStringList{"line 160,128 160,32 pen 2x2", "line 196,56 196,26 pen 2x2",
-                           "line 232,116 232,20 pen 2x2", "line 162,30 231,18 pen 1x9"};
+                           "line 232,116 232,20 pen 2x2", "line 162,30 231,18 pen 1x5"};
     }
 
     void groups()
@@ -121,6 +168,99 @@ private slots:
         QSize pen;
         QCOMPARE(drawGroups(slot, &pen), expected);
         QCOMPARE(pen, QSize(1, 1));
+    }
+
+    void beamLinesStayApart_data()
+    {
+        QTest::addColumn<QString>("members");
+        QTest::addColumn<QString>("sixteenth");
+        QTest::addColumn<QString>("thirtysecond");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<int>("lines");
+
+        for (qreal ratio : {1.0, 2.0}) {
+            const QByteArray at = ratio == 1 ? ", 1x" : ", 2x";
+            QTest::newRow("8ths" + at) << "8th Note 0/10; 8th Note 2/10" << "" << "" << ratio << 1;
+            QTest::newRow("16ths" + at) << "16th Note 0/10; 16th Note 2/10" << "0-1" << "" << ratio << 2;
+            QTest::newRow("32nds" + at) << "32nd Note 0/10; 32nd Note 2/10" << "0-1" << "0-1" << ratio << 3;
+        }
+    }
+
+    // Each beam line 8 pixels from the next stands apart from it, so that 16ths and 32nds can be
+    // counted: between the stems every line is its own run of dark pixels, with white between.
+    void beamLinesStayApart()
+    {
+        QFETCH(QString, members);
+        QFETCH(QString, sixteenth);
+        QFETCH(QString, thirtysecond);
+        QFETCH(qreal, ratio);
+        QFETCH(int, lines);
+        RiffSlot slot = slotWith({});
+        addGroup(slot, members, false, 0, sixteenth, thirtysecond);
+        const QStringList runs = darkRuns(paintGroups(slot, ratio), 178);
+        QCOMPARE(runs.size(), lines);
+        for (qsizetype i = 1; i < runs.size(); ++i) {
+            const int gap = runs.at(i).section(QLatin1Char('-'), 0, 0).toInt() - runs.at(i - 1).section(QLatin1Char('-'), 1).toInt() - 1;
+            QVERIFY2(gap >= 2 * ratio, qPrintable(runs.join(QLatin1Char(' '))));
+        }
+    }
+
+    // A sloped beam has smoothed edges; level beams and stems land on whole pixels.
+    void slopedBeamsAreSmoothed()
+    {
+        RiffSlot slot = slotWith({});
+        addGroup(slot, "8th Note 0/10; 8th Note 2/12", false, 2);
+        addGroup(slot, "8th Note 42/10; 8th Note 44/10", false, 0);
+        for (qreal ratio : {1.0, 2.0}) {
+            const QImage image = paintGroups(slot, ratio);
+            QVERIFY(greyPixels(image, QRect(163, 60, 30, 25)) > 0);
+            // The level beam of the second staff line and the stems.
+            QCOMPARE(greyPixels(image, QRect(143, 240, 34, 15)), 0);
+            QCOMPARE(greyPixels(image, QRect(158, 85, 5, 40)), 0);
+        }
+    }
+
+    void beamsStayInsideTheArea_data()
+    {
+        QTest::addColumn<QString>("members");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QStringList>("expected");
+
+        // Row 22 lies at y 56 with stems up: its stem would end at 8 and the beam cover 6 to 10.
+        QTest::newRow("up, moved down") << "8th Note 0/10; 8th Note 2/22" << false << QRect(0, 20, 400, 300)
+            << QStringList{"line 160,128 160,22 pen 2x2", "line 196,56 196,22 pen 2x2", "line 162,20 195,20 pen 1x5"};
+        QTest::newRow("up, inside already") << "8th Note 0/10; 8th Note 2/12" << false << QRect(0, 60, 400, 300)
+            << QStringList{"line 160,128 160,68 pen 2x2", "line 196,116 196,68 pen 2x2", "line 162,66 195,66 pen 1x5"};
+        // The upper stem keeps two spaces.
+        QTest::newRow("up, as far as the stems allow") << "8th Note 0/10; 8th Note 2/22" << false
+            << QRect(0, 90, 400, 300)
+            << QStringList{"line 160,128 160,32 pen 2x2", "line 196,56 196,32 pen 2x2", "line 162,30 195,30 pen 1x5"};
+        // With a 16th line the stems keep two spaces and 8 pixels.
+        QTest::newRow("up, 16ths") << "16th Note 0/10; 16th Note 2/22" << false << QRect(0, 90, 400, 300)
+            << QStringList{"line 160,128 160,24 pen 2x2", "line 196,56 196,24 pen 2x2", "line 162,22 195,22 pen 1x5",
+                           "line 162,30 195,30 pen 1x5"};
+        // Row 2 lies at y 178: its stem would end at 226 and the beam cover 224 to 228.
+        QTest::newRow("down, moved up") << "8th Note 0/18; 8th Note 2/2" << true << QRect(0, 0, 400, 220)
+            << QStringList{"line 147,82 147,217 pen 2x2", "line 183,178 183,217 pen 2x2", "line 149,215 182,215 pen 1x5"};
+    }
+
+    // A beam that would reach past the area (the inside of the slot's frame) moves towards the heads
+    // as far as the stems can be shortened.
+    void beamsStayInsideTheArea()
+    {
+        QFETCH(QString, members);
+        QFETCH(bool, down);
+        QFETCH(QRect, area);
+        QFETCH(QStringList, expected);
+        RiffSlot slot = slotWith({});
+        addGroup(slot, members, down, 0, members.startsWith(QLatin1String("16th")) ? "0-1" : "");
+        RecordingCanvas g = recordingCanvas();
+        DrawBeamedNotes(g, paintPictures(), slot, StartX, RowZeroY, Spacing, FirstLine, LaterLine, area);
+        QStringList lines = g.log();
+        for (QString &line : lines)
+            line.remove(QLatin1String(" #000000"));
+        QCOMPARE(lines, expected);
     }
 
     void groupsDoNotDependOnEachOther()

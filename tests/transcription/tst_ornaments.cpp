@@ -6,6 +6,7 @@
 #include "transcription/layout/StaffLayout.h"
 #include "transcription/layout/TranscriptionColumnIndex.h"
 #include "transcription/model/TranscriptionGrid.h"
+#include "transcription/render/ElementPictures.h"
 
 #include "PaintTestHelpers.h"
 #include "TestMain.h"
@@ -129,6 +130,33 @@ private slots:
         for (const QString &mark : set.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             setMark(e, mark);
         QCOMPARE(::marks(slot, e), expected);
+    }
+
+    void marksAvoidTheDrawnStem_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int row : {12, 13, 14, 15, 16})
+            QTest::addRow("row %d", row) << row;
+    }
+
+    // A lone note's accent, staccato dot and tie lie away from the stem of the picture it is drawn
+    // with, on the middle line as elsewhere.
+    void marksAvoidTheDrawnStem()
+    {
+        QFETCH(int, row);
+        RiffSlot slot = slotWith(QStringLiteral("Quarter Note 4/%1").arg(row));
+        TranscriptionObject &e = *slot.TranscriptionItem.first();
+        setMark(e, QStringLiteral("accent"));
+        setMark(e, QStringLiteral("staccato"));
+        setMark(e, QStringLiteral("tie"));
+        const std::optional<ElementPictureChoice> picture = elementPictureChoice(e.objectType, row, 5, true);
+        QVERIFY(picture);
+        QVERIFY(picture->icon);
+        const bool stemDown = picture->icon->contains(QLatin1String("Inverted"));
+        const QStringList drawn = ::marks(slot, e);
+        QCOMPARE(drawn.filter("AccentImage").value(0), stemDown ? "picture AccentImage 197,85" : "picture AccentImage 197,110");
+        QCOMPARE(drawn.filter("oval").value(0), stemDown ? "oval 198,88 4x4" : "oval 198,109 4x4");
+        QCOMPARE(drawn.filter("Tie").value(0), stemDown ? "picture TieUpperShortImage 174,85" : "picture TieLowerShortImage 172,107");
     }
 };
 

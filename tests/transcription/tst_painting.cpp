@@ -246,7 +246,7 @@ private slots:
         slot.TranscriptionBeamSetting = 0;
         const QStringList log = paint(slot);
         QVERIFY(log.filter("pen 2x2").isEmpty());
-        QVERIFY(log.filter("pen 1x9").isEmpty());
+        QVERIFY(log.filter("pen 1x5").isEmpty());
         for (const TranscriptionObjectPtr &e : slot.TranscriptionItem) {
             const int x = 154 + e->Column * 18 + e->iconXOffset;
             const int y = 190 - e->Row * 6 + e->iconYOffset;
@@ -259,7 +259,7 @@ private slots:
         RiffSlot slot = paintedSlot("8th Note 0/10; 8th Note 2/10; Quarter Triplet Note 4/12; Quarter Triplet Note 6/12; "
                                     "Quarter Triplet Note 8/12; Quarter Note 10/10; Quarter Note 12/10; Quarter Note 14/10");
         const QStringList log = paint(slot);
-        QCOMPARE(log.filter("line 162,78 195,78 pen 1x9").size(), 1);
+        QCOMPARE(log.filter("line 162,78 195,78 pen 1x5").size(), 1);
         QCOMPARE(log.filter("text \"3\"").size(), 1);
     }
 
@@ -354,6 +354,37 @@ private slots:
             QCOMPARE(QColor(image.pixel(corner)).name(), QStringLiteral("#7e7e7e"));
         QCOMPARE(QColor(image.pixel(400, 40)).name(), QStringLiteral("#ffffff"));
         QCOMPARE(QColor(image.pixel(400, tablature ? 70 : 82)).name(), QStringLiteral("#000000"));
+    }
+
+    // A slot painted 100 pixels down an image leaves everything above and below its band alone, and
+    // a beam that the stems can bring inside the frame stays off the frame. Beat grouping makes two
+    // groups with stems up: rows 0 and 26, whose beam cannot come inside, and rows 0 and 22.
+    void paintingStaysInItsBand()
+    {
+        RiffSlot slot = paintedSlot("8th Note 0/0; 8th Note 2/26; 8th Note 4/0; 8th Note 6/22", 1);
+        const int top = 100;
+        const QColor outside(0x12, 0x34, 0x56);
+        for (qreal ratio : {1.0, 2.0}) {
+            QImage image(QSize(944, top + 210 + top) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(outside);
+            QPainter painter(&image);
+            PainterCanvas g(painter, 944);
+            TranscriptionPaintOptions options;
+            options.top = top;
+            PaintTranscription(g, paintPictures(), slot, options);
+            painter.end();
+            QCOMPARE(slot.BeamedNotes.size(), 2);
+            for (int y = 0; y < image.height(); ++y) {
+                if (y >= top * ratio && y < (top + 210) * ratio)
+                    continue;
+                for (int x = 0; x < image.width(); ++x)
+                    QVERIFY2(image.pixel(x, y) == outside.rgba(), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+            // Over the second group: the background and the frame, no beam.
+            for (int y = top; y < top + StaffLayout::FrameMargin + 6; ++y)
+                QVERIFY2(qGray(image.pixel(int(250 * ratio), int(y * ratio))) > 0x50, qPrintable(QString::number(y)));
+        }
     }
 };
 

@@ -59,6 +59,12 @@ private slots:
                                                 << QStringList{figure(151, 186)};
         QTest::newRow("lone triplet, stems down") << "Quarter Triplet Note 0/16" << QStringList{"0"}
                                                   << QStringList{figure(154, 82)};
+        // A note on the middle line (row 14, y 106) is drawn stem down.
+        QTest::newRow("lone triplet on the middle line") << "Quarter Triplet Note 0/14" << QStringList{"0"}
+                                                         << QStringList{figure(154, 94)};
+        QTest::newRow("the middle line votes with the stems down")
+            << "Quarter Triplet Note 0/15; Quarter Triplet Note 2/14; Quarter Triplet Note 4/13; Quarter Note 14/10"
+            << QStringList{"0,2,4"} << (QStringList{figure(187, 84)} + bracket(154, 190, 226, 80, 80, 80, true));
         QTest::newRow("lone triplet rest placed from row 11") << "8th Triplet Rest 0/18" << QStringList{"0"}
                                                               << QStringList{figure(151, 144)};
         // Row 8 at 142: the bracket lies 20 below it.
@@ -78,6 +84,33 @@ private slots:
             << QStringList{"8,10,12"}
             << (QStringList{figure(331, 154)} + bracket(298, 334, 136, 150, 150, 320, false));
         QTest::newRow("no triplets") << "Quarter Note 0/10" << QStringList{} << QStringList{};
+    }
+
+    // On a surface 380 wide the staff lines end at x 335, by the last column of the first line (334):
+    // the piece right of the figure would lie wholly past it and is left out.
+    void bracketEndsAtTheStaffEnd()
+    {
+        const RiffSlot slot = slotWith("16th Triplet Note 8/10; 16th Triplet Note 10/10; 16th Triplet Note 12/10; "
+                                       "Quarter Note 30/10");
+        RecordingCanvas g = recordingCanvas(380);
+        QStringList expected = QStringList{figure(331, 154)} + bracket(298, 334, 136, 150, 150, 320, false);
+        expected.removeAt(2);
+        QCOMPARE(triplets(slot, g), expected);
+        // Every piece ends by the staff's end.
+        for (const RecordingCanvas::Primitive &line : g.primitives()) {
+            if (line.kind == RecordingCanvas::Kind::Line)
+                QVERIFY(line.points.boundingRect().right() <= 335);
+        }
+    }
+
+    // A piece reaching past the staff's end stops there, and so does the end hook.
+    void lastHookAtTheStaffEnd()
+    {
+        const RiffSlot slot = slotWith("16th Triplet Note 6/10; 16th Triplet Note 8/10; 16th Triplet Note 10/10; "
+                                       "Quarter Note 30/10");
+        RecordingCanvas g = recordingCanvas(372);
+        const QStringList drawn = triplets(slot, g);
+        QCOMPARE(drawn.mid(drawn.size() - 2), (QStringList{"line 324,150 327,150", "line 327,150 327,147"}));
     }
 
     void marks()

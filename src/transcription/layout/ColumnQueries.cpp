@@ -72,7 +72,9 @@ bool continuesTieOnOtherRow(const TranscriptionObject &element, int row)
 
 bool stemsDownForFirstRow(int firstRow)
 {
-    return firstRow > StandardNotationBottomLineRowNumber + 4;
+    // As a lone note's picture is drawn: a note on the middle line points its stem down, and marks,
+    // brackets and ties that ask for the stem's side must find it where it is drawn.
+    return firstRow >= StandardNotationBottomLineRowNumber + 4;
 }
 
 const TranscriptionBeamGroup *beamGroupOfColumn(const RiffSlot &slot, int column)

@@ -27,7 +27,7 @@ QList<int> GetNotesInColumn(int column, const RiffSlot &slot);
 bool isNoteHeadDisplaced(int row, int column, const RiffSlot &slot);
 
 /// True when the stems of the column point down: as its group in BeamedNotes says, else when the
-/// column's first element in list order lies above the middle line.
+/// column's first element in list order lies on or above the middle line.
 bool isNoteColumnInverted(int column, const RiffSlot &slot);
 
 // The rules the walks and the index share.
@@ -39,7 +39,7 @@ int chordRowOf(const TranscriptionObject &element);
 bool continuesTieOnOtherRow(const TranscriptionObject &element, int row);
 
 /// The stem direction of a column outside every group, from the row of its first element: down
-/// when it lies above the middle line.
+/// when it lies on or above the middle line, as the note's own picture is drawn.
 bool stemsDownForFirstRow(int firstRow);
 
 /// The first group of the slot's BeamedNotes, in order, holding a member in the column; none when

@@ -22,10 +22,19 @@ constexpr double SlashWidth = 15;
 constexpr double XStroke = 1.7;
 // Flags reach this far right of the stem.
 constexpr int FlagReach = 14;
+// The accent's strokes are as thick as a stem, so that the wedge stays black at its small size.
+constexpr double AccentStroke = 2;
 
 QRectF headBox(double x, double y)
 {
     return QRectF(x - 6, y - 5, HeadWidth, HeadHeight);
+}
+
+// Flags of a down stem rise over the head; they stop a space short of it, so that the note never
+// reads as a closed loop. `stem` runs from the head's centre to the stem's end.
+double downFlagReach(double stem)
+{
+    return stem - (HeadHeight - 5) - Space;
 }
 
 Picture picture(const QString &name, QSize size, std::optional<QPoint> anchor, PictureStore::Drawer draw)
@@ -34,17 +43,19 @@ Picture picture(const QString &name, QSize size, std::optional<QPoint> anchor, P
 }
 
 // The value of a stemmed note: the first part of its pictures' names, hollow or black, its flags
-// and the length of its stem from the head's centre.
+// and the length of its stem from the head's centre, up and down. Down stems with two or three
+// flags are longer, as the flags rise over the head and must stop short of it.
 struct NoteValue {
     const char *name;
     bool hollow;
     int flagCount;
     int stemLength;
+    int downStemLength;
 };
 
 constexpr NoteValue NoteValues[] = {
-    {"Half", true, 0, 42}, {"Quarter", false, 0, 43}, {"Eigth", false, 1, 43},
-    {"Sixteenth", false, 2, 43}, {"ThirtySecond", false, 3, 49},
+    {"Half", true, 0, 42, 42}, {"Quarter", false, 0, 43, 43}, {"Eigth", false, 1, 43, 43},
+    {"Sixteenth", false, 2, 43, 49}, {"ThirtySecond", false, 3, 49, 55},
 };
 
 enum class Look { Plain, X, Slash };
@@ -101,7 +112,7 @@ Picture stemDownNote(const NoteValue &value, Look look)
     const int ax = value.flagCount ? 18 : 6;
     const int ay = 6;
     const bool slash = look == Look::Slash;
-    const int stemEnd = ay + value.stemLength + (slash ? 3 : 0);
+    const int stemEnd = ay + value.downStemLength + (slash ? 3 : 0);
     const int right = value.flagCount ? ax + 10 : ax + (slash ? 9 : 8);
     const QSize size(right, stemEnd + 2);
     return picture(name, size, QPoint(ax, ay), [=](QPainter &p, QSize) {
@@ -117,7 +128,7 @@ Picture stemDownNote(const NoteValue &value, Look look)
         drawHead(p, look, value.hollow, head);
         p.fillRect(QRectF(ax - 6, stemTop, StemWidth, stemEnd - stemTop), Ink);
         if (value.flagCount)
-            fill(p, flags(QPointF(ax - 4, stemEnd), Space, value.flagCount, false));
+            fill(p, flags(QPointF(ax - 4, stemEnd), Space, value.flagCount, false, downFlagReach(stemEnd - ay)));
     });
 }
 
@@ -146,8 +157,10 @@ QList<Picture> headPictures()
                 [](QPainter &p, QSize) { fill(p, slashHead(QRectF(0, 0, 17, SlashHeight), false)); }),
         picture(QStringLiteral("HalfSlashHeadImage"), {17, 18}, QPoint(9, 9),
                 [](QPainter &p, QSize) { fill(p, slashHead(QRectF(0, 0, 17, SlashHeight), true)); }),
+        // The head of the others. A lone whole note is drawn 9 pixels left of its point, one in a
+        // chord 8: the head lies between, within half a pixel of the ledger line's middle either way.
         picture(QStringLiteral("WholeNoteImage"), {20, 13}, QPoint(9, 6),
-                [](QPainter &p, QSize) { fill(p, noteHead(Head::Whole, QRectF(1, 1, 18, HeadHeight))); }),
+                [](QPainter &p, QSize) { fill(p, noteHead(Head::Whole, headBox(8, 6))); }),
         // Stands on the top line like a rest and covers the two middle spaces.
         picture(QStringLiteral("WholeSlashNoteImage"), {26, 33}, QPoint(12, -8),
                 [](QPainter &p, QSize) { fill(p, slashHead(QRectF(1, 4.5, 24, 24), true)); }),
@@ -296,32 +309,44 @@ QList<Picture> flagPictures()
                         QPoint(-2, -6), [count](QPainter &p, QSize) { fill(p, flags({0, 0}, Space, count, true)); });
         list << picture(QStringLiteral("%1FlagInvertedImage").arg(QLatin1String(flag.name)), {FlagReach, height + 2},
                         QPoint(-2, height - 2), [count, height](QPainter &p, QSize) {
-                            fill(p, flags({0, double(height)}, Space, count, false));
+                            // Their foot lies 2 pixels below the end of a stem of 4 spaces (5 with
+                            // 32nds).
+                            const double stem = (count == 3 ? 5 : 4) * Space;
+                            fill(p, flags({0, double(height)}, Space, count, false, downFlagReach(stem) + 2));
                         });
     }
     return list;
 }
 
+// The amount of a bend beside its arrow: a quarter or half step as a fraction in figures large
+// enough to read, a full step as the word; `top` is the label's top edge.
+QPainterPath bendAmount(int quarters, double top)
+{
+    if (quarters == 4)
+        return text(Face::SansBold, 9, QStringLiteral("full"), {13, top + 7});
+    return fraction(1, quarters == 1 ? 4 : 2, {13.5, top}, 8.5);
+}
+
 // Bends, slides and ticks of tablature, and the marks placed beside notes.
-Picture bendPicture(const QString &name, const QString &amount, bool up)
+Picture bendPicture(const QString &name, int quarters, bool up)
 {
     if (up) {
-        return picture(name, {30, 26}, QPoint(-3, 24), [amount](QPainter &p, QSize) {
+        return picture(name, {30, 26}, QPoint(-3, 24), [quarters](QPainter &p, QSize) {
             fill(p, curvedArrow({1, 23}, {9.5, 22}, {9.5, 2}, 1.4, 5.5));
-            fill(p, text(Face::SansBold, 9, amount, {13, 9}));
+            fill(p, bendAmount(quarters, 1));
         });
     }
-    return picture(name, {30, 22}, QPoint(-3, -4), [amount](QPainter &p, QSize) {
+    return picture(name, {30, 22}, QPoint(-3, -4), [quarters](QPainter &p, QSize) {
         fill(p, curvedArrow({1, 1}, {9.5, 2}, {9.5, 20}, 1.4, 5.5));
-        fill(p, text(Face::SansBold, 9, amount, {13, 20}));
+        fill(p, bendAmount(quarters, quarters == 4 ? 13 : 9));
     });
 }
 
 QList<Picture> ornamentPictures()
 {
-    const QString quarter = QStringLiteral("\u00bc");
-    const QString half = QStringLiteral("\u00bd");
-    const QString full = QStringLiteral("full");
+    const int quarter = 1;
+    const int half = 2;
+    const int full = 4;
     return {
         picture(QStringLiteral("TieUpperShortImage"), {24, 9}, QPoint(26, 15),
                 [](QPainter &p, QSize) { fill(p, tie({1, 7.5}, {23, 7.5}, true, 5, 2)); }),
@@ -338,7 +363,7 @@ QList<Picture> ornamentPictures()
         picture(QStringLiteral("NaturalImage"), {15, 32}, QPoint(15, 15),
                 [](QPainter &p, QSize) { fill(p, natural(7.5, 15.5, Space)); }),
         picture(QStringLiteral("AccentImage"), {10, 7}, QPoint(3, 15),
-                [](QPainter &p, QSize) { fill(p, accent(QRectF(0.5, 0.5, 9, 6), 1.4)); }),
+                [](QPainter &p, QSize) { fill(p, accent(QRectF(0, 0, 10, 7), AccentStroke)); }),
         bendPicture(QStringLiteral("BendUpQuarterImage"), quarter, true),
         bendPicture(QStringLiteral("BendUpHalfImage"), half, true),
         bendPicture(QStringLiteral("BendUpFullImage"), full, true),

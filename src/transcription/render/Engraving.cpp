@@ -193,15 +193,19 @@ QPainterPath variableStroke(const std::vector<StrokePiece> &pieces)
 
 QPainterPath noteHead(Head kind, const QRectF &box)
 {
-    const QPainterPath outer = kind == Head::Whole ? tiltedEllipse(1.0, 0.62, 0) : tiltedEllipse(1.0, 0.7, 20);
+    // One outline for every head, so that black, half and whole notes stand the same size; the
+    // holes leave a rim thick enough to stay black at the smallest size. The shapes are built large:
+    // cutting the hole turns curves into straight pieces, which must stay shorter than a pixel.
+    constexpr double Large = 100;
+    const QPainterPath outer = tiltedEllipse(Large, 0.7 * Large, 20);
     const QTransform fit = fitting(outer.boundingRect(), box);
     switch (kind) {
     case Head::Black:
         return fit.map(outer);
     case Head::Half:
-        return fit.map(outer.subtracted(tiltedEllipse(0.78, 0.33, 32)));
+        return fit.map(outer.subtracted(tiltedEllipse(0.66 * Large, 0.27 * Large, 32)));
     case Head::Whole:
-        return fit.map(outer.subtracted(tiltedEllipse(0.5, 0.36, 48)));
+        return fit.map(outer.subtracted(tiltedEllipse(0.5 * Large, 0.34 * Large, -50)));
     }
     return {};
 }
@@ -252,7 +256,7 @@ QPainterPath slashHead(const QRectF &box, bool hollow)
     return outer.subtracted(hole);
 }
 
-QPainterPath flags(QPointF tip, double space, int count, bool stemUp)
+QPainterPath flags(QPointF tip, double space, int count, bool stemUp, double maxReach)
 {
     count = std::clamp(count, 1, 3);
     // The last flag in staff spaces from the stem's tip, hanging down on the stem's right side: it
@@ -275,8 +279,15 @@ QPainterPath flags(QPointF tip, double space, int count, bool stemUp)
     upper.cubicTo(0.9, 1.76, 0.7, 1.5, 0.45, 1.3);
     upper.cubicTo(0.3, 1.18, 0.12, 1.04, 0, 0.98);
     upper.closeSubpath();
-    const double gap = count == 3 ? 0.8 : 0.88;
+    double gap = count == 3 ? 0.8 : 0.88;
     const double stretch = count == 1 ? 1.0 : count == 2 ? 0.9 : 0.82;
+    // Pressed flags first move closer together, then flatten: their curl stays a flag's.
+    const double lastHeight = 3.22 * stretch;
+    if (maxReach > 0 && count > 1) {
+        const double excess = (count - 1) * gap + lastHeight - maxReach / space;
+        if (excess > 0)
+            gap = std::max(0.6, gap - excess / (count - 1));
+    }
     QPainterPath all;
     all.setFillRule(Qt::WindingFill);
     for (int i = 0; i < count - 1; ++i)
@@ -285,7 +296,11 @@ QPainterPath flags(QPointF tip, double space, int count, bool stemUp)
     place.translate(0, (count - 1) * gap);
     place.scale(1, stretch);
     all.addPath(place.map(last));
-    return inSpaces(tip, space, !stemUp).map(all.simplified());
+    const double reach = all.boundingRect().bottom() * space;
+    QTransform pressed;
+    if (maxReach > 0 && reach > maxReach)
+        pressed.scale(1, maxReach / reach);
+    return inSpaces(tip, space, !stemUp).map(pressed.map(all.simplified()));
 }
 
 QPainterPath quarterRest(QPointF topLeft, double space)
@@ -529,6 +544,25 @@ QPainterPath text(Face face, double pixelSize, const QString &text, QPointF base
         pen += advances.value(i);
     }
     return path;
+}
+
+QPainterPath fraction(int numerator, int denominator, QPointF topLeft, double digitSize)
+{
+    const QPainterPath upper = text(Face::SansBold, digitSize, QString::number(numerator), {0, 0});
+    const QPainterPath lower = text(Face::SansBold, digitSize, QString::number(denominator), {0, 0});
+    const QRectF u = upper.boundingRect();
+    const QRectF l = lower.boundingRect();
+    const double gap = digitSize * 0.32;
+    const QPointF lowerTopLeft(u.width() + gap, u.height() * 0.62);
+    const double bottom = lowerTopLeft.y() + l.height();
+    const double stroke = std::max(1.0, digitSize * 0.13);
+    QPainterPath all;
+    all.setFillRule(Qt::WindingFill);
+    all.addPath(upper.translated(-u.topLeft()));
+    all.addPath(lower.translated(lowerTopLeft - l.topLeft()));
+    all.addPath(variableStroke({line(QPointF(u.width() - gap * 0.6, bottom - stroke / 2),
+                                     QPointF(lowerTopLeft.x() + gap * 0.6, stroke / 2), stroke, stroke)}));
+    return all.simplified().translated(topLeft);
 }
 
 QPainterPath centred(const QPainterPath &path, QPointF centre)

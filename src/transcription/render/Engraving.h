@@ -31,8 +31,8 @@ StrokePiece line(QPointF a, QPointF b, double startWidth, double endWidth);
 QPainterPath variableStroke(const std::vector<StrokePiece> &pieces);
 
 enum class Head { Black, Half, Whole };
-/// Returns a note head filling `box`: a black or half note's oval rises to the right, a half note's
-/// hole is a thinner, steeper oval; a whole note is level with a hole leaning the other way.
+/// Returns a note head filling `box`: an oval rising to the right, the same for every kind; a half
+/// note's hole is a thinner, steeper oval, a whole note's a rounder one leaning the other way.
 QPainterPath noteHead(Head kind, const QRectF &box);
 
 /// Returns an X note head filling `box`, its strokes `stroke` pixels wide.
@@ -46,8 +46,10 @@ QPainterPath circledXHead(const QRectF &box, double stroke);
 QPainterPath slashHead(const QRectF &box, bool hollow);
 
 /// Returns `count` flags (1 to 3) of a stem whose tip is at `tip`, on the stem's right side; they
-/// hang down from the tip of an up stem and rise from the end of a down stem.
-QPainterPath flags(QPointF tip, double space, int count, bool stemUp);
+/// hang down from the tip of an up stem and rise from the end of a down stem. When `maxReach` is
+/// above 0 and the flags would reach farther from the tip, they are pressed together to reach that
+/// far: a down stem's flags lie over its head and must stop short of it.
+QPainterPath flags(QPointF tip, double space, int count, bool stemUp, double maxReach = 0);
 
 /// Returns a quarter rest with the top-left corner of its box at `topLeft`.
 QPainterPath quarterRest(QPointF topLeft, double space);
@@ -89,6 +91,11 @@ enum class Face { SansBold, SerifBold, SerifBoldItalic, NarrowBold };
 /// Returns `text` as a path in `face` at `pixelSize`, the left end of its baseline at `baselineLeft`;
 /// an empty path when the font file cannot be read.
 QPainterPath text(Face face, double pixelSize, const QString &text, QPointF baselineLeft);
+
+/// Returns a fraction such as 1/4 in bold figures `digitSize` pixels in size, the numerator high on
+/// the left, the denominator low on the right and a slash between, its bounds' top-left corner at
+/// `topLeft`: read at small sizes where a fraction character's figures are too small.
+QPainterPath fraction(int numerator, int denominator, QPointF topLeft, double digitSize);
 
 /// Returns `path` moved so that the middle of its bounds lies at `centre`.
 QPainterPath centred(const QPainterPath &path, QPointF centre);

@@ -7,6 +7,8 @@
 #include "transcription/render/ElementPictures.h"
 #include "transcription/render/TranscriptionCanvas.h"
 
+#include <QRect>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -21,6 +23,9 @@ constexpr int StemUpX = 6;
 constexpr int UpStemHeadLift = 2;
 constexpr int XNoteStemShift = 4;
 constexpr int BeamRaise = 2;
+// Every beam line is this thick; lines 8 apart then leave a clear gap between them, so that 16ths
+// and 32nds can be told apart.
+constexpr int BeamThickness = 5;
 constexpr int SixteenthLineDistance = 8;
 constexpr int ThirtySecondLineDistance = 16;
 constexpr int FlagX = 2;
@@ -118,11 +123,52 @@ struct StemEnds {
     int beamStartY = 0;
 };
 
-StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo, int spacing)
+// The beam's edge away from the heads for stem ends at `ends`.
+int outerBeamEdge(const std::vector<int> &ends, bool down)
+{
+    return down ? *std::max_element(ends.begin(), ends.end()) - BeamRaise + BeamThickness - 1
+                : *std::min_element(ends.begin(), ends.end()) - BeamRaise;
+}
+
+// Moves the stem ends towards the heads while the beam (or a one-column group's stem) would reach
+// past the top or bottom of `area`, as far as every stem keeps two spaces beyond the group's
+// innermost beam line, so that the lines stay clear of the heads.
+void keepInside(StemEnds &stems, const TranscriptionBeamGroup &group, const GroupGeometry &geo, int spacing,
+                const QRect &area)
+{
+    if (area.isNull() || stems.ends.empty())
+        return;
+    const int innermostLine = !group.ThirtysecondLineStartElement.isEmpty() ? ThirtySecondLineDistance
+        : !group.SixteenthLineStartElement.isEmpty()                        ? SixteenthLineDistance
+                                                                             : 0;
+    const int shortest = 2 * spacing + innermostLine;
+    const bool down = geo.down();
+    const int edge = outerBeamEdge(stems.ends, down);
+    const qint64 wanted = down ? qint64(edge) - area.bottom() : qint64(area.top()) - edge;
+    if (wanted <= 0)
+        return;
+    qint64 room = wanted;
+    for (std::size_t i = 0; i < stems.ends.size(); ++i) {
+        const int head = geo.headY(*group.Element.at(qsizetype(i)));
+        const qint64 end = stems.ends[i];
+        room = std::min(room, down ? end - (qint64(head) + shortest) : (qint64(head) - shortest) - end);
+    }
+    if (room <= 0)
+        return;
+    const int shift = int(down ? -room : room);
+    for (int &end : stems.ends)
+        end += shift;
+    stems.beamStartY += shift;
+}
+
+StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo, int spacing, const QRect &area)
 {
     const int length = geo.stemLength();
     const bool down = geo.down();
     const qsizetype count = group.Element.size();
+    // No stem may end inside or behind its own head: a member keeps at least two and a half spaces
+    // of stem (for eighths).
+    const int shortest = length - 3 * spacing / 2;
     StemEnds result;
     result.ends.resize(std::size_t(count));
 
@@ -133,6 +179,7 @@ StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo,
         const int end = down ? geo.headY(*reference) + length : geo.headY(*reference) - length;
         std::fill(result.ends.begin(), result.ends.end(), end);
         result.beamStartY = end;
+        keepInside(result, group, geo, spacing, area);
         return result;
     }
 
@@ -148,10 +195,9 @@ StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo,
             start = end;
         started = true;
     }
-    // No stem may end inside or behind its own head: a member that reaches towards the beam keeps
-    // at least two and a half spaces of stem (for eighths), and the whole beam moves away for it.
-    // Groups whose ends are a stem's length from their heads, as every two-note group is, stay put.
-    const int shortest = length - 3 * spacing / 2;
+    // A member that reaches towards the beam keeps its shortest stem, and the whole beam moves away
+    // for it. Groups whose ends are a stem's length from their heads, as every two-note group is,
+    // stay put.
     double shift = 0;
     for (const TranscriptionObjectPtr &e : group.Element) {
         const double end = std::trunc(start - geo.slopeOffset(qint64(e->Column) - geo.firstColumn()));
@@ -164,6 +210,7 @@ StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo,
         result.ends[std::size_t(i)] = truncated(start - geo.slopeOffset(qint64(e.Column) - geo.firstColumn()));
     }
     result.beamStartY = truncated(start);
+    keepInside(result, group, geo, spacing, area);
     return result;
 }
 
@@ -194,7 +241,7 @@ void drawSecondaryLines(TranscriptionCanvas &g, const TranscriptionBeamGroup &gr
         const int endY = truncated(beamStartY + towardsHeads - geo.slopeOffset(offset));
         auto line = [&](int shiftTowardsBeam) {
             const int dy = geo.down() ? shiftTowardsBeam : -shiftTowardsBeam;
-            g.setPenSize(1, 9);
+            g.setPenSize(1, BeamThickness);
             if (leftStub)
                 g.drawLine(QPoint(startX - 2, startY - BeamRaise + dy), QPoint(endX + 1, endY - BeamRaise + dy));
             else
@@ -208,9 +255,9 @@ void drawSecondaryLines(TranscriptionCanvas &g, const TranscriptionBeamGroup &gr
 }
 
 void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionBeamGroup &group,
-               const GroupGeometry &geo, int spacing)
+               const GroupGeometry &geo, int spacing, const QRect &area)
 {
-    const StemEnds stems = stemEnds(group, geo, spacing);
+    const StemEnds stems = stemEnds(group, geo, spacing, area);
     const TranscriptionObject &first = *group.Element.first();
     const bool stemmed = first.objectType.compare(QLatin1String("Whole Note"), Qt::CaseInsensitive) != 0;
     if (stemmed) {
@@ -237,7 +284,7 @@ void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const Trans
 
     const QPoint beamStart(geo.stemX(first), stems.beamStartY);
     const QPoint beamEnd(geo.stemX(*group.Element.last()), stems.ends.back());
-    g.setPenSize(1, 9);
+    g.setPenSize(1, BeamThickness);
     g.drawLine(QPoint(beamStart.x() + 2, beamStart.y() - BeamRaise), QPoint(beamEnd.x() - 1, beamEnd.y() - BeamRaise));
     drawSecondaryLines(g, group, geo, stems.beamStartY, group.SixteenthLineStartElement, group.SixteenthLineEndElement,
                        SixteenthLineDistance);
@@ -249,14 +296,14 @@ void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const Trans
 
 void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                      const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns,
-                     int laterLineColumns)
+                     int laterLineColumns, const QRect &area)
 {
     for (const std::shared_ptr<TranscriptionBeamGroup> &group : slot.BeamedNotes) {
         if (!group || group->Element.isEmpty() || !group->Element.first() || !group->Element.last())
             continue;
         const GroupGeometry geometry(*group, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns);
         if (drawable(*group, geometry))
-            drawGroup(g, pictures, *group, geometry, lineSpacing);
+            drawGroup(g, pictures, *group, geometry, lineSpacing, area);
     }
     g.setPenSize(1, 1);
 }

@@ -50,6 +50,17 @@ QString RecordingCanvas::nameOf(const QImage &picture) const
     return QStringLiteral("<%1x%2>").arg(size.width()).arg(size.height());
 }
 
+void RecordingCanvas::pushClip(const QRect &rect)
+{
+    mClips << (mClips.isEmpty() ? rect : mClips.last().intersected(rect));
+}
+
+void RecordingCanvas::popClip()
+{
+    if (!mClips.isEmpty())
+        mClips.removeLast();
+}
+
 void RecordingCanvas::setPenSize(int width, int height)
 {
     mPen = QSize(std::max(1, width), std::max(1, height));

@@ -62,6 +62,11 @@ public:
     void drawPicture(const QImage &picture, QPoint topLeft) override;
     void drawPictureScaled(const QImage &picture, const QRect &box) override;
     void gradient(int top, int height, QRgb startColor, QRgb endColor, QRgb edgeColor) override;
+    /// Clips are kept, not logged: clip() tells the one in force.
+    void pushClip(const QRect &rect) override;
+    void popClip() override;
+    /// Returns the clip in force, a null rectangle when there is none.
+    QRect clip() const { return mClips.isEmpty() ? QRect() : mClips.last(); }
 
 private:
     Primitive &record(Kind kind);
@@ -73,6 +78,7 @@ private:
     QSize mPen{1, 1};
     QFont mFont;
     QList<Primitive> mPrimitives;
+    QList<QRect> mClips;
 };
 
 /// Returns a namer that finds a picture among the pictures of `store` (which must outlive it).

@@ -233,9 +233,11 @@ QRectF smallHeadBox(HeadKind head, QPointF c, double s)
         return QRectF(c.x() - 0.75 * s, c.y() - 0.95 * s, 1.5 * s, 1.9 * s);
     case HeadKind::WholeSlash:
         return QRectF(c.x() - 0.95 * s, c.y() - 0.95 * s, 1.9 * s, 1.9 * s);
+    case HeadKind::HalfX:
+        // Large enough for the ring to show round its cross, so that it never reads as a dot.
+        return QRectF(c.x() - 0.9 * s, c.y() - 1.1 * s, 1.8 * s, 1.8 * s);
     case HeadKind::Black:
     case HeadKind::Half:
-    case HeadKind::HalfX:
         break;
     }
     return QRectF(c.x() - 0.58 * s, c.y() - 0.46 * s, 1.16 * s, 0.92 * s);
@@ -335,7 +337,7 @@ void drawCellGlyph(QPainter &p, const QString &kind, const QRectF &cell)
     } else if (is("Ornament Natural")) {
         centredGlyph(natural(0, 0, 6));
     } else if (is("Ornament Accent")) {
-        centredGlyph(accent(QRectF(0, 0, 10, 7), 1.4));
+        centredGlyph(accent(QRectF(0, 0, 10, 7), 1.8));
     } else if (is("Manual Bar Line") || is("Repeat Bar Left") || is("Repeat Bar Right")) {
         // A short staff of three lines keeps the sign clear at this size.
         const double middle = std::floor(c.y());
@@ -377,12 +379,13 @@ void drawCellGlyph(QPainter &p, const QString &kind, const QRectF &cell)
         centredGlyph(fermata(QRectF(0, 0, 17, 10)));
     } else if (k.startsWith(QLatin1String("ornament bend"))) {
         const bool up = k.contains(QLatin1String(" up "));
-        const QString amount = k.endsWith(QLatin1String("quarter")) ? QStringLiteral("\u00bc")
-            : k.endsWith(QLatin1String("half"))                      ? QStringLiteral("\u00bd")
-                                                                     : QStringLiteral("full");
+        const int quarters = k.endsWith(QLatin1String("quarter")) ? 1 : k.endsWith(QLatin1String("half")) ? 2 : 4;
         QPainterPath bend = up ? curvedArrow({0, 17}, {7, 16}, {7, 1}, 1.3, 4.5)
                                : curvedArrow({0, 1}, {7, 2}, {7, 17}, 1.3, 4.5);
-        bend.addPath(text(Face::SansBold, 8, amount, {10, up ? 8.0 : 16.0}));
+        if (quarters == 4)
+            bend.addPath(text(Face::SansBold, 8, QStringLiteral("full"), {10, up ? 8.0 : 16.0}));
+        else
+            bend.addPath(fraction(1, quarters == 1 ? 4 : 2, {10.5, up ? 0.0 : 7.0}, 7.5));
         centredGlyph(bend);
     }
 }
@@ -459,7 +462,7 @@ void drawSmallNote(QPainter &p, HeadKind head, int flagCount, QPointF c, double 
         fill(p, xHead(box, std::max(1.1, 0.15 * s)));
         break;
     case HeadKind::HalfX:
-        fill(p, circledXHead(box, 1.0));
+        fill(p, circledXHead(box, 1.1));
         break;
     case HeadKind::Slash:
     case HeadKind::HalfSlash:

@@ -43,6 +43,19 @@ QPolygon convexHull(std::array<QPoint, 8> points)
     return polygon;
 }
 
+// True when an edge of the polygon is neither level nor upright: such an edge shows stair steps
+// unless it is smoothed.
+bool hasSlopedEdge(const QPolygon &polygon)
+{
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPoint a = polygon.at(i);
+        const QPoint b = polygon.at((i + 1) % polygon.size());
+        if (a.x() != b.x() && a.y() != b.y())
+            return true;
+    }
+    return false;
+}
+
 QPainterPath roundRectPath(const QRectF &rect, QSizeF cornerSize)
 {
     QPainterPath path;
@@ -88,10 +101,10 @@ int PainterCanvas::textWidth(const QString &text) const
     return QFontMetrics(mFont).horizontalAdvance(text);
 }
 
-void PainterCanvas::fillCrisp(const QPolygon &polygon)
+void PainterCanvas::fillPenShape(const QPolygon &polygon)
 {
     mPainter.save();
-    mPainter.setRenderHint(QPainter::Antialiasing, false);
+    mPainter.setRenderHint(QPainter::Antialiasing, hasSlopedEdge(polygon));
     mPainter.setPen(Qt::NoPen);
     mPainter.setBrush(mColor);
     mPainter.drawPolygon(polygon, Qt::WindingFill);
@@ -100,21 +113,21 @@ void PainterCanvas::fillCrisp(const QPolygon &polygon)
 
 void PainterCanvas::drawLine(QPoint from, QPoint to)
 {
-    fillCrisp(sweptLinePolygon(from, to, mPen));
+    fillPenShape(sweptLinePolygon(from, to, mPen));
 }
 
 void PainterCanvas::fillRect(const QRect &rect)
 {
     if (rect.isEmpty())
         return;
-    fillCrisp(QPolygon(QList<QPoint>{rect.topLeft(), QPoint(rect.x() + rect.width(), rect.y()),
+    fillPenShape(QPolygon(QList<QPoint>{rect.topLeft(), QPoint(rect.x() + rect.width(), rect.y()),
                                      QPoint(rect.x() + rect.width(), rect.y() + rect.height()),
                                      QPoint(rect.x(), rect.y() + rect.height())}));
 }
 
 void PainterCanvas::fillPolygon(const QPolygon &polygon)
 {
-    fillCrisp(polygon);
+    fillPenShape(polygon);
 }
 
 void PainterCanvas::fillOval(const QRect &rect)
@@ -173,6 +186,21 @@ void PainterCanvas::drawPictureScaled(const QImage &picture, const QRect &box)
     mPainter.save();
     mPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     mPainter.drawImage(QRectF(box), picture);
+    mPainter.restore();
+}
+
+void PainterCanvas::pushClip(const QRect &rect)
+{
+    mPainter.save();
+    mPainter.setClipRect(rect, mPainter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    ++mClips;
+}
+
+void PainterCanvas::popClip()
+{
+    if (mClips == 0)
+        return;
+    --mClips;
     mPainter.restore();
 }
 

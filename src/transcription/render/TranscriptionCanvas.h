@@ -20,6 +20,8 @@ namespace lumicord {
 ///
 /// A line is the area a pen rectangle sweeps when its top-left corner runs along the line, so a 2 × 2
 /// stem from (x, y1) to (x, y2) covers the columns x and x + 1 and the rows y1 to y2 + 1, exactly.
+/// Level and upright lines land on whole pixels; sloped lines and polygons with sloped edges are
+/// smoothed at their edges.
 class TranscriptionCanvas {
 public:
     virtual ~TranscriptionCanvas() = default;
@@ -64,14 +66,21 @@ public:
     /// Paints rows `top` to `top` + `height` across the surface from `startColor` to `endColor`,
     /// then row `top` again in `edgeColor`, which becomes the colour in force.
     virtual void gradient(int top, int height, QRgb startColor, QRgb endColor, QRgb edgeColor) = 0;
+
+    /// Keeps everything drawn until the matching popClip inside `rect` (and inside any clip already
+    /// in force).
+    virtual void pushClip(const QRect &rect) = 0;
+    /// Lifts the clip of the last pushClip.
+    virtual void popClip() = 0;
 };
 
 /// The polygon a `pen` rectangle sweeps when its top-left corner runs from `from` to `to`.
 QPolygon sweptLinePolygon(QPoint from, QPoint to, QSize pen);
 
 /// A canvas that paints through a QPainter, in the painter's logical pixels. Shapes that stand for
-/// the old rectangular pens are filled without antialiasing, so that they land on whole pixels at
-/// any device pixel ratio; ovals, rounded rectangles, text and pictures are antialiased.
+/// the old rectangular pens are filled without antialiasing where all their edges are level or
+/// upright, so that staff lines, stems and rectangles land on whole pixels at any device pixel
+/// ratio; sloped beams and polygons, ovals, rounded rectangles, text and pictures are antialiased.
 class PainterCanvas : public TranscriptionCanvas {
 public:
     /// A canvas on `painter` whose surface is `width` pixels wide; starts black, 1 × 1, DejaVu Sans.
@@ -95,9 +104,13 @@ public:
     void drawPicture(const QImage &picture, QPoint topLeft) override;
     void drawPictureScaled(const QImage &picture, const QRect &box) override;
     void gradient(int top, int height, QRgb startColor, QRgb endColor, QRgb edgeColor) override;
+    void pushClip(const QRect &rect) override;
+    void popClip() override;
 
 private:
-    void fillCrisp(const QPolygon &polygon);
+    void fillPenShape(const QPolygon &polygon);
+
+    int mClips = 0;
 
     QPainter &mPainter;
     int mWidth;

@@ -28,6 +28,7 @@ constexpr int DisplacedHeadShift = 14;
 constexpr int TimeSignatureFontSize = 32;
 constexpr int TimeSignatureBaseline = 24;
 const QColor FrameOutline(0x61, 0x61, 0x61);
+constexpr int FrameOutlineWidth = 6;
 
 int truncated(double value)
 {
@@ -55,7 +56,7 @@ void drawFrame(TranscriptionCanvas &g, int top, int height, QColor background)
     g.setColor(Qt::white);
     g.fillRoundRect(frame, QSize(40, 40));
     g.setColor(FrameOutline);
-    g.setPenSize(6, 6);
+    g.setPenSize(FrameOutlineWidth, FrameOutlineWidth);
     g.drawRoundRect(frame, QSize(20, 20));
     g.setPenSize(1, 1);
 }
@@ -195,6 +196,9 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     const int height = geo.slotHeight;
     slot.Height = height;
 
+    // Nothing of the slot is drawn outside its band, whatever its notes reach for.
+    const QRect band(0, top, g.width(), height);
+    g.pushClip(band);
     if (onScreen)
         drawFrame(g, top, height, options.slotListBackground);
     g.setColor(Qt::black);
@@ -216,13 +220,17 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
 
     drawElements(g, pictures, *drawn, columns, geo, standard, grouped);
     g.setColor(Qt::black);
+    // Beams stay off the frame where their stems can be shortened for it.
+    const int inset = StaffLayout::FrameMargin + FrameOutlineWidth;
+    const QRect beamArea = onScreen ? band.adjusted(inset, inset, -inset, -inset) : band;
     DrawBeamedNotes(g, pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
-                    geo.laterLineColumns);
+                    geo.laterLineColumns, beamArea);
     DrawTranscriptionTriplets(g, *drawn, columns, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
                               StaffLayout::ColumnWidth, geo.firstLineColumns, geo.laterLineColumns);
 
     if (slot.IsDraggingIcon && options.drawDropTarget)
         options.drawDropTarget(g, geo);
+    g.popClip();
 
     TranscriptionPaintResult result;
     result.removeButton = pictureRect(options.removeButtonPicture, QPoint(6, top + 2));

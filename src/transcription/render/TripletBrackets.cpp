@@ -77,15 +77,31 @@ public:
         const int y1 = p1.y() + side * 20;
         const int y2 = p2.y() + side * 20;
         const int hook = -side * 3;
-        mG.drawLine(QPoint(p1.x() - 9, y1), QPoint(p1.x() - 25, y1));
-        mG.drawLine(QPoint(p1.x() + 9, y1), QPoint(p1.x() + 25, y1));
-        mG.drawLine(QPoint(p0.x() - 10, y0), QPoint(p0.x() + 10, y0));
-        mG.drawLine(QPoint(p0.x() - 10, y0), QPoint(p0.x() - 10, y0 + hook));
-        mG.drawLine(QPoint(p2.x() - 10, y2), QPoint(p2.x() + 10, y2));
-        mG.drawLine(QPoint(p2.x() + 10, y2), QPoint(p2.x() + 10, y2 + hook));
+        piece(QPoint(p1.x() - 9, y1), QPoint(p1.x() - 25, y1));
+        piece(QPoint(p1.x() + 9, y1), QPoint(p1.x() + 25, y1));
+        piece(QPoint(p0.x() - 10, y0), QPoint(p0.x() + 10, y0));
+        piece(QPoint(p0.x() - 10, y0), QPoint(p0.x() - 10, y0 + hook));
+        piece(QPoint(p2.x() - 10, y2), QPoint(p2.x() + 10, y2));
+        const int lastHookX = std::min(p2.x() + 10, staffEnd());
+        piece(QPoint(lastHookX, y2), QPoint(lastHookX, y2 + hook));
     }
 
 private:
+    // The last pixel column of the staff lines.
+    int staffEnd() const { return mG.width() - (StaffLayout::FrameMargin + StaffLayout::StaffInset); }
+
+    // A piece of a bracket, cut off at the staff's right end, so that a bracket over the last
+    // columns of a staff line never runs into the frame.
+    void piece(QPoint from, QPoint to)
+    {
+        const int end = staffEnd();
+        if (from.x() > end && to.x() > end)
+            return;
+        from.setX(std::min(from.x(), end));
+        to.setX(std::min(to.x(), end));
+        mG.drawLine(from, to);
+    }
+
     // The element the grid position designates: the first in list order on the row, or one whose
     // kind stands for its whole column.
     bool isRestAt(int row, int column) const
