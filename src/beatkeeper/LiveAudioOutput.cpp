@@ -77,15 +77,59 @@ int LiveAudioOutput::renderBlock(void *data, int len, int, float *[], int nout, 
     return FLUID_OK;
 }
 
-std::unique_ptr<LiveAudioOutput> LiveAudioOutput::open(ClickMixer &mixer)
+std::unique_ptr<LiveAudioOutput> LiveAudioOutput::open(ClickMixer &mixer, bool *stalled)
 {
+    if (stalled)
+        *stalled = false;
+    // Connecting to a stalled sound server never returns: the attempt runs on a thread of its
+    // own and is left behind when it takes too long. Its output stays silent until it is handed
+    // over here, so that it never renders the mixer beside another renderer.
+    struct Attempt {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        bool abandoned = false;
+        std::unique_ptr<LiveAudioOutput> output;
+    };
+    auto attempt = std::make_shared<Attempt>();
     const QuietStandardError quiet;
+    std::thread opener([attempt, mixer = &mixer, rate = mixer.sampleRate()] {
+        std::unique_ptr<LiveAudioOutput> output = openNow(mixer, rate);
+        std::unique_lock lock(attempt->mutex);
+        if (attempt->abandoned) {
+            lock.unlock();
+            return; // `output` closes, still silent
+        }
+        attempt->output = std::move(output);
+        attempt->done = true;
+        attempt->finished.notify_all();
+    });
+    std::unique_lock lock(attempt->mutex);
+    if (!attempt->finished.wait_for(lock, std::chrono::milliseconds(kOpenWaitMilliseconds),
+                                    [&] { return attempt->done; })) {
+        attempt->abandoned = true;
+        lock.unlock();
+        opener.detach();
+        if (stalled)
+            *stalled = true;
+        return nullptr;
+    }
+    std::unique_ptr<LiveAudioOutput> output = std::move(attempt->output);
+    lock.unlock();
+    opener.join();
+    if (output)
+        output->mLink->state.store(kPlaying);
+    return output;
+}
+
+std::unique_ptr<LiveAudioOutput> LiveAudioOutput::openNow(ClickMixer *mixer, int sampleRate)
+{
     for (const char *driver : {"pulseaudio", "alsa"}) {
         fluid_settings_t *settings = new_fluid_settings();
-        fluid_settings_setnum(settings, "synth.sample-rate", mixer.sampleRate());
+        fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
         fluid_settings_setstr(settings, "audio.driver", driver);
         auto *link = new Link;
-        link->mixer = &mixer;
+        link->mixer = mixer;
         std::unique_ptr<LiveAudioOutput> output(new LiveAudioOutput(settings, link));
         output->mDriver = new_fluid_audio_driver2(settings, renderBlock, link);
         if (output->mDriver) {

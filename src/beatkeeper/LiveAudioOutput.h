@@ -15,8 +15,10 @@ class ClickMixer;
 /// as the card needs it.
 class LiveAudioOutput {
 public:
-    /// An output on the first sound system that works (PulseAudio, then ALSA); null when none does.
-    static std::unique_ptr<LiveAudioOutput> open(ClickMixer &mixer);
+    /// An output on the first sound system that works (PulseAudio, then ALSA), rendering `mixer`;
+    /// null when none does, or when the attempt takes longer than kOpenWaitMilliseconds (a stalled
+    /// sound server never answers), which `stalled` then tells.
+    static std::unique_ptr<LiveAudioOutput> open(ClickMixer &mixer, bool *stalled = nullptr);
 
     /// Closes the device, waiting at most kCloseWaitMilliseconds.
     ~LiveAudioOutput();
@@ -25,6 +27,8 @@ public:
 
     /// How long closing waits for the device's thread: a stalled sound server never lets it end.
     static constexpr int kCloseWaitMilliseconds = 500;
+    /// How long opening waits for the sound system.
+    static constexpr int kOpenWaitMilliseconds = 2000;
 
     /// The sound system in use, such as "pulseaudio".
     QString driverName() const { return mDriverName; }
@@ -49,13 +53,15 @@ private:
     /// What the device's thread shares with us; it outlives us when that thread is left behind.
     struct Link {
         ClickMixer *mixer = nullptr;
-        std::atomic<int> state{0}; // kPlaying, kRendering or kDetached
+        std::atomic<int> state{2}; // kPlaying, kRendering or kDetached; silent until opened
     };
     static constexpr int kPlaying = 0;
     static constexpr int kRendering = 1;
     static constexpr int kDetached = 2;
 
     static int renderBlock(void *data, int len, int nfx, float *fx[], int nout, float *out[]);
+    /// Opens at once, silent until handed over; `mixer` is only kept, never read here.
+    static std::unique_ptr<LiveAudioOutput> openNow(ClickMixer *mixer, int sampleRate);
 
     LiveAudioOutput(fluid_settings_t *settings, Link *link);
 

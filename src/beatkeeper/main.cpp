@@ -133,7 +133,8 @@ int main(int argc, char **argv)
             return 1;
         }
     } else if (sounds) {
-        live = LiveAudioOutput::open(*mixer);
+        bool stalled = false;
+        live = LiveAudioOutput::open(*mixer, &stalled);
         // A device that plays at a rate of its own would play every click fast or slow, and the
         // grid with them: the sounds and the grid are made again at the rate it really plays.
         const int deviceRate = live && !live->convertsRates() ? live->measureSampleRate() : 0;
@@ -143,10 +144,11 @@ int main(int argc, char **argv)
             sounds = DrumKitSounds::load(DrumKitSounds::defaultSoundFontPath(), sampleRate, &soundError);
             mixer = std::make_unique<ClickMixer>(sampleRate, sounds.get());
             if (sounds)
-                live = LiveAudioOutput::open(*mixer);
+                live = LiveAudioOutput::open(*mixer, &stalled);
         }
         if (sounds && !live)
-            say(QStringLiteral("no sound device: the clicks play silently"));
+            say(stalled ? QStringLiteral("the sound device does not answer: the clicks play silently")
+                        : QStringLiteral("no sound device: the clicks play silently"));
     }
     if (!sounds)
         say(QStringLiteral("%1: the clicks play silently").arg(soundError));
