@@ -1,6 +1,7 @@
 // Timing of the metronome clicks: ten minutes at 260 beats a minute with half beats, rendered
 // offline through the click engine and the drum kit as fast as the machine goes, then every click
-// found in the audio and compared with the ideal grid. Beside it, the same run with a loop that
+// found in the audio and compared with the ideal grid. Beside it, the same run with a velocity
+// change every two seconds (which must not move a click), and the same run with a loop that
 // sleeps and measures each interval from the previous, already late, click.
 
 #include "beatkeeper/AppState.h"
@@ -46,11 +47,12 @@ private:
 
 /// Simulated time: a sleep lasts what was asked plus the wake-up latency, and meanwhile the
 /// sound card renders the mixer block by block into the onset finder. Lumicord's heartbeat
-/// arrives every second; at the end of the run "Quit" arrives.
+/// arrives every second; at the end of the run "Quit" arrives. With `changeMicroseconds`, the
+/// half-beat velocity changes that often, between two values that sound alike to the onset finder.
 class SimulatedClock final : public ClickClock {
 public:
-    SimulatedClock(ClickMixer &mixer, ClickOnsets &onsets, AppState &state)
-        : mMixer(mixer), mOnsets(onsets), mState(state) {}
+    SimulatedClock(ClickMixer &mixer, ClickOnsets &onsets, AppState &state, qint64 changeMicroseconds)
+        : mMixer(mixer), mOnsets(onsets), mState(state), mChangeMicroseconds(changeMicroseconds) {}
 
     qint64 nowMicroseconds() const override { return mNow; }
 
@@ -64,6 +66,12 @@ public:
         }
         if (mNow - mState.LastHeartBeatTime() >= 1'000'000)
             mState.setLastHeartBeatTime(mNow);
+        if (mChangeMicroseconds > 0 && mNow >= mNextChange) {
+            mNextChange = mNow + mChangeMicroseconds;
+            mHalfBeatLouder = !mHalfBeatLouder;
+            mState.apply({MetronomeKey::HalfBeatVolume, mHalfBeatLouder ? "66" : "65"}, mNow);
+            ++mChanges;
+        }
         if (mNow >= kRunMicroseconds)
             mState.setQuitMessageReceived();
     }
@@ -71,10 +79,17 @@ public:
     /// The frame the simulated time has reached.
     qint64 frameNow() const { return mNow * kRate / 1'000'000; }
 
+    /// How many changes of the velocity were sent.
+    qint64 changes() const { return mChanges; }
+
 private:
     ClickMixer &mMixer;
     ClickOnsets &mOnsets;
     AppState &mState;
+    const qint64 mChangeMicroseconds;
+    qint64 mNextChange = 0;
+    qint64 mChanges = 0;
+    bool mHalfBeatLouder = false;
     WakeUpLatency mLatency;
     qint64 mNow = 0;
     std::array<float, kCardBlock> mLeft{};
@@ -129,7 +144,7 @@ Timing measure(const std::vector<qint64> &onsets)
     return t;
 }
 
-enum class Loop { Grid, Sleeping };
+enum class Loop { Grid, GridWithChanges, Sleeping };
 
 void runTenMinutes(benchmark::State &benchState, Loop loop)
 {
@@ -142,6 +157,7 @@ void runTenMinutes(benchmark::State &benchState, Loop loop)
     }
     Timing timing;
     qint64 lateClicks = 0;
+    qint64 changes = 0;
     for (auto _ : benchState) {
         AppState state;
         state.Initialize(AppState::defaultSettings());
@@ -151,14 +167,15 @@ void runTenMinutes(benchmark::State &benchState, Loop loop)
         ClickMixer mixer(kRate, kit.get());
         // A quiet stretch shorter than any gap between two clicks, longer than a pause inside one.
         ClickOnsets onsets(0.0f, 256);
-        SimulatedClock clock(mixer, onsets, state);
-        if (loop == Loop::Grid) {
+        SimulatedClock clock(mixer, onsets, state, loop == Loop::GridWithChanges ? 2'000'000 : 0);
+        if (loop == Loop::Sleeping) {
+            runSleepingLoop(clock, mixer, state);
+        } else {
             ClickEngine engine(state, clock, mixer);
             engine.run();
             lateClicks = engine.lateClicks();
-        } else {
-            runSleepingLoop(clock, mixer, state);
         }
+        changes = clock.changes();
         timing = measure(onsets.onsets());
     }
     benchState.counters["clicks"] = double(timing.clicks);
@@ -166,15 +183,23 @@ void runTenMinutes(benchmark::State &benchState, Loop loop)
     benchState.counters["drift_samples"] = timing.drift;
     std::printf("%s: %lld clicks in 10 min at %d bpm with half beats (%lld expected); largest onset "
                 "error %.2f samples (%.3f ms), drift over the run %.2f samples (%.3f ms)%s\n",
-                loop == Loop::Grid ? "grid engine" : "sleeping loop", timing.clicks, kBeatsPerMinute,
+                loop == Loop::Grid              ? "grid engine"
+                : loop == Loop::GridWithChanges ? qPrintable(QStringLiteral("grid engine, %1 velocity changes").arg(changes))
+                                                : "sleeping loop",
+                timing.clicks, kBeatsPerMinute,
                 qint64(std::ceil(kRunMicroseconds * 1e-6 * kRate / kInterval)), timing.maxError,
                 timing.maxError * 1000.0 / kRate, timing.drift, timing.drift * 1000.0 / kRate,
-                loop == Loop::Grid ? qPrintable(QStringLiteral("; %1 clicks passed over").arg(lateClicks)) : "");
+                loop != Loop::Sleeping ? qPrintable(QStringLiteral("; %1 clicks passed over").arg(lateClicks)) : "");
 }
 
 void BM_GridEngineTenMinutes(benchmark::State &state)
 {
     runTenMinutes(state, Loop::Grid);
+}
+
+void BM_GridEngineWithChangesTenMinutes(benchmark::State &state)
+{
+    runTenMinutes(state, Loop::GridWithChanges);
 }
 
 void BM_SleepingLoopTenMinutes(benchmark::State &state)
@@ -185,6 +210,7 @@ void BM_SleepingLoopTenMinutes(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_GridEngineTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridEngineWithChangesTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SleepingLoopTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

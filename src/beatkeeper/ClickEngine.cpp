@@ -60,15 +60,21 @@ void ClickEngine::playRun()
     anchorAfterLastClick();
 
     for (;;) {
-        const qint64 position = mSink.renderPosition();
-        forgetRendered(position);
+        forgetOld(mSink.renderPosition());
         const MetronomeSettings settings = mState.settings();
         if (settings != mSettings) {
             // Clicks queued with the old settings are planned again: a change counts from the
-            // next click that has not started to sound.
+            // next click that has not started to sound. The grid stays where it is unless the
+            // pacing changes, so a new velocity or pitch never shifts a click.
+            const double interval = mPacing.interval;
             adoptSettings(settings);
-            retractPending();
-            anchorAfterLastClick();
+            const std::optional<qint64> firstTaken = retractPending();
+            if (mPacing.interval != interval) {
+                anchorAfterLastClick();
+            } else if (firstTaken) {
+                mRetakeEnd = mNextIndex;
+                mNextIndex = *firstTaken;
+            }
         }
         planUntil(mSink.renderPosition());
 
@@ -114,13 +120,15 @@ void ClickEngine::anchorAfterLastClick()
 {
     // The next click comes one interval after the last one, or at once when that time has passed.
     const double earliest = double(mSink.renderPosition() + mStartMarginFrames);
-    if (mLastClick && mLastClick->time + mPacing.interval >= earliest) {
-        mAnchor = mLastClick->time;
+    const PlannedClick *last = lastClick();
+    if (last && last->time + mPacing.interval >= earliest) {
+        mAnchor = last->time;
         mNextIndex = 1;
     } else {
         mAnchor = earliest;
         mNextIndex = 0;
     }
+    mRetakeEnd = mNextIndex;
 }
 
 void ClickEngine::planUntil(qint64 position)
@@ -133,14 +141,16 @@ void ClickEngine::planUntil(qint64 position)
         if (!(time < horizon))
             return;
         const qint64 frame = std::llround(time);
-        if (frame < position) {
+        // A click taken back an instant ago may have been passed by the block rendered since:
+        // it still sounds, at once, rather than being lost to a change of its sound.
+        const bool retaken = mNextIndex < mRetakeEnd;
+        if (frame < position && !(retaken && position - frame <= mSink.blockFrames())) {
             passOverLateClicks(time, position);
             continue;
         }
-        const PlannedClick click{time, frame, tickAfter(1), mRun};
+        const PlannedClick click{time, frame, tickAfter(1), mRun, mNextIndex, true};
         mSink.schedule(frame, mSettings.Pitch, velocityFor(click.tick));
-        mQueued.push_back(click);
-        mLastClick = click;
+        mClicks.push_back(click);
         ++mNextIndex;
     }
 }
@@ -148,32 +158,45 @@ void ClickEngine::planUntil(qint64 position)
 void ClickEngine::passOverLateClicks(double firstLate, qint64 position)
 {
     // The loop woke too late for these: they are counted, so the bar goes on, but not sounded,
-    // since a burst of late clicks would be worse than a gap.
-    const qint64 steps =
+    // since a burst of late clicks would be worse than a gap. Clicks taken back are looked at one
+    // by one, since the next of them may still be in time.
+    qint64 steps =
         std::max<qint64>(1, qint64(std::ceil((double(position) - firstLate) / mPacing.interval)));
+    if (mNextIndex < mRetakeEnd)
+        steps = 1;
     const double time = firstLate + double(steps - 1) * mPacing.interval;
-    const PlannedClick click{time, std::llround(time), tickAfter(steps), mRun};
-    mQueued.clear(); // everything queued before lies before `position`: it has been rendered
-    mLastRendered = click;
-    mLastClick = click;
+    const PlannedClick click{time, std::llround(time), tickAfter(steps), mRun, mNextIndex, false};
+    mClicks.push_back(click);
     mNextIndex += steps;
     mLateClicks += steps;
 }
 
-void ClickEngine::forgetRendered(qint64 position)
+void ClickEngine::forgetOld(qint64 position)
 {
-    while (!mQueued.empty() && mQueued.front().frame < position) {
-        mLastRendered = mQueued.front();
-        mQueued.pop_front();
-    }
+    // Clicks a second in the past are out of the sink's queue; the latest of them is kept.
+    const qint64 before = position - mSink.sampleRate();
+    while (mClicks.size() > 1 && mClicks[1].frame < before)
+        mClicks.pop_front();
 }
 
-void ClickEngine::retractPending()
+std::optional<qint64> ClickEngine::retractPending()
 {
-    const auto taken = std::min<std::size_t>(std::size_t(std::max(0, mSink.retractPending())),
-                                             mQueued.size());
-    mQueued.erase(mQueued.end() - std::ptrdiff_t(taken), mQueued.end());
-    mLastClick = mQueued.empty() ? mLastRendered : std::optional(mQueued.back());
+    // The clicks taken back are always the latest ones queued; clicks passed over among them
+    // go with them, so that planning again starts from the first of them.
+    int taken = std::max(0, mSink.retractPending());
+    std::optional<qint64> first;
+    while (taken > 0 && !mClicks.empty()) {
+        if (mClicks.back().queued)
+            --taken;
+        first = mClicks.back().index;
+        mClicks.pop_back();
+    }
+    return first;
+}
+
+const ClickEngine::PlannedClick *ClickEngine::lastClick() const
+{
+    return mClicks.empty() ? nullptr : &mClicks.back();
 }
 
 qint64 ClickEngine::tickAfter(qint64 steps) const
@@ -183,8 +206,8 @@ qint64 ClickEngine::tickAfter(qint64 steps) const
     const qint64 ticksPerBar = mPacing.ticksPerBar;
     if (ticksPerBar < 1)
         return 1;
-    const bool sameRun = mLastClick && mLastClick->run == mRun;
-    const qint64 previous = sameRun ? mLastClick->tick : ticksPerBar;
+    const PlannedClick *last = lastClick();
+    const qint64 previous = last && last->run == mRun ? last->tick : ticksPerBar;
     const qint64 first = previous + 1 > ticksPerBar ? 1 : previous + 1;
     return (first - 1 + steps - 1) % ticksPerBar + 1;
 }

@@ -15,8 +15,10 @@ class ClickSink;
 ///
 /// The clicks of a run lie on a fixed grid of exact times (in frames of the sink's timeline), so
 /// that a late wake-up of the loop never delays a click nor shifts the ones after it. The loop
-/// queues each click a little ahead of time; when a setting changes or the run ends, the clicks
-/// queued but not yet rendered are taken back and planned again.
+/// queues each click well ahead of time; when a setting changes or the run ends, the clicks
+/// queued but not yet rendered are taken back and planned again. Only a new pacing (tempo or half
+/// beats) or a new run moves the grid: any other change queues the same frames again with the
+/// new sound.
 class ClickEngine {
 public:
     /// Why the loop ended: the program quits in every case.
@@ -25,7 +27,7 @@ public:
     /// How far ahead clicks are queued, and how soon after "Start" the first one may sound. The
     /// look-ahead must exceed a turn of the loop plus the sink's render block.
     struct Timing {
-        int lookaheadMilliseconds = 30;
+        int lookaheadMilliseconds = 150;
         int startMarginMilliseconds = 10;
     };
 
@@ -48,10 +50,12 @@ public:
 
 private:
     struct PlannedClick {
-        double time = 0;  // exact place on the grid, in frames
-        qint64 frame = 0; // the frame it sounds at
-        qint64 tick = 0;  // number within its bar, from 1
-        quint64 run = 0;  // which run it belongs to
+        double time = 0;   // exact place on the grid, in frames
+        qint64 frame = 0;  // the frame it sounds at
+        qint64 tick = 0;   // number within its bar, from 1
+        quint64 run = 0;   // which run it belongs to
+        qint64 index = 0;  // place on its grid; for clicks passed over, the first of them
+        bool queued = true; // false for clicks passed over: counted, never handed to the sink
     };
     struct Pacing {
         double interval = 0; // frames between clicks; infinite when no click is due
@@ -65,8 +69,9 @@ private:
     void anchorAfterLastClick();
     void planUntil(qint64 position);
     void passOverLateClicks(double firstLate, qint64 position);
-    void forgetRendered(qint64 position);
-    void retractPending();
+    void forgetOld(qint64 position);
+    std::optional<qint64> retractPending();
+    const PlannedClick *lastClick() const;
     qint64 tickAfter(qint64 steps) const;
     int velocityFor(qint64 tick) const;
 
@@ -81,9 +86,10 @@ private:
     quint64 mRun = 0;
     double mAnchor = 0;        // grid origin, in frames
     qint64 mNextIndex = 0;     // grid index of the next click
-    std::optional<PlannedClick> mLastClick;     // the latest click queued or sounded, of any run
-    std::optional<PlannedClick> mLastRendered;  // the latest click known to have started sounding
-    std::deque<PlannedClick> mQueued;           // clicks queued and perhaps not rendered yet
+    qint64 mRetakeEnd = 0;     // grid indices below this were taken back and are queued again
+    // The latest clicks queued or passed over, of any run, oldest first: the clicks the sink may
+    // still hold, and the one before them, whose tick and time the next click follows.
+    std::deque<PlannedClick> mClicks;
     qint64 mLateClicks = 0;
 };
 

@@ -16,6 +16,9 @@ public:
     /// The first frame not rendered yet: the earliest frame at which a click can still sound on time.
     virtual qint64 renderPosition() const = 0;
 
+    /// Frames of the latest block rendered (0 before the first): how far the position moves at once.
+    virtual int blockFrames() const = 0;
+
     /// Readies the sound of a click, so that scheduling it later costs nothing.
     virtual void prepare(int pitch, int velocity) = 0;
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -49,11 +50,19 @@ ComSocket::ComSocket(AppState &state, const ClickClock &clock, QObject *parent)
 
 ComSocket::~ComSocket()
 {
+    close();
+}
+
+void ComSocket::close()
+{
+    mUnterminatedTimer.stop();
+    delete std::exchange(mPeerNotifier, nullptr);
+    delete std::exchange(mListenNotifier, nullptr);
     if (mPeerFd >= 0)
-        ::close(mPeerFd);
+        ::close(std::exchange(mPeerFd, -1));
     if (mListenFd < 0)
         return;
-    ::close(mListenFd);
+    ::close(std::exchange(mListenFd, -1));
     // Remove the socket file only while it is still the one this program made.
     struct stat st{};
     const QByteArray native = QFile::encodeName(mPath);

@@ -31,6 +31,10 @@ public:
     /// errorString(), when it cannot. The socket file can be opened by its owner only.
     bool listen(const QString &path);
 
+    /// Stops listening and ends the connection, removing the socket file while it is still the one
+    /// listen() made; nothing more is read. The destructor does the same.
+    void close();
+
     /// Why listen() failed.
     QString errorString() const { return mError; }
 

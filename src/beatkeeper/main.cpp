@@ -8,13 +8,16 @@
 #include "beatkeeper/DrumKitSounds.h"
 #include "beatkeeper/LiveAudioOutput.h"
 #include "beatkeeper/PacedRenderer.h"
+#include "beatkeeper/RenderWatch.h"
 #include "beatkeeper/WavFileWriter.h"
 #include "beatkeeper/myThread.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -25,26 +28,37 @@ using namespace lumicord;
 
 namespace {
 
+// The rate asked of the sound device; one that plays at a rate of its own is followed.
 constexpr int kSampleRate = 44100;
+// How often the sound device's progress is looked at.
+constexpr int kWatchMilliseconds = 50;
 
 int signalPipe[2] = {-1, -1};
 
 void onTerminationSignal(int)
 {
+    // Only async-signal-safe work here: the event loop does the rest. The write never blocks (a
+    // full pipe already holds a wake-up), and errno is left as the interrupted code had it.
+    const int savedErrno = errno;
     const char byte = 1;
-    // Only async-signal-safe work here: the event loop does the rest.
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+bool setTerminationAction(void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
 }
 
 bool installTerminationHandlers()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
         return false;
-    struct sigaction action = {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+    return setTerminationAction(onTerminationSignal);
 }
 
 void say(const QString &text)
@@ -83,8 +97,9 @@ int main(int argc, char **argv)
     }
     QSocketNotifier terminationNotifier(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&terminationNotifier, &QSocketNotifier::activated, &app, [] {
-        char byte;
-        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        char bytes[16];
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
         QCoreApplication::quit();
     });
 
@@ -104,34 +119,68 @@ int main(int argc, char **argv)
         say(QStringLiteral("cannot listen at %1: %2").arg(socketPath, mySocket.errorString()));
 
     silenceFluidSynthLog();
+    int sampleRate = kSampleRate;
     QString soundError;
-    const std::unique_ptr<DrumKitSounds> sounds =
-        DrumKitSounds::load(DrumKitSounds::defaultSoundFontPath(), kSampleRate, &soundError);
-    ClickMixer mixer(kSampleRate, sounds.get());
+    std::unique_ptr<DrumKitSounds> sounds =
+        DrumKitSounds::load(DrumKitSounds::defaultSoundFontPath(), sampleRate, &soundError);
+    auto mixer = std::make_unique<ClickMixer>(sampleRate, sounds.get());
     std::unique_ptr<WavFileWriter> wav;
     std::unique_ptr<LiveAudioOutput> live;
     if (parser.isSet(wavOption)) {
-        wav = std::make_unique<WavFileWriter>(parser.value(wavOption), kSampleRate);
+        wav = std::make_unique<WavFileWriter>(parser.value(wavOption), sampleRate);
         if (!wav->open()) {
             say(QStringLiteral("cannot write %1: %2").arg(parser.value(wavOption), wav->errorString()));
             return 1;
         }
     } else if (sounds) {
-        live = LiveAudioOutput::open(mixer);
-        if (!live)
-            say(QStringLiteral("no sound device: the clicks play silently"));
+        bool stalled = false;
+        live = LiveAudioOutput::open(*mixer, &stalled);
+        // A device that plays at a rate of its own would play every click fast or slow, and the
+        // grid with them: the sounds and the grid are made again at the rate it really plays.
+        const int deviceRate = live && !live->convertsRates() ? live->measureSampleRate() : 0;
+        if (deviceRate != 0 && deviceRate != sampleRate) {
+            live.reset();
+            sampleRate = deviceRate;
+            sounds = DrumKitSounds::load(DrumKitSounds::defaultSoundFontPath(), sampleRate, &soundError);
+            mixer = std::make_unique<ClickMixer>(sampleRate, sounds.get());
+            if (sounds)
+                live = LiveAudioOutput::open(*mixer, &stalled);
+        }
+        if (sounds && !live)
+            say(stalled ? QStringLiteral("the sound device does not answer: the clicks play silently")
+                        : QStringLiteral("no sound device: the clicks play silently"));
     }
     if (!sounds)
         say(QStringLiteral("%1: the clicks play silently").arg(soundError));
     // Without a sound card the timeline still advances in real time, into the file or nowhere.
     std::unique_ptr<PacedRenderer> paced;
     if (!live) {
-        paced = std::make_unique<PacedRenderer>(mixer, wav.get());
+        paced = std::make_unique<PacedRenderer>(*mixer, wav.get());
         paced->start();
     }
 
+    // A sound device that stops asking for sound (its server stalled or gone) would hold the
+    // clicks for good: the paced renderer takes over, silently, and the grid goes on.
+    RenderWatch watch;
+    QTimer watchTimer;
+    if (live) {
+        QObject::connect(&watchTimer, &QTimer::timeout, &app, [&] {
+            if (!watch.stalled(mixer->renderPosition(), clock.nowMicroseconds()))
+                return;
+            if (!live->detach()) {
+                watch = RenderWatch(); // it is rendering right now: not stalled after all
+                return;
+            }
+            watchTimer.stop();
+            say(QStringLiteral("the sound device stopped playing: the clicks go on silently"));
+            paced = std::make_unique<PacedRenderer>(*mixer, nullptr);
+            paced->start();
+        });
+        watchTimer.start(kWatchMilliseconds);
+    }
+
     state.setLastHeartBeatTime(clock.nowMicroseconds());
-    ClickEngine engine(state, clock, mixer);
+    ClickEngine engine(state, clock, *mixer);
     myThread theThread(engine);
     // The click loop ends when a watchdog fires: the program ends with it.
     QObject::connect(&theThread, &QThread::finished, &app, &QCoreApplication::quit);
@@ -139,8 +188,19 @@ int main(int argc, char **argv)
 
     app.exec();
 
+    // From here on a termination signal ends the program at once: the loop that read the signal
+    // pipe has ended.
+    setTerminationAction(SIG_DFL);
+    watchTimer.stop();
+    mySocket.close(); // the socket goes first, whatever the sound device does
     state.setQuitMessageReceived(); // ends the click loop at its next turn
     theThread.wait();
+    if (live && !live->close(LiveAudioOutput::kCloseWaitMilliseconds)) {
+        // The device's thread is stuck in a stalled sound server: nothing of ours waits on it.
+        say(QStringLiteral("the sound device does not answer: leaving without closing it"));
+        std::fflush(stderr);
+        ::_exit(0);
+    }
     live.reset();
     if (paced)
         paced->stop();

@@ -60,7 +60,11 @@ public:
     explicit RecordingSink(const ScriptedClock &clock) : mClock(clock) {}
 
     int sampleRate() const override { return kRate; }
-    qint64 renderPosition() const override { return mClock.nowMicroseconds() * kRate / 1'000'000; }
+    qint64 renderPosition() const override
+    {
+        return mClock.nowMicroseconds() * kRate / 1'000'000 + mRenderedAhead;
+    }
+    int blockFrames() const override { return mBlockOnRetract; }
     void prepare(int, int) override {}
     void schedule(qint64 frame, int pitch, int velocity) override
     {
@@ -75,11 +79,15 @@ public:
             mClicks.pop_back();
             ++taken;
         }
+        // The audio thread renders a block while the loop takes the clicks back.
+        mRenderedAhead += mBlockOnRetract;
         return taken;
     }
 
     std::vector<Click> mClicks;
     int mLate = 0;
+    int mBlockOnRetract = 0;
+    qint64 mRenderedAhead = 0;
 
 private:
     const ScriptedClock &mClock;
@@ -97,6 +105,40 @@ QStringList grid(qint64 fromMs, qint64 toMs, qint64 stepMs, const QList<int> &pa
 
 const QList<int> kDefaultBar = {127, 27, 65, 27, 65, 27, 65, 27};
 
+/// Queues the script's events on the clock. A line is "<ms> <message>" (the message with or
+/// without its carriage return), "<from>-<to>/<step> <message>" for a message repeated,
+/// "<ms> disconnect" when Lumicord goes, or "<ms> stall <ms>" for a late wake-up of the loop.
+void loadScript(const QStringList &script, ScriptedClock &clock, AppState &state)
+{
+    for (const QString &line : script) {
+        const QString when = line.section(QLatin1Char(' '), 0, 0);
+        const QString what = line.section(QLatin1Char(' '), 1);
+        QList<qint64> times;
+        if (when.contains(QLatin1Char('-'))) {
+            const qint64 from = when.section(QLatin1Char('-'), 0, 0).toLongLong();
+            const qint64 to = when.section(QLatin1Char('-'), 1).section(QLatin1Char('/'), 0, 0).toLongLong();
+            const qint64 step = when.section(QLatin1Char('/'), 1).toLongLong();
+            for (qint64 t = from; t <= to; t += step)
+                times << t;
+        } else {
+            times << when.toLongLong();
+        }
+        for (const qint64 t : times) {
+            if (what == QLatin1String("disconnect")) {
+                clock.at(t, [&state] { state.setPeerConnected(false); });
+            } else if (what.startsWith(QLatin1String("stall "))) {
+                clock.stall(t, what.section(QLatin1Char(' '), 1).toLongLong());
+            } else {
+                clock.at(t, [&state, &clock, text = what.toLatin1()] {
+                    MetronomeMessageReader reader;
+                    for (const MetronomeMessage &m : reader.feed(text + '\r'))
+                        state.apply(m, clock.nowMicroseconds());
+                });
+            }
+        }
+    }
+}
+
 } // namespace
 
 class ClickEngineTest : public QObject {
@@ -104,13 +146,13 @@ class ClickEngineTest : public QObject {
 private slots:
     void runs_data();
     void runs();
+    void onlyPacingMovesTheGrid_data();
+    void onlyPacingMovesTheGrid();
 };
 
 void ClickEngineTest::runs_data()
 {
-    // A script line is "<ms> <message>" (the message with or without its carriage return),
-    // "<from>-<to>/<step> <message>" for a message repeated, "<ms> disconnect" when Lumicord goes,
-    // or "<ms> stall <ms>" for a late wake-up of the loop. Lumicord is connected from the start.
+    // Script lines as loadScript() reads them. Lumicord is connected from the start.
     QTest::addColumn<QStringList>("script");
     QTest::addColumn<QStringList>("clicks"); // "ms:velocity"
     QTest::addColumn<int>("ending");
@@ -189,33 +231,7 @@ void ClickEngineTest::runs()
     RecordingSink sink(clock);
     ClickEngine engine(state, clock, sink, {30, 0});
 
-    for (const QString &line : script) {
-        const QString when = line.section(QLatin1Char(' '), 0, 0);
-        const QString what = line.section(QLatin1Char(' '), 1);
-        QList<qint64> times;
-        if (when.contains(QLatin1Char('-'))) {
-            const qint64 from = when.section(QLatin1Char('-'), 0, 0).toLongLong();
-            const qint64 to = when.section(QLatin1Char('-'), 1).section(QLatin1Char('/'), 0, 0).toLongLong();
-            const qint64 step = when.section(QLatin1Char('/'), 1).toLongLong();
-            for (qint64 t = from; t <= to; t += step)
-                times << t;
-        } else {
-            times << when.toLongLong();
-        }
-        for (const qint64 t : times) {
-            if (what == QLatin1String("disconnect")) {
-                clock.at(t, [&state] { state.setPeerConnected(false); });
-            } else if (what.startsWith(QLatin1String("stall "))) {
-                clock.stall(t, what.section(QLatin1Char(' '), 1).toLongLong());
-            } else {
-                clock.at(t, [&state, &clock, text = what.toLatin1()] {
-                    MetronomeMessageReader reader;
-                    for (const MetronomeMessage &m : reader.feed(text + '\r'))
-                        state.apply(m, clock.nowMicroseconds());
-                });
-            }
-        }
-    }
+    loadScript(script, clock, state);
 
     const ClickEngine::Ending ended = engine.run();
     const qint64 endedMs = clock.nowMicroseconds() / 1000;
@@ -231,6 +247,69 @@ void ClickEngineTest::runs()
     QCOMPARE(int(ended), ending);
     QVERIFY2(endedMs >= endingMs && endedMs <= endingMs + ClickEngine::kIdleSleepMilliseconds,
              qPrintable(QStringLiteral("ended at %1 ms").arg(endedMs)));
+}
+
+void ClickEngineTest::onlyPacingMovesTheGrid_data()
+{
+    // At 120 beats a minute with half beats, with the loop's own margins, "Start" at 1000 ms puts
+    // the clicks at 1010, 1260, 1510 ... ms; the loop turns every 5 ms from 1000 ms on.
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<int>("blockOnRetract"); // frames the audio renders while clicks are taken back
+    QTest::addColumn<qint64>("lastMs");       // every click from 1010 ms to this one, no other
+    QTest::addColumn<QStringList>("some");    // "ms:velocity:pitch" of some of them
+    QTest::addColumn<int>("late");            // clicks handed over after their frame was rendered
+
+    const QStringList start = {"0 BeatsPerMinute,120", "1000 Start,0"};
+    QTest::newRow("beat velocity 6 ms before a click")
+        << (start + QStringList{"1504 BeatVolume,81", "2300 Quit,0"}) << 0 << qint64(2260)
+        << QStringList{"1260:27:85", "1510:81:85", "1760:27:85", "2010:81:85"} << 0;
+    QTest::newRow("pitch 6 ms before a click")
+        << (start + QStringList{"1504 Pitch,76", "2300 Quit,0"}) << 0 << qint64(2260)
+        << QStringList{"1260:27:85", "1510:65:76", "1760:27:76"} << 0;
+    QTest::newRow("bar length 6 ms before a click")
+        << (start + QStringList{"1504 BeatsPerMeasure,1", "2300 Quit,0"}) << 0 << qint64(2260)
+        << QStringList{"1260:27:85", "1510:127:85", "1760:27:85", "2010:127:85"} << 0;
+    QTest::newRow("300 half-beat velocity changes")
+        << (start + QStringList{"0-15000/1000 Heartbeat,0", "1003-12100/74 HalfBeatVolume,40",
+                                "1040-12100/74 HalfBeatVolume,50", "12500 Quit,0"})
+        << 0 << qint64(12260) << QStringList{"1010:127:85", "12010:65:85"} << 0;
+    QTest::newRow("click taken back as the audio passes it sounds at once")
+        << (start + QStringList{"1507 BeatVolume,81", "2300 Quit,0"}) << 256 << qint64(2260)
+        << QStringList{"1260:27:85", "1510:81:85", "1760:27:85", "2010:81:85"} << 1;
+}
+
+void ClickEngineTest::onlyPacingMovesTheGrid()
+{
+    QFETCH(QStringList, script);
+    QFETCH(int, blockOnRetract);
+    QFETCH(qint64, lastMs);
+    QFETCH(QStringList, some);
+    QFETCH(int, late);
+
+    AppState state;
+    QVERIFY(state.Initialize(AppState::defaultSettings()));
+    state.setPeerConnected(true);
+    ScriptedClock clock;
+    clock.mGiveUp = [&state] { state.setQuitMessageReceived(); };
+    RecordingSink sink(clock);
+    ClickEngine engine(state, clock, sink);
+    loadScript(script, clock, state);
+    sink.mBlockOnRetract = blockOnRetract;
+    engine.run();
+
+    const qint64 step = kRate / 4; // 250 ms
+    QStringList heard;
+    qint64 expected = 1010 * (kRate / 1000);
+    for (const RecordingSink::Click &click : sink.mClicks) {
+        QCOMPARE(click.frame, expected);
+        expected += step;
+        heard << QStringLiteral("%1:%2:%3").arg(click.frame / (kRate / 1000)).arg(click.velocity).arg(click.pitch);
+    }
+    QCOMPARE(sink.mClicks.size(), std::size_t((lastMs - 1010) / 250 + 1));
+    for (const QString &click : some)
+        QVERIFY2(heard.contains(click), qPrintable(click));
+    QCOMPARE(sink.mLate, late);
+    QCOMPARE(engine.lateClicks(), 0);
 }
 
 LUMICORD_TEST_MAIN_CORE(ClickEngineTest)

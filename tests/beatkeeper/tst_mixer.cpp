@@ -9,7 +9,8 @@ using namespace lumicord;
 namespace {
 
 /// Sounds that are easy to recognise: `length` frames of the value velocity/100, the first frame
-/// doubled; the right channel is the negative of the left. Pitch 0 makes no sound.
+/// doubled; the right channel is the negative of the left. Pitch 0 makes no sound. Each request
+/// makes a new sound that only its holders keep; the source counts where the sounds are freed.
 class ShapedSounds final : public ClickSoundSource {
 public:
     explicit ShapedSounds(int length) : mLength(length) {}
@@ -19,7 +20,13 @@ public:
         ++mRequests;
         if (pitch == 0)
             return nullptr;
-        auto s = std::make_shared<ClickSound>();
+        std::shared_ptr<ClickSound> s(new ClickSound, [this](const ClickSound *done) {
+            ++mFreed;
+            if (mRendering)
+                ++mFreedWhileRendering;
+            delete done;
+        });
+        ++mMade;
         s->left.assign(std::size_t(mLength), float(velocity) / 100.0f);
         s->left[0] *= 2;
         for (float v : s->left)
@@ -28,19 +35,28 @@ public:
     }
 
     int mRequests = 0;
+    int mMade = 0;
+    int mFreed = 0;
+    int mFreedWhileRendering = 0;
+    bool mRendering = false; // set while the mixer renders
 
 private:
     int mLength;
 };
 
 /// Renders `frames` frames in blocks of `block`; returns the left channel, checking the right.
-std::vector<float> renderLeft(ClickMixer &mixer, int frames, int block)
+/// `sounds`, when given, is told when the mixer renders.
+std::vector<float> renderLeft(ClickMixer &mixer, int frames, int block, ShapedSounds *sounds = nullptr)
 {
     std::vector<float> left(static_cast<std::size_t>(frames));
     std::vector<float> right(static_cast<std::size_t>(frames));
     for (int done = 0; done < frames; done += block) {
         const int n = std::min(block, frames - done);
+        if (sounds)
+            sounds->mRendering = true;
         mixer.render(left.data() + done, right.data() + done, n);
+        if (sounds)
+            sounds->mRendering = false;
     }
     for (std::size_t i = 0; i < left.size(); ++i)
         if (right[i] != -left[i])
@@ -68,6 +84,7 @@ private slots:
     void retractTakesBackOnlyWhatHasNotStarted();
     void lateClickStartsAtOnce();
     void voicesAreBounded();
+    void renderingFreesNothing();
 };
 
 void ClickMixerTest::clicksStartAtTheirFrame_data()
@@ -130,6 +147,29 @@ void ClickMixerTest::voicesAreBounded()
     // At most kMaxVoices sounds of 0.01 ring together (a sound's first frame is twice that).
     QCOMPARE(qRound(audio[199] * 100), ClickMixer::kMaxVoices);
     QVERIFY(qRound(*std::max_element(audio.begin(), audio.end()) * 100) <= ClickMixer::kMaxVoices + 1);
+}
+
+void ClickMixerTest::renderingFreesNothing()
+{
+    // The mixer holds the only reference to each sound: the sounds that end, the clicks beyond
+    // the voices of a block and the voices ended for newer ones are all released, but never by
+    // the renderer, which must not free memory.
+    ShapedSounds sounds(500);
+    {
+        ClickMixer mixer(1000, &sounds);
+        for (int i = 0; i < ClickMixer::kMaxVoices + 6; ++i)
+            mixer.schedule(5, 1, i + 1);
+        for (int i = 0; i < 10; ++i)
+            mixer.schedule(100 + i, 1, i + 1);
+        renderLeft(mixer, 400, 16, &sounds);
+        mixer.schedule(700, 1, 1);
+        QCOMPARE(mixer.retractPending(), 1);
+        renderLeft(mixer, 1000, 16, &sounds);
+        QCOMPARE(sounds.mFreedWhileRendering, 0);
+        mixer.releaseFinished();
+        QCOMPARE(sounds.mFreed, sounds.mMade); // every sound has finished and is released
+    }
+    QCOMPARE(sounds.mFreed, ClickMixer::kMaxVoices + 6 + 10 + 1);
 }
 
 LUMICORD_TEST_MAIN_CORE(ClickMixerTest)

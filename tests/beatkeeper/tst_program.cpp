@@ -134,6 +134,14 @@ void BeatkeeperProgramTest::playsOnTheGridStopsAndQuits()
 
     // One velocity for every click, so that every click shows its start at the same sample.
     QVERIFY(sendAll(fd, "OneBeatVolume,100\rBeatVolume,100\rHalfBeatVolume,100\rBeatsPerMinute,240\r"));
+    // beatkeeper serves its socket once its sounds are loaded, which takes a while on a busy
+    // machine; a second connection, refused, shows that it does, so that the run lasts as long
+    // as this test waits.
+    const int second = connectWhenListening(socketPath);
+    QVERIFY(second >= 0);
+    QByteArray refusal;
+    QTRY_VERIFY_WITH_TIMEOUT((refusal += p.readAllStandardError()).contains("refused"), 10000);
+    ::close(second);
     QVERIFY(sendAll(fd, "Start,0\r"));
     QTest::qWait(700);
     QVERIFY(sendAll(fd, "Stop,0\r"));
