@@ -126,14 +126,15 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
     // One resolver for the whole build keeps each folder's device-and-inode map, so an alias whose
     // path is out of date costs one scan of its folder, not one per alias.
     AliasResolver aliases(root, true);
-    // A riff's info file is read once, however many songs use the riff.
+    // A riff's info file is read once, however many songs use the riff. Keyed by the exact path:
+    // "2-Foo" and "2-foo" are two riffs.
     struct RiffRead {
         SongRiff riff;
         bool read = false;
     };
     QHash<QString, RiffRead> riffsRead;
     const auto readRiff = [&](const QString &folder) {
-        const QString key = foldedPath(folder);
+        const QString key = QDir::cleanPath(folder);
         auto it = riffsRead.find(key);
         if (it == riffsRead.end()) {
             RiffRead entry;
