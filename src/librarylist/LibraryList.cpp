@@ -2,6 +2,7 @@
 
 #include "library/AliasFiles.h"
 #include "library/AliasResolver.h"
+#include "library/ExactNames.h"
 #include "library/ItemReference.h"
 #include "library/LibraryFolders.h"
 #include "library/MiscHelpers.h"
@@ -92,6 +93,15 @@ std::optional<QDate> creationDateOf(const QString &file)
 QString emptyFieldsAfter(int count)
 {
     return QString(count, QLatin1Char(';'));
+}
+
+// True when a row's item `target` is the item at `path`: the same path exactly, or one differing only
+// in letter case when nothing is spelt as `path` ("2-Foo" and "2-foo" are two riffs).
+bool isItemAt(const QString &target, const QString &path)
+{
+    const QString a = QDir::cleanPath(target);
+    const QString b = QDir::cleanPath(path);
+    return a == b || (FileItems::samePath(a, b) && caseVariantMayStandFor(b, a));
 }
 
 } // namespace
@@ -391,7 +401,7 @@ std::optional<QString> LibraryList::resolvedItemOf(const FakeFolderItemRow2 &nod
 bool LibraryList::standsFor(const FakeFolderItemRow2 &node, const QString &path) const
 {
     const auto target = resolvedItemOf(node);
-    return target && FileItems::samePath(*target, path);
+    return target && isItemAt(*target, path);
 }
 
 bool LibraryList::cellStandsFor(int row, const QString &path) const
@@ -401,7 +411,7 @@ bool LibraryList::cellStandsFor(int row, const QString &path) const
     if (node && reference == node->folderItemString())
         return standsFor(*node, path);
     const auto target = resolveReference(reference);
-    return target && FileItems::samePath(*target, path);
+    return target && isItemAt(*target, path);
 }
 
 void LibraryList::repoint(const PathMapping &mapping)

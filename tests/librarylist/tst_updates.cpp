@@ -109,6 +109,7 @@ private slots:
     void repointingAfterMove();
     void filenameUpdateByHand();
     void caseVariantRiffsStayApart();
+    void fieldReachesOnlyTheRiffSpeltSo();
     void nameAndTypeLookup();
     void rowToInsertSongRiffInto_data();
     void rowToInsertSongRiffInto();
@@ -308,6 +309,32 @@ void UpdatesTest::caseVariantRiffsStayApart()
     QCOMPARE(readAliasFile(toUpper)->relative, QStringLiteral("3-RIFFS - ALL/2-Foo"));
     QCOMPARE(readAliasFile(toLower)->relative, QStringLiteral("3-RIFFS - ALL/3-foo"));
     QCOMPARE(treeOf(list.LibraryListbox()), rebuiltTree(f.folders));
+
+}
+
+void UpdatesTest::fieldReachesOnlyTheRiffSpeltSo()
+{
+    FixtureLibrary f;
+    PathRepointer journal;
+    SongRiffDatabase database;
+    LibraryList list(f.folders, database, journal);
+    const QString upper = f.riff(2, QStringLiteral("Foo"), 0, QStringLiteral("upper"));
+    const QString lower = f.riff(2, QStringLiteral("foo"), 0, QStringLiteral("lower"));
+    const QString song = f.song(false, 1, QStringLiteral("Song"));
+    f.alias(lower, song, 1);
+    f.alias(upper, song, 2);
+    list.PopulateLibraryListbox();
+    list.LibraryListbox().setExpanded(list.GetLibraryListRowContainingName(QStringLiteral("RIFFS - ALL")).first(), true);
+
+    list.UpdateLibraryListData(upper, RowField::Keywords, QStringLiteral("changed"));
+    QStringList rows;
+    for (const QString &line : treeOf(list.LibraryListbox())) {
+        const QString name = line.trimmed().section(QLatin1Char(';'), 0, 0);
+        if (name == QLatin1String("Foo") || name == QLatin1String("foo"))
+            rows << name + QLatin1Char(' ') + line.section(QLatin1Char(';'), -1);
+    }
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"Foo changed", "Foo changed", "foo lower", "foo lower"}));
 }
 
 void UpdatesTest::nameAndTypeLookup()
