@@ -283,14 +283,17 @@ void AliasFilesTest::relativePathStaysInsideLibrary()
 
 void AliasFilesTest::copiedOrRestoredLibraryKeepsItsRiffs_data()
 {
-    QTest::addColumn<bool>("restored"); // restored in place with inodes reused, else copied beside it
-    QTest::newRow("copied") << false;
-    QTest::newRow("restored in place") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("copied beside it") << "copy";
+    // Deleted and copied back from a backup: same paths, new inodes, some perhaps reused.
+    QTest::newRow("restored from a backup") << "backup";
+    // The inode numbers that a restore hands to other riffs, made certain.
+    QTest::newRow("restored, inodes reused") << "reuse";
 }
 
 void AliasFilesTest::copiedOrRestoredLibraryKeepsItsRiffs()
 {
-    QFETCH(bool, restored);
+    QFETCH(QString, how);
 
     FixtureLibrary f;
     const QStringList names{"A", "B", "C", "D"};
@@ -306,11 +309,16 @@ void AliasFilesTest::copiedOrRestoredLibraryKeepsItsRiffs()
         {QStringLiteral("4-D"), contentsOf(QDir(song).filePath(QStringLiteral("4-D")))}};
 
     QString root = f.lib.root();
-    if (restored) {
+    const QString beside = QFileInfo(root).path() + QStringLiteral("/Copy");
+    if (how == QLatin1String("reuse")) {
         tradeInodes(riffs.at(0), riffs.at(2));
         tradeInodes(riffs.at(1), riffs.at(3));
+    } else if (how == QLatin1String("backup")) {
+        QVERIFY(FileItems::copyNoOverwrite(root, beside));
+        QVERIFY(FileItems::deleteTree(root));
+        QVERIFY(FileItems::copyNoOverwrite(beside, root));
     } else {
-        root = QFileInfo(root).path() + QStringLiteral("/Copy");
+        root = beside;
         QVERIFY(FileItems::copyNoOverwrite(f.lib.root(), root));
     }
     const LibraryFolders folders = foldersAt(root);
@@ -343,7 +351,7 @@ void AliasFilesTest::copiedOrRestoredLibraryKeepsItsRiffs()
         QCOMPARE(record->inode, inodeOf(riff));
         QCOMPARE(riffOf(root, alias), riffName.mid(2));
     }
-    if (!restored) {
+    if (how == QLatin1String("copy")) {
         // The original was not touched.
         QCOMPARE(FixtureLibrary::names(f.folders.AllRiffsFolder), (QStringList{"1-A", "2-B", "3-C", "4-D"}));
         QCOMPARE(FixtureLibrary::names(song), (QStringList{"1-A", "2-B", "3-C", "4-D"}));
