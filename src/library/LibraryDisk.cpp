@@ -145,6 +145,8 @@ FileResult LibraryDisk::renameItem(const QString &from, const QString &to)
         return FileResult::success();
     if (!FileItems::isSinglePathComponent(nameOf(to)))
         return FileResult::failure(QStringLiteral("Cannot rename \"%1\": the new name is empty.").arg(from));
+    if (mRunning > 0)
+        aliasTargets(); // where the aliases lead before the operation's first rename
     const FileResult result = FileItems::renameNoReplace(from, to);
     if (result) {
         mRepointer.recordRename(from, to);
@@ -181,6 +183,7 @@ FileResult LibraryDisk::run(const QStringList &renamedIn, const std::function<Fi
     if (--mRunning > 0)
         return result;
     mDone.clear();
+    mWatched.clear();
     mAliasTargets.reset();
     return finish(result);
 }
@@ -339,6 +342,7 @@ FileResult LibraryDisk::DeleteFolderFromDisk(const QString &folder, const QStrin
                 targets.append(aliases.resolveEntry(dir.filePath(entryName)));
             const qsizetype found = indexOfName(targets, name);
             if (found >= 0) {
+                aliasTargets(); // before the delete, so an alias of what goes is not taken for another
                 const QString entry = dir.filePath(names.at(found));
                 // Only this one level is emptied; an alias file goes as a file, its target stays.
                 if (FileItems::isFolder(entry)) {
@@ -371,9 +375,8 @@ FileResult LibraryDisk::UpdateSongRiffFileName(const QString &item, const QStrin
         // by target, so another riff's alias of the same name is left alone, and so is the alias of
         // a riff whose name differs only in letter case.
         const QString riff = QDir::cleanPath(*riffFolder);
-        const QList<AliasTarget> targets = mAliasTargets ? *mAliasTargets : aliasesLeadingInto({mFolders.AllRiffsFolder});
         QStringList found;
-        for (const AliasTarget &target : targets) {
+        for (const AliasTarget &target : aliasTargets().value_or(QList<AliasTarget>())) {
             if (target.target == riff || (FileItems::samePath(target.target, riff) && sameEntry(target.target, riff)))
                 found << target.alias;
         }
@@ -438,14 +441,22 @@ QList<LibraryDisk::AliasTarget> LibraryDisk::aliasesLeadingInto(const QStringLis
 
 void LibraryDisk::noteAliasTargets(const QStringList &folders)
 {
+    mWatched.clear();
     mAliasTargets.reset();
-    QStringList watched;
+    if (mFolders.ApplicationDocumentsFolder.isEmpty())
+        return;
     for (const QString &folder : folders) {
         if (isExistingFolder(folder) && mayBeAliasTarget(QDir(folder).filePath(QStringLiteral("x"))))
-            watched << QDir::cleanPath(folder);
+            mWatched << QDir::cleanPath(folder);
     }
-    if (!watched.isEmpty() && !mFolders.ApplicationDocumentsFolder.isEmpty())
-        mAliasTargets = aliasesLeadingInto(watched);
+}
+
+const std::optional<QList<LibraryDisk::AliasTarget>> &LibraryDisk::aliasTargets()
+{
+    // Taken once, before anything is renamed; an operation that renames nothing reads no alias.
+    if (!mAliasTargets && !mWatched.isEmpty())
+        mAliasTargets = aliasesLeadingInto(mWatched);
+    return mAliasTargets;
 }
 
 void LibraryDisk::rewriteAlias(const QString &alias, const AliasRecord &record, const QString &target)

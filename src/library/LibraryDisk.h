@@ -96,7 +96,10 @@ private:
     FileResult run(const QStringList &renamedIn, const std::function<FileResult()> &body);
     FileResult finish(FileResult result);
     QList<AliasTarget> aliasesLeadingInto(const QStringList &folders) const;
+    // Notes the folders of the operation that aliases may lead into; aliasTargets() resolves those
+    // aliases when first asked (at the latest before the first rename).
     void noteAliasTargets(const QStringList &folders);
+    const std::optional<QList<AliasTarget>> &aliasTargets();
     void rewriteAliases(const PathMapping &mapping);
     void rewriteAlias(const QString &alias, const AliasRecord &record, const QString &target);
     bool mayBeAliasTarget(const QString &path) const;
@@ -109,7 +112,8 @@ private:
     FileResult mAliasFailure;
     int mRunning = 0;
     QList<Rename> mDone; // the renames of the running operation, for undoing
-    std::optional<QList<AliasTarget>> mAliasTargets; // taken when the running operation began
+    QStringList mWatched; // folders of the running operation that aliases may lead into
+    std::optional<QList<AliasTarget>> mAliasTargets; // taken before the running operation's first rename
 };
 
 /// Why `name` cannot be the name part of a library item; none when it can. A name part becomes
