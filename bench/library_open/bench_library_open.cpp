@@ -1,8 +1,11 @@
-// Opening a large library and deleting its first riff.
+// Opening a large library and deleting its first riff; renaming and renumbering riffs in a library
+// restored from a backup.
 //
 // The library: 5,000 riffs, and 500 songs of 10 riffs each (every riff in one song), made once in
 // a temporary folder before anything is timed. Each measurement has a floor beside it: the least
-// disk work the operation cannot avoid.
+// disk work the operation cannot avoid. The restored libraries (1,000 and 2,000 riffs, laid out the
+// same way) were copied to a backup, deleted and copied back: every path is as before, every inode
+// is new, so no alias's recorded inode is right and each alias is found by its path.
 
 #include "library/AliasFile.h"
 #include "library/LibraryDisk.h"
@@ -22,13 +25,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 using namespace lumicord;
 
 namespace {
 
 constexpr int RiffCount = 5000;
-constexpr int SongCount = 500;
 constexpr int RiffsPerSong = 10;
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -43,34 +46,61 @@ QString riffName(int number, int riff)
     return QStringLiteral("%1-Riff %2").arg(number).arg(riff);
 }
 
+LibraryFolders foldersAt(const QString &rootPath)
+{
+    LibraryFolders folders;
+    const QDir root(rootPath);
+    folders.ApplicationDocumentsFolder = rootPath;
+    folders.CompletedSongsFolder = root.filePath(QStringLiteral("1-SONGS - COMPLETED"));
+    folders.InProgressSongsFolder = root.filePath(QStringLiteral("2-SONGS - IN PROGRESS"));
+    folders.AllRiffsFolder = root.filePath(QStringLiteral("3-RIFFS - ALL"));
+    folders.UnusedRiffsFolder = root.filePath(QStringLiteral("4-RIFFS - UNUSED"));
+    return folders;
+}
+
+void makeRiff(const LibraryFolders &folders, int number, int riff)
+{
+    const QString folder = QDir(folders.AllRiffsFolder).filePath(riffName(number, riff));
+    QDir().mkdir(folder);
+    SongRiff record;
+    record.SongRiffFolder = folder;
+    record.CreationDate = QDate(2024, 1, 1);
+    SetRiffCharacteristicsUnspecified(record);
+    record.Keywords = QStringLiteral("riff %1").arg(riff);
+    writeFile(QDir(folder).filePath(riffInfoFileName()), riffInfoFileContents(record));
+    writeFile(QDir(folder).filePath(QStringLiteral("1-Note.rtf")), "{\\rtf1 note}");
+}
+
+// The four top folders, `riffCount` riffs and songs of `riffsPerSong` riffs each (every riff in one song).
+void makeLibrary(const LibraryFolders &folders, int riffCount, int riffsPerSong)
+{
+    const QDir root(folders.ApplicationDocumentsFolder);
+    for (const QString *folder : {&folders.CompletedSongsFolder, &folders.InProgressSongsFolder,
+                                  &folders.AllRiffsFolder, &folders.UnusedRiffsFolder})
+        root.mkdir(*folder);
+    for (int riff = 1; riff <= riffCount; ++riff)
+        makeRiff(folders, riff, riff);
+    for (int song = 1; song <= riffCount / riffsPerSong; ++song) {
+        const QString top = song % 2 ? folders.CompletedSongsFolder : folders.InProgressSongsFolder;
+        const QString songFolder = QDir(top).filePath(QStringLiteral("%1-Song %2").arg((song + 1) / 2).arg(song));
+        QDir().mkdir(songFolder);
+        for (int k = 1; k <= riffsPerSong; ++k) {
+            const int riff = (song - 1) * riffsPerSong + k;
+            const QString target = QDir(folders.AllRiffsFolder).filePath(riffName(riff, riff));
+            writeFile(QDir(songFolder).filePath(QStringLiteral("%1-Riff %2").arg(k).arg(riff)),
+                      aliasFileContents(*aliasRecordFor(target, folders.ApplicationDocumentsFolder)));
+        }
+    }
+}
+
 class BenchLibrary {
 public:
     BenchLibrary()
     {
         if (!mDir.isValid())
             qFatal("no temporary folder");
-        const QDir root(mDir.path());
-        folders.ApplicationDocumentsFolder = mDir.path();
-        folders.CompletedSongsFolder = root.filePath(QStringLiteral("1-SONGS - COMPLETED"));
-        folders.InProgressSongsFolder = root.filePath(QStringLiteral("2-SONGS - IN PROGRESS"));
-        folders.AllRiffsFolder = root.filePath(QStringLiteral("3-RIFFS - ALL"));
-        folders.UnusedRiffsFolder = root.filePath(QStringLiteral("4-RIFFS - UNUSED"));
-        for (const QString *folder : {&folders.CompletedSongsFolder, &folders.InProgressSongsFolder,
-                                      &folders.AllRiffsFolder, &folders.UnusedRiffsFolder})
-            root.mkdir(*folder);
-        for (int riff = 1; riff <= RiffCount; ++riff)
-            makeRiff(riff, riff);
-        for (int song = 1; song <= SongCount; ++song) {
-            const QString top = song % 2 ? folders.CompletedSongsFolder : folders.InProgressSongsFolder;
-            const QString songFolder = QDir(top).filePath(QStringLiteral("%1-Song %2").arg((song + 1) / 2).arg(song));
-            QDir().mkdir(songFolder);
-            for (int k = 1; k <= RiffsPerSong; ++k) {
-                const int riff = (song - 1) * RiffsPerSong + k;
-                const QString target = QDir(folders.AllRiffsFolder).filePath(riffName(riff, riff));
-                writeFile(QDir(songFolder).filePath(QStringLiteral("%1-Riff %2").arg(k).arg(riff)),
-                          aliasFileContents(*aliasRecordFor(target, folders.ApplicationDocumentsFolder)));
-            }
-        }
+        folders = foldersAt(mDir.path());
+        makeLibrary(folders, RiffCount, RiffsPerSong);
     }
 
     // Puts riff 1 back after it was deleted and the others renumbered, aliases included.
@@ -83,25 +113,35 @@ public:
                 qFatal("cannot restore riff %d", riff);
         }
         operation.finish();
-        makeRiff(1, 1);
+        makeRiff(folders, 1, 1);
     }
 
     LibraryFolders folders;
 
 private:
-    void makeRiff(int number, int riff)
+    QTemporaryDir mDir;
+};
+
+// A library of `riffCount` riffs restored in place from a backup: copied away, deleted, copied back.
+class RestoredLibrary {
+public:
+    explicit RestoredLibrary(int riffCount)
     {
-        const QString folder = QDir(folders.AllRiffsFolder).filePath(riffName(number, riff));
-        QDir().mkdir(folder);
-        SongRiff record;
-        record.SongRiffFolder = folder;
-        record.CreationDate = QDate(2024, 1, 1);
-        SetRiffCharacteristicsUnspecified(record);
-        record.Keywords = QStringLiteral("riff %1").arg(riff);
-        writeFile(QDir(folder).filePath(riffInfoFileName()), riffInfoFileContents(record));
-        writeFile(QDir(folder).filePath(QStringLiteral("1-Note.rtf")), "{\\rtf1 note}");
+        if (!mDir.isValid())
+            qFatal("no temporary folder");
+        const QString root = QDir(mDir.path()).filePath(QStringLiteral("Library"));
+        const QString backup = QDir(mDir.path()).filePath(QStringLiteral("Backup"));
+        QDir().mkdir(root);
+        folders = foldersAt(root);
+        makeLibrary(folders, riffCount, RiffsPerSong);
+        if (!FileItems::copyNoOverwrite(root, backup) || !FileItems::deleteTree(root)
+            || !FileItems::copyNoOverwrite(backup, root))
+            qFatal("cannot restore the library");
     }
 
+    LibraryFolders folders;
+
+private:
     QTemporaryDir mDir;
 };
 
@@ -202,6 +242,48 @@ void BM_DeleteFirstRiffFloor(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DeleteFirstRiffFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Renaming one riff in a restored library: every alias is read and resolved once (by its path, as
+// no recorded inode is right) to find the riff's 1 alias, which is renamed and rewritten.
+void BM_RenameRiffRestored(benchmark::State &state)
+{
+    const int riffs = int(state.range(0));
+    const RestoredLibrary lib(riffs);
+    PathRepointer journal;
+    LibraryDisk disk(lib.folders, journal);
+    int riff = 0;
+    for (auto _ : state) {
+        ++riff;
+        const QString folder = QDir(lib.folders.AllRiffsFolder).filePath(riffName(riff, riff));
+        if (!disk.UpdateSongRiffFileName(folder, QStringLiteral("Renamed %1").arg(riff)))
+            state.SkipWithError("the rename failed");
+    }
+    state.counters["riffs"] = riffs;
+}
+BENCHMARK(BM_RenameRiffRestored)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Deleting riff 1 of a restored library: the riffs above it are renumbered and every alias is
+// rewritten (recording the riffs' new inodes). A fresh restored library for each run, made outside
+// the timing.
+void BM_RenumberRestored(benchmark::State &state)
+{
+    const int riffs = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto lib = std::make_unique<RestoredLibrary>(riffs);
+        PathRepointer journal;
+        LibraryDisk disk(lib->folders, journal);
+        state.ResumeTiming();
+        const FileResult result = disk.DeleteFolderFromDisk(lib->folders.AllRiffsFolder, riffName(1, 1));
+        state.PauseTiming();
+        if (!result || !QFileInfo::exists(QDir(lib->folders.AllRiffsFolder).filePath(riffName(1, 2))))
+            state.SkipWithError("the delete failed");
+        lib.reset();
+        state.ResumeTiming();
+    }
+    state.counters["riffs"] = riffs;
+}
+BENCHMARK(BM_RenumberRestored)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "library/AliasFile.h"
 #include "library/AliasResolver.h"
+#include "library/ExactNames.h"
 #include "library/FolderItemHelpers.h"
 #include "library/LibraryFolders.h"
 #include "platform/FileItems.h"
@@ -50,13 +51,14 @@ std::optional<QString> GetAliasFileInFolder(const QString &item, const QString &
     if (item.isEmpty() || !QFileInfo(folder).isDir())
         return std::nullopt;
     const QDir dir(folder);
-    for (const QString &name : FileItems::entryNames(folder)) {
-        const QString entry = dir.filePath(name);
-        const auto target = resolver.resolveEntry(entry);
-        if (target && FileItems::samePath(*target, item))
-            return entry;
-    }
-    return std::nullopt;
+    const QStringList names = FileItems::entryNames(folder);
+    QList<std::optional<QString>> targets;
+    for (const QString &name : names)
+        targets.append(resolver.resolveEntry(dir.filePath(name)));
+    const qsizetype found = indexOfPath(targets, item);
+    if (found < 0)
+        return std::nullopt;
+    return dir.filePath(names.at(found));
 }
 
 std::optional<QString> GetTrueItemOfPossibleAlias(const QString &item, const QString &folder,
@@ -71,12 +73,13 @@ std::optional<QString> GetRiffFolderItemInSong(const QString &riffFolderName, co
     if (!QFileInfo(songFolder).isDir())
         return std::nullopt;
     const QDir dir(songFolder);
-    for (const QString &name : FileItems::entryNames(songFolder)) {
-        const auto target = resolver.resolveEntry(dir.filePath(name));
-        if (target && FileItems::sameName(nameOf(*target), riffFolderName))
-            return target;
-    }
-    return std::nullopt;
+    QList<std::optional<QString>> targets;
+    for (const QString &name : FileItems::entryNames(songFolder))
+        targets.append(resolver.resolveEntry(dir.filePath(name)));
+    const qsizetype found = indexOfName(targets, riffFolderName);
+    if (found < 0)
+        return std::nullopt;
+    return targets.at(found);
 }
 
 bool IsRiffInSong(const QString &name, const QString &songFolder, AliasResolver &resolver)

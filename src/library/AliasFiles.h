@@ -19,7 +19,8 @@ std::optional<QString> CreateAliasFile(const QString &item, const QString &desti
                                        const QString &libraryRoot);
 
 /// The first entry of `folder` that is `item` or an alias of it, as the entry itself (the alias
-/// file); none when the folder is missing or nothing matches.
+/// file); none when the folder is missing or nothing matches. Paths are compared exactly first
+/// (see ExactNames.h).
 std::optional<QString> GetAliasFileInFolder(const QString &item, const QString &folder, AliasResolver &resolver);
 
 /// The same lookup as GetAliasFileInFolder.
@@ -27,7 +28,8 @@ std::optional<QString> GetTrueItemOfPossibleAlias(const QString &item, const QSt
                                                   AliasResolver &resolver);
 
 /// The item (the riff folder, not the alias) that the first entry of the song folder leads to
-/// whose name is `riffFolderName`; none when the song folder is missing or nothing matches.
+/// whose name is `riffFolderName` (exactly first, see ExactNames.h); none when the song folder is
+/// missing or nothing matches.
 std::optional<QString> GetRiffFolderItemInSong(const QString &riffFolderName, const QString &songFolder,
                                                AliasResolver &resolver);
 

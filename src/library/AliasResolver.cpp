@@ -1,5 +1,6 @@
 #include "library/AliasResolver.h"
 
+#include "library/NumberedNames.h"
 #include "platform/FileItems.h"
 
 #include <QDir>
@@ -31,6 +32,17 @@ QString parentOf(const QString &path)
     return QFileInfo(path).path();
 }
 
+QString nameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// A name without its leading "<n>-"; a name of any other form stays whole.
+QString withoutNumber(const QString &name)
+{
+    return numberOfNumberedName(name) ? GlobalFunctions::RemoveLeadingNumberAndDash(name) : name;
+}
+
 } // namespace
 
 AliasResolver::AliasResolver(QString libraryRoot, bool keepFolderMaps)
@@ -47,43 +59,40 @@ std::optional<QString> AliasResolver::resolveAlias(const QString &aliasFile)
 
 std::optional<QString> AliasResolver::resolveRecord(const AliasRecord &record)
 {
-    QStringList candidates;
-    if (!mRoot.isEmpty() && !record.relative.isEmpty() && !QDir::isAbsolutePath(record.relative)) {
-        const QString relative = QDir::cleanPath(record.relative);
-        // A relative path must stay inside the library.
-        if (relative != QLatin1String("..") && !relative.startsWith(QLatin1String("../")))
-            candidates << QDir::cleanPath(QDir(mRoot).filePath(relative));
-    }
-    if (QDir::isAbsolutePath(record.absolute))
-        candidates << QDir::cleanPath(record.absolute);
-
     const bool haveId = record.inode != 0;
     const FileId id(record.device, record.inode);
-    QList<QString> existing;
-    for (const QString &candidate : std::as_const(candidates)) {
-        const EntryState state = stateOf(candidate);
-        if (!state.exists)
-            continue;
-        if (!haveId || (state.device == record.device && state.inode == record.inode))
-            return candidate;
-        existing << candidate;
+
+    if (record.relative.isEmpty()) {
+        // An outside file: its absolute path, then the same file renamed in its folder.
+        if (!QDir::isAbsolutePath(record.absolute))
+            return std::nullopt;
+        const QString path = QDir::cleanPath(record.absolute);
+        if (stateOf(path).exists)
+            return path;
+        return haveId ? findById(parentOf(path), id) : std::nullopt;
     }
-    if (haveId) {
-        QStringList folders;
-        for (const QString &candidate : std::as_const(candidates)) {
-            const QString folder = parentOf(candidate);
-            if (!folders.contains(folder))
-                folders << folder;
-        }
-        for (const QString &folder : std::as_const(folders)) {
-            if (const auto found = findById(folder, id))
-                return found;
-        }
-    }
-    // The recorded entry is nowhere: the library was copied (new inodes) or the target replaced.
-    if (!existing.isEmpty())
-        return existing.first();
-    return std::nullopt;
+
+    // An item of this library: inside the current root only.
+    if (mRoot.isEmpty() || QDir::isAbsolutePath(record.relative))
+        return std::nullopt;
+    const QString relative = QDir::cleanPath(record.relative);
+    if (relative == QLatin1String(".") || relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")))
+        return std::nullopt;
+    const QString path = QDir::cleanPath(QDir(mRoot).filePath(relative));
+    const QString folder = parentOf(path);
+    const EntryState at = stateOf(path);
+
+    if (at.exists && haveId && FileId(at.device, at.inode) == id)
+        return path;
+    const std::optional<QString> byId = haveId ? findById(folder, id) : std::nullopt;
+    const QString recordedName = record.name.isEmpty() ? nameOf(path) : record.name;
+    if (byId && withoutNumber(nameOf(*byId)) == withoutNumber(recordedName))
+        return byId;
+    if (at.exists)
+        return path;
+    if (const auto variant = findCaseVariant(folder, nameOf(path)))
+        return variant;
+    return byId;
 }
 
 std::optional<QString> AliasResolver::resolveEntry(const QString &entry)
@@ -101,15 +110,7 @@ std::optional<QString> AliasResolver::resolveEntry(const QString &entry)
 
 std::optional<QString> AliasResolver::findById(const QString &folder, FileId id)
 {
-    QString name;
-    if (mKeepFolderMaps) {
-        auto it = mFolderMaps.find(folder);
-        if (it == mFolderMaps.end())
-            it = mFolderMaps.insert(folder, folderMap(folder));
-        name = it->value(id);
-    } else {
-        name = folderMap(folder).value(id);
-    }
+    const QString name = folderMap(folder).byId.value(id);
     if (name.isEmpty())
         return std::nullopt;
     const QString path = QDir(folder).filePath(name);
@@ -120,16 +121,42 @@ std::optional<QString> AliasResolver::findById(const QString &folder, FileId id)
     return path;
 }
 
-QHash<AliasResolver::FileId, QString> AliasResolver::folderMap(const QString &folder) const
+std::optional<QString> AliasResolver::findCaseVariant(const QString &folder, const QString &name)
 {
-    QHash<FileId, QString> map;
+    const QString found = folderMap(folder).byFoldedName.value(name.toCaseFolded());
+    if (found.isEmpty())
+        return std::nullopt;
+    const QString path = QDir(folder).filePath(found);
+    if (!stateOf(path).exists)
+        return std::nullopt;
+    return path;
+}
+
+const AliasResolver::FolderMap &AliasResolver::folderMap(const QString &folder)
+{
+    if (!mKeepFolderMaps) {
+        mScratch = scan(folder);
+        return mScratch;
+    }
+    auto it = mFolderMaps.find(folder);
+    if (it == mFolderMaps.end())
+        it = mFolderMaps.insert(folder, scan(folder));
+    return *it;
+}
+
+AliasResolver::FolderMap AliasResolver::scan(const QString &folder)
+{
+    FolderMap map;
     if (!FileItems::isFolder(folder))
         return map;
     const QDir dir(folder);
     for (const QString &name : FileItems::entryNames(folder)) {
         const EntryState state = stateOf(dir.filePath(name));
         if (state.exists)
-            map.insert(FileId(state.device, state.inode), name);
+            map.byId.insert(FileId(state.device, state.inode), name);
+        const QString folded = name.toCaseFolded();
+        if (!map.byFoldedName.contains(folded))
+            map.byFoldedName.insert(folded, name);
     }
     return map;
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -12,15 +13,24 @@ namespace lumicord {
 
 /// Follows alias files to their targets.
 ///
-/// A target is looked for at its path relative to the library root, then at its absolute path,
-/// each taken only when it is still the same entry (device and inode); then by device and inode in
-/// the folder the recorded path names, which finds a target renamed behind the program's back;
-/// last, when the library was copied and every inode changed, at the recorded paths as they are.
+/// An alias of an item of this library (its relative path set) is resolved inside the current
+/// library root only, never through its absolute path, so that a copy of a library never reaches
+/// into the original. In the folder the relative path names, the target is:
+///   1. the entry at the relative path, when it still has the recorded device and inode;
+///   2. else the entry with the recorded device and inode, when its name without the leading
+///      "<n>-" is the recorded one without it (renumbered before its aliases were rewritten; the
+///      name guards against an inode number that a restored library gave to another riff);
+///   3. else the entry at the relative path as it stands (a copied or restored library);
+///   4. else the entry with the recorded device and inode, whatever its name (renamed outside).
+/// Names are compared exactly; letter case is ignored only when no entry is spelt as recorded.
+/// An alias of an outside file (relative path empty) resolves by its absolute path, then by device
+/// and inode in that folder.
 class AliasResolver {
 public:
-    /// A resolver for the library whose root is `libraryRoot` (empty: absolute paths only). With
-    /// `keepFolderMaps`, the device-and-inode map of each folder searched is kept for later
-    /// lookups, so that resolving every alias of a library stays linear; without, nothing is kept.
+    /// A resolver for the library whose root is `libraryRoot` (empty: outside files only). With
+    /// `keepFolderMaps`, what is learnt of each folder searched (its entries by device and inode and
+    /// by name) is kept for later lookups, so that resolving every alias of a library stays linear;
+    /// such a resolver serves one operation or one build, as the maps are not refreshed.
     explicit AliasResolver(QString libraryRoot = QString(), bool keepFolderMaps = false);
 
     /// The library root the relative paths are taken against.
@@ -38,13 +48,20 @@ public:
 
 private:
     using FileId = QPair<quint64, quint64>;
+    struct FolderMap {
+        QHash<FileId, QString> byId;             // entry name by device and inode
+        QHash<QString, QString> byFoldedName;    // first entry name (listing order) by case-folded name
+    };
 
     std::optional<QString> findById(const QString &folder, FileId id);
-    QHash<FileId, QString> folderMap(const QString &folder) const;
+    std::optional<QString> findCaseVariant(const QString &folder, const QString &name);
+    const FolderMap &folderMap(const QString &folder);
+    static FolderMap scan(const QString &folder);
 
     QString mRoot;
     bool mKeepFolderMaps;
-    QHash<QString, QHash<FileId, QString>> mFolderMaps;
+    QHash<QString, FolderMap> mFolderMaps;
+    FolderMap mScratch;
 };
 
 } // namespace lumicord

@@ -2,6 +2,7 @@
 
 #include "library/AliasFile.h"
 #include "library/AliasFiles.h"
+#include "library/ExactNames.h"
 #include "library/FolderItemHelpers.h"
 #include "library/LibraryFolders.h"
 #include "library/NumberedNames.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 namespace lumicord {
 
@@ -18,6 +20,7 @@ namespace {
 
 const QLatin1String ShiftPrefix("temp-");
 const QLatin1String MovePrefix("Temp-");
+constexpr qint64 LargestNumber = std::numeric_limits<qint64>::max();
 
 QString nameOf(const QString &path)
 {
@@ -43,29 +46,60 @@ void note(FileResult &first, const FileResult &result)
 
 struct NumberedEntry {
     QString path;
-    int number;
+    qint64 number;
 };
 
-// The entries with a positive leading number, in listing order.
+// The entries with a numbered name, in listing order.
 QList<NumberedEntry> numberedEntries(const QString &folder)
 {
     QList<NumberedEntry> entries;
     const QDir dir(folder);
     for (const QString &name : FileItems::entryNames(folder)) {
-        const int number = leadingNumberOfName(name);
-        if (number > 0)
-            entries.append({dir.filePath(name), number});
+        if (const auto number = numberOfNumberedName(name))
+            entries.append({dir.filePath(name), *number});
     }
     return entries;
+}
+
+qint64 highestNumber(const QList<NumberedEntry> &entries)
+{
+    qint64 highest = 0;
+    for (const NumberedEntry &entry : entries)
+        highest = std::max(highest, entry.number);
+    return highest;
+}
+
+QString numberedName(qint64 number, const QString &namePart)
+{
+    return QString::number(number) + QLatin1Char('-') + namePart;
 }
 
 bool isInside(const QString &path, const QString &folder)
 {
     if (folder.isEmpty())
         return false;
-    const QString inner = foldedPath(path);
-    const QString outer = foldedPath(folder);
-    return inner.size() > outer.size() && inner.startsWith(outer) && inner.at(outer.size()) == QLatin1Char('/');
+    return QDir::cleanPath(path).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+}
+
+// Two spellings of one folder: the same text, or the same entry on disk.
+bool sameFolder(const QString &a, const QString &b)
+{
+    return QDir::cleanPath(a) == QDir::cleanPath(b) || sameEntry(a, b);
+}
+
+FileResult notNumbered(const QString &item)
+{
+    return FileResult::failure(QStringLiteral("\"%1\" keeps its place: only items whose names begin with a number "
+                                              "and a dash can be moved.")
+                                   .arg(nameOf(item)));
+}
+
+FileResult numberTooLarge(const QString &folder)
+{
+    return FileResult::failure(
+        QStringLiteral("Nothing was moved: the numbers in \"%1\" are too large. Rename the item with the largest "
+                       "number and try again.")
+            .arg(folder));
 }
 
 } // namespace
@@ -97,7 +131,7 @@ LibraryDisk::~LibraryDisk()
 
 AliasResolver LibraryDisk::resolver() const
 {
-    return AliasResolver(mFolders.ApplicationDocumentsFolder);
+    return AliasResolver(mFolders.ApplicationDocumentsFolder, true);
 }
 
 std::optional<QString> LibraryDisk::CreateAliasFile(const QString &item, const QString &destinationFolder) const
@@ -111,10 +145,47 @@ FileResult LibraryDisk::renameItem(const QString &from, const QString &to)
         return FileResult::success();
     if (!FileItems::isSinglePathComponent(nameOf(to)))
         return FileResult::failure(QStringLiteral("Cannot rename \"%1\": the new name is empty.").arg(from));
+    if (mRunning > 0)
+        aliasTargets(); // where the aliases lead before the operation's first rename
     const FileResult result = FileItems::renameNoReplace(from, to);
-    if (result)
+    if (result) {
         mRepointer.recordRename(from, to);
+        if (mRunning > 0)
+            mDone.append({from, to});
+    }
     return result;
+}
+
+FileResult LibraryDisk::undoTo(qsizetype mark, FileResult failure)
+{
+    bool undone = true;
+    while (mDone.size() > mark) {
+        const Rename step = mDone.takeLast();
+        // Undoing never replaces either: a step that cannot be undone leaves both entries in place.
+        if (FileItems::renameNoReplace(step.to, step.from))
+            mRepointer.recordRename(step.to, step.from);
+        else
+            undone = false;
+    }
+    if (!undone)
+        failure.error += QStringLiteral(" Some of the names changed before could not be changed back.");
+    return failure;
+}
+
+FileResult LibraryDisk::run(const QStringList &renamedIn, const std::function<FileResult()> &body)
+{
+    const bool outermost = mRunning++ == 0;
+    if (outermost)
+        noteAliasTargets(renamedIn);
+    auto operation = mRepointer.operation();
+    FileResult result = body();
+    operation.finish();
+    if (--mRunning > 0)
+        return result;
+    mDone.clear();
+    mWatched.clear();
+    mAliasTargets.reset();
+    return finish(result);
 }
 
 FileResult LibraryDisk::finish(FileResult result)
@@ -125,10 +196,7 @@ FileResult LibraryDisk::finish(FileResult result)
 
 FileResult LibraryDisk::RenumberFilesInFolder(const QString &folder)
 {
-    auto operation = mRepointer.operation();
-    const FileResult result = renumber(folder);
-    operation.finish();
-    return finish(result);
+    return run({folder}, [&] { return renumber(folder); });
 }
 
 FileResult LibraryDisk::renumber(const QString &folder)
@@ -139,159 +207,156 @@ FileResult LibraryDisk::renumber(const QString &folder)
     std::stable_sort(entries.begin(), entries.end(),
                      [](const NumberedEntry &a, const NumberedEntry &b) { return a.number < b.number; });
     // From the lowest number up: with distinct numbers the i-th lowest is at least i, so a new
-    // name never meets an entry still waiting for its turn.
-    FileResult first;
+    // name never meets an entry still waiting for its turn. Two entries of one number can meet
+    // one; then the renumbering stops and is undone rather than leave two entries with one number.
+    const qsizetype mark = mDone.size();
     const QDir dir(folder);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QString &path = entries.at(i).path;
-        const QString newName =
-            QString::number(i + 1) + QLatin1Char('-') + GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(path));
-        note(first, renameItem(path, dir.filePath(newName)));
+        const QString newName = numberedName(i + 1, GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(path)));
+        if (const FileResult result = renameItem(path, dir.filePath(newName)); !result)
+            return undoTo(mark, result);
     }
-    return first;
+    return FileResult::success();
 }
 
 FileResult LibraryDisk::ReorderFileInFolder(const QString &item, int position)
 {
-    auto operation = mRepointer.operation();
-    const FileResult result = reorder(item, position);
-    operation.finish();
-    return finish(result);
+    return run({folderOf(item)}, [&] { return reorder(item, position); });
 }
 
-FileResult LibraryDisk::reorder(const QString &item, int position)
+FileResult LibraryDisk::reorder(const QString &item, qint64 position)
 {
     if (item.isEmpty() || !FileItems::exists(item))
         return FileResult::success();
-    const int current = leadingNumberOfName(nameOf(item));
-    if (current <= 0 || current == position)
+    const QString itemName = nameOf(item);
+    const auto numbered = numberOfNumberedName(itemName);
+    if (!numbered)
+        return notNumbered(item);
+    const qint64 current = *numbered;
+    if (current == position)
         return FileResult::success();
     const QString folder = folderOf(item);
-    if (position < 1 || position > GetHighestPrefixUsedInFolder(folder))
+    QList<NumberedEntry> entries = numberedEntries(folder);
+    if (position < 1 || position > highestNumber(entries))
+        return FileResult::success();
+    QList<std::optional<QString>> paths;
+    for (const NumberedEntry &entry : std::as_const(entries))
+        paths.append(entry.path);
+    const qsizetype itemIndex = indexOfPath(paths, item);
+    if (itemIndex < 0)
         return FileResult::success();
 
-    struct Step {
-        QString from;
-        QString to;
-    };
-    QList<Step> done;
-    const auto undo = [&](const FileResult &failure) {
-        for (qsizetype i = done.size() - 1; i >= 0; --i)
-            renameItem(done.at(i).to, done.at(i).from);
-        return failure;
-    };
-
+    const qsizetype mark = mDone.size();
     const QDir dir(folder);
-    QList<NumberedEntry> entries = numberedEntries(folder);
-    QString itemNow;
+    const QString itemPart = GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(entries.at(itemIndex).path));
+    QList<qsizetype> shifted;
     // First pass: every entry that moves goes to a temporary name, so that no new name can meet
     // a numbered name still in the folder.
-    for (NumberedEntry &entry : entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        NumberedEntry &entry = entries[i];
         const QString namePart = GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(entry.path));
         QString temporary;
-        if (FileItems::samePath(entry.path, item)) {
+        if (i == itemIndex) {
             temporary = dir.filePath(ShiftPrefix + namePart);
         } else {
-            const int n = entry.number;
-            int shifted = 0;
-            if (current < position && n >= current && n <= position)
-                shifted = n - 1;
-            else if (current > position && n >= position && n <= current)
-                shifted = n + 1;
-            if (shifted == 0)
+            const qint64 n = entry.number;
+            qint64 newNumber = 0;
+            if (current < position && n >= current && n <= position) {
+                newNumber = n - 1;
+            } else if (current > position && n >= position && n <= current) {
+                if (n == LargestNumber)
+                    return undoTo(mark, numberTooLarge(folder));
+                newNumber = n + 1;
+            }
+            if (newNumber == 0)
                 continue;
-            temporary = dir.filePath(ShiftPrefix + QString::number(shifted) + QLatin1Char('-') + namePart);
+            temporary = dir.filePath(ShiftPrefix + numberedName(newNumber, namePart));
+            shifted.append(i);
         }
-        const FileResult result = renameItem(entry.path, temporary);
-        if (!result)
-            return undo(result);
-        done.append({entry.path, temporary});
-        if (FileItems::samePath(entry.path, item))
-            itemNow = temporary;
+        if (const FileResult result = renameItem(entry.path, temporary); !result)
+            return undoTo(mark, result);
         entry.path = temporary;
     }
-    if (itemNow.isEmpty())
-        return undo(FileResult::success());
 
     // Second pass: the item takes its place.
-    const QString placed = dir.filePath(QString::number(position) + QLatin1Char('-') + nameOf(itemNow).mid(5));
-    if (const FileResult result = renameItem(itemNow, placed); !result)
-        return undo(result);
+    const QString placed = dir.filePath(numberedName(position, itemPart));
+    if (const FileResult result = renameItem(entries.at(itemIndex).path, placed); !result)
+        return undoTo(mark, result);
 
     // Third pass: the shifted entries drop their temporary prefix.
-    FileResult first;
-    for (const NumberedEntry &entry : std::as_const(entries)) {
-        const QString name = nameOf(entry.path);
-        if (entry.path != itemNow && name.startsWith(ShiftPrefix, Qt::CaseInsensitive))
-            note(first, renameItem(entry.path, dir.filePath(name.mid(5))));
+    for (const qsizetype i : std::as_const(shifted)) {
+        const QString &path = entries.at(i).path;
+        if (const FileResult result = renameItem(path, dir.filePath(nameOf(path).mid(ShiftPrefix.size()))); !result)
+            return undoTo(mark, result);
     }
-    return first;
+    return FileResult::success();
 }
 
 FileResult LibraryDisk::MoveFileToAnotherFolder(const QString &item, const QString &destination, int position)
 {
     if (item.isEmpty() || !FileItems::exists(item) || !isExistingFolder(destination))
         return FileResult::success();
+    if (!numberOfNumberedName(nameOf(item)))
+        return notNumbered(item);
     const QString source = folderOf(item);
-    const int highest = GetHighestPrefixUsedInFolder(destination);
+    if (sameFolder(source, destination))
+        return ReorderFileInFolder(item, position);
+    const qint64 highest = highestNumber(numberedEntries(destination));
+    if (highest == LargestNumber)
+        return numberTooLarge(destination);
     if (position < 1 || position > highest + 1)
         return FileResult::success();
-    if (FileItems::samePath(source, destination))
-        return ReorderFileInFolder(item, position);
 
-    auto operation = mRepointer.operation();
-    const auto run = [&]() -> FileResult {
+    return run({source, destination}, [&]() -> FileResult {
+        const qsizetype mark = mDone.size();
         const QString namePart = GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(item));
         const QString leaving = QDir(source).filePath(MovePrefix + namePart);
         if (const FileResult result = renameItem(item, leaving); !result)
-            return result;
+            return undoTo(mark, result);
         const QString arrived = QDir(destination).filePath(MovePrefix + namePart);
-        if (const FileResult result = renameItem(leaving, arrived); !result) {
-            renameItem(leaving, item);
-            return result;
-        }
-        const QString last = QDir(destination).filePath(QString::number(highest + 1) + QLatin1Char('-') + namePart);
-        if (const FileResult result = renameItem(arrived, last); !result) {
-            if (renameItem(arrived, leaving))
-                renameItem(leaving, item);
-            return result;
-        }
-        FileResult first = reorder(last, position);
-        note(first, renumber(source));
-        return first;
-    };
-    const FileResult result = run();
-    operation.finish();
-    return finish(result);
+        if (const FileResult result = renameItem(leaving, arrived); !result)
+            return undoTo(mark, result);
+        const QString last = QDir(destination).filePath(numberedName(highest + 1, namePart));
+        if (const FileResult result = renameItem(arrived, last); !result)
+            return undoTo(mark, result);
+        if (const FileResult result = reorder(last, position); !result)
+            return undoTo(mark, result);
+        if (const FileResult result = renumber(source); !result)
+            return undoTo(mark, result);
+        return FileResult::success();
+    });
 }
 
 FileResult LibraryDisk::DeleteFolderFromDisk(const QString &folder, const QString &name)
 {
-    auto operation = mRepointer.operation();
-    FileResult first;
-    if (isExistingFolder(folder)) {
-        AliasResolver aliases = resolver();
-        const QDir dir(folder);
-        for (const QString &entryName : FileItems::entryNames(folder)) {
-            const QString entry = dir.filePath(entryName);
+    return run({folder}, [&] {
+        FileResult first;
+        if (isExistingFolder(folder)) {
+            AliasResolver aliases = resolver();
+            const QDir dir(folder);
+            const QStringList names = FileItems::entryNames(folder);
             // An alias whose target is gone has no name to compare and never matches.
-            const auto target = aliases.resolveEntry(entry);
-            if (!target || !FileItems::sameName(nameOf(*target), name))
-                continue;
-            // Only this one level is emptied; an alias file goes as a file, its target stays.
-            if (FileItems::isFolder(entry)) {
-                const QDir inner(entry);
-                const QStringList children = FileItems::entryNames(entry);
-                for (qsizetype i = children.size() - 1; i >= 0; --i)
-                    note(first, FileItems::deleteItem(inner.filePath(children.at(i))));
+            QList<std::optional<QString>> targets;
+            for (const QString &entryName : names)
+                targets.append(aliases.resolveEntry(dir.filePath(entryName)));
+            const qsizetype found = indexOfName(targets, name);
+            if (found >= 0) {
+                aliasTargets(); // before the delete, so an alias of what goes is not taken for another
+                const QString entry = dir.filePath(names.at(found));
+                // Only this one level is emptied; an alias file goes as a file, its target stays.
+                if (FileItems::isFolder(entry)) {
+                    const QDir inner(entry);
+                    const QStringList children = FileItems::entryNames(entry);
+                    for (qsizetype i = children.size() - 1; i >= 0; --i)
+                        note(first, FileItems::deleteItem(inner.filePath(children.at(i))));
+                }
+                note(first, FileItems::deleteItem(entry));
             }
-            note(first, FileItems::deleteItem(entry));
-            break;
         }
-    }
-    note(first, renumber(folder));
-    operation.finish();
-    return finish(first);
+        note(first, renumber(folder));
+        return first;
+    });
 }
 
 FileResult LibraryDisk::UpdateSongRiffFileName(const QString &item, const QString &newName)
@@ -305,33 +370,29 @@ FileResult LibraryDisk::UpdateSongRiffFileName(const QString &item, const QStrin
     if (!riffFolder || !isExistingFolder(*riffFolder))
         return FileResult::success();
 
-    // The aliases are found while they still lead to the folder under its old name; matching is
-    // by target, so another riff's alias of the same name is left alone.
-    AliasResolver aliases = resolver();
-    QStringList found;
-    const auto collect = [&](const QString &holder) {
-        const QDir dir(holder);
-        for (const QString &entryName : FileItems::entryNames(holder)) {
-            const QString entry = dir.filePath(entryName);
-            const auto target = aliases.resolveEntry(entry);
-            if (target && !FileItems::samePath(entry, *target) && FileItems::samePath(*target, *riffFolder))
-                found << entry;
+    return run({mFolders.AllRiffsFolder}, [&] {
+        // The aliases are found while they still lead to the folder under its old name; matching is
+        // by target, so another riff's alias of the same name is left alone, and so is the alias of
+        // a riff whose name differs only in letter case.
+        const QString riff = QDir::cleanPath(*riffFolder);
+        QStringList found;
+        for (const AliasTarget &target : aliasTargets().value_or(QList<AliasTarget>())) {
+            if (target.target == riff || (FileItems::samePath(target.target, riff) && sameEntry(target.target, riff)))
+                found << target.alias;
         }
-    };
-    for (const QString &holder : aliasHolders())
-        collect(holder);
 
-    const auto renamed = [&](const QString &path) {
-        return QDir(folderOf(path)).filePath(GetLeadingNumberOfName(nameOf(path)) + QLatin1Char('-') + newName);
-    };
-    auto operation = mRepointer.operation();
-    FileResult first = renameItem(*riffFolder, renamed(*riffFolder));
-    if (first) {
-        for (const QString &alias : std::as_const(found))
-            note(first, renameItem(alias, renamed(alias)));
-    }
-    operation.finish();
-    return finish(first);
+        const auto renamed = [&](const QString &path) {
+            return QDir(folderOf(path)).filePath(GetLeadingNumberOfName(nameOf(path)) + QLatin1Char('-') + newName);
+        };
+        const qsizetype mark = mDone.size();
+        if (const FileResult result = renameItem(riff, renamed(riff)); !result)
+            return undoTo(mark, result);
+        for (const QString &alias : std::as_const(found)) {
+            if (const FileResult result = renameItem(alias, renamed(alias)); !result)
+                return undoTo(mark, result);
+        }
+        return FileResult::success();
+    });
 }
 
 bool LibraryDisk::mayBeAliasTarget(const QString &path) const
@@ -345,37 +406,115 @@ bool LibraryDisk::mayBeAliasTarget(const QString &path) const
     return true;
 }
 
+QList<LibraryDisk::AliasTarget> LibraryDisk::aliasesLeadingInto(const QStringList &folders) const
+{
+    QList<AliasTarget> targets;
+    const QString root = mFolders.ApplicationDocumentsFolder;
+    if (root.isEmpty() || folders.isEmpty())
+        return targets;
+    // An alias of an item of the library is resolved in the folder its relative path names (or,
+    // for a link to a file in a riff, below it), so only those can lead into these folders.
+    const QDir rootDir(root);
+    QStringList prefixes;
+    for (const QString &folder : folders)
+        prefixes << QDir::cleanPath(folder) + QLatin1Char('/');
+    const auto leadsInto = [&](const QString &recorded) {
+        return std::any_of(prefixes.cbegin(), prefixes.cend(), [&](const QString &prefix) {
+            return recorded.startsWith(prefix, Qt::CaseInsensitive);
+        });
+    };
+    AliasResolver aliases = resolver();
+    for (const QString &holder : aliasHolders()) {
+        const QDir dir(holder);
+        for (const QString &entryName : FileItems::entryNames(holder)) {
+            const QString entry = dir.filePath(entryName);
+            const auto record = readAliasFile(entry);
+            if (!record || record->relative.isEmpty()
+                || !leadsInto(QDir::cleanPath(rootDir.filePath(record->relative))))
+                continue;
+            if (const auto target = aliases.resolveRecord(*record))
+                targets.append({entry, *record, QDir::cleanPath(*target)});
+        }
+    }
+    return targets;
+}
+
+void LibraryDisk::noteAliasTargets(const QStringList &folders)
+{
+    mWatched.clear();
+    mAliasTargets.reset();
+    if (mFolders.ApplicationDocumentsFolder.isEmpty())
+        return;
+    for (const QString &folder : folders) {
+        if (isExistingFolder(folder) && mayBeAliasTarget(QDir(folder).filePath(QStringLiteral("x"))))
+            mWatched << QDir::cleanPath(folder);
+    }
+}
+
+const std::optional<QList<LibraryDisk::AliasTarget>> &LibraryDisk::aliasTargets()
+{
+    // Taken once, before anything is renamed; an operation that renames nothing reads no alias.
+    if (!mAliasTargets && !mWatched.isEmpty())
+        mAliasTargets = aliasesLeadingInto(mWatched);
+    return mAliasTargets;
+}
+
+void LibraryDisk::rewriteAlias(const QString &alias, const AliasRecord &record, const QString &target)
+{
+    const QString root = mFolders.ApplicationDocumentsFolder;
+    AliasRecord updated = record;
+    updated.absolute = target;
+    updated.name = nameOf(target);
+    updated.relative = aliasRelativePath(target, root);
+    // The target's device and inode as they are now: those recorded may be stale (a copied or
+    // restored library), and a stale inode could lead to another riff later.
+    if (const auto now = aliasRecordFor(target, root)) {
+        updated.device = now->device;
+        updated.inode = now->inode;
+    }
+    note(mAliasFailure, FolderItemHelpers::writeWholeFile(alias, aliasFileContents(updated)));
+}
+
 void LibraryDisk::rewriteAliases(const PathMapping &mapping)
 {
     const QString root = mFolders.ApplicationDocumentsFolder;
-    const bool needed = std::any_of(mapping.renames().cbegin(), mapping.renames().cend(),
-                                    [&](const QPair<QString, QString> &rename) { return mayBeAliasTarget(rename.first); });
-    if (!needed || root.isEmpty())
+    if (root.isEmpty())
         return;
 
-    const auto rewriteIn = [&](const QString &holder) {
+    if (mAliasTargets) {
+        // Where each alias led when the operation began, followed through its renames: right also
+        // for an alias whose recorded path was out of date.
+        for (const AliasTarget &target : std::as_const(*mAliasTargets)) {
+            const auto moved = mapping.map(target.target);
+            if (!moved)
+                continue;
+            const QString alias = mapping.mapped(target.alias);
+            const auto record = readAliasFile(alias);
+            if (record && *record == target.record)
+                rewriteAlias(alias, *record, *moved);
+        }
+        return;
+    }
+
+    const bool needed = std::any_of(mapping.renames().cbegin(), mapping.renames().cend(),
+                                    [&](const QPair<QString, QString> &rename) { return mayBeAliasTarget(rename.first); });
+    if (!needed)
+        return;
+    for (const QString &holder : aliasHolders()) {
         const QDir dir(holder);
         for (const QString &entryName : FileItems::entryNames(holder)) {
             const QString entry = dir.filePath(entryName);
             const auto record = readAliasFile(entry);
             if (!record)
                 continue;
-            std::optional<QString> moved;
-            if (!record->relative.isEmpty())
-                moved = mapping.map(QDir(root).filePath(record->relative));
-            if (!moved && !record->absolute.isEmpty())
-                moved = mapping.map(record->absolute);
-            if (!moved)
-                continue;
-            AliasRecord updated = *record;
-            updated.absolute = *moved;
-            updated.name = nameOf(*moved);
-            updated.relative = aliasRelativePath(*moved, root);
-            note(mAliasFailure, FolderItemHelpers::writeWholeFile(entry, aliasFileContents(updated)));
+            // An item of the library is known by its relative path only, never by the absolute one
+            // (in a copied library that names the original).
+            const auto moved = record->relative.isEmpty() ? mapping.map(record->absolute)
+                                                          : mapping.map(QDir(root).filePath(record->relative));
+            if (moved)
+                rewriteAlias(entry, *record, *moved);
         }
-    };
-    for (const QString &holder : aliasHolders())
-        rewriteIn(holder);
+    }
 }
 
 QStringList LibraryDisk::aliasHolders() const

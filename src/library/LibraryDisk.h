@@ -1,10 +1,13 @@
 #pragma once
 
+#include "library/AliasFile.h"
 #include "library/AliasResolver.h"
 #include "platform/FileItems.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 #include <optional>
 
@@ -18,9 +21,12 @@ class PathRepointer;
 ///
 /// Every rename goes through the rename journal, so that list rows, riff records, the open riff
 /// and the alias files pointing at a renamed item follow it; the alias files are rewritten here,
-/// once per operation. Renames never replace an entry. Each operation returns the first failure
-/// in words a user can read; the journal only hears of renames that happened, so memory and disk
-/// agree whatever failed.
+/// once per operation, each recording its target's current device and inode. Renames never replace
+/// an entry, and a rename that is refused undoes the renames the operation made before it, so the
+/// library is left as it was. Only numbered names ("<digits>-<name part>") are renumbered, reordered
+/// or moved; numbers are computed in 64 bits. Names are compared exactly first (see ExactNames.h).
+/// Each operation returns the first failure in words a user can read; the journal only hears of
+/// renames that happened (and of their undoing), so memory and disk agree whatever failed.
 class LibraryDisk {
 public:
     /// Works on the folders the window binds (read at each call) and notes renames in `repointer`.
@@ -29,31 +35,34 @@ public:
     LibraryDisk(const LibraryDisk &) = delete;
     LibraryDisk &operator=(const LibraryDisk &) = delete;
 
-    /// Renames the folder's numbered entries 1, 2, 3 ... in the order of their numbers; entries
-    /// without a number stay. Does nothing for a missing folder. A refused rename leaves that entry
-    /// as it was; the others go on.
+    /// Renames the folder's numbered entries 1, 2, 3 ... in the order of their numbers; other
+    /// entries stay. Does nothing for a missing folder. A refused rename stops the renumbering and
+    /// undoes it.
     FileResult RenumberFilesInFolder(const QString &folder);
 
     /// Gives the numbered entry `item` the number `position` in its folder, shifting the entries in
-    /// between by one (through "temp-" names). Does nothing when the item is missing or unnumbered,
-    /// already has that number, or the position is below 1 or above the folder's highest number.
-    /// When a rename to a temporary name is refused, every rename made is undone.
+    /// between by one (through "temp-" names). Does nothing when the item is missing, already has
+    /// that number, or the position is below 1 or above the folder's highest number; an item whose
+    /// name is not numbered is refused with a message. When a rename is refused, every rename made
+    /// is undone.
     FileResult ReorderFileInFolder(const QString &item, int position);
 
     /// Moves the numbered entry `item` into `destination` with the number `position` (through a
     /// "Temp-" name) and renumbers the folder it left. Does nothing when either is missing or the
-    /// position is below 1 or above the destination's highest number plus 1. A refused move puts
-    /// the item back under its own name.
+    /// position is below 1 or above the destination's highest number plus 1; an unnumbered item, or
+    /// a number beyond 64 bits, is refused with a message. A refused rename undoes the whole move.
     FileResult MoveFileToAnotherFolder(const QString &item, const QString &destination, int position);
 
-    /// Removes the first entry of `folder` whose name, once an alias is followed, is `name`: an
-    /// alias file as itself (never its target), anything else with its own entries (one level),
-    /// then renumbers the folder, also when nothing matched.
+    /// Removes the first entry of `folder` whose name, once an alias is followed, is `name` (letter
+    /// case ignored only when no entry matches exactly): an alias file as itself (never its target),
+    /// anything else with its own entries (one level), then renumbers the folder, also when nothing
+    /// matched.
     FileResult DeleteFolderFromDisk(const QString &folder, const QString &name);
 
     /// Renames the riff folder named like `item` in "3-RIFFS - ALL" and every alias of it in
     /// "4-RIFFS - UNUSED" and in every song to "<its own number>-<newName>". Refuses a name that
-    /// cannot be one path component or holds a TAB, line break or ";".
+    /// cannot be one path component or holds a TAB, line break or ";". A refused rename undoes the
+    /// others.
     FileResult UpdateSongRiffFileName(const QString &item, const QString &newName);
 
     /// Renames or moves one entry (same file system), never replacing, and notes it in the journal.
@@ -63,14 +72,36 @@ public:
     /// cannot be made (see CreateAliasFile in AliasFiles.h).
     std::optional<QString> CreateAliasFile(const QString &item, const QString &destinationFolder) const;
 
-    /// A resolver for the bound library root.
+    /// A resolver for the bound library root that keeps its folder maps, for one operation: make a
+    /// new one after the library changed.
     AliasResolver resolver() const;
 
 private:
+    struct Rename {
+        QString from;
+        QString to;
+    };
+    // An alias that may lead into a folder an operation renames in, with its target before.
+    struct AliasTarget {
+        QString alias;
+        AliasRecord record;
+        QString target;
+    };
+
     FileResult renumber(const QString &folder);
-    FileResult reorder(const QString &item, int position);
+    FileResult reorder(const QString &item, qint64 position);
+    FileResult undoTo(qsizetype mark, FileResult failure);
+    // Runs one operation that renames entries of `renamedIn`: one journal operation, the aliases
+    // that may lead there noted first, the alias failure joined at the end.
+    FileResult run(const QStringList &renamedIn, const std::function<FileResult()> &body);
     FileResult finish(FileResult result);
+    QList<AliasTarget> aliasesLeadingInto(const QStringList &folders) const;
+    // Notes the folders of the operation that aliases may lead into; aliasTargets() resolves those
+    // aliases when first asked (at the latest before the first rename).
+    void noteAliasTargets(const QStringList &folders);
+    const std::optional<QList<AliasTarget>> &aliasTargets();
     void rewriteAliases(const PathMapping &mapping);
+    void rewriteAlias(const QString &alias, const AliasRecord &record, const QString &target);
     bool mayBeAliasTarget(const QString &path) const;
     // "4-RIFFS - UNUSED" and every song folder: the folders that hold riff aliases.
     QStringList aliasHolders() const;
@@ -79,6 +110,10 @@ private:
     PathRepointer &mRepointer;
     int mSubscription = 0;
     FileResult mAliasFailure;
+    int mRunning = 0;
+    QList<Rename> mDone; // the renames of the running operation, for undoing
+    QStringList mWatched; // folders of the running operation that aliases may lead into
+    std::optional<QList<AliasTarget>> mAliasTargets; // taken before the running operation's first rename
 };
 
 /// Why `name` cannot be the name part of a library item; none when it can. A name part becomes

@@ -62,6 +62,20 @@ int leadingNumberOfName(const QString &name)
     return int(value);
 }
 
+std::optional<qint64> numberOfNumberedName(const QString &name)
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    qint64 value = 0;
+    qsizetype i = 0;
+    for (; i < name.size() && name.at(i) >= QLatin1Char('0') && name.at(i) <= QLatin1Char('9'); ++i) {
+        const int digit = name.at(i).unicode() - '0';
+        value = value > (largest - digit) / 10 ? largest : value * 10 + digit;
+    }
+    if (i == 0 || i >= name.size() || name.at(i) != Dash || value == 0)
+        return std::nullopt;
+    return value;
+}
+
 namespace GlobalFunctions {
 
 QString RemoveLeadingNumberAndDash(const QString &name)

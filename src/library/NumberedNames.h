@@ -20,6 +20,12 @@ QString GetLeadingNumberOfName(const QString &name);
 /// Numbers too large for an int count as the largest int.
 int leadingNumberOfName(const QString &name);
 
+/// The number of a numbered name, one of the form "<digits>-<name part>": the value of its digits,
+/// computed in 64 bits (a number too large for that counts as the largest one); none for any other
+/// name ("2024 Tour setlist", "temp-3-A") and for the number 0. Only numbered names are renumbered,
+/// reordered and moved.
+std::optional<qint64> numberOfNumberedName(const QString &name);
+
 namespace GlobalFunctions {
 
 /// The name part: the text after the first "-"; empty when the name has no "-".

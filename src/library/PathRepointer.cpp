@@ -1,5 +1,7 @@
 #include "library/PathRepointer.h"
 
+#include "platform/FileItems.h"
+
 #include <QDir>
 
 namespace lumicord {
@@ -39,22 +41,32 @@ QString foldedPath(const QString &path)
     return folded;
 }
 
+void PathMapping::setCurrent(const QString &original, const QString &current)
+{
+    if (!mCurrentOf.contains(original)) {
+        ++mOriginalLengths[int(original.size())];
+        const QString folded = foldedPath(original);
+        const auto it = mOriginalOfFolded.constFind(folded);
+        // Two originals that differ only in letter case: neither is guessed from a third spelling.
+        mOriginalOfFolded.insert(folded, it == mOriginalOfFolded.constEnd() ? original : QString());
+    }
+    mCurrentOf.insert(original, current);
+}
+
 void PathMapping::add(const QString &oldPath, const QString &newPath)
 {
     const QString oldClean = QDir::cleanPath(oldPath);
     const QString newClean = QDir::cleanPath(newPath);
-    const QString oldKey = foldedPath(oldClean);
-    const QString newKey = foldedPath(newClean);
     mRenames.append({oldClean, newClean});
 
     // Where the renamed item was before the operation: it may have been renamed already, or lie in
     // a folder that was.
     QString original = oldClean;
-    for (qsizetype end = oldKey.size(); end > 0; end = oldKey.lastIndexOf(QLatin1Char('/'), end - 1)) {
-        const auto it = mMovedAt.constFind(oldKey.left(end));
+    for (qsizetype end = oldClean.size(); end > 0; end = oldClean.lastIndexOf(QLatin1Char('/'), end - 1)) {
+        const auto it = mMovedAt.constFind(oldClean.left(end));
         if (it != mMovedAt.constEnd()) {
             original = it->original + oldClean.mid(end);
-            if (end == oldKey.size())
+            if (end == oldClean.size())
                 mMovedAt.erase(it);
             break;
         }
@@ -64,23 +76,20 @@ void PathMapping::add(const QString &oldPath, const QString &newPath)
 
     // Items renamed earlier inside the renamed folder move along with it.
     QList<QPair<QString, Moved>> inside;
-    const QString from = oldKey + QLatin1Char('/');
-    const QString to = oldKey + QLatin1Char('0'); // '0' follows '/'
+    const QString from = oldClean + QLatin1Char('/');
+    const QString to = oldClean + QLatin1Char('0'); // '0' follows '/'
     for (auto it = mMovedAt.lowerBound(from); it != mMovedAt.end() && it.key() < to;) {
         Moved moved = it.value();
         moved.current = newClean + moved.current.mid(oldClean.size());
-        inside.append({newKey + it.key().mid(oldKey.size()), moved});
-        mCurrentOf.insert(foldedPath(moved.original), moved.current);
+        inside.append({newClean + it.key().mid(oldClean.size()), moved});
+        setCurrent(moved.original, moved.current);
         it = mMovedAt.erase(it);
     }
     for (const auto &[key, moved] : std::as_const(inside))
         mMovedAt.insert(key, moved);
 
-    mMovedAt.insert(newKey, {original, newClean});
-    const QString originalKey = foldedPath(original);
-    if (!mCurrentOf.contains(originalKey))
-        ++mOriginalLengths[int(originalKey.size())];
-    mCurrentOf.insert(originalKey, newClean);
+    mMovedAt.insert(newClean, {original, newClean});
+    setCurrent(original, newClean);
 }
 
 std::optional<QString> PathMapping::map(const QString &path) const
@@ -88,20 +97,36 @@ std::optional<QString> PathMapping::map(const QString &path) const
     if (mCurrentOf.isEmpty() || path.isEmpty())
         return std::nullopt;
     const QString clean = QDir::cleanPath(path);
-    const QString key = foldedPath(clean);
+    const auto result = [&](const QString &current, qsizetype length) -> std::optional<QString> {
+        const QString moved = current + clean.mid(length);
+        if (moved == clean)
+            return std::nullopt;
+        return moved;
+    };
     // Only lengths that some renamed path has are worth a look; the longest match wins.
+    for (auto it = mOriginalLengths.constEnd(); it != mOriginalLengths.constBegin();) {
+        --it;
+        const qsizetype length = it.key();
+        if (length > clean.size() || !startsWithFolder(clean, length))
+            continue;
+        const auto found = mCurrentOf.constFind(clean.left(length));
+        if (found != mCurrentOf.constEnd())
+            return result(found.value(), length);
+    }
+    // No renamed path is this one exactly. One that differs only in letter case is taken for it
+    // only while nothing is spelt like it on disk: an entry there is another item, not the renamed one.
+    const QString key = foldedPath(clean);
     for (auto it = mOriginalLengths.constEnd(); it != mOriginalLengths.constBegin();) {
         --it;
         const qsizetype length = it.key();
         if (length > key.size() || !startsWithFolder(key, length))
             continue;
-        const auto found = mCurrentOf.constFind(key.left(length));
-        if (found == mCurrentOf.constEnd())
+        const auto found = mOriginalOfFolded.constFind(key.left(length));
+        if (found == mOriginalOfFolded.constEnd())
             continue;
-        const QString result = found.value() + clean.mid(length);
-        if (result == clean)
+        if (found.value().isEmpty() || FileItems::exists(clean.left(length)))
             return std::nullopt;
-        return result;
+        return result(mCurrentOf.value(found.value()), length);
     }
     return std::nullopt;
 }

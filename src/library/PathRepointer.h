@@ -12,8 +12,10 @@
 namespace lumicord {
 
 /// The renames of one library operation, composed: where each path that existed before the
-/// operation lies after it. Paths are absolute and compared without regard to letter case; a
-/// path inside a renamed folder moves with it.
+/// operation lies after it. Paths are absolute and compared exactly; a path inside a renamed folder
+/// moves with it. A path that differs from a renamed one only in letter case follows it only when
+/// no renamed path matches it exactly and nothing on disk is spelt like it, so that of "2-Foo" and
+/// "2-foo" only the one renamed moves.
 class PathMapping {
 public:
     /// True when nothing was renamed.
@@ -38,10 +40,13 @@ private:
         QString current;
     };
 
+    void setCurrent(const QString &original, const QString &current);
+
     QList<QPair<QString, QString>> mRenames;
-    QHash<QString, QString> mCurrentOf;  // folded original path -> current path
-    QMap<QString, Moved> mMovedAt;       // folded current path -> the item now there
-    QMap<int, int> mOriginalLengths;     // lengths of the keys of mCurrentOf, with their counts
+    QHash<QString, QString> mCurrentOf;        // original path -> current path
+    QHash<QString, QString> mOriginalOfFolded; // folded original path -> original; empty when two share it
+    QMap<QString, Moved> mMovedAt;             // current path -> the item now there
+    QMap<int, int> mOriginalLengths;           // lengths of the keys of mCurrentOf, with their counts
 };
 
 /// The rename journal: the one place that hears of every rename the library makes on disk and

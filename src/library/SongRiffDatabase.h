@@ -23,13 +23,15 @@ public:
     void append(SongRiffPtr riff) { mRiffs.append(std::move(riff)); }
 
     /// Puts the open riff in place of its entry: the first entry of the same folder when the open
-    /// riff has one, else the first of the same name (letter case ignored). Returns whether an entry
-    /// was replaced; an open riff without an entry is not added.
+    /// riff has one (compared exactly first, see ExactNames.h), else the first of the same name
+    /// (exactly, then ignoring letter case). Returns whether an entry was replaced; an open riff
+    /// without an entry is not added.
     bool SaveSelectedSongRiffSettingsToSongRiffDatabase(const SongRiffPtr &selectedSongRiff);
 
     /// Removes this record (by identity); returns whether it was there.
     bool removeRiff(const SongRiff *riff);
-    /// Removes the first record whose folder is `folder`; returns whether there was one.
+    /// Removes the first record whose folder is `folder` (compared exactly first); returns whether
+    /// there was one.
     bool removeRiffInFolder(const QString &folder);
 
 private:

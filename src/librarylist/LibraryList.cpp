@@ -2,6 +2,7 @@
 
 #include "library/AliasFiles.h"
 #include "library/AliasResolver.h"
+#include "library/ExactNames.h"
 #include "library/ItemReference.h"
 #include "library/LibraryFolders.h"
 #include "library/MiscHelpers.h"
@@ -94,6 +95,15 @@ QString emptyFieldsAfter(int count)
     return QString(count, QLatin1Char(';'));
 }
 
+// True when a row's item `target` is the item at `path`: the same path exactly, or one differing only
+// in letter case when nothing is spelt as `path` ("2-Foo" and "2-foo" are two riffs).
+bool isItemAt(const QString &target, const QString &path)
+{
+    const QString a = QDir::cleanPath(target);
+    const QString b = QDir::cleanPath(path);
+    return a == b || (FileItems::samePath(a, b) && caseVariantMayStandFor(b, a));
+}
+
 } // namespace
 
 LibraryList::LibraryList(const LibraryFolders &folders, SongRiffDatabase &database, PathRepointer &repointer)
@@ -126,14 +136,15 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
     // One resolver for the whole build keeps each folder's device-and-inode map, so an alias whose
     // path is out of date costs one scan of its folder, not one per alias.
     AliasResolver aliases(root, true);
-    // A riff's info file is read once, however many songs use the riff.
+    // A riff's info file is read once, however many songs use the riff. Keyed by the exact path:
+    // "2-Foo" and "2-foo" are two riffs.
     struct RiffRead {
         SongRiff riff;
         bool read = false;
     };
     QHash<QString, RiffRead> riffsRead;
     const auto readRiff = [&](const QString &folder) {
-        const QString key = foldedPath(folder);
+        const QString key = QDir::cleanPath(folder);
         auto it = riffsRead.find(key);
         if (it == riffsRead.end()) {
             RiffRead entry;
@@ -390,7 +401,7 @@ std::optional<QString> LibraryList::resolvedItemOf(const FakeFolderItemRow2 &nod
 bool LibraryList::standsFor(const FakeFolderItemRow2 &node, const QString &path) const
 {
     const auto target = resolvedItemOf(node);
-    return target && FileItems::samePath(*target, path);
+    return target && isItemAt(*target, path);
 }
 
 bool LibraryList::cellStandsFor(int row, const QString &path) const
@@ -400,7 +411,7 @@ bool LibraryList::cellStandsFor(int row, const QString &path) const
     if (node && reference == node->folderItemString())
         return standsFor(*node, path);
     const auto target = resolveReference(reference);
-    return target && FileItems::samePath(*target, path);
+    return target && isItemAt(*target, path);
 }
 
 void LibraryList::repoint(const PathMapping &mapping)

@@ -71,7 +71,7 @@ public:
     const QHash<QString, QString> &ExternalFileIconDictionary() const { return mIcons; }
 
     /// Writes `value` into field `field` of every node, and into that cell of every shown row,
-    /// whose item (an alias followed) is at `path`.
+    /// whose item (an alias followed) is at `path` (compared exactly first, see ExactNames.h).
     void UpdateLibraryListData(const QString &path, int field, const QString &value);
 
     /// Points every row whose reference names `oldPath` (or lies inside it) at `item` instead.

@@ -5,6 +5,7 @@
 #include "library/AliasResolver.h"
 #include "library/LibraryDisk.h"
 #include "library/PathRepointer.h"
+#include "library/RiffInfoFile.h"
 
 #include "TestMain.h"
 
@@ -29,6 +30,46 @@ quint64 inodeOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
 }
 
+LibraryFolders foldersAt(const QString &root)
+{
+    LibraryFolders folders;
+    const QDir dir(root);
+    folders.ApplicationDocumentsFolder = root;
+    folders.CompletedSongsFolder = dir.filePath(QStringLiteral("1-SONGS - COMPLETED"));
+    folders.InProgressSongsFolder = dir.filePath(QStringLiteral("2-SONGS - IN PROGRESS"));
+    folders.AllRiffsFolder = dir.filePath(QStringLiteral("3-RIFFS - ALL"));
+    folders.UnusedRiffsFolder = dir.filePath(QStringLiteral("4-RIFFS - UNUSED"));
+    return folders;
+}
+
+// The keywords of the riff an entry leads to: which riff it is, whatever its folder is called now.
+QString riffOf(const QString &root, const QString &entry)
+{
+    SongRiff riff;
+    riff.SongRiffFolder = AliasResolver(root).resolveEntry(entry).value_or(QString());
+    return OpenInfoFileToSongRiff(riff) ? riff.Keywords : QString();
+}
+
+// Two folders trade their inode numbers and keep their names and contents: what a library restored
+// in place looks like when the file system hands freed inode numbers to other folders.
+void tradeInodes(const QString &a, const QString &b)
+{
+    const QString parking = a + QStringLiteral(".parking");
+    const QString contents = a + QStringLiteral(".contents");
+    QVERIFY(QDir().rename(a, parking));
+    QVERIFY(QDir().rename(b, a));
+    QVERIFY(QDir().rename(parking, b));
+    QVERIFY(QDir().mkdir(contents));
+    const auto moveAll = [](const QString &from, const QString &to) {
+        for (const QString &name : FileItems::entryNames(from))
+            QVERIFY(QDir().rename(QDir(from).filePath(name), QDir(to).filePath(name)));
+    };
+    moveAll(a, contents);
+    moveAll(b, a);
+    moveAll(contents, b);
+    QVERIFY(QDir().rmdir(contents));
+}
+
 } // namespace
 
 class AliasFilesTest : public QObject {
@@ -45,8 +86,13 @@ private slots:
     void resolvesAfterChangesOutsideTheProgram();
     void resolvesInCopiedLibrary();
     void relativePathStaysInsideLibrary();
+    void copiedOrRestoredLibraryKeepsItsRiffs_data();
+    void copiedOrRestoredLibraryKeepsItsRiffs();
+    void renamedOutsideTheProgram();
+    void sameBareNameRenumberedBeforeTheAliasesWereRewritten();
     void aliasFileInFolder();
     void riffFolderInSong();
+    void caseVariantsInASong();
     void riffInSong();
     void externallyLinkedFile_data();
     void externallyLinkedFile();
@@ -235,6 +281,136 @@ void AliasFilesTest::relativePathStaysInsideLibrary()
     QCOMPARE(AliasResolver(f.lib.root()).resolveAlias(alias), std::nullopt);
 }
 
+void AliasFilesTest::copiedOrRestoredLibraryKeepsItsRiffs_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("copied beside it") << "copy";
+    // Deleted and copied back from a backup: same paths, new inodes, some perhaps reused.
+    QTest::newRow("restored from a backup") << "backup";
+    // The inode numbers that a restore hands to other riffs, made certain.
+    QTest::newRow("restored, inodes reused") << "reuse";
+}
+
+void AliasFilesTest::copiedOrRestoredLibraryKeepsItsRiffs()
+{
+    QFETCH(QString, how);
+
+    FixtureLibrary f;
+    const QStringList names{"A", "B", "C", "D"};
+    QStringList riffs;
+    for (int i = 0; i < names.size(); ++i)
+        riffs << f.riff(i + 1, names.at(i), 0, names.at(i));
+    const QString song = f.song(true, 1, QStringLiteral("Song"));
+    for (int i = 0; i < names.size(); ++i)
+        f.alias(riffs.at(i), song, i + 1);
+    f.alias(riffs.at(3), f.folders.UnusedRiffsFolder, 1);
+    const QMap<QString, QByteArray> originalAliases{
+        {QStringLiteral("3-C"), contentsOf(QDir(song).filePath(QStringLiteral("3-C")))},
+        {QStringLiteral("4-D"), contentsOf(QDir(song).filePath(QStringLiteral("4-D")))}};
+
+    QString root = f.lib.root();
+    const QString beside = QFileInfo(root).path() + QStringLiteral("/Copy");
+    if (how == QLatin1String("reuse")) {
+        tradeInodes(riffs.at(0), riffs.at(2));
+        tradeInodes(riffs.at(1), riffs.at(3));
+    } else if (how == QLatin1String("backup")) {
+        QVERIFY(FileItems::copyNoOverwrite(root, beside));
+        QVERIFY(FileItems::deleteTree(root));
+        QVERIFY(FileItems::copyNoOverwrite(beside, root));
+    } else {
+        root = beside;
+        QVERIFY(FileItems::copyNoOverwrite(f.lib.root(), root));
+    }
+    const LibraryFolders folders = foldersAt(root);
+    const QString songHere = QDir(folders.CompletedSongsFolder).filePath(QStringLiteral("1-Song"));
+
+    // Every alias leads to its own riff of this library.
+    for (int i = 0; i < names.size(); ++i) {
+        const QString alias = QDir(songHere).filePath(QStringLiteral("%1-%2").arg(i + 1).arg(names.at(i)));
+        QCOMPARE(AliasResolver(root).resolveAlias(alias),
+                 std::optional<QString>(QDir(folders.AllRiffsFolder).filePath(QStringLiteral("%1-%2").arg(i + 1).arg(names.at(i)))));
+    }
+
+    // Operations act on this library's riffs, and every alias they rewrite records its riff as it is now.
+    PathRepointer journal;
+    LibraryDisk disk(folders, journal);
+    QVERIFY(disk.DeleteFolderFromDisk(songHere, QStringLiteral("1-A")));
+    QCOMPARE(FixtureLibrary::names(songHere), (QStringList{"1-B", "2-C", "3-D"}));
+    QVERIFY(disk.DeleteFolderFromDisk(folders.AllRiffsFolder, QStringLiteral("1-A")));
+    QCOMPARE(FixtureLibrary::names(folders.AllRiffsFolder), (QStringList{"1-B", "2-C", "3-D"}));
+    const QList<QPair<QString, QString>> aliases{{QDir(songHere).filePath(QStringLiteral("1-B")), QStringLiteral("1-B")},
+                                                 {QDir(songHere).filePath(QStringLiteral("2-C")), QStringLiteral("2-C")},
+                                                 {QDir(songHere).filePath(QStringLiteral("3-D")), QStringLiteral("3-D")},
+                                                 {QDir(folders.UnusedRiffsFolder).filePath(QStringLiteral("1-D")), QStringLiteral("3-D")}};
+    for (const auto &[alias, riffName] : aliases) {
+        const QString riff = QDir(folders.AllRiffsFolder).filePath(riffName);
+        const auto record = readAliasFile(alias);
+        QVERIFY(record);
+        QCOMPARE(record->relative, QStringLiteral("3-RIFFS - ALL/") + riffName);
+        QCOMPARE(record->absolute, riff);
+        QCOMPARE(record->inode, inodeOf(riff));
+        QCOMPARE(riffOf(root, alias), riffName.mid(2));
+    }
+    if (how == QLatin1String("copy")) {
+        // The original was not touched.
+        QCOMPARE(FixtureLibrary::names(f.folders.AllRiffsFolder), (QStringList{"1-A", "2-B", "3-C", "4-D"}));
+        QCOMPARE(FixtureLibrary::names(song), (QStringList{"1-A", "2-B", "3-C", "4-D"}));
+        for (auto it = originalAliases.cbegin(); it != originalAliases.cend(); ++it)
+            QCOMPARE(contentsOf(QDir(song).filePath(it.key())), it.value());
+    }
+}
+
+void AliasFilesTest::renamedOutsideTheProgram()
+{
+    FixtureLibrary f;
+    const QString riff = f.riff(5, QStringLiteral("Blues"), 0, QStringLiteral("blues"));
+    const QString alias = f.alias(riff, f.folders.UnusedRiffsFolder, 1);
+    const QString renamed = f.lib.path(QStringLiteral("3-RIFFS - ALL/5-Jazz"));
+    QVERIFY(QDir().rename(riff, renamed));
+    QCOMPARE(AliasResolver(f.lib.root()).resolveAlias(alias), std::optional<QString>(renamed));
+
+    // Renamed by the program afterwards: the alias follows, and records where its riff is now.
+    PathRepointer journal;
+    LibraryDisk disk(f.folders, journal);
+    QVERIFY(disk.UpdateSongRiffFileName(renamed, QStringLiteral("Swing")));
+    const QString now = f.lib.path(QStringLiteral("3-RIFFS - ALL/5-Swing"));
+    const QString aliasNow = f.lib.path(QStringLiteral("4-RIFFS - UNUSED/1-Swing"));
+    QCOMPARE(readAliasFile(aliasNow)->relative, QStringLiteral("3-RIFFS - ALL/5-Swing"));
+    QCOMPARE(AliasResolver(f.lib.root()).resolveAlias(aliasNow), std::optional<QString>(now));
+}
+
+void AliasFilesTest::sameBareNameRenumberedBeforeTheAliasesWereRewritten()
+{
+    FixtureLibrary f;
+    const QString x = f.riff(1, QStringLiteral("X"));
+    const QString first = f.riff(2, QStringLiteral("Foo"), 0, QStringLiteral("first"));
+    const QString second = f.riff(3, QStringLiteral("Foo"), 0, QStringLiteral("second"));
+    f.riff(4, QStringLiteral("Z"));
+    const QString song = f.song(false, 1, QStringLiteral("Song"));
+    const QString toFirst = f.alias(first, song, 1);
+    QVERIFY(FileItems::renameNoReplace(f.alias(second, song, 2), QDir(song).filePath(QStringLiteral("2-Foo second"))));
+    const QString toSecond = QDir(song).filePath(QStringLiteral("2-Foo second"));
+
+    // Riff 1 deleted and the riffs renumbered, but the aliases were never rewritten (a crash): the
+    // alias of the first "Foo" names "2-Foo", where the second one is now.
+    QVERIFY(QDir(x).removeRecursively());
+    QVERIFY(FileItems::renameNoReplace(first, f.lib.path(QStringLiteral("3-RIFFS - ALL/1-Foo"))));
+    QVERIFY(FileItems::renameNoReplace(second, f.lib.path(QStringLiteral("3-RIFFS - ALL/2-Foo"))));
+    QVERIFY(FileItems::renameNoReplace(f.lib.path(QStringLiteral("3-RIFFS - ALL/4-Z")), f.lib.path(QStringLiteral("3-RIFFS - ALL/3-Z"))));
+    QCOMPARE(riffOf(f.lib.root(), toFirst), QStringLiteral("first"));
+    QCOMPARE(riffOf(f.lib.root(), toSecond), QStringLiteral("second"));
+
+    // The program renumbers them again: each alias is rewritten to the riff it led to.
+    PathRepointer journal;
+    LibraryDisk disk(f.folders, journal);
+    QVERIFY(disk.ReorderFileInFolder(f.lib.path(QStringLiteral("3-RIFFS - ALL/3-Z")), 1));
+    QCOMPARE(FixtureLibrary::names(f.folders.AllRiffsFolder), (QStringList{"1-Z", "2-Foo", "3-Foo"}));
+    QCOMPARE(readAliasFile(toFirst)->relative, QStringLiteral("3-RIFFS - ALL/2-Foo"));
+    QCOMPARE(readAliasFile(toSecond)->relative, QStringLiteral("3-RIFFS - ALL/3-Foo"));
+    QCOMPARE(riffOf(f.lib.root(), toFirst), QStringLiteral("first"));
+    QCOMPARE(riffOf(f.lib.root(), toSecond), QStringLiteral("second"));
+}
+
 void AliasFilesTest::aliasFileInFolder()
 {
     FixtureLibrary f;
@@ -272,6 +448,25 @@ void AliasFilesTest::riffFolderInSong()
     QCOMPARE(GetRiffFolderItemInSong(QStringLiteral("2-Riff 5"), song, aliases), std::nullopt);
     QCOMPARE(GetRiffFolderItemInSong(QStringLiteral("7-Riff 5"), f.lib.path(QStringLiteral("none")), aliases),
              std::nullopt);
+}
+
+void AliasFilesTest::caseVariantsInASong()
+{
+    FixtureLibrary f;
+    const QString upper = f.riff(2, QStringLiteral("Foo"));
+    const QString lower = f.riff(2, QStringLiteral("foo"));
+    const QString song = f.song(false, 1, QStringLiteral("Song"));
+    f.alias(lower, song, 1);
+    const QString toUpper = f.alias(upper, song, 2);
+    AliasResolver aliases(f.lib.root());
+
+    // The entry spelt exactly wins over an earlier one that differs only in letter case.
+    QCOMPARE(GetAliasFileInFolder(upper, song, aliases), std::optional<QString>(toUpper));
+    QCOMPARE(GetRiffFolderItemInSong(QStringLiteral("2-Foo"), song, aliases), std::optional<QString>(upper));
+    QVERIFY(QFile::remove(toUpper));
+    // "2-Foo" is a riff of its own: the song no longer holds it, whatever it holds of "2-foo".
+    QCOMPARE(GetAliasFileInFolder(upper, song, aliases), std::nullopt);
+    QCOMPARE(GetRiffFolderItemInSong(QStringLiteral("2-Foo"), song, aliases), std::nullopt);
 }
 
 void AliasFilesTest::riffInSong()

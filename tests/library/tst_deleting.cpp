@@ -21,6 +21,8 @@ private slots:
     void nothingMatchesStillRenumbers();
     void missingFolder();
     void neverFollowsLinks();
+    void exactNameFirst_data();
+    void exactNameFirst();
 };
 
 void DeletingTest::firstMatchOnlyThenRenumbered()
@@ -137,6 +139,57 @@ void DeletingTest::neverFollowsLinks()
     QVERIFY(disk.DeleteFolderFromDisk(f.folders.AllRiffsFolder, QStringLiteral("1-Linked")));
     QVERIFY(FixtureLibrary::names(f.folders.AllRiffsFolder).isEmpty());
     QVERIFY(QFileInfo::exists(kept));
+}
+
+void DeletingTest::exactNameFirst_data()
+{
+    QTest::addColumn<QStringList>("riffs");    // riff folders "<n>-<name>", each with its name as keywords
+    QTest::addColumn<QStringList>("songRiffs"); // riffs with an alias in the song, in order
+    QTest::addColumn<bool>("inSong");           // delete from the song, else from "3-RIFFS - ALL"
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("keywordsLeft"); // keywords of the riffs the folder leads to afterwards
+
+    QTest::newRow("riff spelt exactly, though another comes first")
+        << QStringList{"3-B", "3-b"} << QStringList() << false << "3-b" << QStringList{"B"};
+    QTest::newRow("the other one") << QStringList{"3-B", "3-b"} << QStringList() << false << "3-B" << QStringList{"b"};
+    QTest::newRow("letter case ignored when nothing is spelt so")
+        << QStringList{"3-B", "4-C"} << QStringList() << false << "3-b" << QStringList{"C"};
+    QTest::newRow("alias spelt exactly") << QStringList{"3-B", "3-b"} << QStringList{"3-B", "3-b"} << true << "3-b"
+                                         << QStringList{"B"};
+    QTest::newRow("the song holds only the other riff")
+        << QStringList{"3-B", "3-b"} << QStringList{"3-b"} << true << "3-B" << QStringList{"b"};
+}
+
+void DeletingTest::exactNameFirst()
+{
+    QFETCH(QStringList, riffs);
+    QFETCH(QStringList, songRiffs);
+    QFETCH(bool, inSong);
+    QFETCH(QString, name);
+    QFETCH(QStringList, keywordsLeft);
+
+    FixtureLibrary f;
+    PathRepointer journal;
+    LibraryDisk disk(f.folders, journal);
+    const QString song = f.song(false, 1, QStringLiteral("Song"));
+    for (const QString &riff : riffs) {
+        const QString part = GlobalFunctions::RemoveLeadingNumberAndDash(riff);
+        f.riff(leadingNumberOfName(riff), part, 0, part);
+    }
+    for (qsizetype i = 0; i < songRiffs.size(); ++i)
+        f.alias(f.lib.path(QStringLiteral("3-RIFFS - ALL/") + songRiffs.at(i)), song, int(i) + 1);
+
+    const QString folder = inSong ? song : f.folders.AllRiffsFolder;
+    QVERIFY(disk.DeleteFolderFromDisk(folder, name));
+    QStringList keywords;
+    AliasResolver aliases(f.lib.root());
+    for (const QString &entry : FixtureLibrary::names(folder)) {
+        SongRiff riff;
+        riff.SongRiffFolder = aliases.resolveEntry(QDir(folder).filePath(entry)).value_or(QString());
+        QVERIFY(OpenInfoFileToSongRiff(riff));
+        keywords << riff.Keywords;
+    }
+    QCOMPARE(keywords, keywordsLeft);
 }
 
 LUMICORD_TEST_MAIN_CORE(DeletingTest)

@@ -34,6 +34,7 @@ private slots:
     void databaseTakesOpenRiff_data();
     void databaseTakesOpenRiff();
     void databaseRemovesByIdentityOrFolder();
+    void databaseTellsCaseVariantsApart();
 };
 
 void RecordsTest::newRecordsStartEmpty()
@@ -237,6 +238,27 @@ void RecordsTest::databaseRemovesByIdentityOrFolder()
     QCOMPARE(database.riffs(), QList<SongRiffPtr>{a});
     database.clear();
     QCOMPARE(database.size(), 0);
+}
+
+void RecordsTest::databaseTellsCaseVariantsApart()
+{
+    // "2-foo" and "2-Foo" are two riffs: the one spelt exactly is taken, though the other comes first.
+    SongRiffDatabase database;
+    const SongRiffPtr lower = riffNamed(QStringLiteral("foo"), QStringLiteral("/l/2-foo"));
+    const SongRiffPtr upper = riffNamed(QStringLiteral("Foo"), QStringLiteral("/l/2-Foo"));
+    database.append(lower);
+    database.append(upper);
+
+    const SongRiffPtr open = riffNamed(QStringLiteral("Foo"), QStringLiteral("/l/2-Foo"));
+    QVERIFY(database.SaveSelectedSongRiffSettingsToSongRiffDatabase(open));
+    QCOMPARE(database.riffs(), (QList<SongRiffPtr>{lower, open}));
+    QVERIFY(database.removeRiffInFolder(QStringLiteral("/l/2-Foo")));
+    QCOMPARE(database.riffs(), QList<SongRiffPtr>{lower});
+
+    database.append(upper);
+    const SongRiffPtr unsaved = riffNamed(QStringLiteral("Foo"), QString());
+    QVERIFY(database.SaveSelectedSongRiffSettingsToSongRiffDatabase(unsaved));
+    QCOMPARE(database.riffs(), (QList<SongRiffPtr>{lower, unsaved}));
 }
 
 LUMICORD_TEST_MAIN_CORE(RecordsTest)

@@ -45,6 +45,10 @@ private slots:
     void move_data();
     void move();
     void refusedMovePutsTheItemBack();
+    void renumberingStopsAtARefusedRenameAndUndoes();
+    void onlyNumberedNamesTakePart_data();
+    void onlyNumberedNamesTakePart();
+    void caseVariantFollowsOnlyWhenNothingMatchesExactly();
     void mappingComposesRenames_data();
     void mappingComposesRenames();
     void operationsDeliverOnceAtTheOutermostEnd();
@@ -67,6 +71,9 @@ void RenumberingTest::renumber_data()
         << QStringList{"3-X>1-X"};
     QTest::newRow("dashes in names kept") << QStringList{"4-Blues - Slow"} << QStringList{"1-Blues - Slow"}
                                           << QStringList{"4-Blues - Slow>1-Blues - Slow"};
+    QTest::newRow("digits without a dash stay")
+        << QStringList{"1-A", "3-B", "2024 Tour setlist", "2025 Demos"}
+        << QStringList{"1-A", "2-B", "2024 Tour setlist", "2025 Demos"} << QStringList{"3-B>2-B"};
 }
 
 void RenumberingTest::renumber()
@@ -213,6 +220,100 @@ void RenumberingTest::refusedMovePutsTheItemBack()
     QVERIFY(!disk.MoveFileToAnotherFolder(QDir(source).filePath(QStringLiteral("2-X")), target, 1).ok);
     QCOMPARE(FixtureLibrary::names(source), (QStringList{"1-W", "2-X"}));
     QCOMPARE(FixtureLibrary::names(target), (QStringList{"1-P", "Temp-X"}));
+}
+
+void RenumberingTest::renumberingStopsAtARefusedRenameAndUndoes()
+{
+    FixtureLibrary f;
+    PathRepointer journal;
+    JournalWatcher watcher(journal);
+    LibraryDisk disk(f.folders, journal);
+    // Two entries of one number: "2-C" would become "3-C", which is still waiting for its turn.
+    const QStringList before{"2-A", "2-B", "2-C", "3-C"};
+    const QString folder = makeEntries(f.lib, QStringLiteral("F"), before);
+
+    const FileResult result = disk.RenumberFilesInFolder(folder);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QLatin1String("3-C")), qPrintable(result.error));
+    QCOMPARE(FixtureLibrary::names(folder), before);
+    QCOMPARE(watcher.mappings.size(), 1);
+    QCOMPARE(watcher.mappings.first().map(QDir(folder).filePath(QStringLiteral("2-A"))), std::nullopt);
+}
+
+void RenumberingTest::onlyNumberedNamesTakePart_data()
+{
+    QTest::addColumn<QStringList>("source");
+    QTest::addColumn<QStringList>("destination"); // empty: reorder inside the source
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("sourceAfter");
+    QTest::addColumn<QStringList>("destinationAfter");
+
+    const QStringList source{"1-A", "2-B", "2024 Tour setlist"};
+    QTest::newRow("reorder beside digits without a dash")
+        << source << QStringList() << "2-B" << 1 << true << QStringList{"1-B", "2-A", "2024 Tour setlist"}
+        << QStringList();
+    QTest::newRow("no place beyond the numbered names")
+        << source << QStringList() << "1-A" << 3 << true << source << QStringList();
+    QTest::newRow("unnumbered item keeps its name")
+        << source << QStringList() << "2024 Tour setlist" << 1 << false << source << QStringList();
+    QTest::newRow("moved beside digits without a dash")
+        << source << QStringList{"1-P", "2025 Demos"} << "2-B" << 2 << true << QStringList{"1-A", "2024 Tour setlist"}
+        << QStringList{"1-P", "2-B", "2025 Demos"};
+    QTest::newRow("unnumbered item is not moved")
+        << source << QStringList{"1-P"} << "2024 Tour setlist" << 1 << false << source << QStringList{"1-P"};
+    QTest::newRow("moved beside a number beyond an int")
+        << source << QStringList{"1-P", "2-Q", "99999999999-Backup"} << "2-B" << 2 << true
+        << QStringList{"1-A", "2024 Tour setlist"} << QStringList{"1-P", "100000000000-Backup", "2-B", "3-Q"};
+    QTest::newRow("number beyond 64 bits: reported, nothing moved")
+        << source << QStringList{"1-P", "99999999999999999999-Huge"} << "2-B" << 2 << false << source
+        << QStringList{"1-P", "99999999999999999999-Huge"};
+}
+
+void RenumberingTest::onlyNumberedNamesTakePart()
+{
+    QFETCH(QStringList, source);
+    QFETCH(QStringList, destination);
+    QFETCH(QString, item);
+    QFETCH(int, position);
+    QFETCH(bool, ok);
+    QFETCH(QStringList, sourceAfter);
+    QFETCH(QStringList, destinationAfter);
+
+    FixtureLibrary f;
+    PathRepointer journal;
+    LibraryDisk disk(f.folders, journal);
+    const QString sourceFolder = makeEntries(f.lib, QStringLiteral("S"), source);
+    const QString destinationFolder = makeEntries(f.lib, QStringLiteral("D"), destination);
+    const QString itemPath = QDir(sourceFolder).filePath(item);
+
+    const FileResult result = destination.isEmpty()
+        ? disk.ReorderFileInFolder(itemPath, position)
+        : disk.MoveFileToAnotherFolder(itemPath, destinationFolder, position);
+    QCOMPARE(result.ok, ok);
+    QCOMPARE(result.error.isEmpty(), ok);
+    QCOMPARE(FixtureLibrary::names(sourceFolder), sourceAfter);
+    QCOMPARE(FixtureLibrary::names(destinationFolder), destinationAfter);
+}
+
+void RenumberingTest::caseVariantFollowsOnlyWhenNothingMatchesExactly()
+{
+    FixtureLibrary f;
+    const QString folder = makeEntries(f.lib, QStringLiteral("F"), {"2-Foo", "3-foo"});
+    const auto at = [&](const char *name) { return QDir(folder).filePath(QLatin1String(name)); };
+    // "2-foo" became "3-foo"; "2-Foo" is another item and stays where it is.
+    PathMapping mapping;
+    mapping.add(at("2-foo"), at("3-foo"));
+    QCOMPARE(mapping.map(at("2-foo")), std::optional<QString>(at("3-foo")));
+    QCOMPARE(mapping.map(at("2-Foo")), std::nullopt);
+    QCOMPARE(mapping.map(at("2-Foo/info.txt")), std::nullopt);
+    // Nothing is spelt "2-FOO": it can only have meant the renamed one.
+    QCOMPARE(mapping.map(at("2-FOO")), std::optional<QString>(at("3-foo")));
+    // Two renamed items that differ only in letter case: a third spelling is neither.
+    mapping.add(at("2-Foo"), at("4-Foo"));
+    QCOMPARE(mapping.map(at("2-Foo")), std::optional<QString>(at("4-Foo")));
+    QCOMPARE(mapping.map(at("2-FOO")), std::nullopt);
 }
 
 void RenumberingTest::mappingComposesRenames_data()

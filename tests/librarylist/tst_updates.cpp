@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 
+#include "library/AliasFile.h"
 #include "library/HeldReferences.h"
 #include "library/LibraryDisk.h"
 #include "library/PathRepointer.h"
@@ -71,6 +72,31 @@ struct Session {
     QString intro, verse, hook, first, second;
 };
 
+// Every node's row string, depth first from the top rows.
+QStringList treeOf(LibraryRowModel &rows)
+{
+    QStringList all;
+    std::function<void(const ListRowPtr &, int)> walk = [&](const ListRowPtr &node, int depth) {
+        all << QString(depth, QLatin1Char(' ')) + node->GetRowData().join(QLatin1Char(';'));
+        for (const ListRowPtr &child : node->children())
+            walk(child, depth + 1);
+    };
+    for (int r = 0; r < rows.ListCount(); ++r) {
+        if (!rows.CellTag(r)->parentRow())
+            walk(rows.CellTag(r), 0);
+    }
+    return all;
+}
+
+QStringList rebuiltTree(const LibraryFolders &folders)
+{
+    SongRiffDatabase database;
+    PathRepointer journal;
+    LibraryList list(folders, database, journal);
+    list.PopulateLibraryListbox();
+    return treeOf(list.LibraryListbox());
+}
+
 } // namespace
 
 class UpdatesTest : public QObject {
@@ -82,6 +108,8 @@ private slots:
     void repointingAfterRename();
     void repointingAfterMove();
     void filenameUpdateByHand();
+    void caseVariantRiffsStayApart();
+    void fieldReachesOnlyTheRiffSpeltSo();
     void nameAndTypeLookup();
     void rowToInsertSongRiffInto_data();
     void rowToInsertSongRiffInto();
@@ -249,6 +277,64 @@ void UpdatesTest::filenameUpdateByHand()
     QCOMPARE(s.list.resolveReference(s.rows().Cell(hookRow, RowField::FolderItemString)), std::optional<QString>(moved));
     // Names are not changed by it.
     QCOMPARE(s.rows().Cell(hookRow, 0), QStringLiteral("Hook"));
+}
+
+void UpdatesTest::caseVariantRiffsStayApart()
+{
+    FixtureLibrary f;
+    PathRepointer journal;
+    SongRiffDatabase database;
+    LibraryList list(f.folders, database, journal);
+    LibraryDisk disk(f.folders, journal);
+    f.riff(1, QStringLiteral("x"), 0, QStringLiteral("x"));
+    const QString upper = f.riff(2, QStringLiteral("Foo"), 0, QStringLiteral("upper"));
+    const QString lower = f.riff(2, QStringLiteral("foo"), 0, QStringLiteral("lower"));
+    const QString song = f.song(false, 1, QStringLiteral("Song"));
+    const QString toUpper = f.alias(upper, song, 1);
+    const QString toLower = f.alias(lower, song, 2);
+    list.PopulateLibraryListbox();
+    QStringList keywords;
+    for (const SongRiffPtr &riff : database.riffs())
+        keywords << riff->Keywords;
+    QCOMPARE(keywords, (QStringList{"x", "upper", "lower"}));
+    const SongRiffPtr open = database.at(1);
+    list.setHeldReferences([&] { return HeldReferences{nullptr, nullptr, open, nullptr}; });
+
+    QVERIFY(disk.RenumberFilesInFolder(f.folders.AllRiffsFolder));
+    const QString lowerNow = f.lib.path(QStringLiteral("3-RIFFS - ALL/3-foo"));
+    QCOMPARE(FixtureLibrary::names(f.folders.AllRiffsFolder), (QStringList{"1-x", "2-Foo", "3-foo"}));
+    // Only "foo" moved: the open "Foo" and its alias stay with "Foo".
+    QCOMPARE(open->SongRiffFolder, upper);
+    QCOMPARE(database.at(2)->SongRiffFolder, lowerNow);
+    QCOMPARE(readAliasFile(toUpper)->relative, QStringLiteral("3-RIFFS - ALL/2-Foo"));
+    QCOMPARE(readAliasFile(toLower)->relative, QStringLiteral("3-RIFFS - ALL/3-foo"));
+    QCOMPARE(treeOf(list.LibraryListbox()), rebuiltTree(f.folders));
+
+}
+
+void UpdatesTest::fieldReachesOnlyTheRiffSpeltSo()
+{
+    FixtureLibrary f;
+    PathRepointer journal;
+    SongRiffDatabase database;
+    LibraryList list(f.folders, database, journal);
+    const QString upper = f.riff(2, QStringLiteral("Foo"), 0, QStringLiteral("upper"));
+    const QString lower = f.riff(2, QStringLiteral("foo"), 0, QStringLiteral("lower"));
+    const QString song = f.song(false, 1, QStringLiteral("Song"));
+    f.alias(lower, song, 1);
+    f.alias(upper, song, 2);
+    list.PopulateLibraryListbox();
+    list.LibraryListbox().setExpanded(list.GetLibraryListRowContainingName(QStringLiteral("RIFFS - ALL")).first(), true);
+
+    list.UpdateLibraryListData(upper, RowField::Keywords, QStringLiteral("changed"));
+    QStringList rows;
+    for (const QString &line : treeOf(list.LibraryListbox())) {
+        const QString name = line.trimmed().section(QLatin1Char(';'), 0, 0);
+        if (name == QLatin1String("Foo") || name == QLatin1String("foo"))
+            rows << name + QLatin1Char(' ') + line.section(QLatin1Char(';'), -1);
+    }
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"Foo changed", "Foo changed", "foo lower", "foo lower"}));
 }
 
 void UpdatesTest::nameAndTypeLookup()
