@@ -47,8 +47,9 @@ public:
     FileResult MoveFileToAnotherFolder(const QString &item, const QString &destination, int position);
 
     /// Removes the first entry of `folder` whose name, once an alias is followed, is `name`: an
-    /// alias file as itself (never its target), anything else with its own entries (one level),
-    /// then renumbers the folder, also when nothing matched.
+    /// alias file as itself (never its target), anything else with its own entries (one level;
+    /// nothing is deleted when one of those has a name that is not valid UTF-8), then renumbers
+    /// the folder, also when nothing matched.
     FileResult DeleteFolderFromDisk(const QString &folder, const QString &name);
 
     /// Renames the riff folder named like `item` in "3-RIFFS - ALL" and every alias of it in
