@@ -16,14 +16,15 @@ LibraryStorageController::LibraryStorageController(Window1 &window)
 
 void LibraryStorageController::CreateInitialFolders()
 {
-    const FileResult made = lumicord::CreateInitialFolders(Preferences::Prefs());
-    if (!made)
-        mWindow.ports().messageDialog->showMessage(made.error);
+    const InitialFolders made = lumicord::CreateInitialFolders(Preferences::Prefs());
+    mRootOfThisRun = made.root;
+    if (!made.message.isEmpty())
+        mWindow.ports().messageDialog->showMessage(made.message);
 }
 
 void LibraryStorageController::SetupFolders()
 {
-    lumicord::SetupFolders(mWindow.state(), Preferences::Prefs());
+    lumicord::SetupFolders(mWindow.state(), Preferences::Prefs(), mRootOfThisRun);
 }
 
 void LibraryStorageController::SaveSongRiffInfoFile(SongRiff &riff)
