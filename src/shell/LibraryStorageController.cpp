@@ -29,8 +29,18 @@ void LibraryStorageController::SetupFolders()
 
 void LibraryStorageController::SaveSongRiffInfoFile(SongRiff &riff)
 {
-    if (!lumicord::SaveSongRiffInfoFile(riff))
+    const FileResult saved = lumicord::SaveSongRiffInfoFile(riff);
+    if (!saved) {
+        // The header is saved on every change, down to each key typed: the same failure is told
+        // once, until a save works again.
+        if (!saved.error.isEmpty() && saved.error != mLastSaveFailure) {
+            mLastSaveFailure = saved.error;
+            mWindow.ports().messageDialog->showMessage(QStringLiteral("The riff's details could not be saved."),
+                                                       saved.error);
+        }
         return;
+    }
+    mLastSaveFailure.clear();
     // The riff written is the open one, whose entry in the database is brought up to date.
     if (const SongRiffPtr &open = mWindow.state().SelectedSongRiff)
         mWindow.database().SaveSelectedSongRiffSettingsToSongRiffDatabase(open);

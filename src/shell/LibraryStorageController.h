@@ -19,12 +19,14 @@ public:
     /// Binds the window's library folders to the root CreateInitialFolders took (else the one the
     /// preferences name) and its top folders.
     void SetupFolders();
-    /// Writes the riff's info file and, once written, puts the open riff into the riff database.
+    /// Writes the riff's info file and, once written, puts the open riff into the riff database;
+    /// tells the user once why it cannot be written (a link, say), not again until a save works.
     void SaveSongRiffInfoFile(SongRiff &riff);
 
 private:
     Window1 &mWindow;
     QString mRootOfThisRun;
+    QString mLastSaveFailure;
 };
 
 } // namespace lumicord
