@@ -302,8 +302,10 @@ bool folderIsOrLiesIn(int folderFd, dev_t device, ino_t inode)
         if (st.st_dev == device && st.st_ino == inode)
             return true;
         fd = ::openat(current.get(), "..", FolderFlags);
+        if (fd < 0)
+            break;
         struct stat up;
-        if (fd >= 0 && (::fstat(fd, &up) != 0 || (up.st_dev == st.st_dev && up.st_ino == st.st_ino))) {
+        if (::fstat(fd, &up) != 0 || (up.st_dev == st.st_dev && up.st_ino == st.st_ino)) {
             // Unreadable, or the top folder, which is its own parent.
             ::close(fd);
             break;
