@@ -3,9 +3,26 @@
 #include "library/MiscHelpers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace lumicord::FolderItemHelpers {
+
+namespace {
+
+FileResult save(const QString &file, const QByteArray &bytes)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        return FileResult::failure(
+            QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(file), out.errorString()));
+    }
+    return FileResult::success();
+}
+
+} // namespace
 
 FileResult Text(const QString &file, const QString &text)
 {
@@ -16,12 +33,24 @@ FileResult writeWholeFile(const QString &file, const QByteArray &bytes)
 {
     if (file.isEmpty())
         return FileResult::failure(QStringLiteral("Cannot write a file without a name"));
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    // QSaveFile writes to the target of a link: a link placed in the library could make a save
+    // overwrite any file of the user's. Only a plain file, or no entry yet, is written.
+    struct stat st;
+    if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        const QString what = S_ISLNK(st.st_mode) ? QStringLiteral("it is a symbolic link, and Lumicord never writes "
+                                                                  "through links")
+                                                 : QStringLiteral("it is not a plain file");
         return FileResult::failure(
-            QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(file), out.errorString()));
+            QStringLiteral("Cannot write \"%1\": %2.").arg(QDir::toNativeSeparators(file), what));
     }
-    return FileResult::success();
+    return save(file, bytes);
+}
+
+FileResult writeWholeFileFollowingLinks(const QString &file, const QByteArray &bytes)
+{
+    if (file.isEmpty())
+        return FileResult::failure(QStringLiteral("Cannot write a file without a name"));
+    return save(file, bytes);
 }
 
 } // namespace lumicord::FolderItemHelpers

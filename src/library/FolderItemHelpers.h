@@ -12,7 +12,12 @@ namespace lumicord::FolderItemHelpers {
 FileResult Text(const QString &file, const QString &text);
 
 /// Replaces the content of `file` by `bytes` in one step: readers see the old file or the new
-/// one, never a part; returns why when it cannot be written.
+/// one, never a part; returns why when it cannot be written. Writes only a plain file or a new
+/// one: a symbolic link or any other kind of entry at `file` is refused, never written through.
 FileResult writeWholeFile(const QString &file, const QByteArray &bytes);
+
+/// As writeWholeFile, but a symbolic link at `file` is followed: only for the user's own files
+/// outside the library, such as the preferences file, which a user may keep elsewhere by a link.
+FileResult writeWholeFileFollowingLinks(const QString &file, const QByteArray &bytes);
 
 } // namespace lumicord::FolderItemHelpers

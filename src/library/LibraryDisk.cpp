@@ -345,13 +345,7 @@ FileResult LibraryDisk::DeleteFolderFromDisk(const QString &folder, const QStrin
                 aliasTargets(); // before the delete, so an alias of what goes is not taken for another
                 const QString entry = dir.filePath(names.at(found));
                 // Only this one level is emptied; an alias file goes as a file, its target stays.
-                if (FileItems::isFolder(entry)) {
-                    const QDir inner(entry);
-                    const QStringList children = FileItems::entryNames(entry);
-                    for (qsizetype i = children.size() - 1; i >= 0; --i)
-                        note(first, FileItems::deleteItem(inner.filePath(children.at(i))));
-                }
-                note(first, FileItems::deleteItem(entry));
+                note(first, FileItems::deleteItemAndEntries(entry));
             }
         }
         note(first, renumber(folder));

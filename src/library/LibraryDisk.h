@@ -55,8 +55,8 @@ public:
 
     /// Removes the first entry of `folder` whose name, once an alias is followed, is `name` (letter
     /// case ignored only when no entry matches exactly): an alias file as itself (never its target),
-    /// anything else with its own entries (one level), then renumbers the folder, also when nothing
-    /// matched.
+    /// anything else with its own entries (one level; nothing is deleted when one of those has a name
+    /// that is not valid UTF-8), then renumbers the folder, also when nothing matched.
     FileResult DeleteFolderFromDisk(const QString &folder, const QString &name);
 
     /// Renames the riff folder named like `item` in "3-RIFFS - ALL" and every alias of it in

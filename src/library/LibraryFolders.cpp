@@ -3,8 +3,13 @@
 #include "library/NamedStrings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace lumicord {
 
@@ -31,39 +36,63 @@ QString defaultLibraryRoot()
     return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("Lumicord"));
 }
 
-FileResult CreateInitialFolders(NamedStrings &prefs)
+InitialFolders CreateInitialFolders(NamedStrings &prefs)
 {
     QFileInfo stored;
     prefs.Get(QString(LibraryFolders::DocumentFolderKey), stored);
-    QString root = stored.filePath();
+    const QString storedRoot = stored.filePath();
+    QString root = storedRoot;
+    bool missingLibrary = false;
     if (!isExistingFolder(root)) {
         root = defaultLibraryRoot();
+        // A stored library that is not there now (a drive not mounted) is the user's choice still.
+        missingLibrary = !storedRoot.isEmpty() && QDir::cleanPath(storedRoot) != QDir::cleanPath(root);
         if (!root.isEmpty() && !QFileInfo::exists(root))
             QDir().mkpath(root);
     }
     if (!isExistingFolder(root)) {
-        return FileResult::failure(
-            QStringLiteral("Lumicord cannot create its library folder \"%1\".").arg(QDir::toNativeSeparators(root)));
+        return {QString(), QStringLiteral("Lumicord cannot create its library folder \"%1\".")
+                               .arg(QDir::toNativeSeparators(root))};
     }
 
-    prefs.Set(QString(LibraryFolders::DocumentFolderKey), QFileInfo(root));
+    InitialFolders made{root, QString()};
+    QStringList problems;
+    if (missingLibrary) {
+        problems << QStringLiteral("Lumicord cannot find your library folder \"%1\". Until it is back (is its drive "
+                                   "connected?), Lumicord uses the library in \"%2\". Your choice of library is "
+                                   "kept: Lumicord uses it again once the folder can be found.")
+                        .arg(QDir::toNativeSeparators(storedRoot), QDir::toNativeSeparators(root));
+    } else {
+        prefs.Set(QString(LibraryFolders::DocumentFolderKey), QFileInfo(root));
+    }
     // A top folder the user deleted comes back empty; existing ones keep their contents.
     for (const QLatin1StringView name : {LibraryFolders::CompletedSongsName, LibraryFolders::InProgressSongsName,
                                          LibraryFolders::UnusedRiffsName, LibraryFolders::AllRiffsName}) {
-        if (!FileItems::childByName(root, QString(name)))
-            QDir(root).mkdir(QString(name));
+        const auto existing = FileItems::childByName(root, QString(name));
+        if (existing && QFileInfo(*existing).isDir())
+            continue;
+        const QString folder = QDir(root).filePath(QString(name));
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+            problems << QStringLiteral("Lumicord cannot create the folder \"%1\" of its library: %2.")
+                            .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(errno)));
+        }
     }
-    return FileResult::success();
+    made.message = problems.join(QStringLiteral("\n\n"));
+    return made;
 }
 
-void SetupFolders(LibraryFolders &folders, const NamedStrings &prefs)
+void SetupFolders(LibraryFolders &folders, const NamedStrings &prefs, const QString &rootOfThisRun)
 {
-    const QString key(LibraryFolders::DocumentFolderKey);
-    if (prefs.Value(key).isEmpty())
-        return;
-    QFileInfo root;
-    prefs.Get(key, root);
-    folders.ApplicationDocumentsFolder = root.filePath();
+    if (!rootOfThisRun.isEmpty()) {
+        folders.ApplicationDocumentsFolder = rootOfThisRun;
+    } else {
+        const QString key(LibraryFolders::DocumentFolderKey);
+        if (prefs.Value(key).isEmpty())
+            return;
+        QFileInfo root;
+        prefs.Get(key, root);
+        folders.ApplicationDocumentsFolder = root.filePath();
+    }
     if (!isExistingFolder(folders.ApplicationDocumentsFolder))
         return;
     const QString &r = folders.ApplicationDocumentsFolder;

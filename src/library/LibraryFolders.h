@@ -30,13 +30,25 @@ struct LibraryFolders {
 /// empty when this system has no data folder.
 QString defaultLibraryRoot();
 
-/// Makes sure the library root named by "DocumentFolder" (else the default root) and its four top
-/// folders exist, and stores the root under "DocumentFolder". Returns the message to show when no
-/// root can be found or created; the preferences and the disk are then left as they were.
-FileResult CreateInitialFolders(NamedStrings &prefs);
+/// What CreateInitialFolders found and made.
+struct InitialFolders {
+    QString root;    ///< the library root of this run; empty when none could be found or made
+    QString message; ///< what to tell the user; empty when there is nothing to tell
+    /// True when the root is there with its top folders and there is nothing to tell.
+    explicit operator bool() const { return !root.isEmpty() && message.isEmpty(); }
+};
 
-/// Binds the root to the folder "DocumentFolder" names and, when it exists, the four top folders
-/// to its children of their names.
-void SetupFolders(LibraryFolders &folders, const NamedStrings &prefs);
+/// Makes sure the library root named by "DocumentFolder" (else the default root) and its four top
+/// folders exist. Stores the root under "DocumentFolder", except when the stored root is missing
+/// (its drive not mounted): the default root then serves this run only, the preference is kept
+/// for the next, and the message names the missing folder. The message also tells of a top folder
+/// that could not be made; when no root can be found or created it says so, and the preferences
+/// and the disk are left as they were.
+InitialFolders CreateInitialFolders(NamedStrings &prefs);
+
+/// Binds the root to `rootOfThisRun` (as CreateInitialFolders found it) or, when that is empty,
+/// to the folder "DocumentFolder" names, and, when it exists, the four top folders to its
+/// children of their names.
+void SetupFolders(LibraryFolders &folders, const NamedStrings &prefs, const QString &rootOfThisRun = QString());
 
 } // namespace lumicord

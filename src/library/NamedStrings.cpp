@@ -91,7 +91,8 @@ FileResult NamedStrings::Save(const QString &file)
     QByteArray text;
     for (const Entry &entry : std::as_const(mItems))
         text += (entry.key + Separator() + entry.value + QLatin1Char('\n')).toUtf8();
-    if (!FolderItemHelpers::writeWholeFile(mLastFileUsed, text)) {
+    // The preferences file lies outside the library; a user may keep it elsewhere through a link.
+    if (!FolderItemHelpers::writeWholeFileFollowingLinks(mLastFileUsed, text)) {
         return FileResult::failure(
             QStringLiteral("Can't create the text file \"%1\"").arg(QFileInfo(mLastFileUsed).absoluteFilePath()));
     }

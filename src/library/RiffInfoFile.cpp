@@ -119,15 +119,15 @@ void readRiffInfoFileContents(SongRiff &riff, const QByteArray &contents)
     }
 }
 
-bool SaveSongRiffInfoFile(SongRiff &riff)
+FileResult SaveSongRiffInfoFile(SongRiff &riff)
 {
     if (!riff.CreationDate)
         riff.CreationDate = QDate::currentDate();
     if (!isExistingFolder(riff.SongRiffFolder))
-        return false;
+        return FileResult::failure(QString());
     const QString file = FileItems::childByName(riff.SongRiffFolder, riffInfoFileName())
                              .value_or(QDir(riff.SongRiffFolder).filePath(riffInfoFileName()));
-    return FolderItemHelpers::writeWholeFile(file, riffInfoFileContents(riff)).ok;
+    return FolderItemHelpers::writeWholeFile(file, riffInfoFileContents(riff));
 }
 
 bool OpenInfoFileToSongRiff(SongRiff &riff)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileItems.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,9 +21,10 @@ QByteArray riffInfoFileContents(const SongRiff &riff);
 void readRiffInfoFileContents(SongRiff &riff, const QByteArray &contents);
 
 /// Writes the riff's info file into its folder, first giving the riff today's date when it has
-/// none. Returns whether the file was written; nothing is written when the folder is missing.
-/// The caller then puts the open riff into the riff database.
-bool SaveSongRiffInfoFile(SongRiff &riff);
+/// none. Returns whether the file was written and, when it could not be, why (an info file that
+/// is a link is never written through); nothing is written when the folder is missing, which
+/// fails without a reason to show. The caller then puts the open riff into the riff database.
+FileResult SaveSongRiffInfoFile(SongRiff &riff);
 
 /// Fills the record from its folder's info file and sets its Name from the folder name.
 /// Returns whether a file was read; without folder or file the record stays as it was.

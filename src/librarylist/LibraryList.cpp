@@ -45,12 +45,26 @@ QString targetName(const Entry &entry)
     return nameOf(entry.target);
 }
 
+// Adds the visible names of `listing` that are not valid UTF-8 to `unreadable`, as paths.
+void noteUnreadable(const QString &folder, const FileItems::Listing &listing, QStringList &unreadable)
+{
+    for (const QString &name : listing.undecodable) {
+        if (!name.startsWith(QLatin1Char('.')))
+            unreadable << QDir::toNativeSeparators(QDir(folder).filePath(name));
+    }
+}
+
 // The visible entries of a folder; with `followAliases`, an alias whose target is gone is left out.
-QList<Entry> entriesOf(const QString &folder, bool followAliases, AliasResolver &aliases)
+// Names that are not valid UTF-8 cannot be shown: they go to `unreadable`.
+QList<Entry> entriesOf(const QString &folder, bool followAliases, AliasResolver &aliases, QStringList &unreadable)
 {
     QList<Entry> entries;
     const QDir dir(folder);
-    for (const QString &name : FileItems::visibleEntryNames(folder)) {
+    const FileItems::Listing listing = FileItems::listEntries(folder);
+    noteUnreadable(folder, listing, unreadable);
+    for (const QString &name : listing.names) {
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
         const QString path = dir.filePath(name);
         if (!followAliases) {
             entries.append({path, path});
@@ -162,7 +176,7 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
         return node;
     };
 
-    for (const Entry &top : entriesOf(root, true, aliases)) {
+    for (const Entry &top : entriesOf(root, true, aliases, result.unreadableNames)) {
         const QString topName = targetName(top);
         const QStringList folderRow{GlobalFunctions::RemoveLeadingNumberAndDash(topName), QString(),
                                     itemReference(top.target), QString(RowKind::Folder)};
@@ -174,7 +188,7 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
         const bool songs = topFolderHolds(topName, TopSongsWord);
         const bool riffs = topFolderHolds(topName, TopRiffsWord);
         const bool allRiffs = FileItems::sameName(topName, LibraryFolders::AllRiffsName);
-        for (const Entry &entry : entriesOf(top.target, true, aliases)) {
+        for (const Entry &entry : entriesOf(top.target, true, aliases, result.unreadableNames)) {
             const QString entryName = targetName(entry);
             const bool isFolder = FileItems::isFolder(entry.target);
             if (songs && isFolder) {
@@ -182,7 +196,7 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
                                           itemReference(entry.target), QString(RowKind::Song)};
                 const RowNodePtr songNode = makeNode(songRow, {entry.target, entry.target}, entry.target);
                 topNode->AppendChild(songNode);
-                for (const Entry &item : entriesOf(entry.target, false, aliases)) {
+                for (const Entry &item : entriesOf(entry.target, false, aliases, result.unreadableNames)) {
                     const auto target = aliases.resolveEntry(item.path);
                     const QString itemName = GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(item.path));
                     const QString reference = itemReference(item.path);
@@ -205,8 +219,12 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
                 const QStringList row = riff.rowFields(GlobalFunctions::RemoveLeadingNumberAndDash(entryName),
                                                        itemReference(entry.target));
                 topNode->AppendChild(makeNode(row, {entry.target, entry.target}, entry.target));
-                if (allRiffs)
+                if (allRiffs) {
                     mDatabase.append(std::make_shared<SongRiff>(riff));
+                    // The riff's own files are listed when it is opened; a name that could not be
+                    // shown there is reported now.
+                    noteUnreadable(entry.target, FileItems::listEntries(entry.target), result.unreadableNames);
+                }
             }
             if (allRiffs)
                 result.RiffCount = std::max(result.RiffCount, leadingNumberOfName(entryName));

@@ -34,6 +34,9 @@ public:
         /// The keywords of the last riff whose info file was read, which the riff header's keyword
         /// field shows after a build unless a search is rebuilding the list; none when none was read.
         std::optional<QString> lastKeywordsRead;
+        /// Paths of the items whose names are not valid UTF-8 and so cannot be shown (each bad
+        /// byte as U+FFFD): in the folders the build lists and in the riff folders.
+        QStringList unreadableNames;
     };
 
     /// A list over the library the window binds in `folders` (read at each call), filling

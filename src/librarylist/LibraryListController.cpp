@@ -2,11 +2,14 @@
 
 #include "library/HeldReferences.h"
 #include "librarylist/LibraryList.h"
+#include "platform/ports/Ports.h"
 #include "shell/TextField.h"
 #include "shell/Window1.h"
 
 #include <QTableView>
 #include <QTimer>
+
+#include <utility>
 
 namespace lumicord {
 
@@ -35,6 +38,21 @@ void LibraryListController::PopulateLibraryListbox()
     // The riff header shows the keywords read last, unless a search is refilling the list.
     if (built.lastKeywordsRead && !state.IsReconstructingRows)
         mWindow.controls().KeywordField->setText(*built.lastKeywordsRead);
+    // The first build is the one at start-up: items that cannot be shown are named then, once.
+    if (std::exchange(mFirstBuild, false) && !built.unreadableNames.isEmpty())
+        mWindow.ports().messageDialog->showMessage(unreadableNamesMessage(built.unreadableNames));
+}
+
+QString unreadableNamesMessage(const QStringList &paths)
+{
+    QString list;
+    for (const QString &path : paths)
+        list += QStringLiteral("\n") + path;
+    return QStringLiteral("Lumicord cannot show these items of your library, because their names are not valid "
+                          "UTF-8 text (\uFFFD marks what cannot be read):\n%1\n\nUntil they are renamed they do not "
+                          "appear in the list, and folders that hold them cannot be copied or deleted. Give each a new "
+                          "name, for example in your file manager, and start Lumicord again.")
+        .arg(list);
 }
 
 bool LibraryListController::LibraryListbox_CellBackgroundPaint(QPainter &, int, int)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include <memory>
 
 class QPainter;
@@ -21,7 +24,8 @@ public:
     LibraryList &list() { return *mList; }
 
     /// Rebuilds the list from the library folders the window bound, refilling the riff database,
-    /// and keeps the highest riff and song numbers found.
+    /// and keeps the highest riff and song numbers found. The first build of a run (at start-up)
+    /// also names the items whose names cannot be shown.
     void PopulateLibraryListbox();
 
     /// Draws a cell's background; returns true when it did (it does not yet).
@@ -52,6 +56,11 @@ public:
 private:
     Window1 &mWindow;
     std::unique_ptr<LibraryList> mList;
+    bool mFirstBuild = true;
 };
+
+/// The message naming library items whose names are not valid UTF-8 (given as paths) and saying
+/// how to fix them.
+QString unreadableNamesMessage(const QStringList &paths);
 
 } // namespace lumicord

@@ -182,13 +182,20 @@ void LibraryRowModel::setExpanded(int row, bool expanded)
         mCollapseHandler(row);
         return;
     }
-    // The insertion point lasts exactly as long as the handler, even when it throws.
+    // The insertion point lasts exactly as long as the handler, even when it throws. A handler
+    // that removed every row took the insertion points with them, so only what is left of this
+    // expansion's own is dropped.
     struct InsertionScope {
         QList<InsertionPoint> &points;
-        ~InsertionScope() { points.removeLast(); }
+        qsizetype own;
+        ~InsertionScope()
+        {
+            if (points.size() > own)
+                points.resize(own);
+        }
     };
+    const InsertionScope scope{mInsertionPoints, mInsertionPoints.size()};
     mInsertionPoints.append({row + 1, mRows.at(row).depth + 1});
-    const InsertionScope scope{mInsertionPoints};
     mExpandHandler(row);
 }
 

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -25,11 +27,15 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
 FileResult errnoFailure(const QString &what, const QString &path, int err)
 {
-    return FileResult::failure(QStringLiteral("%1 \"%2\": %3")
-                                   .arg(what, QDir::toNativeSeparators(path),
-                                        QString::fromLocal8Bit(std::strerror(err))));
+    return FileResult::failure(
+        QStringLiteral("%1 \"%2\": %3").arg(what, shown(path), QString::fromLocal8Bit(std::strerror(err))));
 }
 
 bool lstatPath(const QString &path, struct stat &st)
@@ -37,34 +43,164 @@ bool lstatPath(const QString &path, struct stat &st)
     return ::lstat(native(path).constData(), &st) == 0;
 }
 
-int renameNoReplaceRaw(const QByteArray &from, const QByteArray &to)
+// A file descriptor closed when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1)
+        : mFd(fd)
+    {
+    }
+    ~Fd()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return mFd; }
+    bool ok() const { return mFd >= 0; }
+
+private:
+    int mFd;
+};
+
+constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+constexpr int OwnFolderFlags = FolderFlags | O_NOFOLLOW;
+
+// The name as text, when the bytes are valid UTF-8 and come back unchanged.
+bool decodes(const QByteArray &raw, QString &name)
 {
-    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    name = QFile::decodeName(raw);
+    return QFile::encodeName(name) == raw;
 }
 
-FileResult copyFileNoOverwrite(const QString &from, const QString &to, mode_t mode)
+QString shownName(const QByteArray &raw)
 {
-    const int in = ::open(native(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0)
-        return errnoFailure(QStringLiteral("Cannot read"), from, errno);
-    // O_EXCL: the copy never lands on an existing entry, not even a link.
-    const int out = ::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
-    if (out < 0) {
+    return QString::fromUtf8(raw);
+}
+
+QString childPath(const QString &folder, const QByteArray &raw)
+{
+    return QDir(folder).filePath(shownName(raw));
+}
+
+// The raw names in an open folder, without "." and ".."; false with errno set when unreadable.
+bool readEntries(int folderFd, QList<QByteArray> &names)
+{
+    // A fresh open of the same folder: reading moves no offset of the caller's descriptor.
+    const int fd = ::openat(folderFd, ".", FolderFlags);
+    if (fd < 0)
+        return false;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
         const int err = errno;
-        ::close(in);
-        return errnoFailure(QStringLiteral("Cannot create"), to, err);
+        ::close(fd);
+        errno = err;
+        return false;
     }
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            names.append(QByteArray(name));
+        errno = 0;
+    }
+    const int err = errno;
+    ::closedir(dir);
+    errno = err;
+    return err == 0;
+}
+
+bool beforeInListing(const QString &a, const QString &b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+// The first undecodable name in an open folder or below it; links and other entries are not entered.
+std::optional<UndecodableName> undecodableBelow(int folderFd, const QString &folder)
+{
+    QList<QByteArray> names;
+    if (!readEntries(folderFd, names))
+        return std::nullopt;
+    std::sort(names.begin(), names.end());
+    QString name;
+    for (const QByteArray &raw : std::as_const(names)) {
+        if (!decodes(raw, name))
+            return UndecodableName{folder, shownName(raw)};
+    }
+    for (const QByteArray &raw : std::as_const(names)) {
+        const Fd child(::openat(folderFd, raw.constData(), OwnFolderFlags));
+        if (!child.ok())
+            continue;
+        if (auto found = undecodableBelow(child.get(), childPath(folder, raw)))
+            return found;
+    }
+    return std::nullopt;
+}
+
+FileResult undecodableRefusal(const QString &what, const UndecodableName &found)
+{
+    return FileResult::failure(
+        QStringLiteral("%1: the folder \"%2\" holds an item whose name is not valid UTF-8 text (\"%3\"). Give that "
+                       "item a new name in that folder, for example in your file manager, and try again.")
+            .arg(what, shown(found.folder), found.name));
+}
+
+// The folder holding `path` and the entry's own name, for working relative to the folder.
+struct Parent {
+    QString folder;
+    QByteArray name;
+};
+
+std::optional<Parent> parentOf(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+    const QString name = clean.mid(slash + 1);
+    if (!isSinglePathComponent(name))
+        return std::nullopt;
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : clean.left(slash);
+    return Parent{folder, native(name)};
+}
+
+// Deletes the entry `name` of an open folder with everything inside it, walking by descriptors:
+// a folder is opened without following links, and its children are removed relative to it.
+FileResult removeTreeAt(int folderFd, const QByteArray &name, const QString &path)
+{
+    const Fd fd(::openat(folderFd, name.constData(), OwnFolderFlags));
+    if (!fd.ok()) {
+        // A link or a file: the entry itself goes.
+        if (errno != ENOTDIR && errno != ELOOP)
+            return errnoFailure(QStringLiteral("Cannot delete"), path, errno);
+        if (::unlinkat(folderFd, name.constData(), 0) != 0)
+            return errnoFailure(QStringLiteral("Cannot delete"), path, errno);
+        return FileResult::success();
+    }
+    QList<QByteArray> children;
+    if (!readEntries(fd.get(), children))
+        return errnoFailure(QStringLiteral("Cannot delete"), path, errno);
+    for (const QByteArray &child : std::as_const(children)) {
+        const FileResult r = removeTreeAt(fd.get(), child, childPath(path, child));
+        if (!r.ok)
+            return r;
+    }
+    if (::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) != 0)
+        return errnoFailure(QStringLiteral("Cannot delete"), path, errno);
+    return FileResult::success();
+}
+
+FileResult copyBytes(int in, int out, const QString &from, const QString &to)
+{
     char buffer[1 << 16];
-    FileResult result;
     for (;;) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n == 0)
-            break;
+            return FileResult::success();
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            result = errnoFailure(QStringLiteral("Cannot read"), from, errno);
-            break;
+            return errnoFailure(QStringLiteral("Cannot read"), from, errno);
         }
         ssize_t written = 0;
         while (written < n) {
@@ -72,34 +208,169 @@ FileResult copyFileNoOverwrite(const QString &from, const QString &to, mode_t mo
             if (w < 0) {
                 if (errno == EINTR)
                     continue;
-                result = errnoFailure(QStringLiteral("Cannot write"), to, errno);
-                break;
+                return errnoFailure(QStringLiteral("Cannot write"), to, errno);
             }
             written += w;
         }
-        if (!result.ok)
-            break;
     }
-    ::close(in);
+}
+
+// Copies a plain file of an open folder to a new entry of another; a failed copy is removed.
+FileResult copyFileAt(int fromFolder, const QByteArray &fromName, const QString &from, int toFolder,
+                      const QByteArray &toName, const QString &to, mode_t mode)
+{
+    const Fd in(::openat(fromFolder, fromName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!in.ok())
+        return errnoFailure(QStringLiteral("Cannot read"), from, errno);
+    // O_EXCL: the copy never lands on an existing entry, not even a link.
+    const int out = ::openat(toFolder, toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+    if (out < 0)
+        return errnoFailure(QStringLiteral("Cannot create"), to, errno);
+    FileResult result = copyBytes(in.get(), out, from, to);
     if (::close(out) != 0 && result.ok)
         result = errnoFailure(QStringLiteral("Cannot write"), to, errno);
     if (!result.ok)
-        ::unlink(native(to).constData());
+        ::unlinkat(toFolder, toName.constData(), 0);
     return result;
+}
+
+FileResult copyLinkAt(int fromFolder, const QByteArray &fromName, const QString &from, int toFolder,
+                      const QByteArray &toName, const QString &to)
+{
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t n = ::readlinkat(fromFolder, fromName.constData(), target.data(), size_t(target.size()));
+    if (n < 0)
+        return errnoFailure(QStringLiteral("Cannot copy"), from, errno);
+    target.truncate(n);
+    if (::symlinkat(target.constData(), toFolder, toName.constData()) != 0)
+        return errnoFailure(QStringLiteral("Cannot create"), to, errno);
+    return FileResult::success();
+}
+
+// Makes `toName` in `toFolder` and copies the open folder `fromFd` into it, entry by entry.
+// Whatever fails, the new folder may be left part made (`made` tells): the caller removes it.
+FileResult copyFolderAt(int fromFd, const QString &from, int toFolder, const QByteArray &toName, const QString &to,
+                        mode_t mode, bool &made)
+{
+    if (::mkdirat(toFolder, toName.constData(), mode & 0777) != 0)
+        return errnoFailure(QStringLiteral("Cannot create"), to, errno);
+    made = true;
+    const Fd toFd(::openat(toFolder, toName.constData(), OwnFolderFlags));
+    if (!toFd.ok())
+        return errnoFailure(QStringLiteral("Cannot create"), to, errno);
+    QList<QByteArray> children;
+    if (!readEntries(fromFd, children))
+        return errnoFailure(QStringLiteral("Cannot read"), from, errno);
+    for (const QByteArray &child : std::as_const(children)) {
+        const QString childFrom = childPath(from, child);
+        const QString childTo = childPath(to, child);
+        QString decoded;
+        if (!decodes(child, decoded))
+            return undecodableRefusal(QStringLiteral("Cannot copy \"%1\"").arg(shown(from)), {from, shownName(child)});
+        struct stat st;
+        if (::fstatat(fromFd, child.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errnoFailure(QStringLiteral("Cannot copy"), childFrom, errno);
+        FileResult r;
+        if (S_ISDIR(st.st_mode)) {
+            const Fd childFd(::openat(fromFd, child.constData(), OwnFolderFlags));
+            if (!childFd.ok())
+                return errnoFailure(QStringLiteral("Cannot read"), childFrom, errno);
+            bool childMade = false;
+            r = copyFolderAt(childFd.get(), childFrom, toFd.get(), child, childTo, st.st_mode, childMade);
+        } else if (S_ISLNK(st.st_mode)) {
+            r = copyLinkAt(fromFd, child, childFrom, toFd.get(), child, childTo);
+        } else if (S_ISREG(st.st_mode)) {
+            r = copyFileAt(fromFd, child, childFrom, toFd.get(), child, childTo, st.st_mode);
+        } else {
+            r = FileResult::failure(QStringLiteral("Cannot copy \"%1\": not a file or folder").arg(shown(childFrom)));
+        }
+        if (!r.ok)
+            return r;
+    }
+    return FileResult::success();
+}
+
+// True when the folder `folderFd` is the entry (device, inode) or lies anywhere inside it,
+// following the folders' own ".." entries up to the top.
+bool folderIsOrLiesIn(int folderFd, dev_t device, ino_t inode)
+{
+    struct stat st;
+    if (::fstat(folderFd, &st) != 0)
+        return false;
+    for (int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0); fd >= 0;) {
+        const Fd current(fd);
+        if (st.st_dev == device && st.st_ino == inode)
+            return true;
+        fd = ::openat(current.get(), "..", FolderFlags);
+        if (fd < 0)
+            break;
+        struct stat up;
+        if (::fstat(fd, &up) != 0 || (up.st_dev == st.st_dev && up.st_ino == st.st_ino)) {
+            // Unreadable, or the top folder, which is its own parent.
+            ::close(fd);
+            break;
+        }
+        st = up;
+    }
+    return false;
+}
+
+bool renamedExactly(const QString &to)
+{
+    const auto parent = parentOf(to);
+    if (!parent)
+        return false;
+    const Fd folder(::open(native(parent->folder).constData(), FolderFlags));
+    QList<QByteArray> names;
+    return folder.ok() && readEntries(folder.get(), names) && names.contains(parent->name);
+}
+
+// Gives one entry, reached by two names, the spelling of `to`.
+FileResult respell(const QString &from, const QString &to)
+{
+    if (::rename(native(from).constData(), native(to).constData()) != 0)
+        return errnoFailure(QStringLiteral("Cannot rename"), from, errno);
+    if (renamedExactly(to))
+        return FileResult::success();
+    // Some file systems take a rename between two spellings of one entry as done already:
+    // a free temporary name in between makes the new spelling stick.
+    const QString temporary = to + QStringLiteral(".lumicord-rename-%1").arg(::getpid());
+    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(temporary).constData(), RENAME_NOREPLACE)
+        != 0)
+        return errnoFailure(QStringLiteral("Cannot rename"), from, errno);
+    if (::renameat2(AT_FDCWD, native(temporary).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE)
+        != 0) {
+        const int err = errno;
+        ::renameat2(AT_FDCWD, native(temporary).constData(), AT_FDCWD, native(from).constData(), RENAME_NOREPLACE);
+        return errnoFailure(QStringLiteral("Cannot rename"), from, err);
+    }
+    return FileResult::success();
 }
 
 } // namespace
 
+Listing listEntries(const QString &folder)
+{
+    Listing listing;
+    const Fd fd(::open(native(folder).constData(), FolderFlags));
+    QList<QByteArray> raw;
+    if (folder.isEmpty() || !fd.ok() || !readEntries(fd.get(), raw))
+        return listing;
+    QString name;
+    for (const QByteArray &entry : std::as_const(raw)) {
+        if (decodes(entry, name))
+            listing.names.append(name);
+        else
+            listing.undecodable.append(shownName(entry));
+    }
+    std::sort(listing.names.begin(), listing.names.end(), beforeInListing);
+    std::sort(listing.undecodable.begin(), listing.undecodable.end(), beforeInListing);
+    return listing;
+}
+
 QStringList entryNames(const QString &folder)
 {
-    QDir dir(folder);
-    QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::NoSort);
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    return names;
+    return listEntries(folder).names;
 }
 
 QStringList visibleEntryNames(const QString &folder)
@@ -141,18 +412,30 @@ bool isSymLink(const QString &path)
     return !path.isEmpty() && lstatPath(path, st) && S_ISLNK(st.st_mode);
 }
 
+bool namesOneEntry(const QString &a, const QString &b)
+{
+    struct stat sa, sb;
+    if (a.isEmpty() || b.isEmpty() || !lstatPath(a, sa) || !lstatPath(b, sb))
+        return false;
+    // Two hard links of one file are two entries: renaming one onto the other would do nothing.
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && (S_ISDIR(sa.st_mode) || sa.st_nlink == 1);
+}
+
 FileResult renameNoReplace(const QString &from, const QString &to)
 {
     if (from.isEmpty() || to.isEmpty())
         return FileResult::failure(QStringLiteral("Cannot rename: no name given"));
-    if (renameNoReplaceRaw(native(from), native(to)) == 0)
+    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) == 0)
         return FileResult::success();
     const int err = errno;
-    if (err == EEXIST)
-        return FileResult::failure(QStringLiteral("Cannot rename \"%1\": \"%2\" already exists")
-                                       .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
-    // A name that differs only in letter case is the same entry on case-folding file systems;
-    // renameat2 handles that itself, so any other error is real.
+    if (err == EEXIST) {
+        // On a file system that ignores letter case, "5-Foo" and "5-foo" are one entry, which
+        // "already exists" under the new name: only its spelling changes.
+        if (namesOneEntry(from, to))
+            return respell(from, to);
+        return FileResult::failure(
+            QStringLiteral("Cannot rename \"%1\": \"%2\" already exists").arg(shown(from), shown(to)));
+    }
     return errnoFailure(QStringLiteral("Cannot rename"), from, err);
 }
 
@@ -167,20 +450,65 @@ FileResult deleteItem(const QString &path)
     return FileResult::success();
 }
 
+FileResult deleteItemAndEntries(const QString &path)
+{
+    struct stat st;
+    if (!lstatPath(path, st))
+        return errnoFailure(QStringLiteral("Cannot delete"), path, errno);
+    if (!S_ISDIR(st.st_mode))
+        return deleteItem(path);
+    const auto parent = parentOf(path);
+    if (!parent)
+        return FileResult::failure(QStringLiteral("Cannot delete \"%1\"").arg(shown(path)));
+    const Fd parentFd(::open(native(parent->folder).constData(), FolderFlags));
+    if (!parentFd.ok())
+        return errnoFailure(QStringLiteral("Cannot delete"), path, errno);
+    const Fd fd(::openat(parentFd.get(), parent->name.constData(), OwnFolderFlags));
+    if (!fd.ok()) {
+        // No longer a folder (swapped for a link or a file): only the entry itself goes.
+        if (errno != ENOTDIR && errno != ELOOP)
+            return errnoFailure(QStringLiteral("Cannot delete"), path, errno);
+        if (::unlinkat(parentFd.get(), parent->name.constData(), 0) != 0)
+            return errnoFailure(QStringLiteral("Cannot delete"), path, errno);
+        return FileResult::success();
+    }
+    QList<QByteArray> children;
+    if (!readEntries(fd.get(), children))
+        return errnoFailure(QStringLiteral("Cannot delete"), path, errno);
+    QString name;
+    for (const QByteArray &child : std::as_const(children)) {
+        if (!decodes(child, name))
+            return undecodableRefusal(QStringLiteral("Cannot delete \"%1\"").arg(shown(path)), {path, shownName(child)});
+    }
+    FileResult first;
+    for (const QByteArray &child : std::as_const(children)) {
+        int rc = ::unlinkat(fd.get(), child.constData(), 0);
+        if (rc != 0 && errno == EISDIR)
+            rc = ::unlinkat(fd.get(), child.constData(), AT_REMOVEDIR);
+        if (rc != 0 && first.ok)
+            first = errnoFailure(QStringLiteral("Cannot delete"), childPath(path, child), errno);
+    }
+    if (::unlinkat(parentFd.get(), parent->name.constData(), AT_REMOVEDIR) != 0 && first.ok)
+        first = errnoFailure(QStringLiteral("Cannot delete"), path, errno);
+    return first;
+}
+
 FileResult deleteTree(const QString &path)
 {
     struct stat st;
     if (!lstatPath(path, st))
         return errnoFailure(QStringLiteral("Cannot delete"), path, errno);
-    if (S_ISDIR(st.st_mode)) {
-        const QDir dir(path);
-        for (const QString &name : entryNames(path)) {
-            const FileResult r = deleteTree(dir.filePath(name));
-            if (!r.ok)
-                return r;
-        }
-    }
-    return deleteItem(path);
+    if (!S_ISDIR(st.st_mode))
+        return deleteItem(path);
+    if (const auto found = findUndecodableName(path))
+        return undecodableRefusal(QStringLiteral("Cannot delete \"%1\"").arg(shown(path)), *found);
+    const auto parent = parentOf(path);
+    if (!parent)
+        return FileResult::failure(QStringLiteral("Cannot delete \"%1\"").arg(shown(path)));
+    const Fd parentFd(::open(native(parent->folder).constData(), FolderFlags));
+    if (!parentFd.ok())
+        return errnoFailure(QStringLiteral("Cannot delete"), path, errno);
+    return removeTreeAt(parentFd.get(), parent->name, path);
 }
 
 FileResult copyNoOverwrite(const QString &from, const QString &to)
@@ -189,33 +517,50 @@ FileResult copyNoOverwrite(const QString &from, const QString &to)
     if (!lstatPath(from, st))
         return errnoFailure(QStringLiteral("Cannot copy"), from, errno);
     if (exists(to))
-        return FileResult::failure(QStringLiteral("Cannot copy to \"%1\": it already exists")
-                                       .arg(QDir::toNativeSeparators(to)));
-    if (S_ISLNK(st.st_mode)) {
-        QByteArray raw(4096, '\0');
-        const ssize_t n = ::readlink(native(from).constData(), raw.data(), size_t(raw.size()));
-        if (n < 0)
-            return errnoFailure(QStringLiteral("Cannot copy"), from, errno);
-        raw.truncate(n);
-        if (::symlink(raw.constData(), native(to).constData()) != 0)
-            return errnoFailure(QStringLiteral("Cannot create"), to, errno);
-        return FileResult::success();
+        return FileResult::failure(QStringLiteral("Cannot copy to \"%1\": it already exists").arg(shown(to)));
+    const auto source = parentOf(from);
+    const auto destination = parentOf(to);
+    if (!source || !destination)
+        return FileResult::failure(QStringLiteral("Cannot copy \"%1\" to \"%2\"").arg(shown(from), shown(to)));
+    const Fd fromFolder(::open(native(source->folder).constData(), FolderFlags));
+    if (!fromFolder.ok())
+        return errnoFailure(QStringLiteral("Cannot copy"), from, errno);
+    const Fd toFolder(::open(native(destination->folder).constData(), FolderFlags));
+    if (!toFolder.ok())
+        return errnoFailure(QStringLiteral("Cannot create"), to, errno);
+
+    if (S_ISLNK(st.st_mode))
+        return copyLinkAt(fromFolder.get(), source->name, from, toFolder.get(), destination->name, to);
+    if (S_ISREG(st.st_mode))
+        return copyFileAt(fromFolder.get(), source->name, from, toFolder.get(), destination->name, to, st.st_mode);
+    if (!S_ISDIR(st.st_mode))
+        return FileResult::failure(QStringLiteral("Cannot copy \"%1\": not a file or folder").arg(shown(from)));
+
+    const QString what = QStringLiteral("Cannot copy \"%1\"").arg(shown(from));
+    const Fd fromFd(::openat(fromFolder.get(), source->name.constData(), OwnFolderFlags));
+    if (!fromFd.ok())
+        return errnoFailure(QStringLiteral("Cannot read"), from, errno);
+    // Compared by device and inode, so that no spelling of the paths and no link hides it.
+    if (folderIsOrLiesIn(toFolder.get(), st.st_dev, st.st_ino)) {
+        return FileResult::failure(
+            QStringLiteral("%1 to \"%2\": a folder cannot be copied into itself.").arg(what, shown(to)));
     }
-    if (S_ISDIR(st.st_mode)) {
-        if (::mkdir(native(to).constData(), st.st_mode & 0777) != 0)
-            return errnoFailure(QStringLiteral("Cannot create"), to, errno);
-        const QDir src(from), dst(to);
-        for (const QString &name : entryNames(from)) {
-            const FileResult r = copyNoOverwrite(src.filePath(name), dst.filePath(name));
-            if (!r.ok)
-                return r;
-        }
-        return FileResult::success();
-    }
-    if (!S_ISREG(st.st_mode))
-        return FileResult::failure(QStringLiteral("Cannot copy \"%1\": not a file or folder")
-                                       .arg(QDir::toNativeSeparators(from)));
-    return copyFileNoOverwrite(from, to, st.st_mode);
+    if (const auto found = undecodableBelow(fromFd.get(), from))
+        return undecodableRefusal(what, *found);
+    bool made = false;
+    const FileResult result = copyFolderAt(fromFd.get(), from, toFolder.get(), destination->name, to, st.st_mode, made);
+    // A copy is whole or not there; `to` is removed only when this copy made it.
+    if (!result.ok && made)
+        removeTreeAt(toFolder.get(), destination->name, to);
+    return result;
+}
+
+std::optional<UndecodableName> findUndecodableName(const QString &path)
+{
+    const Fd fd(::open(native(path).constData(), OwnFolderFlags));
+    if (path.isEmpty() || !fd.ok())
+        return std::nullopt;
+    return undecodableBelow(fd.get(), QDir::cleanPath(path));
 }
 
 bool sameName(const QString &a, const QString &b)

@@ -21,10 +21,21 @@ struct FileResult {
 ///
 /// Every operation acts on the entry itself: symbolic links are never followed when
 /// deleting or copying, renames never replace an existing entry, copies never overwrite.
+/// Folders are read entry by entry as the disk holds them; a name that is not valid UTF-8
+/// cannot be a QString without losing bytes, so it is reported, never silently left out.
 namespace FileItems {
 
-/// Names of every entry in a folder (hidden ones too), sorted by name ignoring case,
-/// with the exact text as tie-break; empty when the folder cannot be read.
+/// A folder's entries as read from disk.
+struct Listing {
+    QStringList names;       ///< every name that is valid UTF-8, sorted as entryNames
+    QStringList undecodable; ///< names that are not, each bad byte shown as U+FFFD, sorted
+};
+
+/// The entries of a folder (hidden ones too); empty when the folder cannot be read.
+Listing listEntries(const QString &folder);
+
+/// Names of every entry in a folder (hidden ones too) that are valid UTF-8, sorted by name
+/// ignoring case, with the exact text as tie-break; empty when the folder cannot be read.
 QStringList entryNames(const QString &folder);
 
 /// Names of the entries of a folder that are visible (not starting with "."), sorted as entryNames.
@@ -43,18 +54,44 @@ bool isFolder(const QString &path);
 /// True when the path is a symbolic link.
 bool isSymLink(const QString &path);
 
+/// True when two different names lead to one entry, as a file system that ignores letter case
+/// has it for "5-Foo" and "5-foo": the same device and inode, and not a file with other hard links.
+bool namesOneEntry(const QString &a, const QString &b);
+
 /// Renames or moves `from` to `to` (same file system) and never replaces an existing entry.
+/// When both names lead to one entry (only their letter case differs on a file system that
+/// ignores it), the entry takes the new spelling.
 FileResult renameNoReplace(const QString &from, const QString &to);
 
 /// Deletes a file, a link (never its target) or an empty folder.
 FileResult deleteItem(const QString &path);
 
-/// Deletes a folder with everything inside it; links inside are removed, never followed.
+/// Deletes a file or link, or a folder with the entries directly inside it (a folder among them
+/// goes only when empty; the first failure is returned, the rest is still tried). The folder is
+/// opened once, never through a link, so a folder swapped for a link never leads elsewhere.
+/// Refuses before deleting anything when the folder holds a name that is not valid UTF-8.
+FileResult deleteItemAndEntries(const QString &path);
+
+/// Deletes a folder with everything inside it; links inside are removed, never followed, and
+/// each folder is opened once without following links, so none swapped for a link leads
+/// outside. Refuses before deleting anything when a name inside is not valid UTF-8.
 FileResult deleteTree(const QString &path);
 
 /// Copies a file, or a folder with its contents, to `to`, which must not exist yet.
-/// Links are copied as links, never followed.
+/// Links are copied as links, never followed. Refuses to copy a folder into itself or into a
+/// folder inside it, and a folder holding a name that is not valid UTF-8; a copy that fails
+/// part way is removed.
 FileResult copyNoOverwrite(const QString &from, const QString &to);
+
+/// A name that is not valid UTF-8 and the folder that holds it.
+struct UndecodableName {
+    QString folder;
+    QString name; ///< each bad byte shown as U+FFFD
+};
+
+/// The first name that is not valid UTF-8 in `path` or in any folder inside it (links are not
+/// followed); none when every name is valid or `path` is no folder.
+std::optional<UndecodableName> findUndecodableName(const QString &path);
 
 /// True when two names are equal without regard to letter case.
 bool sameName(const QString &a, const QString &b);

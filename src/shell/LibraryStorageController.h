@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace lumicord {
 
 class Window1;
@@ -11,15 +13,20 @@ public:
     explicit LibraryStorageController(Window1 &window);
 
     /// Makes sure the library root and its four top folders exist; tells the user when no root
-    /// can be made.
+    /// can be made, when a top folder cannot be made, and when the chosen library is missing and
+    /// the default one serves this run.
     void CreateInitialFolders();
-    /// Binds the window's library folders to the root the preferences name and its top folders.
+    /// Binds the window's library folders to the root CreateInitialFolders took (else the one the
+    /// preferences name) and its top folders.
     void SetupFolders();
-    /// Writes the riff's info file and, once written, puts the open riff into the riff database.
+    /// Writes the riff's info file and, once written, puts the open riff into the riff database;
+    /// tells the user once why it cannot be written (a link, say), not again until a save works.
     void SaveSongRiffInfoFile(SongRiff &riff);
 
 private:
     Window1 &mWindow;
+    QString mRootOfThisRun;
+    QString mLastSaveFailure;
 };
 
 } // namespace lumicord

@@ -23,6 +23,7 @@ private slots:
     void neverFollowsLinks();
     void exactNameFirst_data();
     void exactNameFirst();
+    void riffWithUnreadableNameIsKept();
 };
 
 void DeletingTest::firstMatchOnlyThenRenumbered()
@@ -190,6 +191,23 @@ void DeletingTest::exactNameFirst()
         keywords << riff.Keywords;
     }
     QCOMPARE(keywords, keywordsLeft);
+}
+
+void DeletingTest::riffWithUnreadableNameIsKept()
+{
+    FixtureLibrary f;
+    PathRepointer journal;
+    LibraryDisk disk(f.folders, journal);
+    const QString verse = f.riff(1, QStringLiteral("Verse"));
+    f.lib.writeFile(QStringLiteral("3-RIFFS - ALL/1-Verse/1-Note.rtf"), "note");
+    const test::RawNamedEntry take(verse, "2-Voix enregistr\xe9" "e.aif", false);
+
+    const FileResult result = disk.DeleteFolderFromDisk(f.folders.AllRiffsFolder, QStringLiteral("1-Verse"));
+    QVERIFY(!result);
+    QVERIFY2(result.error.contains(QLatin1Char('"') + verse + QLatin1Char('"')), qPrintable(result.error));
+    // Nothing half done: the riff keeps every file.
+    QCOMPARE(FixtureLibrary::names(verse), (QStringList{"1-Note.rtf", "info.txt"}));
+    QCOMPARE(FileItems::listEntries(verse).undecodable.size(), 1);
 }
 
 LUMICORD_TEST_MAIN_CORE(DeletingTest)

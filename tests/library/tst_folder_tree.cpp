@@ -61,6 +61,9 @@ private slots:
     void missingTopFoldersAreAdded_data();
     void missingTopFoldersAreAdded();
     void deletedRootFallsBackToDefault();
+    void missingStoredDefaultIsMadeAgain();
+    void topFolderThatCannotBeMadeIsReported_data();
+    void topFolderThatCannotBeMadeIsReported();
     void rootThatCannotBeCreated();
     void setupKeepsFoldersWithoutPreference();
     void setupWithUnresolvableReference();
@@ -158,11 +161,70 @@ void FolderTreeTest::deletedRootFallsBackToDefault()
 
     NamedStrings prefs;
     prefs.Set(QStringLiteral("DocumentFolder"), QFileInfo(deleted));
-    QVERIFY(CreateInitialFolders(prefs));
-    QCOMPARE(storedRoot(prefs), defaultLibraryRoot());
+    const InitialFolders made = CreateInitialFolders(prefs);
+    QCOMPARE(made.root, defaultLibraryRoot());
+    QVERIFY2(made.message.contains(QLatin1Char('"') + deleted + QLatin1Char('"')), qPrintable(made.message));
+    // The user's library is used again once it is back, so the preference keeps it.
+    QCOMPARE(storedRoot(prefs), deleted);
     QCOMPARE(entriesOf(defaultLibraryRoot()), TopFolders);
     QCOMPARE(entriesOf(defaultLibraryRoot() + "/3-RIFFS - ALL"), QStringList{"1-Old riff"});
     QVERIFY(!QFileInfo::exists(deleted));
+
+    // This run binds the library it fell back to.
+    LibraryFolders folders;
+    SetupFolders(folders, prefs, made.root);
+    QCOMPARE(folders.ApplicationDocumentsFolder, defaultLibraryRoot());
+    QCOMPARE(folders.AllRiffsFolder, defaultLibraryRoot() + "/3-RIFFS - ALL");
+
+    // Back again: used, and nothing to tell.
+    QVERIFY(QDir().mkpath(deleted));
+    const InitialFolders back = CreateInitialFolders(prefs);
+    QVERIFY(back);
+    QCOMPARE(back.root, deleted);
+    QCOMPARE(entriesOf(deleted), TopFolders);
+    QDir(deleted).removeRecursively();
+}
+
+void FolderTreeTest::missingStoredDefaultIsMadeAgain()
+{
+    NamedStrings prefs;
+    prefs.Set(QStringLiteral("DocumentFolder"), QFileInfo(defaultLibraryRoot()));
+    QVERIFY(CreateInitialFolders(prefs));
+    QCOMPARE(entriesOf(defaultLibraryRoot()), TopFolders);
+    QCOMPARE(storedRoot(prefs), defaultLibraryRoot());
+}
+
+void FolderTreeTest::topFolderThatCannotBeMadeIsReported_data()
+{
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<QString>("blocker");
+
+    QTest::newRow("a file in the way") << "3-RIFFS - ALL" << "file";
+    QTest::newRow("a link to nothing in the way") << "1-SONGS - COMPLETED" << "link";
+}
+
+void FolderTreeTest::topFolderThatCannotBeMadeIsReported()
+{
+    QFETCH(QString, blocked);
+    QFETCH(QString, blocker);
+    test::TempLibrary lib;
+    if (blocker == QLatin1String("file"))
+        lib.writeFile(blocked, "not a folder");
+    else
+        QVERIFY(QFile::link(lib.path("nowhere"), lib.path(blocked)));
+    NamedStrings prefs;
+    prefs.Set(QStringLiteral("DocumentFolder"), QFileInfo(lib.root()));
+
+    const InitialFolders made = CreateInitialFolders(prefs);
+    QVERIFY(!made);
+    QCOMPARE(made.root, lib.root());
+    QVERIFY2(made.message.contains(QLatin1Char('"') + lib.path(blocked) + QLatin1Char('"')), qPrintable(made.message));
+    // The other top folders are made all the same.
+    for (const QString &name : TopFolders) {
+        if (name != blocked)
+            QVERIFY2(QFileInfo(lib.path(name)).isDir(), qPrintable(name));
+    }
+    QVERIFY(!QFileInfo(lib.path(blocked)).isDir());
 }
 
 void FolderTreeTest::rootThatCannotBeCreated()
@@ -174,9 +236,10 @@ void FolderTreeTest::rootThatCannotBeCreated()
     blocker.close();
 
     NamedStrings prefs;
-    const FileResult result = CreateInitialFolders(prefs);
+    const InitialFolders result = CreateInitialFolders(prefs);
     QVERIFY(!result);
-    QCOMPARE(result.error, QStringLiteral("Lumicord cannot create its library folder \"%1\".").arg(defaultLibraryRoot()));
+    QCOMPARE(result.root, QString());
+    QCOMPARE(result.message, QStringLiteral("Lumicord cannot create its library folder \"%1\".").arg(defaultLibraryRoot()));
     QVERIFY(prefs.Items().isEmpty());
     QVERIFY(QFileInfo(defaultLibraryRoot()).isFile());
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace lumicord;
 
 class TextFileTest : public QObject {
@@ -14,6 +16,9 @@ private slots:
     void writesWholeText_data();
     void writesWholeText();
     void unwritableFileIsReportedNotRaised();
+    void neverWritesThroughALink_data();
+    void neverWritesThroughALink();
+    void userFileOutsideTheLibraryFollowsItsLink();
 };
 
 void TextFileTest::writesWholeText_data()
@@ -56,6 +61,65 @@ void TextFileTest::unwritableFileIsReportedNotRaised()
     QVERIFY(!result.error.isEmpty());
     QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TextFileTest::neverWritesThroughALink_data()
+{
+    QTest::addColumn<QString>("entry"); // what stands where info.txt is written
+
+    QTest::newRow("link to an outside file") << "link";
+    QTest::newRow("link to nothing yet") << "dangling link";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("pipe") << "pipe";
+}
+
+void TextFileTest::neverWritesThroughALink()
+{
+    QFETCH(QString, entry);
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("important.conf"));
+    const QString info = dir.filePath(QStringLiteral("riff/info.txt"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("riff")));
+    {
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+    }
+    if (entry == QLatin1String("link"))
+        QVERIFY(QFile::link(QStringLiteral("../important.conf"), info));
+    else if (entry == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(QStringLiteral("../made outside.conf"), info));
+    else if (entry == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("riff/info.txt")));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(info).constData(), 0600), 0);
+
+    const FileResult result = FolderItemHelpers::writeWholeFile(info, "Name\tBlues\n");
+    QVERIFY(!result);
+    QVERIFY2(result.error.contains(info), qPrintable(result.error));
+    QFile f(outside);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("precious"));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("made outside.conf"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             (QStringList{"important.conf", "riff"}));
+}
+
+void TextFileTest::userFileOutsideTheLibraryFollowsItsLink()
+{
+    // A preferences file kept elsewhere through a link stays a link and gets the new content.
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("dotfiles/Lumicord Preferences"));
+    const QString link = dir.filePath(QStringLiteral("Lumicord Preferences"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dotfiles")));
+    QVERIFY(FolderItemHelpers::writeWholeFile(kept, "old"));
+    QVERIFY(QFile::link(kept, link));
+
+    QVERIFY(FolderItemHelpers::writeWholeFileFollowingLinks(link, "new"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QFile f(kept);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("new"));
 }
 
 LUMICORD_TEST_MAIN_CORE(TextFileTest)

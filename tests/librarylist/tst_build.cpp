@@ -62,6 +62,7 @@ private slots:
     void riffWithoutInfoFile();
     void buildingTwiceGivesTheSameRows();
     void noLibraryRoot();
+    void namesThatCannotBeShownAreCollected();
 };
 
 void BuildTest::emptyLibrary()
@@ -304,6 +305,31 @@ void BuildTest::noLibraryRoot()
     const auto result = built.build();
     QCOMPARE(built.rows().ListCount(), 0);
     QCOMPARE(result.RiffCount, 0);
+}
+
+void BuildTest::namesThatCannotBeShownAreCollected()
+{
+    FixtureLibrary f;
+    const QString verse = f.riff(1, QStringLiteral("Verse"));
+    const QString song = f.song(false, 2, QStringLiteral("Tune"));
+    f.alias(verse, song, 1);
+    const test::RawNamedEntry cafe(f.folders.AllRiffsFolder, "2-Caf\xe9", true);
+    const test::RawNamedEntry inSong(song, "2-\xff", false);
+    const test::RawNamedEntry take(verse, "2-Voix enregistr\xe9" "e.aif", false);
+    const test::RawNamedEntry hidden(f.lib.root(), ".\xff hidden", false);
+
+    BuiltList built(f);
+    const auto result = built.build();
+    QStringList names = result.unreadableNames;
+    names.sort();
+    QStringList expected{f.folders.AllRiffsFolder + QStringLiteral("/2-Caf\uFFFD"), song + QStringLiteral("/2-\uFFFD"),
+                         verse + QStringLiteral("/2-Voix enregistr\uFFFDe.aif")};
+    expected.sort();
+    QCOMPARE(names, expected);
+    // Everything else is shown as ever.
+    QCOMPARE(BuiltList::childNames(built.top(2)), QStringList{"Verse"});
+    QCOMPARE(BuiltList::childNames(BuiltList::child(built.top(1), 0)), QStringList{"Verse"});
+    QCOMPARE(built.database.size(), 1);
 }
 
 LUMICORD_TEST_MAIN_CORE(BuildTest)

@@ -55,6 +55,8 @@ private slots:
     void optionKeyCollapseForgetsExpansion();
     void optionKeyExpandOpensSubtree();
     void emptySongExpands();
+    void expandHandlerThatRebuildsTheRows_data();
+    void expandHandlerThatRebuildsTheRows();
     void selectionFollowsRows();
 };
 
@@ -285,6 +287,41 @@ void RowsTest::selectionFollowsRows()
     list.setListIndex(42);
     QCOMPARE(list.ListIndex(), -1);
     QCOMPARE(changes, 2);
+}
+
+void RowsTest::expandHandlerThatRebuildsTheRows_data()
+{
+    QTest::addColumn<bool>("nested");
+
+    QTest::newRow("rebuilt by the row expanded") << false;
+    QTest::newRow("rebuilt by a row expanded inside it") << true;
+}
+
+void RowsTest::expandHandlerThatRebuildsTheRows()
+{
+    QFETCH(bool, nested);
+    LibraryRowModel list;
+    list.AddFolder(QStringLiteral("A"));
+    list.AddFolder(QStringLiteral("B"));
+    list.setExpandHandler([&](int row) {
+        if (nested && list.Cell(row, 0) == QLatin1String("A")) {
+            list.AddFolder(QStringLiteral("A1"));
+            list.setExpanded(row + 1, true);
+            return;
+        }
+        // As a list build does: every row goes, new ones come.
+        list.DeleteAllRows();
+        list.AddFolder(QStringLiteral("X"));
+        list.AddFolder(QStringLiteral("Y"));
+    });
+    list.setExpanded(0, true);
+    QCOMPARE(shown(list), (QStringList{"X", "Y"}));
+
+    // Rows added afterwards go to the end, and the next expansion inserts where it should.
+    list.AddRow(QStringLiteral("Z"));
+    list.setExpandHandler([&](int) { list.AddRow(QStringLiteral("inner")); });
+    list.setExpanded(0, true);
+    QCOMPARE(shown(list), (QStringList{"X", " inner", "Y", "Z"}));
 }
 
 LUMICORD_TEST_MAIN_CORE(RowsTest)

@@ -5,7 +5,26 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace lumicord;
+
+namespace {
+
+// Every entry below `folder`, as paths relative to it, sorted; links are not entered.
+QStringList treeOf(const QString &folder, const QString &prefix = QString())
+{
+    QStringList all;
+    for (const QString &name : FileItems::entryNames(folder)) {
+        all << prefix + name;
+        if (FileItems::isFolder(folder + QLatin1Char('/') + name))
+            all << treeOf(folder + QLatin1Char('/') + name, prefix + name + QLatin1Char('/'));
+    }
+    return all;
+}
+
+} // namespace
 
 class FileItemsTest : public QObject {
     Q_OBJECT
@@ -21,6 +40,16 @@ private slots:
     void deleteTreeLeavesLinkTargets();
     void copyNeverOverwrites();
     void copyFolderKeepsLinksAsLinks();
+    void namesThatAreNotUtf8AreReported();
+    void undecodableNameStopsCopyAndDelete_data();
+    void undecodableNameStopsCopyAndDelete();
+    void copyIntoItselfIsRefused_data();
+    void copyIntoItselfIsRefused();
+    void failedCopyLeavesNothing();
+    void deleteWithEntriesNeverEntersLinks();
+    void oneEntryUnderTwoNames_data();
+    void oneEntryUnderTwoNames();
+    void renameToOtherSpellingOfSameEntry();
     void pathComparisonIgnoresCase_data();
     void pathComparisonIgnoresCase();
     void singlePathComponent_data();
@@ -186,6 +215,186 @@ void FileItemsTest::copyFolderKeepsLinksAsLinks()
     QVERIFY(QFile::exists(lib.path(QStringLiteral("copy/deeper/2-Audio.aif"))));
     QVERIFY(FileItems::isSymLink(lib.path(QStringLiteral("copy/link"))));
     QVERIFY(!FileItems::copyNoOverwrite(lib.path(QStringLiteral("riff")), lib.path(QStringLiteral("copy"))).ok);
+}
+
+void FileItemsTest::namesThatAreNotUtf8AreReported()
+{
+    test::TempLibrary lib;
+    lib.writeFile(QStringLiteral("1-Riff"));
+    const test::RawNamedEntry take(lib.root(), "2-Voix enregistr\xe9" "e.aif", false);
+    const test::RawNamedEntry folder(lib.root(), "3-\xff", true);
+
+    const FileItems::Listing listing = FileItems::listEntries(lib.root());
+    QCOMPARE(listing.names, QStringList{"1-Riff"});
+    QCOMPARE(listing.undecodable, (QStringList{QStringLiteral("2-Voix enregistr\uFFFDe.aif"), QStringLiteral("3-\uFFFD")}));
+    const auto found = FileItems::findUndecodableName(lib.root());
+    QVERIFY(found);
+    QCOMPARE(found->folder, lib.root());
+}
+
+void FileItemsTest::undecodableNameStopsCopyAndDelete_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("badFolder"); // inside "riff", where the bad name lies
+
+    QTest::newRow("copy, name at the top") << "copy" << "";
+    QTest::newRow("copy, name deeper") << "copy" << "takes/old";
+    QTest::newRow("delete tree, name at the top") << "deleteTree" << "";
+    QTest::newRow("delete tree, name deeper") << "deleteTree" << "takes/old";
+    QTest::newRow("delete with entries") << "deleteItemAndEntries" << "";
+}
+
+void FileItemsTest::undecodableNameStopsCopyAndDelete()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, badFolder);
+    test::TempLibrary lib;
+    // Names sort before and after the bad one, so that a walk meets good names on both sides.
+    lib.writeFile(QStringLiteral("riff/1-Note.rtf"), "note");
+    lib.writeFile(QStringLiteral("riff/info.txt"), "info");
+    lib.makeFolder(QStringLiteral("riff/takes/old"));
+    const QString holder = badFolder.isEmpty() ? lib.path(QStringLiteral("riff")) : lib.path("riff/" + badFolder);
+    const test::RawNamedEntry take(holder, "2-Voix enregistr\xe9" "e.aif", false);
+    const QString riff = lib.path(QStringLiteral("riff"));
+    const QStringList before = treeOf(riff);
+    const QString copy = lib.path(QStringLiteral("copy"));
+
+    FileResult result;
+    if (operation == QLatin1String("copy"))
+        result = FileItems::copyNoOverwrite(riff, copy);
+    else if (operation == QLatin1String("deleteTree"))
+        result = FileItems::deleteTree(riff);
+    else
+        result = FileItems::deleteItemAndEntries(riff);
+
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QLatin1Char('"') + holder + QLatin1Char('"')), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("2-Voix enregistr\uFFFDe.aif")), qPrintable(result.error));
+    // Refused before it started: nothing made, nothing removed.
+    QVERIFY(!FileItems::exists(copy));
+    QCOMPARE(treeOf(riff), before);
+    QCOMPARE(FileItems::listEntries(holder).undecodable.size(), 1);
+}
+
+void FileItemsTest::copyIntoItselfIsRefused_data()
+{
+    QTest::addColumn<QString>("destination");
+
+    QTest::newRow("into itself") << "riff/copy";
+    QTest::newRow("into a folder inside") << "riff/takes/copy";
+    QTest::newRow("through a link to itself") << "link to riff/copy";
+    QTest::newRow("through a link to a folder inside") << "link to takes/copy";
+    QTest::newRow("spelled with dots") << "other/../riff/./takes/copy";
+}
+
+void FileItemsTest::copyIntoItselfIsRefused()
+{
+    QFETCH(QString, destination);
+    test::TempLibrary lib;
+    lib.writeFile(QStringLiteral("riff/1-Note.rtf"), QByteArray(3000, 'n'));
+    lib.makeFolder(QStringLiteral("riff/takes"));
+    lib.makeFolder(QStringLiteral("other"));
+    QVERIFY(QFile::link(lib.path(QStringLiteral("riff")), lib.path(QStringLiteral("link to riff"))));
+    QVERIFY(QFile::link(lib.path(QStringLiteral("riff/takes")), lib.path(QStringLiteral("link to takes"))));
+    const QString riff = lib.path(QStringLiteral("riff"));
+    const QStringList before = treeOf(riff);
+
+    const FileResult result = FileItems::copyNoOverwrite(riff, lib.root() + QLatin1Char('/') + destination);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QStringLiteral("into itself")), qPrintable(result.error));
+    QCOMPARE(treeOf(riff), before);
+
+    // Beside itself is fine.
+    QVERIFY(FileItems::copyNoOverwrite(riff, lib.path(QStringLiteral("other/copy"))).ok);
+    QCOMPARE(treeOf(lib.path(QStringLiteral("other/copy"))), before);
+}
+
+void FileItemsTest::failedCopyLeavesNothing()
+{
+    test::TempLibrary lib;
+    lib.writeFile(QStringLiteral("riff/1-Note.rtf"), "note");
+    lib.writeFile(QStringLiteral("riff/takes/2-Audio.aif"), "aif");
+    lib.writeFile(QStringLiteral("riff/takes/3-Movie.mov"), "mov");
+    // A pipe is neither a file nor a folder and cannot be copied.
+    QCOMPARE(::mkfifo(QFile::encodeName(lib.path(QStringLiteral("riff/takes/pipe"))).constData(), 0600), 0);
+
+    const QString copy = lib.path(QStringLiteral("copy"));
+    const FileResult result = FileItems::copyNoOverwrite(lib.path(QStringLiteral("riff")), copy);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QStringLiteral("pipe")), qPrintable(result.error));
+    QVERIFY(!FileItems::exists(copy));
+
+    // A destination that was there already is never removed.
+    lib.writeFile(QStringLiteral("copy/kept"), "kept");
+    QVERIFY(!FileItems::copyNoOverwrite(lib.path(QStringLiteral("riff")), copy).ok);
+    QVERIFY(QFile::exists(lib.path(QStringLiteral("copy/kept"))));
+}
+
+void FileItemsTest::deleteWithEntriesNeverEntersLinks()
+{
+    test::TempLibrary lib;
+    lib.writeFile(QStringLiteral("outside/precious"), "data");
+    lib.writeFile(QStringLiteral("riff/1-Note.rtf"), "note");
+    lib.makeFolder(QStringLiteral("riff/empty"));
+    lib.writeFile(QStringLiteral("riff/full/inside"), "stays");
+    QVERIFY(QFile::link(lib.path(QStringLiteral("outside")), lib.path(QStringLiteral("riff/link"))));
+    QVERIFY(QFile::link(lib.path(QStringLiteral("outside")), lib.path(QStringLiteral("folder link"))));
+
+    // A folder link goes as a link; its target keeps everything.
+    QVERIFY(FileItems::deleteItemAndEntries(lib.path(QStringLiteral("folder link"))).ok);
+    QVERIFY(!FileItems::exists(lib.path(QStringLiteral("folder link"))));
+    QVERIFY(QFile::exists(lib.path(QStringLiteral("outside/precious"))));
+
+    // One level: files, links and empty folders go; a full folder stays and is reported.
+    const FileResult result = FileItems::deleteItemAndEntries(lib.path(QStringLiteral("riff")));
+    QVERIFY(!result.ok);
+    QCOMPARE(treeOf(lib.path(QStringLiteral("riff"))), (QStringList{"full", "full/inside"}));
+    QVERIFY(QFile::exists(lib.path(QStringLiteral("outside/precious"))));
+}
+
+void FileItemsTest::oneEntryUnderTwoNames_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("oneEntry");
+
+    QTest::newRow("file, two spellings") << "d/5-Foo" << "d/./5-Foo" << true;
+    QTest::newRow("folder, two spellings") << "d/6-Bar" << "d/../d/6-Bar" << true;
+    QTest::newRow("two files") << "d/5-Foo" << "d/7-Other" << false;
+    QTest::newRow("hard links are two entries") << "d/7-Other" << "d/8-Hard link" << false;
+    QTest::newRow("a link is an entry of its own") << "d/6-Bar" << "d/9-Link" << false;
+    QTest::newRow("missing") << "d/5-Foo" << "d/5-foo" << false;
+}
+
+void FileItemsTest::oneEntryUnderTwoNames()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, oneEntry);
+    test::TempLibrary lib;
+    lib.writeFile(QStringLiteral("d/5-Foo"), "foo");
+    lib.makeFolder(QStringLiteral("d/6-Bar"));
+    lib.writeFile(QStringLiteral("d/7-Other"), "other");
+    QCOMPARE(::link(QFile::encodeName(lib.path(QStringLiteral("d/7-Other"))).constData(),
+                    QFile::encodeName(lib.path(QStringLiteral("d/8-Hard link"))).constData()),
+             0);
+    QVERIFY(QFile::link(lib.path(QStringLiteral("d/6-Bar")), lib.path(QStringLiteral("d/9-Link"))));
+    QCOMPARE(FileItems::namesOneEntry(lib.path(a), lib.path(b)), oneEntry);
+}
+
+void FileItemsTest::renameToOtherSpellingOfSameEntry()
+{
+    test::TempLibrary lib;
+    const QString foo = lib.writeFile(QStringLiteral("d/5-Foo"), "foo");
+    // The same entry under another spelling, as "5-foo" is on a file system that ignores case:
+    // the rename is no clash with another entry.
+    QVERIFY(FileItems::renameNoReplace(lib.path(QStringLiteral("d/./5-Foo")), foo).ok);
+    QCOMPARE(FileItems::entryNames(lib.path(QStringLiteral("d"))), QStringList{"5-Foo"});
+    // A real other entry is never replaced, not even a hard link of the same file.
+    const QString other = lib.path(QStringLiteral("d/6-Same file"));
+    QCOMPARE(::link(QFile::encodeName(foo).constData(), QFile::encodeName(other).constData()), 0);
+    QVERIFY(!FileItems::renameNoReplace(foo, other).ok);
+    QCOMPARE(FileItems::entryNames(lib.path(QStringLiteral("d"))), (QStringList{"5-Foo", "6-Same file"}));
 }
 
 void FileItemsTest::pathComparisonIgnoresCase_data()

@@ -44,6 +44,8 @@ private slots:
     void stepsInOrder();
     void firstStartMakesTheLibrary();
     void listShowsTheLibrary();
+    void missingLibraryIsKeptForLater();
+    void unreadableNamesAreShownOnce();
     void windowPosition_data();
     void windowPosition();
     void smallScreenWarning();
@@ -153,6 +155,48 @@ void StartupTest::listShowsTheLibrary()
     QTableView *view = w.controls().LibraryListbox;
     QCOMPARE(view->model()->rowCount(), 6);
     QCOMPARE(view->model()->index(3, 0).data().toString(), QStringLiteral("Verse"));
+}
+
+void StartupTest::missingLibraryIsKeptForLater()
+{
+    QString missing;
+    {
+        test::TempLibrary gone;
+        missing = gone.root();
+    }
+    Preferences::Prefs().Set("DocumentFolder", QFileInfo(missing));
+    const QString stored = Preferences::Prefs().Value("DocumentFolder");
+
+    ShellFixture f;
+    f.w().Event_Open();
+
+    QCOMPARE(f.fakes.messageDialog.requests().size(), 1);
+    const QString message = f.fakes.messageDialog.requests().first().message;
+    QVERIFY2(message.contains(QLatin1Char('"') + missing + QLatin1Char('"')), qPrintable(message));
+    QCOMPARE(Preferences::Prefs().Value("DocumentFolder"), stored);
+    // This run works on the default library.
+    QCOMPARE(f.w().state().ApplicationDocumentsFolder, defaultLibraryRoot());
+    QCOMPARE(f.w().state().AllRiffsFolder, defaultLibraryRoot() + "/3-RIFFS - ALL");
+    QCOMPARE(shownNames(f.w()), TopRows);
+}
+
+void StartupTest::unreadableNamesAreShownOnce()
+{
+    test::FixtureLibrary library;
+    library.riff(1, "Verse");
+    const test::RawNamedEntry cafe(library.folders.AllRiffsFolder, "2-Caf\xe9", true);
+    Preferences::Prefs().Set("DocumentFolder", QFileInfo(library.lib.root()));
+
+    ShellFixture f;
+    f.w().Event_Open();
+    QCOMPARE(f.fakes.messageDialog.requests().size(), 1);
+    const QString message = f.fakes.messageDialog.requests().first().message;
+    QVERIFY2(message.contains(library.folders.AllRiffsFolder + QStringLiteral("/2-Caf\uFFFD")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("new name")), qPrintable(message));
+
+    // Later builds of the list say nothing more.
+    f.w().libraryList().PopulateLibraryListbox();
+    QCOMPARE(f.fakes.messageDialog.requests().size(), 1);
 }
 
 void StartupTest::windowPosition_data()

@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumicord::test {
 
@@ -59,6 +62,25 @@ QString TempLibrary::writeFile(const QString &relative, const QByteArray &bytes)
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         qFatal("cannot write test file %s", qPrintable(p));
     return p;
+}
+
+RawNamedEntry::RawNamedEntry(const QString &folder, const QByteArray &name, bool isFolder)
+    : mPath(QFile::encodeName(folder) + '/' + name)
+    , mFolder(isFolder)
+{
+    const int made = isFolder ? ::mkdir(mPath.constData(), 0755)
+                              : ::close(::open(mPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644));
+    if (made != 0)
+        qFatal("cannot make test entry %s", mPath.constData());
+}
+
+RawNamedEntry::~RawNamedEntry()
+{
+    // Gone already when the test deleted it; an empty folder or a file otherwise.
+    if (mFolder)
+        ::rmdir(mPath.constData());
+    else
+        ::unlink(mPath.constData());
 }
 
 } // namespace lumicord::test

@@ -39,4 +39,19 @@ private:
     QString mRoot;
 };
 
+/// An entry whose name is given as raw bytes (possibly not valid UTF-8), made in `folder` and
+/// removed again when the fixture goes: QDir cannot see such a name, so a temporary folder that
+/// still held it could not be removed.
+class RawNamedEntry {
+public:
+    RawNamedEntry(const QString &folder, const QByteArray &name, bool isFolder);
+    ~RawNamedEntry();
+    RawNamedEntry(const RawNamedEntry &) = delete;
+    RawNamedEntry &operator=(const RawNamedEntry &) = delete;
+
+private:
+    QByteArray mPath;
+    bool mFolder;
+};
+
 } // namespace lumicord::test
