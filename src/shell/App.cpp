@@ -2,6 +2,7 @@
 
 #include "library/FileTypes1.h"
 #include "library/Preferences.h"
+#include "platform/QuitSignals.h"
 #include "services/ServicesController.h"
 #include "shell/AppVersion.h"
 #include "shell/SystemVersion.h"
@@ -49,7 +50,15 @@ App::~App()
 
 int App::run()
 {
+    // Logging out, a closed terminal or Ctrl-C quit the way the Quit command does, so the open
+    // riff and the preferences are saved and the metronome player is told to quit.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::received, qApp, [this] { FileQuit(); });
+    // A quit asked for while a start-up message is up waits for the event loop: quitting from
+    // within start() would leave the loop to come running with the window closed.
+    quitSignals.setListening(false);
     start();
+    quitSignals.setListening(true);
     const int code = QApplication::exec();
     Event_Close();
     return code;

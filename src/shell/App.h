@@ -25,7 +25,8 @@ public:
     App(const App &) = delete;
     App &operator=(const App &) = delete;
 
-    /// Runs the program: start-up, the event loop and the end; returns the exit code.
+    /// Runs the program: start-up, the event loop and the end; returns the exit code. While it
+    /// runs, SIGTERM, SIGHUP and SIGINT ask to quit as the Quit command does.
     int run();
 
     /// Builds the file-type table, makes the main window, raises the application's and then the

@@ -106,10 +106,16 @@ const ToolbarButton ToolbarButtons[] = {
 };
 
 // The height of the title bar above a window's content area; 0 while the desktop has not told.
-int GetWindowMarginTop(const QWidget &window)
+int GetWindowMarginTop(const ScreenPort &screens, const QWidget &window)
+{
+    return screens.frameMarginTop(window.windowHandle());
+}
+
+// Whether the window is on the screen, so that the window manager has had a chance to frame it.
+bool isExposed(const QWidget &window)
 {
     const QWindow *handle = window.windowHandle();
-    return handle ? handle->frameMargins().top() : 0;
+    return handle && handle->isExposed();
 }
 
 // The paper the desktop's locale uses: Letter where inches are the measure, else A4.
@@ -157,8 +163,13 @@ Window1::Window1(Window1Services services, QWidget *parent)
 
 Window1::~Window1()
 {
-    // The controls' signals reach the controllers: the controls go first.
+    // The controls' signals reach the controllers: the controls go first. What they and the
+    // window's handle send while they go must not reach the filter, which would ask them for
+    // their parts when they are half gone.
     mContent->removeEventFilter(this);
+    mControls.LibraryListbox->viewport()->removeEventFilter(this);
+    if (QWindow *handle = windowHandle())
+        handle->removeEventFilter(this);
     for (QObject *named : std::as_const(mNamed)) {
         if (qobject_cast<QTimer *>(named))
             delete named;
@@ -476,6 +487,14 @@ bool Window1::eventFilter(QObject *watched, QEvent *event)
             Event_Resized();
         return false;
     }
+    if (watched == windowHandle() && (event->type() == QEvent::Expose || event->type() == QEvent::Move)
+        && mFitWhenFramed && isExposed(*this) && GetWindowMarginTop(*ports().screens, *this) > 0) {
+        // The window manager has framed the window: fit it again with its title bar, once the
+        // window system's event is over.
+        mFitWhenFramed = false;
+        QMetaObject::invokeMethod(this, &Window1::FitWindowToScreen, Qt::QueuedConnection);
+        return false;
+    }
     QTableView *list = mControls.LibraryListbox;
     if (list && watched == list->viewport()) {
         if (event->type() == QEvent::Resize) {
@@ -546,7 +565,7 @@ void Window1::applyStoredWindowPosition()
     const QList<ScreenArea> screens = ports().screens->screens();
     if (screens.isEmpty())
         return;
-    const int margin = GetWindowMarginTop(*this);
+    const int margin = GetWindowMarginTop(*ports().screens, *this);
     const QRect area = screens.first().available.adjusted(0, margin, 0, 0);
     QRect placed(QPoint(0, 0), size());
     placed.moveCenter(area.center());
@@ -560,13 +579,15 @@ void Window1::FitWindowToScreen()
     const QList<ScreenArea> screens = ports().screens->screens();
     if (screens.isEmpty())
         return;
-    const WindowFit fit =
-        fitWindowToScreen(geometry(), screens.first().available, GetWindowMarginTop(*this), MinimumSize);
+    const int margin = GetWindowMarginTop(*ports().screens, *this);
+    mFitWhenFramed = margin == 0 && !isExposed(*this);
+    const WindowFit fit = fitWindowToScreen(geometry(), screens.first().available, margin, MinimumSize);
     if (!fit.moved)
         return;
     setGeometry(fit.bounds);
-    if (!fit.warnSmallScreen)
+    if (!fit.warnSmallScreen || mSmallScreenWarned)
         return;
+    mSmallScreenWarned = true;
     MessageDialogRequest warning;
     warning.message = QStringLiteral("Lumicord needs a screen size of at least 1200x800 to function properly");
     warning.explanation = QStringLiteral(
@@ -601,6 +622,14 @@ void Window1::closeEvent(QCloseEvent *event)
     }
     event->accept();
     Event_Close();
+}
+
+void Window1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The window's handle exists from now on; its events tell when the frame is known.
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
 }
 
 void Window1::moveEvent(QMoveEvent *event)

@@ -106,7 +106,8 @@ public:
     /// Brings the menus up to date when the window becomes active.
     void Event_Activate();
     /// Moves the window onto the main screen when it does not lie within it, and warns when the
-    /// screen is smaller than the window can be.
+    /// screen is smaller than the window can be. Before the window is shown its title bar is not
+    /// known yet; the window is then fitted again once the window manager has framed it.
     void FitWindowToScreen();
     /// Refreshes the whole window, and again 50 ms later while RepetitionCount says so.
     void RefreshWindowWithRepeat_Action();
@@ -139,6 +140,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -171,6 +173,8 @@ private:
     QVector<Placed> mPlaced;
     QList<QObject *> mNamed;
     std::function<void(const QString &)> mStartupObserver;
+    bool mFitWhenFramed = false;      ///< fitted before the title bar was known
+    bool mSmallScreenWarned = false;  ///< the small-screen warning is given once
 
     std::unique_ptr<LibraryStorageController> mLibraryStorage;
     std::unique_ptr<LibraryListController> mLibraryList;

@@ -1,4 +1,7 @@
+#include "../library/LibraryFixture.h"
+
 #include "library/Preferences.h"
+#include "library/RiffInfoFile.h"
 #include "platform/fakes/FakePorts.h"
 #include "shell/App.h"
 #include "shell/Window1.h"
@@ -8,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+
+#include <csignal>
 
 using namespace lumicord;
 
@@ -39,6 +44,8 @@ private slots:
     void mailingListOffer_data();
     void mailingListOffer();
     void quitGoesThroughTheWindow();
+    void quitSignals_data();
+    void quitSignals();
     void userGuide();
 };
 
@@ -115,6 +122,53 @@ void AppTest::quitGoesThroughTheWindow()
     QVERIFY(window->isVisible());
     QVERIFY(window->controls().ShutdownTimer->isActive());
     window->controls().ShutdownTimer->stop();
+}
+
+void AppTest::quitSignals_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM, logging out") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void AppTest::quitSignals()
+{
+    QFETCH(int, signalNumber);
+    test::FixtureLibrary library;
+    const QString folder = library.riff(2, "Verse");
+    const QString infoFile = folder + QLatin1Char('/') + riffInfoFileName();
+    Preferences::Prefs().Set(QStringLiteral("DocumentFolder"), QFileInfo(library.lib.root()));
+
+    FakeApp a;
+    bool signalled = false;
+    // Once the program runs, a riff is open with a change not yet on disk, and the signal comes.
+    QTimer::singleShot(0, qApp, [&] {
+        Window1 &w = *a.app.window();
+        auto riff = std::make_shared<SongRiff>();
+        riff->SongRiffFolder = folder;
+        OpenInfoFileToSongRiff(*riff);
+        riff->Keywords = QStringLiteral("typed before logging out");
+        w.state().SelectedSongRiff = riff;
+        QFile::remove(infoFile);
+        signalled = ::raise(signalNumber) == 0;
+    });
+    const int code = a.app.run();
+
+    QVERIFY(signalled);
+    QCOMPARE(code, 0);
+    // The normal quit: the riff saved, the metronome player told, the window closed...
+    SongRiff reread;
+    reread.SongRiffFolder = folder;
+    QVERIFY(OpenInfoFileToSongRiff(reread));
+    QCOMPARE(reread.Keywords, QStringLiteral("typed before logging out"));
+    QVERIFY(a.app.window()->state().WindowShouldClose);
+    QVERIFY(!a.app.window()->isVisible());
+    // ...and the preferences written.
+    QFile file(preferencesFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("MainWindow_LeftTopWidthHeight\t"));
+    QCOMPARE(a.fakes.messageDialog.requests().size(), 0);
 }
 
 void AppTest::userGuide()

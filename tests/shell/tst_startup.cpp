@@ -49,6 +49,8 @@ private slots:
     void windowPosition_data();
     void windowPosition();
     void smallScreenWarning();
+    void fittedAgainOnceFramed_data();
+    void fittedAgainOnceFramed();
     void soundEffects_data();
     void soundEffects();
 };
@@ -243,6 +245,58 @@ void StartupTest::smallScreenWarning()
     QCOMPARE(warning.actionCaption, QStringLiteral("OK"));
     QVERIFY(!warning.cancelVisible);
     QCOMPARE(f.w().geometry().topLeft(), QPoint(0, 25));
+}
+
+void StartupTest::fittedAgainOnceFramed_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<int>("titleBar");
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<int>("warnings");
+
+    const QRect wide(0, 0, 1920, 1080);
+    // The window would be brought back with its title bar above the screen, out of reach.
+    QTest::newRow("far above, small screen") << "-500 -400" << QRect(0, 0, 1024, 768) << 22
+                                             << QRect(0, 22, 1242, 746) << 1;
+    QTest::newRow("at the top edge") << "10 0" << wide << 22 << QRect(0, 22, 1920, 1058) << 0;
+    QTest::newRow("below a panel, at its edge") << "0 25" << QRect(0, 25, 1920, 1055) << 22
+                                                << QRect(0, 47, 1920, 1033) << 0;
+    // Only the title bar makes the screen too low: warned about once it is known.
+    QTest::newRow("too low with the title bar") << "0 0 1242 740" << QRect(0, 0, 1300, 761) << 22
+                                                << QRect(0, 22, 1300, 740) << 1;
+    QTest::newRow("fits with its title bar") << "100 100" << wide << 22 << QRect(100, 100, 1242, 843) << 0;
+    QTest::newRow("no frame") << "10 5" << wide << 0 << QRect(10, 5, 1242, 843) << 0;
+}
+
+void StartupTest::fittedAgainOnceFramed()
+{
+    QFETCH(QString, stored);
+    QFETCH(QRect, available);
+    QFETCH(int, titleBar);
+    QFETCH(QRect, bounds);
+    QFETCH(int, warnings);
+
+    QList<int> numbers;
+    for (const QString &number : stored.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        numbers << number.toInt();
+    Preferences::Prefs().Set("MainWindow_LeftTopWidthHeight", numbers);
+    ShellFixture f;
+    f.fakes.screens.setScreens({{available, available}});
+    // Known only once the window is on the screen, as with a window manager.
+    f.fakes.screens.setFrameMarginTop(titleBar);
+    Window1 &w = f.w();
+    w.Event_Open();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::sendPostedEvents();
+
+    QTRY_COMPARE(w.geometry(), bounds);
+    QCOMPARE(f.fakes.messageDialog.requests().size(), warnings);
+    // The place kept for the next start is the one on the screen.
+    QRect kept;
+    Preferences::Prefs().GetWindowPos(QStringLiteral("MainWindow"), kept, true);
+    QCOMPARE(kept, bounds);
 }
 
 void StartupTest::soundEffects_data()

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace lumicord {
 
@@ -16,6 +17,11 @@ QList<ScreenArea> QtScreens::screens() const
             areas.append({screen->geometry(), screen->availableGeometry()});
     }
     return areas;
+}
+
+int QtScreens::frameMarginTop(const QWindow *window) const
+{
+    return window ? window->frameMargins().top() : 0;
 }
 
 } // namespace lumicord

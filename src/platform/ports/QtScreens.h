@@ -8,6 +8,7 @@ namespace lumicord {
 class QtScreens final : public ScreenPort {
 public:
     QList<ScreenArea> screens() const override;
+    int frameMarginTop(const QWindow *window) const override;
 };
 
 } // namespace lumicord
