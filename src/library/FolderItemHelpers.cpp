@@ -24,9 +24,10 @@ FileResult save(const QString &file, const QByteArray &bytes)
 
 } // namespace
 
-FileResult Text(const QString &file, const QString &text)
+FileResult Text(const QString &file, const QString &text, Links links)
 {
-    return writeWholeFile(file, MiscHelpers::toPlatformLineEndings(text).toUtf8());
+    const QByteArray bytes = MiscHelpers::toPlatformLineEndings(text).toUtf8();
+    return links == Links::Follow ? writeWholeFileFollowingLinks(file, bytes) : writeWholeFile(file, bytes);
 }
 
 FileResult writeWholeFile(const QString &file, const QByteArray &bytes)

@@ -42,7 +42,7 @@ void offerExceptionReport(Ports &ports, const UnhandledException &exception, con
         return;
 
     const QString text = exceptionReportText(context.osVersion, context.longVersion, exception.typeName, stack);
-    const FileResult written = FolderItemHelpers::writeWholeFile(*file, text.toUtf8());
+    const FileResult written = FolderItemHelpers::writeWholeFileFollowingLinks(*file, text.toUtf8());
     if (!written)
         ports.messageDialog->showMessage(QStringLiteral("The error report could not be saved."), written.error);
 }

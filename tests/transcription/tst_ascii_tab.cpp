@@ -95,6 +95,7 @@ private slots:
     void riffText();
     void exportCancelled();
     void exportWritesAndShowsFile();
+    void exportThroughChosenLink();
     void exportOfRiffWithoutTablature();
     void exportToUnwritablePlace();
 };
@@ -343,6 +344,27 @@ void AsciiTablatureTest::exportWritesAndShowsFile()
     QCOMPARE(desktop.requests().size(), 1);
     QCOMPARE(desktop.requests().first().kind, FakeDesktop::Kind::RevealFile);
     QCOMPARE(desktop.requests().first().target, file);
+}
+
+void AsciiTablatureTest::exportThroughChosenLink()
+{
+    // The file picked in the save dialog is a link to where the user keeps the tablature: the
+    // export lands there and the link stays a link.
+    test::TempLibrary lib;
+    const QString kept = lib.writeFile(QStringLiteral("kept/tab.txt"), "an older file");
+    const QString link = lib.path(QStringLiteral("tab link.txt"));
+    QVERIFY(QFile::link(kept, link));
+    SongRiff riff;
+    riff.Slot << workedExampleSlot();
+    FakeFileDialogs dialogs;
+    FakeDesktop desktop;
+    dialogs.pick(link);
+    QVERIFY(ExportRiffTabToASCII(riff, dialogs, desktop).ok);
+
+    QVERIFY(QFileInfo(link).isSymLink());
+    QFile written(kept);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith(WorkedExample.first().toUtf8()));
 }
 
 void AsciiTablatureTest::exportOfRiffWithoutTablature()

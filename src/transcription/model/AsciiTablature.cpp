@@ -213,7 +213,9 @@ FileResult ExportRiffTabToASCII(const SongRiff &riff, FileDialogPort &dialogs, D
     if (!file)
         return FileResult::success();
 
-    const FileResult written = FolderItemHelpers::Text(*file, tablatureTextOfSlots(riff.Slot));
+    // The user chose this file; a link there leads where the user keeps it.
+    const FileResult written =
+        FolderItemHelpers::Text(*file, tablatureTextOfSlots(riff.Slot), FolderItemHelpers::Links::Follow);
     if (!written)
         return written;
     desktop.revealFile(*file);
