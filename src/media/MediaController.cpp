@@ -66,4 +66,34 @@ void MediaController::LoadAddFileSound()
 {
 }
 
+void MediaController::CreateAudioCaptureSlot()
+{
+}
+
+void MediaController::CreateVideoCaptureSlot()
+{
+}
+
+bool MediaController::RiffAudioSettingsMenu_Action()
+{
+    return true;
+}
+
+bool MediaController::RiffVideoSettingsMenu_Action()
+{
+    return true;
+}
+
+void MediaController::CreatePreviewPlayers()
+{
+}
+
+void MediaController::EnableControlsAfterRecording()
+{
+}
+
+void MediaController::PlayOrStopPreviewPlayer(int)
+{
+}
+
 } // namespace lumicord

@@ -42,6 +42,21 @@ public:
     /// Loads the sound played when something is added.
     void LoadAddFileSound();
 
+    /// Adds an audio slot to the open riff and starts its capture.
+    void CreateAudioCaptureSlot();
+    /// Adds a video slot to the open riff and starts its capture.
+    void CreateVideoCaptureSlot();
+    /// Shows the capture's audio settings while there is a capture; returns true.
+    bool RiffAudioSettingsMenu_Action();
+    /// Shows the capture's video settings while there is a capture; returns true.
+    bool RiffVideoSettingsMenu_Action();
+    /// Makes one preview player per riff of the collage list.
+    void CreatePreviewPlayers();
+    /// Enables the controls again once a capture has ended.
+    void EnableControlsAfterRecording();
+    /// Plays the preview player of the tile `index`, or stops it when it plays.
+    void PlayOrStopPreviewPlayer(int index);
+
 private:
     Window1 &mWindow;
 };

@@ -18,6 +18,15 @@ public:
     /// Writes the riff's info file and, once written, puts the open riff into the riff database.
     void SaveSongRiffInfoFile(SongRiff &riff);
 
+    /// Makes a new riff from a file the user chooses.
+    void ImportToNewRiff();
+    /// Adds a file the user chooses to the open riff.
+    void ImportToCurrentRiff();
+    /// Copies the open riff's folder where the user chooses.
+    void ExportSongRiff();
+    /// Links a file the user chooses into the target song.
+    void CreateLinkedFileInSongFolder();
+
 private:
     Window1 &mWindow;
 };

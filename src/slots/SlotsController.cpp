@@ -33,4 +33,24 @@ void SlotsController::SaveSongRiffSlots()
 {
 }
 
+void SlotsController::CreateNoteSlot()
+{
+}
+
+void SlotsController::CreateExternalFileLinkSlot()
+{
+}
+
+void SlotsController::RemoveSlotFromSongRiff(int)
+{
+}
+
+void SlotsController::DeleteRiffControls()
+{
+}
+
+void SlotsController::OpenSlotContents(SongRiff &)
+{
+}
+
 } // namespace lumicord

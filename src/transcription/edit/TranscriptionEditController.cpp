@@ -22,4 +22,46 @@ void TranscriptionEditController::DragTimer_Action()
 {
 }
 
+void TranscriptionEditController::CreateTranscriptionSlot()
+{
+}
+
+void TranscriptionEditController::ExportRiffTabToASCII()
+{
+}
+
+void TranscriptionEditController::SetupTranscriptionPaletteMenus()
+{
+}
+
+bool TranscriptionEditController::TranscriptionPaletteMenu1_Action()
+{
+    return true;
+}
+
+bool TranscriptionEditController::TranscriptionPaletteMenu2_Action()
+{
+    return true;
+}
+
+bool TranscriptionEditController::TranscriptionPaletteMenu3_Action()
+{
+    return true;
+}
+
+bool TranscriptionEditController::TranscriptionPaletteMenu4_Action()
+{
+    return true;
+}
+
+bool TranscriptionEditController::TranscriptionPalettePreviousMenu_Action()
+{
+    return true;
+}
+
+bool TranscriptionEditController::TranscriptionPaletteNextMenu_Action()
+{
+    return true;
+}
+
 } // namespace lumicord

@@ -17,6 +17,25 @@ public:
     /// Moves a dragged element with the mouse.
     void DragTimer_Action();
 
+    /// Adds a transcription slot to the open riff.
+    void CreateTranscriptionSlot();
+    /// Saves the open riff's tablature as text.
+    void ExportRiffTabToASCII();
+    /// Sets the palette items' flags and check marks for the slot being edited.
+    void SetupTranscriptionPaletteMenus();
+    /// Shows palette bank 1; returns true.
+    bool TranscriptionPaletteMenu1_Action();
+    /// Shows palette bank 2; returns true.
+    bool TranscriptionPaletteMenu2_Action();
+    /// Shows palette bank 3; returns true.
+    bool TranscriptionPaletteMenu3_Action();
+    /// Shows palette bank 4; returns true.
+    bool TranscriptionPaletteMenu4_Action();
+    /// Shows the previous palette bank; returns true.
+    bool TranscriptionPalettePreviousMenu_Action();
+    /// Shows the next palette bank; returns true.
+    bool TranscriptionPaletteNextMenu_Action();
+
 private:
     Window1 &mWindow;
 };
