@@ -3,6 +3,7 @@
 #include "platform/ports/ScreenPort.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QApplication>
 #include <QMenu>
 #include <QWidget>
@@ -43,20 +44,42 @@ void WindowMenu::Add(QWidget *window)
         target->raise();
         target->activateWindow();
     });
-    // A window that goes takes its entry along at once.
-    connect(window, &QObject::destroyed, this, [this, action] {
-        for (int i = 0; i < mEntries.size(); ++i) {
-            if (mEntries.at(i).action == action)
-                remove(i);
+    // A window that closes or goes takes its entry along at once.
+    connect(window, &QObject::destroyed, this, [this, action] { removeEntry(action); });
+    window->installEventFilter(this);
+    mEntries.append({target, window, action});
+}
+
+void WindowMenu::removeEntry(QAction *action)
+{
+    for (int i = 0; i < mEntries.size(); ++i) {
+        if (mEntries.at(i).action == action) {
+            remove(i);
+            return;
         }
-    });
-    mEntries.append({target, action});
+    }
+}
+
+bool WindowMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closing hides a window; the desktop hiding it (minimising) is no close.
+    if (event->type() == QEvent::Hide && !event->spontaneous()) {
+        for (const Entry &entry : std::as_const(mEntries)) {
+            if (entry.window == watched) {
+                removeEntry(entry.action);
+                break;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void WindowMenu::remove(int index)
 {
     const Entry entry = mEntries.takeAt(index);
-    mZoom.remove(entry.window.data());
+    if (entry.window)
+        entry.window->removeEventFilter(this);
+    mZoom.remove(entry.key);
     mMenu.removeAction(entry.action);
     entry.action->deleteLater();
 }
@@ -65,7 +88,7 @@ void WindowMenu::update(const QWidget *front)
 {
     for (int i = int(mEntries.size()) - 1; i >= 0; --i) {
         const Entry &entry = mEntries.at(i);
-        if (!entry.window || !entry.window->isVisible()) {
+        if (!entry.window) {
             remove(i);
             continue;
         }

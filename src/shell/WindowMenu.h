@@ -50,13 +50,18 @@ public:
     /// the window back where it was; nothing for a window without a zoom box.
     void Zoom(QWidget *window);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Entry {
         QPointer<QWidget> window;
+        const QWidget *key;  ///< the window's address, which outlives it as the key of its zoom state
         QAction *action;
     };
 
     void remove(int index);
+    void removeEntry(QAction *action);
 
     QMenu &mMenu;
     const ScreenPort &mScreens;
