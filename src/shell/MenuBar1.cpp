@@ -181,10 +181,11 @@ bool MenuBar1::isBound(const QString &name) const
 
 bool MenuBar1::choose(const QString &name)
 {
-    const QAction *action = item(name);
+    QAction *action = item(name);
     if (!action || !action->isEnabled() || !mHandlers.contains(name))
         return false;
-    return mHandlers.value(name)();
+    action->trigger();
+    return true;
 }
 
 } // namespace lumicord

@@ -31,8 +31,7 @@ public:
     bool bind(const QString &name, Handler handler);
     /// Returns true when the item `name` has a handler.
     bool isBound(const QString &name) const;
-    /// Runs the item's handler as choosing it does; returns the handler's answer, false when it
-    /// has none or is disabled.
+    /// Chooses the item as the user does; returns false when it has no handler or is disabled.
     bool choose(const QString &name);
 
 signals:
