@@ -96,4 +96,20 @@ void MediaController::PlayOrStopPreviewPlayer(int)
 {
 }
 
+void MediaController::SlotAudioPlayer_Open(int)
+{
+}
+
+void MediaController::SlotAudioPlayer_Play(int)
+{
+}
+
+void MediaController::RecordVideoButton_Action(int)
+{
+}
+
+void MediaController::RecordAudioButton_Action(int)
+{
+}
+
 } // namespace lumicord

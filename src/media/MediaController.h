@@ -57,6 +57,15 @@ public:
     /// Plays the preview player of the tile `index`, or stops it when it plays.
     void PlayOrStopPreviewPlayer(int index);
 
+    /// Answers the opening of the player of slot `index`.
+    void SlotAudioPlayer_Open(int index);
+    /// Stops every other slot player when the player of slot `index` plays.
+    void SlotAudioPlayer_Play(int index);
+    /// Starts or stops the video take of slot `index`.
+    void RecordVideoButton_Action(int index);
+    /// Starts or stops the audio take of slot `index`.
+    void RecordAudioButton_Action(int index);
+
 private:
     Window1 &mWindow;
 };

@@ -20,6 +20,7 @@
 #include "shell/LibraryStorageController.h"
 #include "shell/MenuBar1.h"
 #include "shell/PictureStore.h"
+#include "shell/SlotControls.h"
 #include "shell/SystemVersion.h"
 #include "shell/TextField.h"
 #include "shell/WindowPlacement.h"
@@ -140,6 +141,7 @@ Window1::Window1(Window1Services services, QWidget *parent)
     mMetronome = std::make_unique<MetronomeController>(*this);
     mSearch = std::make_unique<SearchController>(*this);
     mServicesController = std::make_unique<ServicesController>(*this);
+    mSlotControls = std::make_unique<SlotControls>(*this);
 
     // The design measures the content area; a menu bar drawn inside the window comes on top of
     // it, so the limits are set on the content and the frame follows.
@@ -254,6 +256,7 @@ void Window1::createControls()
     c.SlotList->setPaintHandler([this](QPainter &g) { riffPage().SlotList_Paint(g); });
     c.SlotList->setMouseDownHandler([this](int x, int y) { return transcriptionEdit().SlotList_MouseDown(x, y); });
     c.SlotList->setMouseUpHandler([this](int x, int y) { transcriptionEdit().SlotList_MouseUp(x, y); });
+    mSlotControls->createPrototypes(c.SlotList);
 
     c.RefreshEditFieldsTimer = addTimer("RefreshEditFieldsTimer", 1, false,
                                         [this] { riffPage().RefreshEditFieldsTimer_Action(); });
@@ -268,6 +271,7 @@ void Window1::createControls()
     c.MiniPickerView->setAutoFillBackground(true);
     c.MiniPickerView->setPaintHandler([this](QPainter &g) { media().MiniPickerView_Paint(g); });
     c.MiniPickerView->setMouseDownHandler([this](int x, int y) { return media().MiniPickerView_MouseDown(x, y); });
+    mSlotControls->createPreviewPlayerPrototype(c.MiniPickerView);
     c.MiniPickerView->hide();
 
     c.RiffDragImage = place(new Canvas(mContent), "RiffDragImage", {1296, 594, 42, 34}, "L T");

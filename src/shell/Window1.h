@@ -29,6 +29,7 @@ class PictureStore;
 class RiffPageController;
 class SearchController;
 class ServicesController;
+class SlotControls;
 class SlotsController;
 class SongRiffDatabase;
 class TranscriptionEditController;
@@ -82,6 +83,8 @@ public:
 
     /// Returns the menu bar.
     MenuBar1 &menuBar1() { return *mMenuBar; }
+    /// Returns the per-slot control arrays.
+    SlotControls &slotControls() { return *mSlotControls; }
     /// Returns the Window menu's list of open windows.
     WindowMenu &windowMenu() { return *mWindowMenu; }
 
@@ -271,6 +274,7 @@ private:
     std::unique_ptr<MetronomeController> mMetronome;
     std::unique_ptr<SearchController> mSearch;
     std::unique_ptr<ServicesController> mServicesController;
+    std::unique_ptr<SlotControls> mSlotControls;
 };
 
 } // namespace lumicord

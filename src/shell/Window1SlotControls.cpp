@@ -2,15 +2,19 @@
 
 #include "shell/Window1.h"
 
+#include "media/MoviePlayer.h"
+#include "shell/SlotControls.h"
+
 namespace lumicord {
 
 void Window1::CloseControlArraysOnStartup()
 {
+    mSlotControls->CloseControlArraysOnStartup();
 }
 
-QWidget *Window1::slotPlayerOf(int) const
+QWidget *Window1::slotPlayerOf(int slot) const
 {
-    return nullptr;
+    return mSlotControls->SlotAudioPlayer(slot);
 }
 
 } // namespace lumicord

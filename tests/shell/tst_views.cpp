@@ -11,7 +11,9 @@
 
 #include "TestMain.h"
 
+#include <QFile>
 #include <QHeaderView>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -49,6 +51,8 @@ private slots:
     void geometry();
     void viewButtonsStayDownOnASecondClick();
     void collageKeysOpenTheNeighbour();
+    void escapeCancelsACapture_data();
+    void escapeCancelsACapture();
 };
 
 void ViewsTest::geometry_data()
@@ -171,6 +175,46 @@ void ViewsTest::collageKeysOpenTheNeighbour()
     // Escape with no capture changes nothing.
     QVERIFY(!w.Event_KeyDown(QString(QChar(27))));
     QCOMPARE(w.state().SelectedSongRiff, f.database.at(1));
+}
+
+void ViewsTest::escapeCancelsACapture_data()
+{
+    QTest::addColumn<bool>("recording");
+    QTest::newRow("counting down") << false;
+    QTest::newRow("recording") << true;
+}
+
+void ViewsTest::escapeCancelsACapture()
+{
+    QFETCH(bool, recording);
+    ShellFixture f;
+    Window1 &w = f.w();
+    QTemporaryDir dir;
+    const QString movie = dir.filePath(QStringLiteral("3-Movie.mov"));
+    QFile file(movie);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    static int token = 0;
+    Window1State &s = w.state();
+    s.q = std::shared_ptr<MyGrabber>(std::shared_ptr<MyGrabber>(), reinterpret_cast<MyGrabber *>(&token));
+    s.SlotNumberBeingRecordedTo = 2;
+    s.IsRecording = recording;
+    s.MovieFileBeingRecorded = movie;
+    s.RecordCountDownNumber = 1;
+    s.TrashSound = QStringLiteral("trash.wav");
+    w.controls().RecordingCountdownTimer->start();
+
+    // The key goes on after the capture is cancelled.
+    QVERIFY(!w.Event_KeyDown(QString(QChar(27))));
+    QCOMPARE(f.fakes.sound.played(), QStringList{"trash.wav"});
+    QVERIFY(!w.controls().RecordingCountdownTimer->isActive());
+    QCOMPARE(s.RecordCountDownNumber, 3);
+    // Only a recording has a movie of its own to delete; before that the slot's removal ends
+    // the capture.
+    QCOMPARE(QFile::exists(movie), !recording);
+    QCOMPARE(s.IsRecording, false);
+    QCOMPARE(s.q == nullptr, recording);
+    QCOMPARE(s.SlotNumberBeingRecordedTo, recording ? -1 : 2);
 }
 
 LUMICORD_TEST_MAIN_WIDGETS(ViewsTest)
