@@ -202,6 +202,10 @@ bool Window1::runSharedShortcut(SharedShortcut shortcut)
 
 void Window1::PageSetupDialog()
 {
+    if (!mState.myPageSetup)
+        mState.myPageSetup = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    // Cancelled, the page setup stays as it was.
+    (void)ports().pageSetup->showPageSetup(*mState.myPageSetup);
 }
 
 bool Window1::FilePageSetup_Action()

@@ -94,6 +94,7 @@ private slots:
     void sharedShortcuts();
     void nothingCrashesWithoutARiff();
     void newRiffSwitchesToTheNormalView();
+    void pageSetupKeepsWhatTheDialogLeaves();
 };
 
 void MenusTest::barMatchesTheTables()
@@ -257,6 +258,22 @@ void MenusTest::newRiffSwitchesToTheNormalView()
     QVERIFY(w.menuBar1().choose("FileNewSong"));
     QVERIFY(w.controls().ViewNormalButton->Value);
     QVERIFY(!w.controls().ViewListButton->Value);
+}
+
+void MenusTest::pageSetupKeepsWhatTheDialogLeaves()
+{
+    ShellFixture f;
+    Window1 &w = f.w();
+    w.Event_Open();
+    const QPageLayout before = *w.state().myPageSetup;
+    // Cancelled: the page setup stays, and the command counts as handled.
+    QVERIFY(w.FilePageSetup_Action());
+    QCOMPARE(f.fakes.pageSetup.requests().size(), 1);
+    QVERIFY(w.state().myPageSetup->isEquivalentTo(before));
+    const QPageLayout landscape(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10));
+    f.fakes.pageSetup.setAnswer(landscape);
+    QVERIFY(w.menuBar1().choose("FilePageSetup\u2026"));
+    QVERIFY(w.state().myPageSetup->isEquivalentTo(landscape));
 }
 
 LUMICORD_TEST_MAIN_WIDGETS(MenusTest)
