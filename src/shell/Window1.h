@@ -125,7 +125,8 @@ public:
     /// Returns the system's version as major.minor.
     double MacOSVersionNumber() const;
 
-    /// Empties the per-slot control arrays before any riff opens (there are none yet).
+    /// Closes the prototypes of the per-slot control arrays, so that every array is empty until a
+    /// riff opens.
     void CloseControlArraysOnStartup();
     /// Enables the toolbar buttons and sets the menu-state flags that fit the selection and the
     /// view, then brings the menus up to date.
