@@ -26,18 +26,19 @@ QStringList outputsOf(const ToolbarEnabling &e)
     add(e.buttons.value("FlagButton"), "flag");
     add(e.flag("DeleteRiffMenuState"), "delRiff");
     add(e.flag("DeleteSongMenuState"), "delSong");
+    // Outputs that go together; one that strays shows as a token of its own.
     const bool add5 = e.buttons.value("AddNoteButton");
     for (const char *name : {"AddNoteButton", "AddAudioButton", "AddVideoButton", "AddTranscriptionButton",
                              "AddExternalFileLinkButton"})
-        Q_ASSERT(e.buttons.value(name) == add5);
+        add(e.buttons.value(name) != add5, name);
     for (const char *name : {"AddNoteMenuState", "RecordAudioMenuState", "RecordVideoMenuState",
                              "AddTranscriptionMenuState", "AddLinkedFileMenuState"})
-        Q_ASSERT(e.flag(name) == add5);
+        add(e.flag(name) != add5, name);
     add(add5, "add");
     add(e.flag("ImportToNewMenuState"), "importNew");
     add(e.flag("ImportToCurrentMenuState"), "importCur");
-    Q_ASSERT(e.flag("ExportMenuState") == e.flag("ProgressionMenuState"));
-    Q_ASSERT(e.flag("ExportMenuState") == e.flag("ChangeRiffDateMenuState"));
+    add(e.flag("ProgressionMenuState") != e.flag("ExportMenuState"), "ProgressionMenuState");
+    add(e.flag("ChangeRiffDateMenuState") != e.flag("ExportMenuState"), "ChangeRiffDateMenuState");
     add(e.flag("ExportMenuState"), "export");
     add(e.flag("AddToSongMenuState"), "toSong");
     add(e.flag("SongCompleteMenuState"), "complete");
