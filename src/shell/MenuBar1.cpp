@@ -127,6 +127,8 @@ MenuBar1::MenuBar1(QWidget *parent)
             } else {
                 action->setText(text);
                 action->setCheckable(entry.checkable);
+                // An item can be chosen once something answers it.
+                action->setEnabled(false);
                 const QString shortcut = QString::fromLatin1(entry.shortcut);
                 if (!shortcut.isEmpty()) {
                     action->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
@@ -170,6 +172,7 @@ bool MenuBar1::bind(const QString &name, Handler handler)
     if (!action || action->isSeparator() || mHandlers.contains(name))
         return false;
     mHandlers.insert(name, std::move(handler));
+    action->setEnabled(true);
     connect(action, &QAction::triggered, this, [this, name] { mHandlers.value(name)(); });
     return true;
 }

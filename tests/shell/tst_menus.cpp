@@ -134,8 +134,10 @@ void MenusTest::everyItemHasOneHandler()
 
     FakeApp a;
     a.app.start();
-    for (const QString &name : AppItems)
+    for (const QString &name : AppItems) {
         QVERIFY2(a.app.window()->menuBar1().isBound(name), qPrintable(name));
+        QVERIFY2(a.app.window()->menuBar1().item(name)->isEnabled(), qPrintable(name));
+    }
 }
 
 void MenusTest::noShortcutIsAmbiguous()
@@ -167,10 +169,10 @@ void MenusTest::updatesFollowTheFlags()
     QVERIFY(bar.item("SongDeleteSong")->isEnabled());
     QVERIFY(!bar.item("FilePrint")->isEnabled());
     QVERIFY(!bar.item("RiffAudioSettingsMenu")->isEnabled());
-    // Items the flags do not drive stay enabled.
+    // Items the flags do not drive are enabled while something answers them.
     QVERIFY(bar.item("FilePageSetup\u2026")->isEnabled());
-    QVERIFY(bar.item("FileQuit")->isEnabled());
-    QVERIFY(bar.item("HelpAboutLumicord")->isEnabled());
+    QVERIFY(!bar.item("HelpAboutLumicord")->isEnabled()); // the application's, and there is none
+    QVERIFY(!bar.item("ProgressionCategory")->isEnabled());
     // Opening a menu brings it up to date.
     w.state().DeleteSongMenuState = false;
     emit bar.menu("SongMenu")->aboutToShow();
