@@ -2,6 +2,9 @@
 
 #include "platform/fakes/FakePorts.h"
 #include "shell/App.h"
+#include "librarylist/LibraryList.h"
+#include "librarylist/LibraryListController.h"
+#include "shell/CanvasButton.h"
 #include "shell/CanvasToggleButton.h"
 #include "shell/MenuBar1.h"
 #include "shell/TextField.h"
@@ -9,6 +12,8 @@
 #include "TestMain.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QTableView>
 #include <QMenu>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -95,6 +100,7 @@ private slots:
     void nothingCrashesWithoutARiff();
     void newRiffSwitchesToTheNormalView();
     void pageSetupKeepsWhatTheDialogLeaves();
+    void namingARowDisablesTheMenusAtOnce();
 };
 
 void MenusTest::barMatchesTheTables()
@@ -276,6 +282,34 @@ void MenusTest::pageSetupKeepsWhatTheDialogLeaves()
     f.fakes.pageSetup.setAnswer(landscape);
     QVERIFY(w.menuBar1().choose("FilePageSetup\u2026"));
     QVERIFY(w.state().myPageSetup->isEquivalentTo(landscape));
+}
+
+void MenusTest::namingARowDisablesTheMenusAtOnce()
+{
+    ShellFixture f;
+    Window1 &w = f.w();
+    w.Event_Open();
+    MenuBar1 &bar = w.menuBar1();
+    QVERIFY(bar.item("FileNewRiff")->isEnabled());
+    QVERIFY(bar.item("ViewListView")->isEnabled());
+
+    // A row's name cell open for typing, as a new riff waits for its name.
+    QTableView *list = w.controls().LibraryListbox;
+    w.show();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    w.libraryList().list().LibraryListbox().setListIndex(0);
+    auto *editor = new QLineEdit(list->viewport());
+    editor->show();
+    w.ActivateProperToolbarButtons();
+    // Nothing else can be chosen until the name is typed, in the menus as on the toolbar.
+    QVERIFY(!bar.item("FileNewRiff")->isEnabled());
+    QVERIFY(!bar.item("ViewListView")->isEnabled());
+    QVERIFY(!bar.item("FileImport")->isEnabled());
+    QVERIFY(!w.controls().PlusButton->isEnabled());
+
+    delete editor;
+    w.ActivateProperToolbarButtons();
+    QVERIFY(bar.item("FileNewRiff")->isEnabled());
 }
 
 LUMICORD_TEST_MAIN_WIDGETS(MenusTest)
