@@ -253,4 +253,19 @@ void LibraryRowModel::rowChanged(int row, int firstColumn, int lastColumn, const
     emit dataChanged(index(row, firstColumn), index(row, lastColumn), roles);
 }
 
+QVariant LibraryRowModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return mHeadings.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void LibraryRowModel::setHeading(int column, const QString &text)
+{
+    if (mHeadings.value(column) == text)
+        return;
+    mHeadings.insert(column, text);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 } // namespace lumicord

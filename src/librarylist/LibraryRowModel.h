@@ -3,6 +3,7 @@
 #include "librarylist/FakeFolderItemRow2.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,12 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    /// The heading of a column; empty until one is set.
+    QString Heading(int column) const { return mHeadings.value(column); }
+    /// Sets the heading of a column, shown while the list shows its heading row.
+    void setHeading(int column, const QString &text);
 
     /// The number of rows shown.
     int ListCount() const { return int(mRows.size()); }
@@ -128,6 +135,7 @@ private:
     void rowChanged(int row, int firstColumn, int lastColumn, const QList<int> &roles = {});
 
     QList<Row> mRows;
+    QHash<int, QString> mHeadings;
     QList<InsertionPoint> mInsertionPoints;
     int mListIndex = -1;
     int mLastIndex = -1;

@@ -37,4 +37,42 @@ void LibraryOpsController::DragImageTimer1_DropOccurred()
 {
 }
 
+void LibraryOpsController::CreateRiffButtonPressed()
+{
+}
+
+void LibraryOpsController::AddNewSong()
+{
+}
+
+void LibraryOpsController::DeleteSongRiffInSelectedRow()
+{
+}
+
+void LibraryOpsController::DeleteSong()
+{
+}
+
+void LibraryOpsController::AddSelectedSongRiffToActiveSong()
+{
+}
+
+void LibraryOpsController::MakeSongComplete()
+{
+}
+
+void LibraryOpsController::MakeSongInProgress()
+{
+}
+
+bool LibraryOpsController::IsActiveSongComplete()
+{
+    return false;
+}
+
+bool LibraryOpsController::IsActiveSongInProgress()
+{
+    return false;
+}
+
 } // namespace lumicord

@@ -25,6 +25,25 @@ public:
     /// Drops the dragged riff onto the song under the mouse.
     void DragImageTimer1_DropOccurred();
 
+    /// Creates the next new riff and opens its name for editing.
+    void CreateRiffButtonPressed();
+    /// Creates the next new song and opens its name for editing.
+    void AddNewSong();
+    /// Deletes the riff of the selected row, or removes it from its song, once confirmed.
+    void DeleteSongRiffInSelectedRow();
+    /// Deletes the selected song once confirmed.
+    void DeleteSong();
+    /// Adds the open riff to the target song.
+    void AddSelectedSongRiffToActiveSong();
+    /// Moves the target song to the completed songs.
+    void MakeSongComplete();
+    /// Moves the target song to the songs in progress.
+    void MakeSongInProgress();
+    /// Returns true when the target song is among the completed songs (never yet).
+    bool IsActiveSongComplete();
+    /// Returns true when the target song is among the songs in progress (never yet).
+    bool IsActiveSongInProgress();
+
 private:
     Window1 &mWindow;
 };

@@ -66,4 +66,50 @@ void MediaController::LoadAddFileSound()
 {
 }
 
+void MediaController::CreateAudioCaptureSlot()
+{
+}
+
+void MediaController::CreateVideoCaptureSlot()
+{
+}
+
+bool MediaController::RiffAudioSettingsMenu_Action()
+{
+    return true;
+}
+
+bool MediaController::RiffVideoSettingsMenu_Action()
+{
+    return true;
+}
+
+void MediaController::CreatePreviewPlayers()
+{
+}
+
+void MediaController::EnableControlsAfterRecording()
+{
+}
+
+void MediaController::PlayOrStopPreviewPlayer(int)
+{
+}
+
+void MediaController::SlotAudioPlayer_Open(int)
+{
+}
+
+void MediaController::SlotAudioPlayer_Play(int)
+{
+}
+
+void MediaController::RecordVideoButton_Action(int)
+{
+}
+
+void MediaController::RecordAudioButton_Action(int)
+{
+}
+
 } // namespace lumicord

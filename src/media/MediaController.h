@@ -42,6 +42,30 @@ public:
     /// Loads the sound played when something is added.
     void LoadAddFileSound();
 
+    /// Adds an audio slot to the open riff and starts its capture.
+    void CreateAudioCaptureSlot();
+    /// Adds a video slot to the open riff and starts its capture.
+    void CreateVideoCaptureSlot();
+    /// Shows the capture's audio settings while there is a capture; returns true.
+    bool RiffAudioSettingsMenu_Action();
+    /// Shows the capture's video settings while there is a capture; returns true.
+    bool RiffVideoSettingsMenu_Action();
+    /// Makes one preview player per riff of the collage list.
+    void CreatePreviewPlayers();
+    /// Enables the controls again once a capture has ended.
+    void EnableControlsAfterRecording();
+    /// Plays the preview player of the tile `index`, or stops it when it plays.
+    void PlayOrStopPreviewPlayer(int index);
+
+    /// Answers the opening of the player of slot `index`.
+    void SlotAudioPlayer_Open(int index);
+    /// Stops every other slot player when the player of slot `index` plays.
+    void SlotAudioPlayer_Play(int index);
+    /// Starts or stops the video take of slot `index`.
+    void RecordVideoButton_Action(int index);
+    /// Starts or stops the audio take of slot `index`.
+    void RecordAudioButton_Action(int index);
+
 private:
     Window1 &mWindow;
 };

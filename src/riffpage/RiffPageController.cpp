@@ -60,4 +60,17 @@ void RiffPageController::CreateProgressionMenus()
 {
 }
 
+void RiffPageController::PrintSlotList()
+{
+}
+
+void RiffPageController::ChangeRiffDate()
+{
+}
+
+QStringList RiffPageController::ProgressionCategoryData()
+{
+    return {};
+}
+
 } // namespace lumicord

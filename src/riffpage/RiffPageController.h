@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <QString>
 
 class QPainter;
@@ -39,6 +41,13 @@ public:
     void ProgressionEntryField_LostFocus();
     /// Builds the progression tables and the Progression menu's submenus.
     void CreateProgressionMenus();
+
+    /// Prints the open riff's slots on the window's page setup.
+    void PrintSlotList();
+    /// Lets the user change the open riff's date.
+    void ChangeRiffDate();
+    /// Returns the progression categories the Progression menu shows (none before they are built).
+    QStringList ProgressionCategoryData();
 
 private:
     Window1 &mWindow;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "library/SongRiff.h"
+
+#include <QList>
+
 namespace lumicord {
 
 class Window1;
@@ -15,8 +19,12 @@ public:
     /// Opens the search window, or returns from the search results to the whole library.
     void DoSearch();
 
+    /// Returns the riffs that passed the search shown, in list order.
+    const QList<SongRiffPtr> &RiffsMeetingCriteria() const { return mRiffsMeetingCriteria; }
+
 private:
     Window1 &mWindow;
+    QList<SongRiffPtr> mRiffsMeetingCriteria;
 };
 
 } // namespace lumicord

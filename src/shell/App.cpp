@@ -4,10 +4,14 @@
 #include "library/Preferences.h"
 #include "platform/QuitSignals.h"
 #include "services/ServicesController.h"
+#include "shell/AboutBoxWindow.h"
 #include "shell/AppVersion.h"
+#include "shell/MenuBar1.h"
+#include "shell/ShellPictures.h"
 #include "shell/SystemVersion.h"
 #include "shell/ToolbarPictures.h"
 #include "shell/Window1.h"
+#include "shell/WindowMenu.h"
 #include "transcription/model/TranscriptionObject.h"
 #include "transcription/render/ElementPictures.h"
 
@@ -36,6 +40,7 @@ App::App(Ports ports)
                      AppVersion::LongVersion()}
 {
     addToolbarPictures(mPictures);
+    addShellPictures(mPictures);
     installTranscriptionPictures(mPictures);
     mPreviousHandler = setUnhandledExceptionHandler(
         [this](const UnhandledException &exception) { Event_UnhandledException(exception); });
@@ -43,6 +48,7 @@ App::App(Ports ports)
 
 App::~App()
 {
+    delete mAboutBox;
     // The picture chooser refers to this run's picture store: it must not outlive it.
     setTranscriptionIconChooser({});
     setUnhandledExceptionHandler(std::move(mPreviousHandler));
@@ -69,6 +75,7 @@ void App::start()
     FileTypes1::Initialize();
     mWindow = std::make_unique<Window1>(Window1Services{mPorts, mDatabase, mRepointer, mPictures});
     QObject::connect(mWindow.get(), &Window1::quitRequested, qApp, [] { QCoreApplication::exit(0); });
+    AddMenuHandlers();
     Event_Open();
     mWindow->Event_Open();
     mWindow->show();
@@ -110,8 +117,37 @@ bool App::EditPreferences()
     return true;
 }
 
+AboutBoxWindow *App::aboutBox() const
+{
+    return mAboutBox;
+}
+
+void App::AddMenuHandlers()
+{
+    MenuBar1 &bar = mWindow->menuBar1();
+    bar.bind(QStringLiteral("EditPreferences\u2026"), [this] { return EditPreferences(); });
+    bar.bind(QStringLiteral("HelpAboutLumicord"), [this] { return HelpAboutLumicord(); });
+    bar.bind(QStringLiteral("HelpUsersGuide"), [this] { return HelpUsersGuide(); });
+    bar.bind(QStringLiteral("HelpWebsite"), [this] { return HelpWebsite(); });
+    bar.bind(QStringLiteral("CheckForUpdate"), [this] { return CheckForUpdate(); });
+    bar.bind(QStringLiteral("HelpJoineList\u2026"), [this] { return HelpJoineList(); });
+    bar.bind(QStringLiteral("FileQuit"), [this] { return FileQuit(); });
+}
+
 bool App::HelpAboutLumicord()
 {
+    if (!mWindow)
+        return true;
+    // One About box at a time: a second request brings the open one back over the riff page.
+    if (!mAboutBox) {
+        mAboutBox = new AboutBoxWindow(mPictures);
+        mWindow->windowMenu().Add(mAboutBox);
+    }
+    const QPoint at = aboutBoxPosition(mWindow->geometry(), mWindow->controlRect(QStringLiteral("SlotList")));
+    mAboutBox->setGeometry(QRect(at, AboutBoxWindow::Size));
+    mAboutBox->show();
+    mAboutBox->raise();
+    mAboutBox->activateWindow();
     return true;
 }
 

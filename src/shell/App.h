@@ -7,10 +7,13 @@
 #include "shell/ExceptionReport.h"
 #include "shell/PictureStore.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace lumicord {
 
+class AboutBoxWindow;
 class Window1;
 
 /// The program's run: it owns the ports, the riff database, the rename journal and the pictures,
@@ -32,6 +35,11 @@ public:
     /// Builds the file-type table, makes the main window, raises the application's and then the
     /// window's open events and shows the window.
     void start();
+
+    /// Returns the open About box; null when none is open.
+    AboutBoxWindow *aboutBox() const;
+    /// Binds the application's menu handlers to their items of the main window's menu bar.
+    void AddMenuHandlers();
 
     /// Returns the main window; null before start().
     Window1 *window() const { return mWindow.get(); }
@@ -74,6 +82,7 @@ private:
     ExceptionReportContext mReportContext;
     UnhandledExceptionHandler mPreviousHandler;
     std::unique_ptr<Window1> mWindow;
+    QPointer<AboutBoxWindow> mAboutBox;
 };
 
 /// Returns where the user guide lies for a program whose executable is in `executableFolder`.

@@ -46,4 +46,20 @@ void LibraryStorageController::SaveSongRiffInfoFile(SongRiff &riff)
         mWindow.database().SaveSelectedSongRiffSettingsToSongRiffDatabase(open);
 }
 
+void LibraryStorageController::ImportToNewRiff()
+{
+}
+
+void LibraryStorageController::ImportToCurrentRiff()
+{
+}
+
+void LibraryStorageController::ExportSongRiff()
+{
+}
+
+void LibraryStorageController::CreateLinkedFileInSongFolder()
+{
+}
+
 } // namespace lumicord

@@ -23,6 +23,15 @@ public:
     /// tells the user once why it cannot be written (a link, say), not again until a save works.
     void SaveSongRiffInfoFile(SongRiff &riff);
 
+    /// Makes a new riff from a file the user chooses.
+    void ImportToNewRiff();
+    /// Adds a file the user chooses to the open riff.
+    void ImportToCurrentRiff();
+    /// Copies the open riff's folder where the user chooses.
+    void ExportSongRiff();
+    /// Links a file the user chooses into the target song.
+    void CreateLinkedFileInSongFolder();
+
 private:
     Window1 &mWindow;
     QString mRootOfThisRun;

@@ -5,6 +5,7 @@
 #include "librarylist/LibraryListController.h"
 #include "libraryops/LibraryOpsController.h"
 #include "media/MediaController.h"
+#include "media/MiniPickerViewCanvas.h"
 #include "metronome/MetronomeController.h"
 #include "platform/ports/Ports.h"
 #include "riffpage/RiffPageController.h"
@@ -17,7 +18,9 @@
 #include "shell/IconDisplayButton.h"
 #include "shell/LibraryRowDelegate.h"
 #include "shell/LibraryStorageController.h"
+#include "shell/MenuBar1.h"
 #include "shell/PictureStore.h"
+#include "shell/SlotControls.h"
 #include "shell/SystemVersion.h"
 #include "shell/TextField.h"
 #include "shell/WindowPlacement.h"
@@ -144,6 +147,7 @@ Window1::Window1(Window1Services services, QWidget *parent)
     mMetronome = std::make_unique<MetronomeController>(*this);
     mSearch = std::make_unique<SearchController>(*this);
     mServicesController = std::make_unique<ServicesController>(*this);
+    mSlotControls = std::make_unique<SlotControls>(*this);
 
     // The design measures the content area; a menu bar drawn inside the window comes on top of
     // it, so the limits are set on the content and the frame follows.
@@ -154,8 +158,10 @@ Window1::Window1(Window1Services services, QWidget *parent)
     mContent->resize(DesignSize);
     setCentralWidget(mContent);
 
+    createMenus();
     createControls();
-    resize(DesignSize);
+    // The menu bar lies above the content area, which keeps the designed size.
+    resize(DesignSize + QSize(0, mMenuBar->sizeHint().height()));
     layoutControls();
     mContent->installEventFilter(this);
     openControls();
@@ -261,6 +267,7 @@ void Window1::createControls()
     c.SlotList->setPaintHandler([this](QPainter &g) { riffPage().SlotList_Paint(g); });
     c.SlotList->setMouseDownHandler([this](int x, int y) { return transcriptionEdit().SlotList_MouseDown(x, y); });
     c.SlotList->setMouseUpHandler([this](int x, int y) { transcriptionEdit().SlotList_MouseUp(x, y); });
+    mSlotControls->createPrototypes(c.SlotList);
 
     c.RefreshEditFieldsTimer = addTimer("RefreshEditFieldsTimer", 1, false,
                                         [this] { riffPage().RefreshEditFieldsTimer_Action(); });
@@ -271,10 +278,11 @@ void Window1::createControls()
 
     createTimers();
 
-    c.MiniPickerView = place(new Canvas(mContent), "MiniPickerView", {1310, 442, 158, 111}, "L T");
+    c.MiniPickerView = place(new MiniPickerViewCanvas(mContent), "MiniPickerView", {1310, 442, 158, 111}, "L T");
     c.MiniPickerView->setAutoFillBackground(true);
     c.MiniPickerView->setPaintHandler([this](QPainter &g) { media().MiniPickerView_Paint(g); });
     c.MiniPickerView->setMouseDownHandler([this](int x, int y) { return media().MiniPickerView_MouseDown(x, y); });
+    mSlotControls->createPreviewPlayerPrototype(c.MiniPickerView);
     c.MiniPickerView->hide();
 
     c.RiffDragImage = place(new Canvas(mContent), "RiffDragImage", {1296, 594, 42, 34}, "L T");
@@ -497,7 +505,7 @@ bool Window1::eventFilter(QObject *watched, QEvent *event)
     }
     QTableView *list = mControls.LibraryListbox;
     if (list && watched == list->viewport()) {
-        if (event->type() == QEvent::Resize) {
+        if (event->type() == QEvent::Resize && mListColumnsInPercent) {
             // The name takes 72 % of the list's width and the date the rest.
             const int width = list->viewport()->width();
             const int nameWidth = int(width * 0.72);
@@ -706,33 +714,6 @@ double Window1::MacOSVersionNumber() const
     return versionNumberFromText(QSysInfo::productVersion());
 }
 
-void Window1::CloseControlArraysOnStartup()
-{
-}
-
-void Window1::ActivateProperToolbarButtons()
-{
-}
-
-void Window1::PositionViewButtons()
-{
-}
-
-bool Window1::ViewListButton_Action()
-{
-    return false;
-}
-
-bool Window1::ViewNormalButton_Action()
-{
-    return false;
-}
-
-bool Window1::ViewMiniPickerButton_Action()
-{
-    return false;
-}
-
 void Window1::LowerToolbarBackground_Open()
 {
     // The background is made once, wide enough for the widest window, and shows its left part.
@@ -744,10 +725,6 @@ void Window1::LowerToolbarBackground_Open()
     p.drawImage(QRect(0, 0, 2048, toolbar->height()), picture(QStringLiteral("GrayGradientToolbarImage")));
     p.end();
     toolbar->setBackdrop(background);
-}
-
-void Window1::requestMenuUpdate()
-{
 }
 
 } // namespace lumicord

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/EdgeLocks.h"
+#include "shell/MenuEnabling.h"
+#include "shell/ToolbarEnabling.h"
 #include "shell/Window1Controls.h"
 #include "shell/Window1State.h"
 
@@ -20,15 +22,18 @@ class LibraryListController;
 class LibraryOpsController;
 class LibraryStorageController;
 class MediaController;
+class MenuBar1;
 class MetronomeController;
 class PathRepointer;
 class PictureStore;
 class RiffPageController;
 class SearchController;
 class ServicesController;
+class SlotControls;
 class SlotsController;
 class SongRiffDatabase;
 class TranscriptionEditController;
+class WindowMenu;
 struct Ports;
 
 /// What the application lends the main window for the program's run.
@@ -76,6 +81,13 @@ public:
     SearchController &search() { return *mSearch; }
     ServicesController &services() { return *mServicesController; }
 
+    /// Returns the menu bar.
+    MenuBar1 &menuBar1() { return *mMenuBar; }
+    /// Returns the per-slot control arrays.
+    SlotControls &slotControls() { return *mSlotControls; }
+    /// Returns the Window menu's list of open windows.
+    WindowMenu &windowMenu() { return *mWindowMenu; }
+
     /// Returns the control or timer with this name, or nullptr.
     QObject *named(const QString &name) const;
     /// Returns the visible control with this name, or nullptr.
@@ -114,22 +126,89 @@ public:
     /// Returns the system's version as major.minor.
     double MacOSVersionNumber() const;
 
-    /// Empties the per-slot control arrays before any riff opens (there are none yet).
+    /// Closes the prototypes of the per-slot control arrays, so that every array is empty until a
+    /// riff opens.
     void CloseControlArraysOnStartup();
-    /// Enables the toolbar buttons and menu states that fit the selection and view (not yet).
+    /// Enables the toolbar buttons and sets the menu-state flags that fit the selection and the
+    /// view, then brings the menus up to date.
     void ActivateProperToolbarButtons();
-    /// Places the three view buttons for the window's width (not yet).
+    /// Places the three view buttons for the window's width.
     void PositionViewButtons();
-    /// Switches to the list view; returns whether the button flips (not yet).
+    /// Switches to the list view unless it is shown; returns whether the button flips.
     bool ViewListButton_Action();
-    /// Switches to the normal view; returns whether the button flips (not yet).
+    /// Switches to the normal view unless it is shown; returns whether the button flips.
     bool ViewNormalButton_Action();
-    /// Switches to the collage view; returns whether the button flips (not yet).
+    /// Switches to the collage view unless it is shown; returns whether the button flips.
     bool ViewMiniPickerButton_Action();
     /// Gives the lower toolbar its background picture.
     void LowerToolbarBackground_Open();
-    /// Brings the menu items' enabled states up to date at once (there are no menus yet).
+    /// Brings the menu items' enabled and checked states up to date at once.
     void requestMenuUpdate();
+
+    // Views.
+    /// Shows the library list as a column beside the riff page.
+    void ShowNormalView();
+    /// Shows the library list alone across the window, with every column of its rows.
+    void ShowListView();
+    /// Shows the collage of all riffs across the window.
+    void ShowCollageView();
+    /// Returns the view shown, as the view buttons tell it.
+    ShownView shownView() const;
+    /// Returns which view buttons are down.
+    ViewButtonValues viewButtonValues() const;
+    /// Returns the riffs the collage shows: the search result while one is shown, else every riff.
+    QList<SongRiffPtr> collageList() const;
+    /// Changes which window edges a control keeps its distance to, from its present place on.
+    void setControlLocks(QWidget *control, const EdgeLocks &locks);
+
+    // Menus. Each handler answers its menu item, found by the item's name, and returns true.
+    /// Binds the window's menu handlers to their items.
+    void AddMenuHandlers();
+    /// Sets the menu items' enabled and checked states from the window's state.
+    void Event_EnableMenuItems();
+    /// Sets whether the open riff's tablature can be saved as text; updates the menus.
+    void SetExportACSIITabMenuState();
+    /// Sets whether the open riff can be exported; updates the menus.
+    void SetExportMenuState();
+    /// Sets whether files can be imported into the open riff; updates the menus.
+    void SetImportToCurrentMenuState();
+    bool FilePageSetup_Action();
+    bool FilePrint_Action();
+    bool FileNewRiff_Action();
+    bool RiffDelete_Action();
+    bool RiffAddNote_Action();
+    bool RiffRecordAudio_Action();
+    bool RiffRecordVideo_Action();
+    bool RiffAddTranscription_Action();
+    bool RiffAddLinkedFile_Action();
+    bool FileImport_Action();
+    bool FileImporttoCurrentRiff_Action();
+    bool FileSaveTabasASCII_Action();
+    bool FileExport_Action();
+    bool RiffChangeDate_Action();
+    bool RiffAddtoTargetSong_Action();
+    bool RiffSearch_Action();
+    bool FileNewSong_Action();
+    bool SongDeleteSong_Action();
+    bool SongMovetoComplete_Action();
+    bool SongMovetoInProgress_Action();
+    bool SongAddLinkedFile_Action();
+    bool ViewListView_Action();
+    bool ViewNormalView_Action();
+    bool ViewCollageView_Action();
+    /// Minimises the front window when it has a minimise box; returns true.
+    bool WindowMinimize_Action();
+    /// Zooms the front window, or puts it back; returns true.
+    bool WindowZoom_Action();
+    /// Runs the command a shortcut shared by two items stands for in the present state; returns
+    /// whether one ran.
+    bool runSharedShortcut(SharedShortcut shortcut);
+
+    // Keyboard.
+    /// Answers a key that reached the window itself: Escape cancels a capture, and in the collage
+    /// the arrows choose the neighbouring riff and the space bar plays or stops its preview.
+    /// Returns true when the key goes no further.
+    bool Event_KeyDown(const QString &key);
 
     /// Calls `observer` with each start-up step's name just before the step runs.
     void setStartupObserver(std::function<void(const QString &step)> observer) { mStartupObserver = std::move(observer); }
@@ -144,6 +223,7 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct Placed {
@@ -165,12 +245,25 @@ private:
     void storeWindowPosition();
     void placeProgressionEntryField();
     void applyStoredWindowPosition();
+    void createMenus();
+    void slotPlayerPass();
+    QWidget *slotPlayerOf(int slot) const;
+    bool isNamingInProgress() const;
+    bool textFieldFocused() const;
+    bool editFocusedTextField(const QString &item);
+    void cancelCapture(int slot);
+    void openCollageRiff(int tile);
+    void PageSetupDialog();
 
     Window1Services mServices;
     Window1State mState;
     Window1Controls mControls;
     QWidget *mContent = nullptr;
     QVector<Placed> mPlaced;
+    MenuBar1 *mMenuBar = nullptr;
+    WindowMenu *mWindowMenu = nullptr;
+    /// The library list's name and date columns share its width, as in the normal view.
+    bool mListColumnsInPercent = true;
     QList<QObject *> mNamed;
     std::function<void(const QString &)> mStartupObserver;
     bool mFitWhenFramed = false;      ///< fitted before the title bar was known
@@ -186,6 +279,7 @@ private:
     std::unique_ptr<MetronomeController> mMetronome;
     std::unique_ptr<SearchController> mSearch;
     std::unique_ptr<ServicesController> mServicesController;
+    std::unique_ptr<SlotControls> mSlotControls;
 };
 
 } // namespace lumicord

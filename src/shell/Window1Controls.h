@@ -11,6 +11,7 @@ class Canvas;
 class CanvasButton;
 class CanvasToggleButton;
 class IconDisplayButton;
+class MiniPickerViewCanvas;
 class TextField;
 
 /// The main window's controls and timers, in the order the window makes them. Each also carries
@@ -41,7 +42,7 @@ struct Window1Controls {
     QTimer *RecordingCountdownTimer = nullptr;
     QTimer *ResizeEditFieldTimer = nullptr;
     QTimer *RefreshLibraryListboxTimer = nullptr;
-    Canvas *MiniPickerView = nullptr;
+    MiniPickerViewCanvas *MiniPickerView = nullptr;
     QTimer *LoadMiniPickerMovie = nullptr;
     QTimer *ClearMiniPickerMovieTimer = nullptr;
     QTimer *RecordingAnimationThread = nullptr; ///< steps the recording picture on the event loop

@@ -33,4 +33,107 @@ void SlotsController::SaveSongRiffSlots()
 {
 }
 
+void SlotsController::CreateNoteSlot()
+{
+}
+
+void SlotsController::CreateExternalFileLinkSlot()
+{
+}
+
+void SlotsController::RemoveSlotFromSongRiff(int)
+{
+}
+
+void SlotsController::DeleteRiffControls()
+{
+}
+
+void SlotsController::OpenSlotContents(SongRiff &)
+{
+}
+
+void SlotsController::SlotTextField_TextChanged(int)
+{
+}
+
+void SlotsController::SlotTextField_Open(int)
+{
+}
+
+std::optional<QTextBlockFormat> SlotsController::SlotTextField_DefaultParagraphStyle(int)
+{
+    return std::nullopt;
+}
+
+void SlotsController::SlotEditButton_Action(int)
+{
+}
+
+bool SlotsController::SlotEditButton_MouseDown(int, int, int)
+{
+    return true;
+}
+
+void SlotsController::SlotEditButton_MouseUp(int, int, int)
+{
+}
+
+void SlotsController::SlotEditButton_Open(int)
+{
+}
+
+void SlotsController::SlotRemoveButton_Action(int)
+{
+}
+
+bool SlotsController::SlotRemoveButton_MouseDown(int, int, int)
+{
+    return true;
+}
+
+void SlotsController::SlotRemoveButton_MouseUp(int, int, int)
+{
+}
+
+bool SlotsController::SlotOpenLinkedFileButton_MouseDown(int, int, int)
+{
+    return true;
+}
+
+void SlotsController::SlotOpenLinkedFileButton_Action(int)
+{
+}
+
+bool SlotsController::SlotShowLinkedFileButton_MouseDown(int, int, int)
+{
+    return true;
+}
+
+void SlotsController::SlotShowLinkedFileButton_Action(int)
+{
+}
+
+void SlotsController::SlotShowLinkedFileButton_Open(int)
+{
+}
+
+void SlotsController::SlotMoveUpButton_Action(int)
+{
+}
+
+bool SlotsController::SlotMoveUpButton_MouseDown(int, int, int)
+{
+    return true;
+}
+
+void SlotsController::SlotMoveDownButton_Action(int)
+{
+}
+
+bool SlotsController::SlotMoveDownButton_MouseDown(int, int, int)
+{
+    return true;
+}
+
 } // namespace lumicord

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QTextBlockFormat>
+
+#include <optional>
+
 namespace lumicord {
+
+struct SongRiff;
 
 class Window1;
 
@@ -22,6 +28,56 @@ public:
     void AddExternalFileLinkButton_Action();
     /// Writes the open riff's note and transcription slots to their files.
     void SaveSongRiffSlots();
+
+    /// Adds a note slot to the open riff.
+    void CreateNoteSlot();
+    /// Adds a slot linking an outside file to the open riff.
+    void CreateExternalFileLinkSlot();
+    /// Removes the slot at `index` with its controls and its file.
+    void RemoveSlotFromSongRiff(int index);
+    /// Closes the per-slot controls of the riff shown so far.
+    void DeleteRiffControls();
+    /// Loads the riff's slots and makes their controls.
+    void OpenSlotContents(SongRiff &riff);
+
+    /// Takes the edited text of the note field of slot `index`.
+    void SlotTextField_TextChanged(int index);
+    /// Gives the new note field of slot `index` its font size.
+    void SlotTextField_Open(int index);
+    /// Returns the default paragraph style of the note field of slot `index`; none keeps the field's own.
+    std::optional<QTextBlockFormat> SlotTextField_DefaultParagraphStyle(int index);
+    /// Switches slot `index` into or out of editing.
+    void SlotEditButton_Action(int index);
+    /// Answers a press on the edit button of slot `index`; true.
+    bool SlotEditButton_MouseDown(int index, int x, int y);
+    /// Answers the release of the edit button of slot `index`.
+    void SlotEditButton_MouseUp(int index, int x, int y);
+    /// Gives the new edit button of slot `index` its pictures and help tag.
+    void SlotEditButton_Open(int index);
+    /// Removes slot `index` once confirmed.
+    void SlotRemoveButton_Action(int index);
+    /// Answers a press on the remove button of slot `index`; true.
+    bool SlotRemoveButton_MouseDown(int index, int x, int y);
+    /// Answers the release of the remove button of slot `index`.
+    void SlotRemoveButton_MouseUp(int index, int x, int y);
+    /// Answers a press on the open button of slot `index`; true.
+    bool SlotOpenLinkedFileButton_MouseDown(int index, int x, int y);
+    /// Opens the linked file of slot `index`.
+    void SlotOpenLinkedFileButton_Action(int index);
+    /// Answers a press on the show button of slot `index`; true.
+    bool SlotShowLinkedFileButton_MouseDown(int index, int x, int y);
+    /// Reveals the linked file of slot `index`.
+    void SlotShowLinkedFileButton_Action(int index);
+    /// Gives the new show button of slot `index` its help tag.
+    void SlotShowLinkedFileButton_Open(int index);
+    /// Moves slot `index` one place up.
+    void SlotMoveUpButton_Action(int index);
+    /// Answers a press on the up arrow of slot `index`; true.
+    bool SlotMoveUpButton_MouseDown(int index, int x, int y);
+    /// Moves slot `index` one place down.
+    void SlotMoveDownButton_Action(int index);
+    /// Answers a press on the down arrow of slot `index`; true.
+    bool SlotMoveDownButton_MouseDown(int index, int x, int y);
 
 private:
     Window1 &mWindow;

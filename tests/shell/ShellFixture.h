@@ -8,6 +8,7 @@
 #include "library/SongRiffDatabase.h"
 #include "platform/fakes/FakePorts.h"
 #include "shell/PictureStore.h"
+#include "shell/ShellPictures.h"
 #include "shell/ToolbarPictures.h"
 #include "shell/Window1.h"
 
@@ -25,6 +26,7 @@ struct ShellFixture {
     ShellFixture()
     {
         addToolbarPictures(pictures);
+        addShellPictures(pictures);
         window = std::make_unique<Window1>(Window1Services{fakes.ports, database, repointer, pictures});
     }
 

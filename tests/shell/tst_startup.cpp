@@ -9,6 +9,8 @@
 
 #include "TestMain.h"
 
+#include <QMenuBar>
+
 #include <QDir>
 #include <QTableView>
 #include <QTimer>
@@ -206,7 +208,8 @@ void StartupTest::windowPosition_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QRect>("bounds");
 
-    // The main screen is 1920 by 1080 with a 25-pixel panel at the top.
+    // The main screen is 1920 by 1080 with a 25-pixel panel at the top. A window of the designed
+    // size has a content area of 1242 by 843 below its menu bar (added in the test).
     QTest::newRow("none: centred, designed size") << "" << QRect(339, 131, 1242, 843);
     QTest::newRow("left and top only") << "100 200" << QRect(100, 200, 1242, 843);
     QTest::newRow("all four") << "100 100 1300 900" << QRect(100, 100, 1300, 900);
@@ -224,6 +227,12 @@ void StartupTest::windowPosition()
         numbers << number.toInt();
     Preferences::Prefs().Set("MainWindow_LeftTopWidthHeight", numbers);
     ShellFixture f;
+    if (bounds.height() == Window1::DesignSize.height()) {
+        const int menuBar = f.w().menuBar()->sizeHint().height();
+        bounds.setHeight(bounds.height() + menuBar);
+        if (numbers.isEmpty())
+            bounds.moveTop(bounds.top() - menuBar / 2);
+    }
     f.w().Event_Open();
     QCOMPARE(f.w().geometry(), bounds);
     QCOMPARE(f.fakes.messageDialog.requests().size(), 0);

@@ -69,14 +69,13 @@ void WindowLayoutTest::controls_data()
                             << QRect(place.first, 920, place.second, 20);
     }
     // Toolbar buttons locked right and bottom.
-    const QList<QPair<const char *, QPair<int, int>>> right{{"ViewListButton", {728, 39}},
-                                                            {"ViewNormalButton", {767, 40}},
-                                                            {"ViewMiniPickerButton", {807, 39}},
-                                                            {"MetronomeButton", {1126, 39}}};
-    for (const auto &[name, place] : right) {
-        QTest::newRow(name) << name << QRect(place.first, 820, place.second, 20)
-                            << QRect(place.first + 100, 920, place.second, 20);
-    }
+    QTest::newRow("MetronomeButton") << "MetronomeButton" << QRect(1126, 820, 39, 20) << QRect(1226, 920, 39, 20);
+    // The view buttons stand where they were designed until a resize places them: centred
+    // between the Add Transcription button and the point 115 pixels left of the right edge.
+    QTest::newRow("ViewListButton") << "ViewListButton" << QRect(728, 820, 39, 20) << QRect(800, 920, 39, 20);
+    QTest::newRow("ViewNormalButton") << "ViewNormalButton" << QRect(767, 820, 40, 20) << QRect(839, 920, 40, 20);
+    QTest::newRow("ViewMiniPickerButton") << "ViewMiniPickerButton" << QRect(807, 820, 39, 20)
+                                          << QRect(879, 920, 39, 20);
     // Hidden controls, parked beyond the design width.
     QTest::newRow("collage") << "MiniPickerView" << QRect(1310, 442, 158, 111) << QRect(1310, 442, 158, 111);
     QTest::newRow("drag picture") << "RiffDragImage" << QRect(1296, 594, 42, 34) << QRect(1296, 594, 42, 34);

@@ -36,8 +36,9 @@ FakePorts makeFakePorts()
     FakePointer &pointer = install<FakePointer>(ports.pointer);
     FakeScreens &screens = install<FakeScreens>(ports.screens);
     FakeDesktop &desktop = journaled(install<FakeDesktop>(ports.desktop), journal);
-    return FakePorts{std::move(ports), journal,   messageDialog, choiceDialog, fileDialogs, popupMenu,
-                     sound,            clock,     pointer,       screens,      desktop};
+    FakePageSetup &pageSetup = journaled(install<FakePageSetup>(ports.pageSetup), journal);
+    return FakePorts{std::move(ports), journal, messageDialog, choiceDialog, fileDialogs, popupMenu,
+                     sound,            clock,   pointer,       screens,      desktop,     pageSetup};
 }
 
 } // namespace lumicord

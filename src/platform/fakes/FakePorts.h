@@ -5,6 +5,7 @@
 #include "platform/fakes/FakeDesktop.h"
 #include "platform/fakes/FakeFileDialogs.h"
 #include "platform/fakes/FakeMessageDialog.h"
+#include "platform/fakes/FakePageSetup.h"
 #include "platform/fakes/FakePointer.h"
 #include "platform/fakes/FakePopupMenu.h"
 #include "platform/fakes/FakeScreens.h"
@@ -28,6 +29,7 @@ struct FakePorts {
     FakePointer &pointer;
     FakeScreens &screens;
     FakeDesktop &desktop;
+    FakePageSetup &pageSetup;
 };
 
 /// Returns a full set of fresh fakes sharing one journal.

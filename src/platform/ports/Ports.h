@@ -5,6 +5,7 @@
 #include "platform/ports/DesktopPort.h"
 #include "platform/ports/FileDialogPort.h"
 #include "platform/ports/MessageDialogPort.h"
+#include "platform/ports/PageSetupPort.h"
 #include "platform/ports/PointerPort.h"
 #include "platform/ports/PopupMenuPort.h"
 #include "platform/ports/ScreenPort.h"
@@ -27,12 +28,13 @@ struct Ports {
     std::unique_ptr<PointerPort> pointer;
     std::unique_ptr<ScreenPort> screens;
     std::unique_ptr<DesktopPort> desktop;
+    std::unique_ptr<PageSetupPort> pageSetup;
 
     /// Returns true when every port is set.
     bool isComplete() const
     {
         return messageDialog && choiceDialog && fileDialogs && popupMenu && sound && clock && pointer && screens
-            && desktop;
+            && desktop && pageSetup;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "platform/ports/QtDesktop.h"
 #include "platform/ports/QtFileDialogs.h"
 #include "platform/ports/QtMessageDialog.h"
+#include "platform/ports/QtPageSetup.h"
 #include "platform/ports/QtPointer.h"
 #include "platform/ports/QtPopupMenu.h"
 #include "platform/ports/QtScreens.h"
@@ -24,6 +25,7 @@ Ports makeQtPorts()
     ports.pointer = std::make_unique<QtPointer>();
     ports.screens = std::make_unique<QtScreens>();
     ports.desktop = std::make_unique<QtDesktop>();
+    ports.pageSetup = std::make_unique<QtPageSetup>();
     return ports;
 }
 

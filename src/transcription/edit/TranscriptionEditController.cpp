@@ -22,4 +22,79 @@ void TranscriptionEditController::DragTimer_Action()
 {
 }
 
+void TranscriptionEditController::CreateTranscriptionSlot()
+{
+}
+
+void TranscriptionEditController::ExportRiffTabToASCII()
+{
+}
+
+void TranscriptionEditController::SetupTranscriptionPaletteMenus()
+{
+}
+
+bool TranscriptionEditController::TranscriptionPaletteMenu1_Action()
+{
+    return true;
+}
+
+bool TranscriptionEditController::TranscriptionPaletteMenu2_Action()
+{
+    return true;
+}
+
+bool TranscriptionEditController::TranscriptionPaletteMenu3_Action()
+{
+    return true;
+}
+
+bool TranscriptionEditController::TranscriptionPaletteMenu4_Action()
+{
+    return true;
+}
+
+bool TranscriptionEditController::TranscriptionPalettePreviousMenu_Action()
+{
+    return true;
+}
+
+bool TranscriptionEditController::TranscriptionPaletteNextMenu_Action()
+{
+    return true;
+}
+
+// The editing strip's handlers do nothing until editing is built; the presses are claimed, so
+// that the releases follow.
+#define LUMICORD_DEFINE_HIT_AREA(Area)                                                              \
+    void TranscriptionEditController::Area##_Action(int) {}                                         \
+    bool TranscriptionEditController::Area##_MouseDown(int, int, int) { return true; }              \
+    void TranscriptionEditController::Area##_MouseUp(int, int, int) {}
+#define LUMICORD_DEFINE_PALETTE_CELL(Cell)                                                          \
+    bool TranscriptionEditController::Cell##_MouseDown(int, int, int) { return true; }              \
+    void TranscriptionEditController::Cell##_MouseUp(int, int, int) {}
+
+LUMICORD_DEFINE_HIT_AREA(TranscriptionNumberOfLinesButton)
+LUMICORD_DEFINE_HIT_AREA(TranscriptionClefButton)
+LUMICORD_DEFINE_HIT_AREA(TranscriptionKeyButton)
+LUMICORD_DEFINE_HIT_AREA(TranscriptionTimeSigNumeratorButton)
+LUMICORD_DEFINE_HIT_AREA(TranscriptionTimeSigDenominatorButton)
+LUMICORD_DEFINE_HIT_AREA(TranscriptionPaletteBankUpButton)
+LUMICORD_DEFINE_HIT_AREA(TranscriptionPaletteBankDownButton)
+LUMICORD_DEFINE_HIT_AREA(TranscriptionBarControlButton)
+LUMICORD_DEFINE_HIT_AREA(TranscriptionBeamControlButton)
+LUMICORD_DEFINE_HIT_AREA(TranscriptionBeatControlButton)
+LUMICORD_DEFINE_PALETTE_CELL(TranscriptionPaletteButton1)
+LUMICORD_DEFINE_PALETTE_CELL(TranscriptionPaletteButton2)
+LUMICORD_DEFINE_PALETTE_CELL(TranscriptionPaletteButton3)
+LUMICORD_DEFINE_PALETTE_CELL(TranscriptionPaletteButton4)
+LUMICORD_DEFINE_PALETTE_CELL(TranscriptionPaletteButton5)
+LUMICORD_DEFINE_PALETTE_CELL(TranscriptionPaletteButton6)
+LUMICORD_DEFINE_PALETTE_CELL(TranscriptionPaletteButton7)
+LUMICORD_DEFINE_PALETTE_CELL(TranscriptionPaletteButton8)
+LUMICORD_DEFINE_PALETTE_CELL(TranscriptionPaletteButton9)
+LUMICORD_DEFINE_PALETTE_CELL(TranscriptionPaletteButton10)
+LUMICORD_DEFINE_PALETTE_CELL(TranscriptionPaletteButton11)
+LUMICORD_DEFINE_PALETTE_CELL(TranscriptionPaletteButton12)
+
 } // namespace lumicord
