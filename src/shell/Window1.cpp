@@ -589,10 +589,14 @@ void Window1::FitWindowToScreen()
         return;
     const int margin = GetWindowMarginTop(*ports().screens, *this);
     mFitWhenFramed = margin == 0 && !isExposed(*this);
-    const WindowFit fit = fitWindowToScreen(geometry(), screens.first().available, margin, MinimumSize);
+    // The menu bar lies inside the window here, above the content area the design measures.
+    const QSize minimum = MinimumSize + QSize(0, mMenuBar->sizeHint().height());
+    const WindowFit fit = fitWindowToScreen(geometry(), screens.first().available, margin, minimum);
     if (!fit.moved)
         return;
-    setGeometry(fit.bounds);
+    // On a screen too small for the window it keeps its minimum size, hanging over the right and
+    // bottom edges, so that its title bar stays within reach.
+    setGeometry(QRect(fit.bounds.topLeft(), fit.bounds.size().expandedTo(minimum)));
     if (!fit.warnSmallScreen || mSmallScreenWarned)
         return;
     mSmallScreenWarned = true;

@@ -261,13 +261,13 @@ void StartupTest::fittedAgainOnceFramed_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QRect>("available");
     QTest::addColumn<int>("titleBar");
-    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<QRect>("bounds"); // the window's; a height of 843 is the designed content's
     QTest::addColumn<int>("warnings");
 
     const QRect wide(0, 0, 1920, 1080);
     // The window would be brought back with its title bar above the screen, out of reach.
     QTest::newRow("far above, small screen") << "-500 -400" << QRect(0, 0, 1024, 768) << 22
-                                             << QRect(0, 22, 1242, 746) << 1;
+                                             << QRect(0, 22, 1024, 746) << 1;
     QTest::newRow("at the top edge") << "10 0" << wide << 22 << QRect(0, 22, 1920, 1058) << 0;
     QTest::newRow("below a panel, at its edge") << "0 25" << QRect(0, 25, 1920, 1055) << 22
                                                 << QRect(0, 47, 1920, 1033) << 0;
@@ -300,12 +300,23 @@ void StartupTest::fittedAgainOnceFramed()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCoreApplication::sendPostedEvents();
 
-    QTRY_COMPARE(w.geometry(), bounds);
+    // The menu bar lies inside the window, above the designed content; on a screen too small for
+    // it the window keeps its minimum size and hangs over the right and bottom edges.
+    const int menuBar = w.menuBar()->sizeHint().height();
+    QRect expected = bounds;
+    if (bounds.height() == 843)
+        expected.setHeight(843 + menuBar);
+    expected.setSize(expected.size().expandedTo(QSize(1242, 740 + menuBar)));
+    // The title bar is within reach: the window's top lies just below it. (The offscreen platform
+    // may shift a window hanging over the screen's edge right by its 2-pixel frame.)
+    QTRY_COMPARE(w.geometry().top(), expected.top());
+    QCOMPARE(w.geometry().size(), expected.size());
+    QVERIFY2(qAbs(w.geometry().left() - expected.left()) <= 2, qPrintable(QString::number(w.geometry().left())));
     QCOMPARE(f.fakes.messageDialog.requests().size(), warnings);
     // The place kept for the next start is the one on the screen.
     QRect kept;
     Preferences::Prefs().GetWindowPos(QStringLiteral("MainWindow"), kept, true);
-    QCOMPARE(kept, bounds);
+    QCOMPARE(kept, w.geometry());
 }
 
 void StartupTest::soundEffects_data()
