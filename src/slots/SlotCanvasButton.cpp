@@ -77,8 +77,7 @@ void SlotCanvasButton::Event_Paint(QPainter &g)
 }
 
 SlotCanvasToggleButton::SlotCanvasToggleButton(const ClockPort &clock, QWidget *parent)
-    : Canvas(parent)
-    , mClock(clock)
+    : ClickableCanvas(clock, parent)
 {
 }
 
@@ -102,32 +101,13 @@ void SlotCanvasToggleButton::Event_Open()
     theDisplayPicture = PicNormal;
 }
 
-void SlotCanvasToggleButton::mousePressEvent(QMouseEvent *event)
+void SlotCanvasToggleButton::Released(bool inside)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint at = event->position().toPoint();
-    if (ButtonClicks::isDoubleClick(mClock.microseconds(), LastClickTime)) {
-        emit DoubleClicked(at.x(), at.y());
-        return;
-    }
-    Pressed = true;
-    update();
-}
-
-void SlotCanvasToggleButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint at = event->position().toPoint();
-    LastClickTime = mClock.microseconds();
-    Pressed = false;
-    if (ButtonClicks::isInside(at.x(), at.y(), width(), height())) {
+    if (inside) {
         Value = !Value;
         emit Action();
     }
     update();
-    emit MouseUp(at.x(), at.y());
 }
 
 void SlotCanvasToggleButton::Event_Paint(QPainter &g)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Canvas.h"
+#include "shell/ClickableCanvas.h"
 
 #include <functional>
 
@@ -55,19 +56,17 @@ private:
     bool mClaimed = false;
 };
 
-/// A per-slot two-state button drawn from pictures (the record buttons). A click inside flips
-/// Value first and then raises Action; a press within 0.3 s of the last release raises
-/// DoubleClicked instead. Its own Enabled flag only changes its look.
-class SlotCanvasToggleButton : public Canvas {
+/// A per-slot two-state button drawn from pictures (the record buttons), with the mouse model of
+/// the toolbar's buttons: a click inside flips Value first and then raises Action; a press within
+/// 0.3 s of the last release raises DoubleClicked instead. Its own Enabled flag only changes its look.
+class SlotCanvasToggleButton : public ClickableCanvas {
     Q_OBJECT
 public:
     SlotCanvasToggleButton(const ClockPort &clock, QWidget *parent = nullptr);
 
-    qint64 LastClickTime = 0;
     QImage PicNormal;
     QImage PicNormalPressed;
     QImage PicDisabled;
-    bool Pressed = false;
     bool Value = false;
     QImage PicToggled;
     QImage PicToggledPressed;
@@ -82,16 +81,12 @@ public:
 
 signals:
     void Action();
-    void MouseUp(int x, int y);
-    void DoubleClicked(int x, int y);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void Released(bool inside) override;
     void Event_Paint(QPainter &g) override;
 
 private:
-    const ClockPort &mClock;
     bool mEnabled = true;
 };
 
