@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -133,18 +134,33 @@ void LinkTest::heartbeatsThenQuitsAndLeavesNothingBehind()
 
 void LinkTest::endsAPlayerThatNeverHeardQuit()
 {
-    // The link never came up: "Quit" reaches nobody, yet the player is ended at exit.
+    // The link never came up, so "Quit" reaches nobody: beatkeeper is ended all the same, in
+    // good order, so that it completes its WAV file and removes its socket.
+    QTemporaryDir scratch;
+    const QString wav = scratch.filePath(QStringLiteral("clicks.wav"));
     auto f = std::make_unique<MetronomeFixture>();
+    f->link().setProgram(qEnvironmentVariable("LUMICORD_BIN_DIR") + QStringLiteral("/beatkeeper"));
+    f->link().setWavFile(wav);
     f->metronome().SetupMetronome();
-    QTRY_VERIFY_WITH_TIMEOUT(processRuns(f->link().processId()), 10000);
+    f->w().controls().metronomeInitializationTimer->stop();
+    // beatkeeper serves its socket once it is set up: a second connection is then refused.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f->link().socketPath()), 30000);
+    QLocalSocket served, refused;
+    served.connectToServer(f->link().socketPath());
+    QVERIFY(served.waitForConnected(10000));
+    refused.connectToServer(f->link().socketPath());
+    QVERIFY(refused.waitForConnected(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(refused.state(), QLocalSocket::UnconnectedState, 60000);
     const qint64 pid = f->link().processId();
     const QString folder = f->link().folder();
     QSignalSpy quit(&f->w(), &Window1::quitRequested);
     QVERIFY(!f->w().close());
     QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 10000);
+    QVERIFY(!f->link().isConnected());
     f.reset();
     QVERIFY(!processRuns(pid));
     QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(QFileInfo(wav).size() > 44);
 }
 
 void LinkTest::missingPlayerIsToldOnceAndTheRestWorks()

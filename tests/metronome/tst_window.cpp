@@ -287,9 +287,11 @@ void WindowTest::aWindowOpenedWhileTheLastClosesKeepsTheButtonOn()
     QPointer<MetronomeWindow> opened = f.metronomeWindow();
     QVERIFY(opened != closing);
 
-    QTRY_VERIFY_WITH_TIMEOUT(closing.isNull(), 10000);
+    // The last window finishing its close leaves the button to the open one.
+    QTRY_VERIFY_WITH_TIMEOUT(closing.isNull() || !closing->isVisible(), 10000);
     QVERIFY(f.button().Value);
     QVERIFY(opened->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(closing.isNull(), 10000);
     QCOMPARE(sentSoFar(f).left(7), QByteArray("Stop,0\r"));
 }
 
