@@ -49,7 +49,7 @@ struct Window1State : LibraryFolders {
     QColor SlotListBackgroundColor{0x7E, 0x7E, 0x7E};
     int StandardNotationBottomLineRowNumber = 10;
     bool ASCIITabExportMenuState = false;
-    MetronomeWindow *theMetronomeWindow = nullptr; ///< the open metronome window; null when none
+    MetronomeWindow *theMetronomeWindow = nullptr; ///< the last metronome window opened; null before the first
     bool ImportToCurrentMenuState = false;
     bool ExportMenuState = false;
     QString TrashSound;
