@@ -5,6 +5,7 @@
 #include "platform/ports/Ports.h"
 #include "shell/CanvasToggleButton.h"
 #include "shell/Window1.h"
+#include "shell/WindowMenu.h"
 
 #include <QDir>
 #include <QTimer>
@@ -98,6 +99,7 @@ bool MetronomeController::MetronomeButton_Action()
     window->setGeometry(main.left() + main.width() - size.width() - 50,
                         main.top() + main.height() - size.height() - 50, size.width(), size.height());
     window->show();
+    mWindow.windowMenu().Add(window);
     return true;
 }
 

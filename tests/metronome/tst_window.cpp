@@ -4,6 +4,7 @@
 #include "metronome/TempoEntry.h"
 #include "shell/Canvas.h"
 #include "shell/TextField.h"
+#include "shell/WindowMenu.h"
 
 #include "TestMain.h"
 
@@ -250,6 +251,8 @@ void WindowTest::closingStopsTheClicksAndTurnsTheButtonOff()
     MetronomeFixture f;
     QVERIFY(openReadyWindow(f));
     QPointer<MetronomeWindow> window = f.metronomeWindow();
+    // An open window has its entry in the Window menu.
+    QVERIFY(f.w().windowMenu().windows().contains(window.data()));
     press(window->controls().SButton);
     QCOMPARE(sentSoFar(f), QByteArray("Start,0\r"));
 
@@ -262,6 +265,8 @@ void WindowTest::closingStopsTheClicksAndTurnsTheButtonOff()
     QVERIFY(f.button().Value);
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 10000);
     QVERIFY(!f.button().Value);
+    f.w().windowMenu().update(&f.w());
+    QVERIFY(!f.w().windowMenu().windows().contains(window.data()));
 
     // A new opening starts afresh and sends its settings again.
     f.player->clear();
