@@ -164,6 +164,19 @@ private slots:
         QTest::newRow("font charset overrides the document")
             << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset77 Geneva;}}\\f0\\'e9\\f1\\'8e}")
             << QString::fromUtf8("\u00e9|\u00e9");
+        QTest::newRow("cyrillic font charset")
+            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\'cf\\'f0\\'e8}")
+            << QString::fromUtf8("\u041f\u0440\u0438");
+        QTest::newRow("double-byte code page") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0x}")
+                                               << QString::fromUtf8("\u3042x");
+        QTest::newRow("a word processor's usual frame")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}}\r\n"
+                          "{\\colortbl ;\\red255\\green0\\blue0;}\r\n{\\*\\generator Writer 10.0;}"
+                          "{\\stylesheet{\\s0\\snext0 Normal;}}{\\*\\rsidtbl \\rsid123}"
+                          "\\viewkind4\\uc1 \r\n\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 "
+                          "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}Plain \\b bold\\b0  "
+                          "\\cf1\\i red\\cf0\\i0\\par\r\n}\r\n")
+            << "1.\tPlain |bold[b]| |red[i fg#ff0000]/";
         QTest::newRow("unicode with uc1") << wrap("\\uc1 \\u233?x") << QString::fromUtf8("\u00e9x");
         QTest::newRow("unicode with uc2 skips hex") << wrap("\\uc2 \\u8364\\'80\\'80y") << QString::fromUtf8("\u20acy");
         QTest::newRow("negative unicode, uc0") << wrap("\\uc0\\u-3913 z") << QString::fromUtf8("\uf0b7z");
