@@ -818,8 +818,13 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
 
 QStringList readRtfInto(QTextDocument &document, const QByteArray &rtf, const RtfLimits &limits)
 {
+    // Loading is not an edit: the note's undo history starts after it.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     Reader reader(document, rtf, limits);
-    return reader.run();
+    const QStringList messages = reader.run();
+    document.setUndoRedoEnabled(undo);
+    return messages;
 }
 
 RtfReadResult readRtf(const QByteArray &rtf, const RtfLimits &limits)

@@ -287,6 +287,17 @@ private slots:
         QCOMPARE(writeRtf(*second.document), written);
     }
 
+    void loadingIsNotAnEdit()
+    {
+        QTextDocument doc;
+        QTextCursor(&doc).insertText("typed before");
+        QVERIFY(doc.isUndoAvailable());
+        readRtfInto(doc, wrap("loaded\\par second"));
+        QVERIFY(!doc.isUndoAvailable());
+        QVERIFY(doc.isUndoRedoEnabled());
+        QCOMPARE(doc.toPlainText(), QString("loaded\nsecond"));
+    }
+
     void opaquePictureIsWrittenBackUnchanged()
     {
         const QByteArray blob = "{\\pict\\wmetafile8\\picw100\\pich50\\picwgoal200\\pichgoal100 0102ff}";
