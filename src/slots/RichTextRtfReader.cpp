@@ -25,7 +25,7 @@ enum class Dest { Text, Skip, FontTable, ColorTable, Pict };
 
 struct CharState
 {
-    int font = -1;
+    int font = 0; // without \deff, font 0 is the default
     int halfPoints = 24;
     bool bold = false;
     bool italic = false;

@@ -253,6 +253,11 @@ private slots:
         QCOMPARE(b.tabPositions().size(), 2);
         QCOMPARE(b.tabPositions().at(0).position, 72.0);
         QCOMPARE(b.tabPositions().at(1).type, QTextOption::RightTab);
+
+        // Without \deff the first font of the table is the default.
+        const RtfReadResult noDefault = readRtf("{\\rtf1\\mac{\\fonttbl{\\f0 Helvetica;}}A}");
+        c = QTextCursor(noDefault.document.get());
+        QCOMPARE(at(0).fontFamilies().toStringList(), QStringList{"Helvetica"});
     }
 
     void roundTrip_data()
