@@ -180,14 +180,15 @@ QStringList Reader::run()
     mPos = 0;
     while (mPos < n) {
         const char c = mIn.at(mPos);
+        // A stray closing brace must not cost the rest of a damaged note: read on, and say so.
+        if (mEnded && c != '\r' && c != '\n' && c != ' ' && c != '\t' && c != '\0')
+            note(QStringLiteral("The note closes more groups than it opens."));
         if (c == '{') {
             openGroup(mPos);
             ++mPos;
         } else if (c == '}') {
             closeGroup(mPos);
             ++mPos;
-            if (mEnded)
-                break;
         } else if (c == '\\') {
             ++mPos;
             if (mPos >= n)
@@ -255,12 +256,7 @@ QStringList Reader::run()
             ++mPos;
         }
     }
-    if (mEnded) {
-        if (!mIn.mid(mPos).trimmed().isEmpty())
-            note(QStringLiteral("The note holds data after its end; it was left out."));
-        return mMessages;
-    }
-    if (mStack.size() > 1 || mOverflowDepth > 0)
+    if (!mEnded && (mStack.size() > 1 || mOverflowDepth > 0))
         note(QStringLiteral("The note ends before its last group; it may be cut short."));
     finishDocument();
     return mMessages;
@@ -298,8 +294,11 @@ void Reader::closeGroup(qsizetype at)
     if (mPict.depth == mStack.size())
         finishPicture(at);
     if (mStack.size() == 2) {
-        // The document's own group ends: its last paragraph takes the formatting in force here.
-        finishDocument();
+        // The document's own group ends: its last paragraph takes the formatting in force here,
+        // which stays for anything a damaged file still holds after it.
+        flushBytes();
+        flushRun();
+        mCursor.setBlockFormat(blockFormat());
         mEnded = true;
         return;
     }

@@ -356,7 +356,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("truncated") << QByteArray("{\\rtf1 Hello {\\b World") << "Hello |World[b]";
         QTest::newRow("bad hex") << QByteArray("{\\rtf1 a\\'zzb\\'4}") << "azzb4";
-        QTest::newRow("data after the end") << QByteArray("{\\rtf1 a}}}b}") << "a";
+        QTest::newRow("stray closing braces") << QByteArray("{\\rtf1 {\\b a}}}b}") << "a[b]|b";
         QTest::newRow("huge bin") << QByteArray("{\\rtf1 keep{\\pict\\pngblip\\bin999999999999 xx}}") << "keep";
         QTest::newRow("negative bin") << QByteArray("{\\rtf1 keep\\bin-5 x}") << "keep";
         QTest::newRow("bad picture hex")
