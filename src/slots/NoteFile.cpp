@@ -1,0 +1,100 @@
+#include "NoteFile.h"
+
+#include "RichTextRtf.h"
+#include "RtfCodePages.h"
+#include "library/FolderItemHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTextDocument>
+
+namespace lumicord {
+
+namespace {
+
+// Plain-text notes came from imports (UTF-8) or from the classic program (Mac Roman).
+QString plainTextOf(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = rtf::decode(bytes, rtf::MacRoman);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+NoteFileState readNoteFile(const QString &file, QTextDocument &document)
+{
+    NoteFileState state;
+    state.file = file;
+    state.plainText = file.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+    document.clear();
+
+    const QString shown = QDir::toNativeSeparators(file);
+    // Only a plain file is opened: a pipe or device in the riff folder would never end.
+    const QFileInfo info(file);
+    QFile in(file);
+    if (!info.isFile() || !in.open(QIODevice::ReadOnly)) {
+        state.unreadable = true;
+        state.messages << QStringLiteral("The note \"%1\" could not be read.").arg(shown);
+        state.baseline = writeRtf(document);
+        return state;
+    }
+    const RtfLimits limits;
+    const QByteArray bytes = in.read(limits.maxInputBytes + 1);
+    if (in.error() != QFileDevice::NoError) {
+        state.unreadable = true;
+        state.messages << QStringLiteral("The note \"%1\" could not be read.").arg(shown);
+        state.baseline = writeRtf(document);
+        return state;
+    }
+
+    if (state.plainText) {
+        if (bytes.size() > limits.maxInputBytes)
+            state.messages << QStringLiteral("The note is too large; only its beginning was read.");
+        document.setPlainText(plainTextOf(bytes.left(limits.maxInputBytes)));
+    } else {
+        state.messages = readRtfInto(document, bytes, limits);
+    }
+    state.baseline = writeRtf(document);
+    return state;
+}
+
+bool noteNeedsWriting(const QTextDocument &document, const NoteFileState &state)
+{
+    if (state.file.isEmpty())
+        return true;
+    const bool changed = writeRtf(document) != state.baseline;
+    if (state.unreadable)
+        return changed;
+    return state.plainText || changed;
+}
+
+QString noteFileName(int number)
+{
+    return QString::number(number) + QStringLiteral("-Note.rtf");
+}
+
+FileResult writeNoteFile(const QString &folder, int number, const QTextDocument &document)
+{
+    const QDir dir(folder);
+    const FileResult written = FolderItemHelpers::writeWholeFile(dir.filePath(noteFileName(number)),
+                                                                 writeRtf(document));
+    if (!written)
+        return written;
+    const QString text = dir.filePath(QString::number(number) + QStringLiteral("-Note.txt"));
+    const QFileInfo textInfo(text);
+    if ((textInfo.exists() || textInfo.isSymLink()) && !QFile::remove(text))
+        return FileResult::failure(QStringLiteral("The note was saved, but \"%1\" could not be removed.")
+                                       .arg(QDir::toNativeSeparators(text)));
+    return FileResult::success();
+}
+
+} // namespace lumicord

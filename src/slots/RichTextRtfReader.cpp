@@ -1,0 +1,837 @@
+#include "RichTextRtf.h"
+
+#include "RtfCodePages.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QList>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <utility>
+
+namespace lumicord {
+
+namespace {
+
+enum class Dest { Text, Skip, FontTable, ColorTable, Pict };
+
+struct CharState
+{
+    int font = 0; // without \deff, font 0 is the default
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int vertical = 0; // 0 normal, 1 superscript, -1 subscript
+    int foreground = 0;
+    int background = 0;
+};
+
+struct ParaState
+{
+    int align = 0; // 0 left, 1 centre, 2 right, 3 justified
+    int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;
+    int lineSpacing = 0;
+    bool lineMultiple = false;
+    QList<QTextOption::Tab> tabs;
+    QTextOption::TabType nextTabType = QTextOption::LeftTab;
+};
+
+struct State
+{
+    Dest dest = Dest::Text;
+    CharState ch;
+    ParaState para;
+    int uc = 1;
+    qsizetype groupStart = 0;
+};
+
+struct Font
+{
+    QString name;
+    int codePage = 0;
+    QByteArray nameBytes;
+};
+
+struct Picture
+{
+    int depth = -1; // stack size of the group holding the picture; -1 when none is read
+    qsizetype groupStart = 0;
+    QByteArray kind; // "png", "jpeg" or the name of a kind not shown
+    QByteArray data;
+    int nibble = -1;
+    qint64 picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
+    bool tooLarge = false;
+};
+
+// Destinations whose text is never shown, even when a writer forgot to mark them with \*.
+const QSet<QByteArray> &skippedDestinations()
+{
+    static const QSet<QByteArray> words = {
+        "info", "stylesheet", "listtable", "listoverridetable", "revtbl", "rsidtbl", "fldinst",
+        "objdata", "objclass", "objname", "header", "headerl", "headerr", "headerf", "footer",
+        "footerl", "footerr", "footerf", "footnote", "annotation", "atnid", "atnauthor", "xmlnstbl",
+        "themedata", "colorschememapping", "latentstyles", "datastore", "generator", "pn", "falt",
+        "panose", "nonshppict", "sp", "sn", "sv", "shpinst", "filetbl", "pgdsctbl", "template",
+        "bkmkstart", "bkmkend", "docvar", "userprops", "xe", "tc", "txe", "mmathPr", "fchars",
+        "lchars", "listpicture", "pgptbl", "protusertbl", "operator", "author", "title",
+        "subject", "keywords", "comment", "doccomm"};
+    return words;
+}
+
+// Destinations marked with \* that are still read.
+const QSet<QByteArray> &readStarredDestinations()
+{
+    static const QSet<QByteArray> words = {"shppict", "pict", "fldrslt", "result", "shprslt"};
+    return words;
+}
+
+class Reader
+{
+public:
+    Reader(QTextDocument &document, const QByteArray &input, const RtfLimits &limits)
+        : mDoc(document), mIn(input), mLimits(limits), mCursor(&document)
+    {
+    }
+
+    QStringList run();
+
+private:
+    void note(const QString &message)
+    {
+        if (!mMessages.contains(message))
+            mMessages.append(message);
+    }
+
+    State &st() { return mStack.last(); }
+
+    void openGroup(qsizetype at);
+    void closeGroup(qsizetype at);
+    void controlWord(const QByteArray &word, bool hasParam, qint64 param);
+    void controlSymbol(char symbol);
+    void textByte(char byte);
+    void hexByte(int value);
+    void unicodeChar(qint64 value);
+    void binary(qint64 length);
+
+    void finishDocument();
+    void flushBytes();
+    void appendText(const QString &text);
+    void flushRun();
+    void endParagraph(bool pageBreakAfter);
+    QTextCharFormat charFormat() const;
+    QTextBlockFormat blockFormat() const;
+    int textCodePage() const;
+    void finishPicture(qsizetype groupEnd);
+    void pictData(char c);
+
+    QTextDocument &mDoc;
+    QByteArray mIn;
+    RtfLimits mLimits;
+    QTextCursor mCursor;
+    QStringList mMessages;
+
+    QList<State> mStack;
+    int mOverflowDepth = 0;
+    bool mStarPending = false;
+    int mSkipChars = 0;
+    qsizetype mPos = 0;
+    bool mEnded = false;
+
+    int mDocCodePage = rtf::Windows1252;
+    int mDefaultFont = 0;
+    QHash<int, Font> mFonts;
+    int mTableFont = -1;
+    QList<QColor> mColors;
+    int mRed = -1, mGreen = -1, mBlue = -1;
+
+    QByteArray mBytes;
+    int mBytesCodePage = rtf::Windows1252;
+    QString mRun;
+    QTextCharFormat mRunFormat;
+    bool mRunFormatValid = false;
+    bool mPageBreakBefore = false;
+
+    Picture mPict;
+    int mPictureCount = 0;
+};
+
+QStringList Reader::run()
+{
+    mDoc.clear();
+    if (mIn.size() > mLimits.maxInputBytes) {
+        note(QStringLiteral("The note is too large; only its beginning was read."));
+        mIn.truncate(mLimits.maxInputBytes);
+    }
+    if (!mIn.startsWith("{\\rtf"))
+        note(QStringLiteral("The note does not start as an RTF file."));
+
+    mStack.append(State{});
+    const qsizetype n = mIn.size();
+    mPos = 0;
+    while (mPos < n) {
+        const char c = mIn.at(mPos);
+        // A stray closing brace must not cost the rest of a damaged note: read on, and say so.
+        if (mEnded && c != '\r' && c != '\n' && c != ' ' && c != '\t' && c != '\0')
+            note(QStringLiteral("The note closes more groups than it opens."));
+        if (c == '{') {
+            openGroup(mPos);
+            ++mPos;
+        } else if (c == '}') {
+            closeGroup(mPos);
+            ++mPos;
+        } else if (c == '\\') {
+            ++mPos;
+            if (mPos >= n)
+                break;
+            const char d = mIn.at(mPos);
+            if ((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z')) {
+                const qsizetype start = mPos;
+                while (mPos < n && mPos - start < 32
+                       && ((mIn.at(mPos) >= 'a' && mIn.at(mPos) <= 'z')
+                           || (mIn.at(mPos) >= 'A' && mIn.at(mPos) <= 'Z')))
+                    ++mPos;
+                const QByteArray word = mIn.mid(start, mPos - start);
+                bool negative = false;
+                bool hasParam = false;
+                qint64 param = 0;
+                if (mPos < n && mIn.at(mPos) == '-') {
+                    negative = true;
+                    ++mPos;
+                }
+                int digits = 0;
+                while (mPos < n && mIn.at(mPos) >= '0' && mIn.at(mPos) <= '9') {
+                    if (digits < 12)
+                        param = param * 10 + (mIn.at(mPos) - '0');
+                    ++digits;
+                    ++mPos;
+                }
+                hasParam = digits > 0;
+                if (negative)
+                    param = -param;
+                if (mPos < n && mIn.at(mPos) == ' ')
+                    ++mPos;
+                controlWord(word, hasParam, param);
+            } else if (d == '\'') {
+                ++mPos;
+                const auto hexDigit = [](char h) {
+                    if (h >= '0' && h <= '9')
+                        return h - '0';
+                    if (h >= 'a' && h <= 'f')
+                        return h - 'a' + 10;
+                    if (h >= 'A' && h <= 'F')
+                        return h - 'A' + 10;
+                    return -1;
+                };
+                int value = -1;
+                if (mPos + 2 <= n) {
+                    const int hi = hexDigit(mIn.at(mPos));
+                    const int lo = hexDigit(mIn.at(mPos + 1));
+                    if (hi >= 0 && lo >= 0)
+                        value = hi * 16 + lo;
+                }
+                if (value < 0) {
+                    note(QStringLiteral("The note holds a damaged character code."));
+                } else {
+                    mPos += 2;
+                    hexByte(value);
+                }
+            } else {
+                ++mPos;
+                controlSymbol(d);
+            }
+        } else if (c == '\r' || c == '\n') {
+            ++mPos;
+        } else {
+            textByte(c);
+            ++mPos;
+        }
+    }
+    if (!mEnded && (mStack.size() > 1 || mOverflowDepth > 0))
+        note(QStringLiteral("The note ends before its last group; it may be cut short."));
+    finishDocument();
+    return mMessages;
+}
+
+void Reader::openGroup(qsizetype at)
+{
+    flushBytes();
+    mStarPending = false;
+    mSkipChars = 0;
+    if (mOverflowDepth > 0 || mStack.size() >= mLimits.maxDepth) {
+        if (mOverflowDepth == 0)
+            note(QStringLiteral("The note nests its groups too deeply; the deepest were left out."));
+        ++mOverflowDepth;
+        return;
+    }
+    State next = st();
+    next.groupStart = at;
+    mStack.append(next);
+}
+
+void Reader::closeGroup(qsizetype at)
+{
+    flushBytes();
+    mStarPending = false;
+    mSkipChars = 0;
+    if (mOverflowDepth > 0) {
+        --mOverflowDepth;
+        return;
+    }
+    if (mStack.size() <= 1) {
+        note(QStringLiteral("The note closes more groups than it opens."));
+        return;
+    }
+    if (mPict.depth == mStack.size())
+        finishPicture(at);
+    if (mStack.size() == 2) {
+        // The document's own group ends: its last paragraph takes the formatting in force here,
+        // which stays for anything a damaged file still holds after it.
+        flushBytes();
+        flushRun();
+        mCursor.setBlockFormat(blockFormat());
+        mEnded = true;
+        return;
+    }
+    const Dest closing = st().dest;
+    if (closing == Dest::FontTable && mTableFont >= 0 && !mFonts[mTableFont].nameBytes.isEmpty()) {
+        Font &f = mFonts[mTableFont];
+        f.name = rtf::decode(f.nameBytes, f.codePage ? f.codePage : mDocCodePage).trimmed();
+        f.nameBytes.clear();
+    }
+    mStack.removeLast();
+    mRunFormatValid = false;
+}
+
+int Reader::textCodePage() const
+{
+    const auto it = mFonts.constFind(mStack.last().ch.font);
+    if (it != mFonts.constEnd() && it->codePage != 0)
+        return it->codePage;
+    return mDocCodePage;
+}
+
+void Reader::textByte(char byte)
+{
+    State &s = st();
+    if (mOverflowDepth > 0 || s.dest == Dest::Skip)
+        return;
+    if (mSkipChars > 0) {
+        --mSkipChars;
+        return;
+    }
+    switch (s.dest) {
+    case Dest::Pict:
+        pictData(byte);
+        return;
+    case Dest::ColorTable:
+        if (byte == ';') {
+            mColors.append(mRed < 0 && mGreen < 0 && mBlue < 0
+                               ? QColor()
+                               : QColor(qBound(0, mRed, 255), qBound(0, mGreen, 255), qBound(0, mBlue, 255)));
+            mRed = mGreen = mBlue = -1;
+        }
+        return;
+    case Dest::FontTable:
+        if (mTableFont < 0)
+            return;
+        if (byte == ';') {
+            Font &f = mFonts[mTableFont];
+            f.name = rtf::decode(f.nameBytes, f.codePage ? f.codePage : mDocCodePage).trimmed();
+            f.nameBytes.clear();
+        } else if (mFonts[mTableFont].nameBytes.size() < 256) {
+            mFonts[mTableFont].nameBytes.append(byte);
+        }
+        return;
+    default:
+        break;
+    }
+    if (byte == '\t') {
+        flushBytes();
+        appendText(QStringLiteral("\t"));
+        return;
+    }
+    const int cp = textCodePage();
+    if (!mBytes.isEmpty() && cp != mBytesCodePage)
+        flushBytes();
+    mBytesCodePage = cp;
+    mBytes.append(byte);
+}
+
+void Reader::hexByte(int value)
+{
+    const Dest d = st().dest;
+    if (mOverflowDepth > 0 || d == Dest::Skip)
+        return;
+    if (mSkipChars > 0) {
+        --mSkipChars;
+        return;
+    }
+    if (d == Dest::FontTable) {
+        if (mTableFont >= 0 && mFonts[mTableFont].nameBytes.size() < 256)
+            mFonts[mTableFont].nameBytes.append(char(value));
+        return;
+    }
+    if (d != Dest::Text)
+        return;
+    const int cp = textCodePage();
+    if (!mBytes.isEmpty() && cp != mBytesCodePage)
+        flushBytes();
+    mBytesCodePage = cp;
+    mBytes.append(char(value));
+}
+
+void Reader::unicodeChar(qint64 value)
+{
+    if (value < 0)
+        value += 65536;
+    if (value < 0 || value > 0xFFFF)
+        value = 0xFFFD;
+    const Dest d = st().dest;
+    if (d == Dest::Text) {
+        flushBytes();
+        appendText(QString(QChar(char16_t(value))));
+    } else if (d == Dest::FontTable && mTableFont >= 0) {
+        // A font name spelt in Unicode: keep its UTF-8 so the name decodes whole.
+        Font &f = mFonts[mTableFont];
+        if (f.codePage == 0 || f.codePage == 65001 || f.nameBytes.isEmpty())
+            f.codePage = 65001;
+        if (f.nameBytes.size() < 256)
+            f.nameBytes.append(QString(QChar(char16_t(value))).toUtf8());
+    }
+    mSkipChars = st().uc;
+}
+
+void Reader::binary(qint64 length)
+{
+    const qsizetype remaining = mIn.size() - mPos;
+    if (length < 0 || length > remaining) {
+        note(QStringLiteral("The note holds binary data longer than the file; the rest was left out."));
+        mPos = mIn.size();
+        return;
+    }
+    if (st().dest == Dest::Pict && mOverflowDepth == 0) {
+        if (mPict.data.size() + length > mLimits.maxPictureBytes) {
+            mPict.tooLarge = true;
+        } else {
+            mPict.data.append(mIn.constData() + mPos, length);
+        }
+    }
+    mPos += length;
+}
+
+void Reader::pictData(char c)
+{
+    int v = -1;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
+    else if (c == ' ' || c == '\t')
+        return;
+    if (v < 0) {
+        note(QStringLiteral("A picture in the note holds damaged data."));
+        return;
+    }
+    if (mPict.tooLarge)
+        return;
+    if (mPict.nibble < 0) {
+        mPict.nibble = v;
+    } else {
+        if (mPict.data.size() >= mLimits.maxPictureBytes) {
+            mPict.tooLarge = true;
+            mPict.data.clear();
+            return;
+        }
+        mPict.data.append(char(mPict.nibble * 16 + v));
+        mPict.nibble = -1;
+    }
+}
+
+void Reader::finishPicture(qsizetype groupEnd)
+{
+    Picture pict = std::move(mPict);
+    mPict = Picture{};
+    if (st().dest != Dest::Pict)
+        return;
+    // The picture shows where its group sits: in the text around it.
+    const State &outer = mStack.at(mStack.size() - 2);
+    if (outer.dest != Dest::Text)
+        return;
+    if (pict.tooLarge) {
+        note(QStringLiteral("A picture in the note is too large and was left out."));
+        return;
+    }
+    const auto scaled = [](qint64 goal, qint64 natural, qint64 scale) {
+        const double base = goal > 0 ? goal / 20.0 : double(natural);
+        return qBound(0.0, base * qBound(qint64(1), scale, qint64(10000)) / 100.0, 100000.0);
+    };
+
+    QTextImageFormat image;
+    const QString name = QStringLiteral("lumicord-rtf-picture:%1").arg(++mPictureCount);
+    image.setName(name);
+    bool shown = false;
+    if (pict.kind == "png" || pict.kind == "jpeg") {
+        QBuffer buffer(&pict.data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader probe(&buffer);
+        const QSize size = probe.size();
+        if (!size.isValid()) {
+            note(QStringLiteral("A picture in the note could not be read; it is kept as it was."));
+        } else if (qint64(size.width()) * size.height() > mLimits.maxPicturePixels) {
+            note(QStringLiteral("A picture in the note is too large and was left out."));
+            return;
+        } else {
+            const QImage decoded = QImage::fromData(pict.data);
+            if (decoded.isNull()) {
+                note(QStringLiteral("A picture in the note could not be read; it is kept as it was."));
+            } else {
+                mDoc.addResource(QTextDocument::ImageResource, QUrl(name), pict.data);
+                const double w = scaled(pict.goalw, decoded.width(), pict.scalex);
+                const double h = scaled(pict.goalh, decoded.height(), pict.scaley);
+                image.setWidth(w > 0 ? w : decoded.width());
+                image.setHeight(h > 0 ? h : decoded.height());
+                shown = true;
+            }
+        }
+    }
+    if (!shown) {
+        // Kept whole, so that writing the note puts it back; shown as an empty frame of its size.
+        const qsizetype length = groupEnd + 1 - pict.groupStart;
+        if (length > 2 * mLimits.maxPictureBytes + 4096) {
+            note(QStringLiteral("A picture in the note is too large and was left out."));
+            return;
+        }
+        const double w = qBound(1.0, scaled(pict.goalw, 0, pict.scalex), 4000.0);
+        const double h = qBound(1.0, scaled(pict.goalh, 0, pict.scaley), 4000.0);
+        const double ww = pict.goalw > 0 ? w : 32;
+        const double hh = pict.goalh > 0 ? h : 32;
+        QImage frame(qMax(1, int(ww)), qMax(1, int(hh)), QImage::Format_ARGB32_Premultiplied);
+        frame.fill(QColor(0, 0, 0, 24));
+        mDoc.addResource(QTextDocument::ImageResource, QUrl(name), frame);
+        image.setWidth(ww);
+        image.setHeight(hh);
+        image.setProperty(RtfOpaquePictureProperty, mIn.mid(pict.groupStart, length));
+    }
+    flushBytes();
+    flushRun();
+    mCursor.insertImage(image);
+}
+
+void Reader::finishDocument()
+{
+    mPict = Picture{};
+    flushBytes();
+    flushRun();
+    mCursor.setBlockFormat(blockFormat());
+}
+
+void Reader::flushBytes()
+{
+    if (mBytes.isEmpty())
+        return;
+    const QByteArray bytes = std::exchange(mBytes, {});
+    if (!rtf::canDecode(mBytesCodePage))
+        note(QStringLiteral("The note uses code page %1, read here as Western text.").arg(mBytesCodePage));
+    appendText(rtf::decode(bytes, mBytesCodePage));
+}
+
+QTextCharFormat Reader::charFormat() const
+{
+    const CharState &c = mStack.last().ch;
+    QTextCharFormat f;
+    const auto font = mFonts.constFind(c.font);
+    if (font != mFonts.constEnd() && !font->name.isEmpty())
+        f.setFontFamilies(QStringList{font->name});
+    f.setProperty(QTextFormat::FontPixelSize, qBound(1, (c.halfPoints + 1) / 2, 1638));
+    if (c.bold)
+        f.setFontWeight(QFont::Bold);
+    if (c.italic)
+        f.setFontItalic(true);
+    if (c.underline)
+        f.setFontUnderline(true);
+    if (c.strike)
+        f.setFontStrikeOut(true);
+    if (c.vertical > 0)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (c.vertical < 0)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (c.foreground > 0 && c.foreground < mColors.size() && mColors.at(c.foreground).isValid())
+        f.setForeground(mColors.at(c.foreground));
+    if (c.background > 0 && c.background < mColors.size() && mColors.at(c.background).isValid())
+        f.setBackground(mColors.at(c.background));
+    return f;
+}
+
+QTextBlockFormat Reader::blockFormat() const
+{
+    const ParaState &p = mStack.last().para;
+    QTextBlockFormat f;
+    static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+    f.setAlignment(aligns[p.align]);
+    f.setLeftMargin(p.leftIndent / 20.0);
+    f.setRightMargin(p.rightIndent / 20.0);
+    f.setTextIndent(p.firstIndent / 20.0);
+    f.setTopMargin(p.spaceBefore / 20.0);
+    f.setBottomMargin(p.spaceAfter / 20.0);
+    if (p.lineSpacing != 0) {
+        if (p.lineMultiple && p.lineSpacing > 0)
+            f.setLineHeight(p.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        else if (p.lineSpacing > 0)
+            f.setLineHeight(p.lineSpacing / 20.0, QTextBlockFormat::MinimumHeight);
+        else
+            f.setLineHeight(-p.lineSpacing / 20.0, QTextBlockFormat::FixedHeight);
+    }
+    if (!p.tabs.isEmpty())
+        f.setTabPositions(p.tabs);
+    if (mPageBreakBefore)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    return f;
+}
+
+void Reader::appendText(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QTextCharFormat f = charFormat();
+    if (!mRunFormatValid || f != mRunFormat) {
+        flushRun();
+        mRunFormat = f;
+        mRunFormatValid = true;
+    }
+    mRun.append(text);
+}
+
+void Reader::flushRun()
+{
+    if (mRun.isEmpty())
+        return;
+    mCursor.insertText(mRun, mRunFormat);
+    mRun.clear();
+}
+
+void Reader::endParagraph(bool pageBreakAfter)
+{
+    flushBytes();
+    flushRun();
+    if (mCursor.block().length() <= 1)
+        mCursor.setBlockCharFormat(charFormat());
+    mCursor.setBlockFormat(blockFormat());
+    mPageBreakBefore = pageBreakAfter;
+    mCursor.insertBlock(QTextBlockFormat(), charFormat());
+}
+
+void Reader::controlSymbol(char symbol)
+{
+    if (symbol == '*') {
+        mStarPending = true;
+        return;
+    }
+    const Dest d = st().dest;
+    if (mOverflowDepth > 0 || d == Dest::Skip)
+        return;
+    if (mSkipChars > 0) {
+        --mSkipChars;
+        return;
+    }
+    switch (symbol) {
+    case '\\':
+    case '{':
+    case '}':
+        textByte(symbol);
+        return;
+    default:
+        break;
+    }
+    if (d != Dest::Text)
+        return;
+    flushBytes();
+    switch (symbol) {
+    case '~': appendText(QString(QChar(0x00A0))); break;
+    case '-': appendText(QString(QChar(0x00AD))); break;
+    case '_': appendText(QString(QChar(0x2011))); break;
+    case '\n':
+    case '\r': endParagraph(false); break;
+    case '\t': appendText(QStringLiteral("\t")); break;
+    default: break;
+    }
+}
+
+void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
+{
+    if (word == "bin") {
+        flushBytes();
+        binary(hasParam ? param : 0);
+        return;
+    }
+    if (mOverflowDepth > 0)
+        return;
+    State &s = st();
+    const bool starred = std::exchange(mStarPending, false);
+    if (s.dest == Dest::Skip)
+        return;
+    if (starred && !readStarredDestinations().contains(word)) {
+        flushBytes();
+        s.dest = Dest::Skip;
+        return;
+    }
+    if (skippedDestinations().contains(word)) {
+        flushBytes();
+        s.dest = Dest::Skip;
+        return;
+    }
+    if (mSkipChars > 0) {
+        --mSkipChars;
+        return;
+    }
+    const int p = int(qBound(qint64(-1000000000), param, qint64(1000000000)));
+    const auto on = [&] { return !hasParam || param != 0; };
+    CharState &c = s.ch;
+    ParaState &para = s.para;
+
+    // Words that change what the text looks like end the pending bytes first.
+    flushBytes();
+
+    if (s.dest == Dest::Pict) {
+        if (word == "pngblip") mPict.kind = "png";
+        else if (word == "jpegblip") mPict.kind = "jpeg";
+        else if (word == "emfblip" || word == "wmetafile" || word == "macpict" || word == "dibitmap"
+                 || word == "wbitmap" || word == "pmmetafile")
+            mPict.kind = word;
+        else if (word == "picw") mPict.picw = p;
+        else if (word == "pich") mPict.pich = p;
+        else if (word == "picwgoal") mPict.goalw = p;
+        else if (word == "pichgoal") mPict.goalh = p;
+        else if (word == "picscalex") mPict.scalex = p;
+        else if (word == "picscaley") mPict.scaley = p;
+        return;
+    }
+    if (s.dest == Dest::ColorTable) {
+        if (word == "red") mRed = p;
+        else if (word == "green") mGreen = p;
+        else if (word == "blue") mBlue = p;
+        return;
+    }
+    if (s.dest == Dest::FontTable) {
+        if (word == "f") {
+            mTableFont = p;
+            mFonts[p].nameBytes.clear();
+        } else if (word == "fcharset" && mTableFont >= 0) {
+            const int cp = rtf::codePageOfCharset(p);
+            if (cp != 0)
+                mFonts[mTableFont].codePage = cp;
+        } else if (word == "cpg" && mTableFont >= 0) {
+            mFonts[mTableFont].codePage = p;
+        } else if (word == "u") {
+            unicodeChar(param);
+        }
+        return;
+    }
+
+    if (word == "rtf" || word == "ansi") mDocCodePage = rtf::Windows1252;
+    else if (word == "mac") mDocCodePage = rtf::MacRoman;
+    else if (word == "pc") mDocCodePage = 437;
+    else if (word == "pca") mDocCodePage = 850;
+    else if (word == "ansicpg") mDocCodePage = p;
+    else if (word == "deff") {
+        mDefaultFont = p;
+        c.font = p;
+    } else if (word == "fonttbl") s.dest = Dest::FontTable;
+    else if (word == "colortbl") {
+        s.dest = Dest::ColorTable;
+        mColors.clear();
+        mRed = mGreen = mBlue = -1;
+    } else if (word == "pict") {
+        s.dest = Dest::Pict;
+        mPict = Picture{};
+        mPict.depth = int(mStack.size());
+        mPict.groupStart = s.groupStart;
+    } else if (word == "uc") s.uc = qBound(0, p, 10);
+    else if (word == "u") unicodeChar(param);
+    else if (word == "plain") {
+        c = CharState{};
+        c.font = mDefaultFont;
+    } else if (word == "f") c.font = p;
+    else if (word == "fs") c.halfPoints = hasParam && p > 0 ? p : 24;
+    else if (word == "b") c.bold = on();
+    else if (word == "i") c.italic = on();
+    else if (word == "ul" || word == "uld" || word == "uldb" || word == "uldash" || word == "uldashd"
+             || word == "uldashdd" || word == "ulth" || word == "ulw" || word == "ulwave" || word == "uldb")
+        c.underline = on();
+    else if (word == "ulnone") c.underline = false;
+    else if (word == "strike" || word == "striked") c.strike = on();
+    else if (word == "sub") c.vertical = on() ? -1 : 0;
+    else if (word == "super") c.vertical = on() ? 1 : 0;
+    else if (word == "nosupersub") c.vertical = 0;
+    else if (word == "cf") c.foreground = p;
+    else if (word == "cb" || word == "highlight" || word == "chcbpat") c.background = p;
+    else if (word == "pard") para = ParaState{};
+    else if (word == "ql") para.align = 0;
+    else if (word == "qc") para.align = 1;
+    else if (word == "qr") para.align = 2;
+    else if (word == "qj") para.align = 3;
+    else if (word == "li") para.leftIndent = p;
+    else if (word == "ri") para.rightIndent = p;
+    else if (word == "fi") para.firstIndent = p;
+    else if (word == "sb") para.spaceBefore = p;
+    else if (word == "sa") para.spaceAfter = p;
+    else if (word == "sl") para.lineSpacing = p;
+    else if (word == "slmult") para.lineMultiple = p != 0;
+    else if (word == "tqr") para.nextTabType = QTextOption::RightTab;
+    else if (word == "tqc") para.nextTabType = QTextOption::CenterTab;
+    else if (word == "tqdec") para.nextTabType = QTextOption::DelimiterTab;
+    else if (word == "tx" || word == "tb") {
+        if (para.tabs.size() < 256)
+            para.tabs.append(QTextOption::Tab(qMax(0, p) / 20.0, para.nextTabType,
+                                              para.nextTabType == QTextOption::DelimiterTab ? QChar('.') : QChar()));
+        para.nextTabType = QTextOption::LeftTab;
+    } else if (s.dest != Dest::Text) {
+        return;
+    } else if (word == "par" || word == "row" || word == "sect") endParagraph(false);
+    else if (word == "page") endParagraph(true);
+    else if (word == "line") appendText(QString(QChar(QChar::LineSeparator)));
+    else if (word == "tab" || word == "cell") appendText(QStringLiteral("\t"));
+    else if (word == "emdash") appendText(QString(QChar(0x2014)));
+    else if (word == "endash") appendText(QString(QChar(0x2013)));
+    else if (word == "bullet") appendText(QString(QChar(0x2022)));
+    else if (word == "lquote") appendText(QString(QChar(0x2018)));
+    else if (word == "rquote") appendText(QString(QChar(0x2019)));
+    else if (word == "ldblquote") appendText(QString(QChar(0x201C)));
+    else if (word == "rdblquote") appendText(QString(QChar(0x201D)));
+    else if (word == "emspace") appendText(QString(QChar(0x2003)));
+    else if (word == "enspace") appendText(QString(QChar(0x2002)));
+}
+
+} // namespace
+
+QStringList readRtfInto(QTextDocument &document, const QByteArray &rtf, const RtfLimits &limits)
+{
+    // Loading is not an edit: the note's undo history starts after it.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    Reader reader(document, rtf, limits);
+    const QStringList messages = reader.run();
+    document.setUndoRedoEnabled(undo);
+    return messages;
+}
+
+RtfReadResult readRtf(const QByteArray &rtf, const RtfLimits &limits)
+{
+    RtfReadResult result;
+    result.document = std::make_unique<QTextDocument>();
+    result.messages = readRtfInto(*result.document, rtf, limits);
+    return result;
+}
+
+} // namespace lumicord

@@ -1,0 +1,426 @@
+// Notes read from and written as RTF: small inputs and their runs, round trips, and damaged or
+// hostile files that must give what can be read and never crash.
+
+#include "TestMain.h"
+
+#include "slots/RichTextRtf.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+
+using namespace lumicord;
+
+namespace {
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return data;
+}
+
+QImage smallPicture()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 40));
+    image.setPixel(1, 1, qRgb(10, 220, 30));
+    return image;
+}
+
+QByteArray pngHex() { return encoded(smallPicture(), "PNG").toHex(); }
+
+// What the user sees of the styles: blocks joined by "/", runs by "|", non-default styles in [].
+QString runs(const QTextDocument &doc)
+{
+    QStringList blocks;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QString b;
+        const Qt::Alignment a = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        if (a & Qt::AlignJustify)
+            b += "[j]";
+        else if (a & Qt::AlignHCenter)
+            b += "[c]";
+        else if (a & Qt::AlignRight)
+            b += "[r]";
+        if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            b += "[page]";
+        QStringList parts;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const QTextCharFormat f = fr.charFormat();
+            QStringList attrs;
+            if (f.isImageFormat()) {
+                const QTextImageFormat img = f.toImageFormat();
+                attrs << QStringLiteral("img %1x%2").arg(img.width()).arg(img.height());
+                if (img.hasProperty(RtfOpaquePictureProperty))
+                    attrs << "opaque";
+            }
+            if (f.fontWeight() >= QFont::DemiBold)
+                attrs << "b";
+            if (f.fontItalic())
+                attrs << "i";
+            if (f.fontUnderline())
+                attrs << "u";
+            if (f.fontStrikeOut())
+                attrs << "s";
+            if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+                attrs << "sup";
+            if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+                attrs << "sub";
+            if (f.hasProperty(QTextFormat::ForegroundBrush))
+                attrs << "fg" + f.foreground().color().name();
+            if (f.hasProperty(QTextFormat::BackgroundBrush))
+                attrs << "bg" + f.background().color().name();
+            QString text = f.isImageFormat() ? QString() : fr.text();
+            text.replace(QChar::LineSeparator, QLatin1Char('~'));
+            parts << text + (attrs.isEmpty() ? QString() : "[" + attrs.join(' ') + "]");
+        }
+        blocks << b + parts.join('|');
+    }
+    return blocks.join('/');
+}
+
+// Everything a round trip must keep, down to fonts, sizes, paragraph spacing and picture pixels.
+QString everything(const QTextDocument &doc)
+{
+    QString out = runs(doc);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat bf = block.blockFormat();
+        out += QStringLiteral("\nblock %1 %2 %3 %4 %5 %6/%7")
+                   .arg(bf.leftMargin()).arg(bf.rightMargin()).arg(bf.textIndent())
+                   .arg(bf.topMargin()).arg(bf.bottomMargin())
+                   .arg(bf.lineHeight()).arg(bf.lineHeightType());
+        for (const QTextOption::Tab &tab : bf.tabPositions())
+            out += QStringLiteral(" tab%1:%2").arg(tab.position).arg(int(tab.type));
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QString family = f.fontFamilies().toStringList().value(0);
+            out += QStringLiteral("\n  %1 %2px").arg(family.isEmpty() ? doc.defaultFont().family() : family)
+                       .arg(f.intProperty(QTextFormat::FontPixelSize));
+            if (f.isImageFormat()) {
+                const QTextImageFormat img = f.toImageFormat();
+                const QVariant r = doc.resource(QTextDocument::ImageResource, QUrl(img.name()));
+                QImage pixels = r.userType() == QMetaType::QImage ? r.value<QImage>()
+                                                                  : QImage::fromData(r.toByteArray());
+                pixels = pixels.convertToFormat(QImage::Format_ARGB32);
+                out += " picture "
+                       + QCryptographicHash::hash(QByteArray(reinterpret_cast<const char *>(pixels.constBits()),
+                                                             pixels.sizeInBytes()),
+                                                  QCryptographicHash::Sha1).toHex()
+                       + " " + img.property(RtfOpaquePictureProperty).toByteArray();
+            }
+        }
+    }
+    return out;
+}
+
+QByteArray wrap(const QByteArray &body)
+{
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}" + body + "}";
+}
+
+} // namespace
+
+class TestRichTextRtf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsRuns_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("expected");
+        const QByteArray png = pngHex();
+        QTest::newRow("plain text") << wrap("Hello world") << "Hello world";
+        QTest::newRow("character styles")
+            << wrap("\\b B\\b0 \\i I\\i0 \\ul U\\ulnone \\strike S\\strike0 \\super P\\nosupersub \\sub D\\sub0 N")
+            << "B[b]|I[i]|U[u]|S[s]|P[sup]|D[sub]|N";
+        QTest::newRow("groups scope styles") << wrap("{\\b X{\\i Y}}Z") << "X[b]|Y[b i]|Z";
+        QTest::newRow("plain resets") << wrap("\\b\\i X\\plain Y") << "X[b i]|Y";
+        QTest::newRow("colours") << wrap("{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                                         "\\cf1 R\\cf0 A\\highlight2 H\\highlight0 \\cb1 C")
+                                 << "R[fg#ff0000]|A|H[bg#0000ff]|C[bg#ff0000]";
+        QTest::newRow("alignment and paragraphs")
+            << wrap("\\pard\\qc C\\par\\pard\\qr R\\par\\qj J\\par\\ql L") << "[c]C/[r]R/[j]J/L";
+        QTest::newRow("line tab page") << wrap("A\\line B\\tab C\\page D") << "A~B\tC/[page]D";
+        QTest::newRow("escapes") << wrap("\\\\ \\{\\} a\\~b\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote")
+                                 << QString::fromUtf8("\\ {} a\u00a0b\u2014\u2013\u2022\u2018\u2019\u201c\u201d");
+        QTest::newRow("newline in source is nothing, escaped newline ends the paragraph")
+            << wrap("A\r\nB\\\nC") << "AB/C";
+        QTest::newRow("windows-1252") << wrap("\\'93x\\'94\\'80\\'e9") << QString::fromUtf8("\u201cx\u201d\u20ac\u00e9");
+        QTest::newRow("mac roman") << QByteArray("{\\rtf1\\mac \\'8e\\'d2\\'d3\\'a5\\'f0}")
+                                   << QString::fromUtf8("\u00e9\u201c\u201d\u2022\uf8ff");
+        QTest::newRow("ansicpg10000") << QByteArray("{\\rtf1\\ansi\\ansicpg10000 \\'87}") << QString::fromUtf8("\u00e1");
+        QTest::newRow("font charset overrides the document")
+            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset77 Geneva;}}\\f0\\'e9\\f1\\'8e}")
+            << QString::fromUtf8("\u00e9|\u00e9");
+        QTest::newRow("cyrillic font charset")
+            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\'cf\\'f0\\'e8}")
+            << QString::fromUtf8("\u041f\u0440\u0438");
+        QTest::newRow("double-byte code page") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0x}")
+                                               << QString::fromUtf8("\u3042x");
+        QTest::newRow("a word processor's usual frame")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}}\r\n"
+                          "{\\colortbl ;\\red255\\green0\\blue0;}\r\n{\\*\\generator Writer 10.0;}"
+                          "{\\stylesheet{\\s0\\snext0 Normal;}}{\\*\\rsidtbl \\rsid123}"
+                          "\\viewkind4\\uc1 \r\n\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 "
+                          "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}Plain \\b bold\\b0  "
+                          "\\cf1\\i red\\cf0\\i0\\par\r\n}\r\n")
+            << "1.\tPlain |bold[b]| |red[i fg#ff0000]/";
+        QTest::newRow("unicode with uc1") << wrap("\\uc1 \\u233?x") << QString::fromUtf8("\u00e9x");
+        QTest::newRow("unicode with uc2 skips hex") << wrap("\\uc2 \\u8364\\'80\\'80y") << QString::fromUtf8("\u20acy");
+        QTest::newRow("negative unicode, uc0") << wrap("\\uc0\\u-3913 z") << QString::fromUtf8("\uf0b7z");
+        QTest::newRow("surrogate pair") << wrap("\\u-10179?\\u-8704?") << QString::fromUtf8("\U0001F600");
+        QTest::newRow("uc is scoped to its group") << wrap("{\\uc2 \\u233ab}\\u233?c") << QString::fromUtf8("\u00e9\u00e9c");
+        QTest::newRow("skipped destinations")
+            << wrap("{\\info{\\title T}{\\author W}}{\\*\\unknown X}{\\stylesheet{\\s0 Normal;}}"
+                    "{\\*\\listtable{\\list x}}{\\*\\generator G;}A")
+            << "A";
+        QTest::newRow("unknown words are ignored") << wrap("\\frobnicate42 A\\zork B") << "AB";
+        QTest::newRow("field shows its result")
+            << wrap("{\\field{\\*\\fldinst HYPERLINK \"file:///etc/passwd\"}{\\fldrslt shown}}") << "shown";
+        QTest::newRow("field instruction without star")
+            << wrap("{\\field{\\fldinst INCLUDEPICTURE \"http://example.invalid/x.png\"}{\\fldrslt r}}") << "r";
+        QTest::newRow("object shows its result")
+            << wrap("{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result R}}") << "R";
+        QTest::newRow("png picture, goal size")
+            << wrap("a{\\pict\\pngblip\\picw4\\pich3\\picwgoal120\\pichgoal60 " + png + "}b")
+            << "a|[img 6x3]|b";
+        QTest::newRow("png picture, natural size scaled")
+            << wrap("{\\pict\\pngblip\\picscalex200\\picscaley50 " + png + "}") << "[img 8x1.5]";
+        QTest::newRow("jpeg picture")
+            << wrap("{\\pict\\jpegblip\\picwgoal80\\pichgoal60 " + encoded(smallPicture(), "JPEG").toHex() + "}")
+            << "[img 4x3]";
+        QTest::newRow("binary picture")
+            << wrap("{\\pict\\pngblip\\bin" + QByteArray::number(encoded(smallPicture(), "PNG").size()) + " "
+                    + encoded(smallPicture(), "PNG") + "}")
+            << "[img 4x3]";
+        QTest::newRow("shape picture, its fallback skipped")
+            << wrap("{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}")
+            << "[img 4x3]";
+        QTest::newRow("metafile kept opaque")
+            << wrap("{\\pict\\wmetafile8\\picwgoal200\\pichgoal100 0102ff}") << "[img 10x5 opaque]";
+        QTest::newRow("undecodable png kept opaque")
+            << wrap("{\\pict\\pngblip\\picwgoal40\\pichgoal40 00112233}") << "[img 2x2 opaque]";
+    }
+    void readsRuns()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, expected);
+        const RtfReadResult result = readRtf(rtf);
+        QCOMPARE(runs(*result.document), expected);
+        if (!rtf.contains("00112233"))
+            QVERIFY2(result.messages.isEmpty(), qPrintable(result.messages.join('\n')));
+    }
+
+    void readsFontsSizesAndParagraphs()
+    {
+        const RtfReadResult r = readRtf(
+            "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss\\fcharset0 Liberation Sans;}"
+            "{\\f2\\fnil Caf\\'e9 Sans;}}"
+            "\\pard\\li720\\ri360\\fi-180\\sb120\\sa240\\sl360\\slmult1\\tx1440\\tqr\\tx2880 "
+            "A\\f0\\fs48 B\\f2\\fs25 C\\plain D\\par}");
+        QTextCursor c(r.document.get());
+        const auto at = [&](int pos) {
+            c.setPosition(pos + 1);
+            return c.charFormat();
+        };
+        QCOMPARE(at(0).fontFamilies().toStringList(), QStringList{"Liberation Sans"});
+        QCOMPARE(at(0).intProperty(QTextFormat::FontPixelSize), 12);
+        QCOMPARE(at(1).fontFamilies().toStringList(), QStringList{"Times New Roman"});
+        QCOMPARE(at(1).intProperty(QTextFormat::FontPixelSize), 24);
+        QCOMPARE(at(2).fontFamilies().toStringList(), QStringList{QString::fromUtf8("Caf\u00e9 Sans")});
+        QCOMPARE(at(2).intProperty(QTextFormat::FontPixelSize), 13);
+        QCOMPARE(at(3).fontFamilies().toStringList(), QStringList{"Liberation Sans"});
+        const QTextBlockFormat b = r.document->begin().blockFormat();
+        QCOMPARE(b.leftMargin(), 36.0);
+        QCOMPARE(b.rightMargin(), 18.0);
+        QCOMPARE(b.textIndent(), -9.0);
+        QCOMPARE(b.topMargin(), 6.0);
+        QCOMPARE(b.bottomMargin(), 12.0);
+        QCOMPARE(b.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+        QCOMPARE(b.lineHeight(), 150.0);
+        QCOMPARE(b.tabPositions().size(), 2);
+        QCOMPARE(b.tabPositions().at(0).position, 72.0);
+        QCOMPARE(b.tabPositions().at(1).type, QTextOption::RightTab);
+
+        // Without \deff the first font of the table is the default.
+        const RtfReadResult noDefault = readRtf("{\\rtf1\\mac{\\fonttbl{\\f0 Helvetica;}}A}");
+        c = QTextCursor(noDefault.document.get());
+        QCOMPARE(at(0).fontFamilies().toStringList(), QStringList{"Helvetica"});
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        const QByteArray png = pngHex();
+        QTest::newRow("styles and colours")
+            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+                          "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
+                          "\\f1\\fs36\\b Bold {\\i\\cf1 red italic}\\ul under\\ulnone {\\strike s}{\\super 2}"
+                          "{\\sub x}{\\highlight2 marked}\\par"
+                          "\\pard\\qc\\li720\\ri720\\fi360\\sb240\\sa120\\sl-300\\slmult0\\tx720\\tqc\\tx2000 centred\\tab t\\par"
+                          "\\pard\\qj\\sl480\\slmult1 justified\\line second line\\page\\qr right}");
+        QTest::newRow("text beyond ASCII")
+            << QByteArray("{\\rtf1\\mac \\'8e\\'d2 \\u1046? \\u-10179?\\u-8704? \\{\\}\\\\ \\~\\-\\_}");
+        QTest::newRow("empty paragraphs keep their size")
+            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\fs40 A\\par\\par\\fs20\\par B}");
+        QTest::newRow("pictures")
+            << wrap("x{\\pict\\pngblip\\picwgoal120\\pichgoal60 " + png + "}y{\\pict\\jpegblip "
+                    + encoded(smallPicture(), "JPEG").toHex() + "}");
+        QTest::newRow("opaque picture") << wrap("a{\\pict\\wmetafile8\\picwgoal200\\pichgoal100 0102ff}b");
+    }
+    void roundTrip()
+    {
+        QFETCH(QByteArray, rtf);
+        const RtfReadResult first = readRtf(rtf);
+        const QByteArray written = writeRtf(*first.document);
+        const RtfReadResult second = readRtf(written);
+        QVERIFY2(second.messages.isEmpty(), qPrintable(second.messages.join('\n')));
+        QCOMPARE(everything(*second.document), everything(*first.document));
+        // Written once more, the bytes settle: nothing drifts on every save.
+        QCOMPARE(writeRtf(*second.document), written);
+    }
+
+    void loadingIsNotAnEdit()
+    {
+        QTextDocument doc;
+        QTextCursor(&doc).insertText("typed before");
+        QVERIFY(doc.isUndoAvailable());
+        readRtfInto(doc, wrap("loaded\\par second"));
+        QVERIFY(!doc.isUndoAvailable());
+        QVERIFY(doc.isUndoRedoEnabled());
+        QCOMPARE(doc.toPlainText(), QString("loaded\nsecond"));
+    }
+
+    void opaquePictureIsWrittenBackUnchanged()
+    {
+        const QByteArray blob = "{\\pict\\wmetafile8\\picw100\\pich50\\picwgoal200\\pichgoal100 0102ff}";
+        const RtfReadResult r = readRtf(wrap("a" + blob + "b"));
+        QVERIFY(writeRtf(*r.document).contains(blob));
+    }
+
+    void writesWhatTheFieldHolds()
+    {
+        // A document made as the note field makes it: pixel fonts, a pasted QImage, Unicode.
+        QTextDocument doc;
+        QFont base("Liberation Sans");
+        base.setPixelSize(24);
+        doc.setDefaultFont(base);
+        QTextCursor c(&doc);
+        QTextCharFormat f;
+        f.setProperty(QTextFormat::FontPixelSize, 24);
+        f.setFontWeight(QFont::Bold);
+        f.setForeground(QColor(0, 0, 200));
+        c.insertText(QString::fromUtf8("G\u00e9nial \u266b {x}\\"), f);
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        c.insertBlock(centred);
+        doc.addResource(QTextDocument::ImageResource, QUrl("pasted"), smallPicture());
+        QTextImageFormat img;
+        img.setName("pasted");
+        c.insertImage(img);
+
+        const QByteArray rtf = writeRtf(doc);
+        QVERIFY(rtf.startsWith("{\\rtf1\\ansi"));
+        for (char ch : rtf)
+            QVERIFY2(uchar(ch) < 0x80, "the RTF is plain ASCII");
+        const RtfReadResult back = readRtf(rtf);
+        QVERIFY(back.messages.isEmpty());
+        QCOMPARE(runs(*back.document),
+                 QString::fromUtf8("G\u00e9nial \u266b {x}\\[b fg#0000c8]/[c][img 4x3]"));
+        QTextBlock last = back.document->lastBlock();
+        const QTextImageFormat pictureFormat = last.begin().fragment().charFormat().toImageFormat();
+        const QImage pixels = QImage::fromData(
+            back.document->resource(QTextDocument::ImageResource, QUrl(pictureFormat.name())).toByteArray());
+        QCOMPARE(pixels.convertToFormat(QImage::Format_RGB32), smallPicture());
+        QTextCursor at(back.document.get());
+        at.setPosition(1);
+        QCOMPARE(at.charFormat().intProperty(QTextFormat::FontPixelSize), 24);
+        QCOMPARE(at.charFormat().fontFamilies().toStringList(), QStringList{"Liberation Sans"});
+    }
+
+    void damagedInputGivesWhatCanBeRead_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("truncated") << QByteArray("{\\rtf1 Hello {\\b World") << "Hello |World[b]";
+        QTest::newRow("bad hex") << QByteArray("{\\rtf1 a\\'zzb\\'4}") << "azzb4";
+        QTest::newRow("stray closing braces") << QByteArray("{\\rtf1 {\\b a}}}b}") << "a[b]|b";
+        QTest::newRow("huge bin") << QByteArray("{\\rtf1 keep{\\pict\\pngblip\\bin999999999999 xx}}") << "keep";
+        QTest::newRow("negative bin") << QByteArray("{\\rtf1 keep\\bin-5 x}") << "keep";
+        QTest::newRow("bad picture hex")
+            << QByteArray("{\\rtf1 a{\\pict\\pngblip 89zz50}b}") << "a|[img 32x32 opaque]|b";
+        QTest::newRow("not rtf") << QByteArray("just words") << "just words";
+        QTest::newRow("deep nesting")
+            << QByteArray("{\\rtf1 top") + QByteArray(100000, '{') + "deep" + QByteArray(100000, '}') + " end}"
+            << "top end";
+        QTest::newRow("huge parameters") << QByteArray("{\\rtf1\\fs99999999999999999999 \\uc99999999 \\u99999999 x}")
+                                         << QString::fromUtf8("\ufffd");
+    }
+    void damagedInputGivesWhatCanBeRead()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, expected);
+        const RtfReadResult r = readRtf(rtf);
+        QCOMPARE(runs(*r.document), expected);
+        if (!QByteArray(QTest::currentDataTag()).startsWith("huge param"))
+            QVERIFY(!r.messages.isEmpty());
+    }
+
+    void limitsAreKept()
+    {
+        RtfLimits limits;
+        limits.maxInputBytes = 20;
+        RtfReadResult r = readRtf("{\\rtf1 0123456789abcdefghij}", limits);
+        QCOMPARE(r.document->toPlainText(), QString("0123456789abc"));
+        QVERIFY(!r.messages.isEmpty());
+
+        limits = RtfLimits{};
+        limits.maxPictureBytes = 10;
+        r = readRtf(wrap("a{\\pict\\pngblip " + pngHex() + "}b"), limits);
+        QCOMPARE(runs(*r.document), QString("ab"));
+        QVERIFY(!r.messages.isEmpty());
+
+        // A tiny file that claims an enormous picture: the size is checked before decoding.
+        limits = RtfLimits{};
+        limits.maxPicturePixels = 10;
+        r = readRtf(wrap("a{\\pict\\pngblip " + pngHex() + "}b"), limits);
+        QCOMPARE(runs(*r.document), QString("ab"));
+    }
+
+    void mangledFilesNeverCrash()
+    {
+        const QByteArray good = wrap("{\\colortbl;\\red1\\green2\\blue3;}\\b x\\'e9\\u233?{\\pict\\pngblip "
+                                     + pngHex() + "}{\\field{\\*\\fldinst a}{\\fldrslt b}}\\par\\qc y\\bin3 abc");
+        QRandomGenerator random(18);
+        for (int round = 0; round < 400; ++round) {
+            QByteArray bad = good;
+            const int edits = 1 + random.bounded(6);
+            for (int e = 0; e < edits; ++e) {
+                const int at = random.bounded(int(bad.size()));
+                switch (random.bounded(3)) {
+                case 0: bad[at] = char(random.bounded(256)); break;
+                case 1: bad.remove(at, random.bounded(8)); break;
+                default: bad.insert(at, "{\\\\'}"[random.bounded(5)]); break;
+                }
+            }
+            bad.truncate(random.bounded(int(bad.size()) + 1));
+            const RtfReadResult r = readRtf(bad);
+            writeRtf(*r.document);
+        }
+    }
+};
+
+LUMICORD_TEST_MAIN_GUI(TestRichTextRtf)
+#include "tst_rich_text_rtf.moc"
