@@ -224,7 +224,8 @@ void Window1::createControls()
 
     c.KeywordField = place(new TextField(c.RiffHeader), "KeywordField", {713, 69, 525, 16}, "T R");
     c.KeywordField->setFont(systemFont(9));
-    connect(c.KeywordField, &QLineEdit::textChanged, this, [this] { riffPage().KeywordField_TextChange(); });
+    // Only the user's edits are saved: putting an opened riff's keywords into the field writes nothing.
+    connect(c.KeywordField, &QLineEdit::textEdited, this, [this] { riffPage().KeywordField_TextChange(); });
 
     c.LibraryListbox = place(new QTableView(mContent), "LibraryListbox", {0, 0, 282, 815}, "L T B");
     QTableView *list = c.LibraryListbox;
