@@ -572,22 +572,79 @@ void RiffPageController::ResizeEditFieldTimer_Action()
     LayoutSlotControls();
 }
 
-bool RiffPageController::CharacteristicEntryField_KeyDown(const QString &)
+namespace {
+
+const QChar Return(13);
+const QChar Tab(9);
+const QChar Escape(27);
+
+} // namespace
+
+void RiffPageController::closeEntry(TextField *field)
 {
+    // Emptied before it is hidden: the focus loss that hiding may raise then adds nothing.
+    field->clear();
+    field->hide();
+    mWindow.controls().RiffHeader->update();
+}
+
+void RiffPageController::commitEntry(bool characteristic)
+{
+    const Window1Controls &c = mWindow.controls();
+    TextField *field = characteristic ? c.CharacteristicEntryField : c.ProgressionEntryField;
+    const QString text = filterChoiceText(field->text());
+    const int row = mWindow.state().CharacteristicRowBeingEdited;
+    const int column = mWindow.state().CharacteristicColumnBeingEdited;
+    closeEntry(field);
+    if (characteristic)
+        UpdateCharacteristicPreference(text, row, column);
+    else
+        UpdateProgressionPreference(text, row);
+}
+
+bool RiffPageController::CharacteristicEntryField_KeyDown(const QString &key)
+{
+    if (key == QLatin1String(",") || key == QLatin1String("\"") || key == QLatin1String(";"))
+        return true;
+    if (key == Return || key == Tab)
+        commitEntry(true);
+    else if (key == Escape)
+        closeEntry(mWindow.controls().CharacteristicEntryField);
     return false;
 }
 
 void RiffPageController::CharacteristicEntryField_LostFocus()
 {
+    if (mWindow.controls().CharacteristicEntryField->isVisible())
+        commitEntry(true);
 }
 
-bool RiffPageController::ProgressionEntryField_KeyDown(const QString &)
+bool RiffPageController::ProgressionEntryField_KeyDown(const QString &key)
 {
+    if (key == QLatin1String(",") || key == QLatin1String("\"") || key == QLatin1String(";"))
+        return true;
+    if (key == Return || key == Tab)
+        commitEntry(false);
+    else if (key == Escape)
+        closeEntry(mWindow.controls().ProgressionEntryField);
     return false;
 }
 
 void RiffPageController::ProgressionEntryField_LostFocus()
 {
+    if (mWindow.controls().ProgressionEntryField->isVisible())
+        commitEntry(false);
+}
+
+void RiffPageController::EntryField_TextChange(TextField *field)
+{
+    const QString text = field->text();
+    const QString kept = filterChoiceText(text);
+    if (kept == text)
+        return;
+    const int cursor = std::max(0, int(field->cursorPosition() - (text.size() - kept.size())));
+    field->setText(kept);
+    field->setCursorPosition(cursor);
 }
 
 void RiffPageController::CreateProgressionMenus()

@@ -15,6 +15,7 @@ class QPainter;
 
 namespace lumicord {
 
+class TextField;
 class Window1;
 
 /// The main window's riff-page methods and the handlers of the riff header, the slot list, the
@@ -51,6 +52,8 @@ public:
     bool ProgressionEntryField_KeyDown(const QString &key);
     /// Ends typing a new progression chord.
     void ProgressionEntryField_LostFocus();
+    /// Keeps an entry field's text free of the characters a choice may not hold, pasted ones too.
+    void EntryField_TextChange(TextField *field);
     /// Builds the progression tables and the Progression menu's submenus.
     void CreateProgressionMenus();
 
@@ -87,6 +90,12 @@ public:
     void PaintLinkedFileSlot(int index, int top, QPainter &g);
 
 private:
+    /// Adds the entry field's text to its cell's choices (characteristic or progression), then
+    /// hides and empties the field.
+    void commitEntry(bool characteristic);
+    /// Hides and empties an entry field without adding anything.
+    void closeEntry(TextField *field);
+
     struct LinkedPanel {
         LinkedFileDetails details;
         QImage picture;

@@ -63,6 +63,13 @@ QString stored(const QString &key)
     return Preferences::Prefs().Value(key);
 }
 
+void appendChoice(const QString &key, const QString &list, const QString &text)
+{
+    if (text.isEmpty() || list.isEmpty() || list.split(QLatin1Char(',')).contains(text))
+        return;
+    Preferences::Prefs().Set(key, list + QLatin1Char(',') + text);
+}
+
 } // namespace
 
 QString GetCharacteristicStringForRowAndColumn(int row, int column)
@@ -95,6 +102,23 @@ QString GetProgressionStringForRowAndColumn(int row, int)
     }
     default: return {};
     }
+}
+
+void UpdateCharacteristicPreference(const QString &text, int row, int column)
+{
+    if (row < 1 || row > 4 || column < 1 || column > 4)
+        return;
+    const QString key = QStringLiteral("Characteristic%1Choices").arg(QLatin1String(Characteristics[row - 1][column - 1].name));
+    appendChoice(key, GetCharacteristicStringForRowAndColumn(row, column), text);
+}
+
+void UpdateProgressionPreference(const QString &text, int row)
+{
+    static const char *const keys[] = {"ProgressionChordChoices", "ProgressionChordVariantChoices",
+                                       "ProgressionTimeSignatureChoices"};
+    if (row < 1 || row > 3)
+        return;
+    appendChoice(QString::fromLatin1(keys[row - 1]), GetProgressionStringForRowAndColumn(row, 1), text);
 }
 
 } // namespace lumicord

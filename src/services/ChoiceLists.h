@@ -11,4 +11,10 @@ QString GetCharacteristicStringForRowAndColumn(int row, int column);
 /// by ","; the column is not used. Empty for another row.
 QString GetProgressionStringForRowAndColumn(int row, int column);
 
+/// Appends `text` to the choices of characteristic cell (row, column) and stores the list in the
+/// preferences, unless the text is empty or already a choice (compared exactly).
+void UpdateCharacteristicPreference(const QString &text, int row, int column);
+/// The same for progression band `row`.
+void UpdateProgressionPreference(const QString &text, int row);
+
 } // namespace lumicord

@@ -298,6 +298,8 @@ void Window1::createControls()
         [this](const QString &key) { return riffPage().CharacteristicEntryField_KeyDown(key); });
     connect(c.CharacteristicEntryField, &TextField::LostFocus, this,
             [this] { riffPage().CharacteristicEntryField_LostFocus(); });
+    connect(c.CharacteristicEntryField, &QLineEdit::textChanged, this,
+            [this] { riffPage().EntryField_TextChange(mControls.CharacteristicEntryField); });
     c.CharacteristicEntryField->hide();
 
     c.ProgressionEntryField = place(new TextField(mContent), "ProgressionEntryField", {1325, 393, 61, 17}, "T R");
@@ -306,6 +308,8 @@ void Window1::createControls()
         [this](const QString &key) { return riffPage().ProgressionEntryField_KeyDown(key); });
     connect(c.ProgressionEntryField, &TextField::LostFocus, this,
             [this] { riffPage().ProgressionEntryField_LostFocus(); });
+    connect(c.ProgressionEntryField, &QLineEdit::textChanged, this,
+            [this] { riffPage().EntryField_TextChange(mControls.ProgressionEntryField); });
     c.ProgressionEntryField->hide();
 
     c.metronomeInitializationTimer = addTimer("metronomeInitializationTimer", 5000, false,

@@ -6,6 +6,7 @@
 #include "riffpage/RiffHeaderPainter.h"
 #include "riffpage/RiffPageController.h"
 #include "riffpage/SlotGeometry.h"
+#include "services/ChoiceLists.h"
 #include "shell/Canvas.h"
 #include "shell/MenuBar1.h"
 #include "shell/SlotControls.h"
@@ -97,6 +98,7 @@ private slots:
     void print();
     void printMenuState();
     void linkedFilePanel();
+    void entryFields();
 };
 
 void RiffPageTest::headerPaint_data()
@@ -388,6 +390,44 @@ void RiffPageTest::linkedFilePanel()
     const QString shot = qEnvironmentVariable("LUMICORD_RIFF_PAGE_SHOT");
     if (!shot.isEmpty())
         QVERIFY(f.w().grab().save(shot));
+}
+
+void RiffPageTest::entryFields()
+{
+    Fixture f;
+    f.open();
+    TextField *field = f.w().controls().CharacteristicEntryField;
+    f.w().state().CharacteristicRowBeingEdited = 1;
+    f.w().state().CharacteristicColumnBeingEdited = 1;
+    field->show();
+    QTest::keyClicks(field, QStringLiteral("Sur,f\""));
+    QCOMPARE(field->text(), QStringLiteral("Surf"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(!field->isVisible());
+    QVERIFY(field->text().isEmpty());
+    QVERIFY(!GetCharacteristicStringForRowAndColumn(1, 1).contains(QStringLiteral("Surf")));
+
+    // Pasted text is cleaned as typed text is; Return adds the choice at the end of the list.
+    field->show();
+    field->insert(QStringLiteral("Surf;\n\"Rock\"\t,"));
+    QCOMPARE(field->text(), QStringLiteral("SurfRock"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(!field->isVisible());
+    QVERIFY(GetCharacteristicStringForRowAndColumn(1, 1).endsWith(QStringLiteral(",SurfRock")));
+    QVERIFY(f.riff->Genre != QLatin1String("SurfRock")); // the riff's own value stays
+
+    // Losing the focus commits to the band being edited; an empty field adds nothing.
+    TextField *progression = f.w().controls().ProgressionEntryField;
+    f.w().state().CharacteristicRowBeingEdited = 3;
+    progression->show();
+    QTest::keyClicks(progression, QStringLiteral("5/4"));
+    f.w().riffPage().ProgressionEntryField_LostFocus();
+    QVERIFY(!progression->isVisible());
+    QVERIFY(GetProgressionStringForRowAndColumn(3, 1).endsWith(QStringLiteral(",5/4")));
+    const QString before = GetProgressionStringForRowAndColumn(3, 1);
+    progression->show();
+    QTest::keyClick(progression, Qt::Key_Return);
+    QCOMPARE(GetProgressionStringForRowAndColumn(3, 1), before);
 }
 
 LUMICORD_TEST_MAIN_WIDGETS(RiffPageTest)
