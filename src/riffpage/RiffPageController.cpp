@@ -272,6 +272,11 @@ void RiffPageController::LayoutSlotControls()
     const Window1Controls &c = mWindow.controls();
     SlotControls &sc = mWindow.slotControls();
     c.KeywordField->setVisible(riff && !riff->SongRiffFolder.isEmpty());
+    if (riff.get() != mPanelsRiff) {
+        mPanelsRiff = riff.get();
+        mLinkedPanels.clear();
+        mTranscriptionButtons.clear();
+    }
     if (!riff) {
         mLaidOut = layoutSignature();
         return;

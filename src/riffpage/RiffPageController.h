@@ -15,6 +15,7 @@ class QPainter;
 
 namespace lumicord {
 
+struct SongRiff;
 class TextField;
 class Window1;
 
@@ -110,7 +111,9 @@ private:
     Window1 &mWindow;
     bool mLayoutPending = false;
     QStringList mProgressionCategories;
+    /// Read once per opened riff: opening a riff again shows its files afresh.
     QHash<QString, LinkedPanel> mLinkedPanels;
+    const SongRiff *mPanelsRiff = nullptr;
     /// Lives as long as the controller; background work answers only while it does.
     std::shared_ptr<int> mAlive = std::make_shared<int>(0);
     QList<int> mLaidOut;
