@@ -1,6 +1,39 @@
 #include "riffpage/RiffPageController.h"
 
+#include "media/MiniPickerViewCanvas.h"
+#include "media/MoviePlayer.h"
+#include "platform/ports/Ports.h"
+#include "riffpage/HeaderChoices.h"
+#include "riffpage/RiffHeaderGeometry.h"
+#include "riffpage/RiffHeaderPainter.h"
+#include "riffpage/RiffPrinting.h"
+#include "riffpage/SlotGeometry.h"
+#include "riffpage/SlotListPainter.h"
+#include "riffpage/StandardProgressions.h"
+#include "services/ChoiceLists.h"
+#include "shell/Canvas.h"
+#include "shell/LibraryStorageController.h"
+#include "shell/MenuBar1.h"
+#include "shell/PictureStore.h"
+#include "shell/SlotControls.h"
+#include "shell/TextField.h"
 #include "shell/Window1.h"
+#include "slots/ExpandingFTC.h"
+#include "slots/SlotCanvasButton.h"
+#include "transcription/render/TranscriptionCanvas.h"
+#include "transcription/render/TranscriptionPainter.h"
+
+#include <QCoreApplication>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QPrinter>
+#include <QPainter>
+
+#include <QScrollBar>
+#include <QThreadPool>
+#include <QTimer>
 
 namespace lumicord {
 
@@ -9,59 +42,696 @@ RiffPageController::RiffPageController(Window1 &window)
 {
 }
 
-bool RiffPageController::RiffHeader_MouseDown(int, int)
+bool RiffPageController::RiffHeader_MouseDown(int x, int y)
 {
+    return headerClick(x, y, mWindow.controls().RiffHeader->IsContextualClick());
+}
+
+bool RiffPageController::headerClick(int x, int y, bool contextual)
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    Canvas *header = mWindow.controls().RiffHeader;
+    const int width = header->width();
+    const int titleWidth = riff ? QFontMetrics(headerTitleFont()).horizontalAdvance(riff->Name) : 0;
+    const auto hit = RiffHeaderGeometry::hitTest(width, RiffHeaderGeometry::headerTextLeft(width), bool(riff),
+                                                 titleWidth, x, y);
+    using Hit = RiffHeaderGeometry::Hit;
+    switch (hit.kind) {
+    case Hit::None:
+        return false;
+    case Hit::Date:
+        ChangeRiffDate();
+        return true;
+    case Hit::Title:
+        // The riff drag onto a song starts here once library operations can carry it.
+        return true;
+    case Hit::Characteristic:
+        if (!contextual)
+            HandleHeaderPopupClick(hit.row, hit.column);
+        return true;
+    case Hit::Progression:
+        if (!contextual)
+            HandleProgressionPopupClick(hit.row, hit.column);
+        return true;
+    }
     return false;
 }
 
-void RiffPageController::RiffHeader_Paint(QPainter &)
+void RiffPageController::HandleHeaderPopupClick(int row, int column)
 {
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    QString SongRiff::*field = characteristicField(row, column);
+    if (!riff || !field)
+        return;
+    PopupMenuRequest request{
+        headerChoiceItems(GetCharacteristicStringForRowAndColumn(row, column), (*riff).*field, Qt::CaseInsensitive),
+        mWindow.ports().pointer->globalPosition()};
+    const std::optional<int> chosen = mWindow.ports().popupMenu->popUp(request);
+    if (!chosen || *chosen < 0 || *chosen >= request.items.size())
+        return;
+    (*riff).*field = request.items.at(*chosen).text;
+    mWindow.controls().RiffHeader->update();
+    mWindow.libraryStorage().SaveSongRiffInfoFile(*riff);
+}
+
+void RiffPageController::HandleProgressionPopupClick(int row, int column)
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    QString SongRiff::*field = progressionField(row);
+    if (!riff || !field || column < 1 || column > 12)
+        return;
+    const QString choices = GetProgressionStringForRowAndColumn(row, column);
+    fillUnspecifiedHeaderValues(*riff, false, true);
+    const QStringList cells = ((*riff).*field).split(QLatin1Char(','));
+    const QString value = column <= cells.size() ? cells.at(column - 1) : QString();
+    PopupMenuRequest request{headerChoiceItems(choices, value, Qt::CaseSensitive),
+                             mWindow.ports().pointer->globalPosition()};
+    const std::optional<int> chosen = mWindow.ports().popupMenu->popUp(request);
+    if (!chosen || *chosen < 0 || *chosen >= request.items.size())
+        return;
+    applyProgressionChoice(*riff, row, column, request.items.at(*chosen).text);
+    mWindow.controls().RiffHeader->update();
+    mWindow.libraryStorage().SaveSongRiffInfoFile(*riff);
+}
+
+void RiffPageController::RiffHeader_Paint(QPainter &g)
+{
+    SongRiff *riff = mWindow.state().SelectedSongRiff.get();
+    const bool keywords = paintRiffHeader(g, riff, mWindow.pictures(), g.device()->width(), g.device()->height());
+    if (keywords != mWindow.controls().KeywordField->isVisible())
+        requestLayout();
 }
 
 void RiffPageController::KeywordField_TextChange()
 {
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return;
+    riff->Keywords = mWindow.controls().KeywordField->text();
+    mWindow.libraryStorage().SaveSongRiffInfoFile(*riff);
+}
+
+namespace {
+
+QList<int> slotHeights(const SongRiff &riff)
+{
+    QList<int> heights;
+    heights.reserve(riff.Slot.size());
+    for (const RiffSlotPtr &slot : riff.Slot)
+        heights.append(slot ? slot->Height : 0);
+    return heights;
+}
+
+} // namespace
+
+int RiffPageController::scrollOffset() const
+{
+    const auto &riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return 0;
+    const Window1Controls &c = mWindow.controls();
+    return SlotGeometry::scrollOffset(riff->GetTotalHeightOfAllSlots(), c.SlotList->height(),
+                                      c.ScrollBar1->value());
+}
+
+int RiffPageController::FirstPixelOfSlot(const RiffSlot &slot) const
+{
+    const auto &riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return 0;
+    const int index = GetNumberOfSlot(slot);
+    return SlotGeometry::slotTop(slotHeights(*riff), index < 0 ? int(riff->Slot.size()) : index, scrollOffset());
+}
+
+int RiffPageController::GetSlotNumberForMouseY(int y) const
+{
+    const auto &riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return -1;
+    return SlotGeometry::slotAtY(slotHeights(*riff), y, scrollOffset());
+}
+
+int RiffPageController::GetNumberOfSlot(const RiffSlot &slot) const
+{
+    const auto &riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return -1;
+    for (int i = 0; i < riff->Slot.size(); ++i)
+        if (riff->Slot[i].get() == &slot)
+            return i;
+    return -1;
+}
+
+void RiffPageController::ScrollToBottomOfRiff()
+{
+    QScrollBar *bar = mWindow.controls().ScrollBar1;
+    bar->setValue(bar->maximum());
+    LayoutSlotControls();
 }
 
 void RiffPageController::ScrollBar1_ValueChanged()
 {
+    const Window1Controls &c = mWindow.controls();
+    LayoutSlotControls();
+    c.SlotList->update();
+    if (c.MiniPickerView)
+        c.MiniPickerView->update();
 }
 
-void RiffPageController::SlotList_Paint(QPainter &)
+namespace {
+
+bool isType(const RiffSlot &slot, const char *type)
 {
+    return slot.Type.compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
+}
+
+void drawButton(QPainter &g, const SlotCanvasButton *button)
+{
+    if (button && !button->theDisplayPicture.isNull())
+        g.drawImage(button->pos(), button->theDisplayPicture);
+}
+
+// An audio player's strip folds away unless it lies wholly inside the canvas.
+bool audioCollapsed(const QRect &player, int canvasHeight)
+{
+    return player.top() < 0 || canvasHeight < player.top() + player.height();
+}
+
+// A video player is cut to the canvas, and folds away when less than its controller would show.
+QRect clippedVideoPlayer(QRect player, int canvasHeight, bool *collapsed)
+{
+    if (canvasHeight < player.top() + player.height())
+        player.setHeight(canvasHeight - player.top());
+    if (player.top() < 0) {
+        player.setHeight(player.top() + player.height());
+        player.moveTop(0);
+    }
+    *collapsed = player.height() < SlotGeometry::MovieControllerHeight;
+    if (*collapsed)
+        player.setHeight(0);
+    return player;
+}
+
+void setGeometryIfChanged(QWidget *widget, const QRect &rect)
+{
+    if (widget && widget->geometry() != rect)
+        widget->setGeometry(rect);
+}
+
+} // namespace
+
+QList<int> RiffPageController::layoutSignature() const
+{
+    const SongRiffPtr &riff = mWindow.state().SelectedSongRiff;
+    const Window1Controls &c = mWindow.controls();
+    QList<int> signature{c.SlotList->width(), c.SlotList->height(), c.RiffHeader->width(), scrollOffset(),
+                         mWindow.state().SlotNumberBeingRecordedTo};
+    if (!riff)
+        return signature;
+    signature << 1 << int(!riff->SongRiffFolder.isEmpty()) << c.ScrollBar1->value();
+    for (const RiffSlotPtr &slot : riff->Slot)
+        signature << slot->Height << int(slot->IsBeingEdited) << int(slot->IsCountingDownToRecord)
+                  << int(qHash(slot->Type));
+    return signature;
+}
+
+void RiffPageController::requestLayout()
+{
+    if (mLayoutPending)
+        return;
+    mLayoutPending = true;
+    QTimer::singleShot(0, &mWindow, [this] {
+        mLayoutPending = false;
+        LayoutSlotControls();
+    });
+}
+
+void RiffPageController::LayoutSlotControls()
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    const Window1Controls &c = mWindow.controls();
+    SlotControls &sc = mWindow.slotControls();
+    c.KeywordField->setVisible(riff && !riff->SongRiffFolder.isEmpty());
+    if (riff.get() != mPanelsRiff) {
+        mPanelsRiff = riff.get();
+        mLinkedPanels.clear();
+        mTranscriptionButtons.clear();
+    }
+    if (!riff) {
+        mLaidOut = layoutSignature();
+        return;
+    }
+
+    for (const RiffSlotPtr &slot : riff->Slot)
+        if (isType(*slot, "LinkedFile"))
+            slot->Height = SlotGeometry::LinkedFileHeight;
+    const int total = riff->GetTotalHeightOfAllSlots();
+    const int V = c.SlotList->height();
+    const int W = c.SlotList->width();
+    if (V < total) {
+        c.ScrollBar1->setEnabled(true);
+    } else {
+        c.ScrollBar1->setValue(0);
+        c.ScrollBar1->setEnabled(false);
+    }
+    const int offset = scrollOffset();
+    const int recording = mWindow.state().SlotNumberBeingRecordedTo;
+
+    int contentTop = 0;
+    for (int i = 0; i < riff->Slot.size(); ++i) {
+        RiffSlot &slot = *riff->Slot[i];
+        const int h = slot.Height;
+        if (contentTop + h < offset) {
+            if (auto *player = sc.SlotAudioPlayer(i))
+                player->hide();
+            if (auto *field = sc.SlotTextField(i))
+                field->hide();
+            contentTop += h;
+            continue;
+        }
+        const int top = contentTop - offset;
+        const auto placeRemove = [&] {
+            if (auto *remove = sc.SlotRemoveButton(i)) {
+                remove->move(6, top + 2);
+                remove->show();
+            }
+        };
+        const auto placeMoves = [&](bool visible) {
+            auto *up = sc.SlotMoveUpButton(i);
+            auto *down = sc.SlotMoveDownButton(i);
+            if (!up || !down)
+                return;
+            up->move(W - 18, top + 4);
+            down->move(W - 18, top + h - 14);
+            up->setVisible(visible);
+            down->setVisible(visible);
+        };
+        const auto placeRetake = [&](const QString &tag) {
+            auto *retake = sc.SlotEditButton(i);
+            if (!retake)
+                return;
+            retake->move(0, top + h - retake->height());
+            if (slot.IsBeingEdited) {
+                retake->hide();
+                return;
+            }
+            retake->PicNormal = mWindow.pictures().picture(QStringLiteral("RetakeButtonImage"));
+            retake->PicPressed = mWindow.pictures().picture(QStringLiteral("RetakeButtonPressedImage"));
+            retake->theDisplayPicture = retake->PicNormal;
+            retake->setToolTip(tag);
+            retake->show();
+        };
+
+        if (isType(slot, "Audio")) {
+            const QRect player = SlotListPainter::audioPlayerRect(top, h, W);
+            if (auto *p = sc.SlotAudioPlayer(i)) {
+                setGeometryIfChanged(p, audioCollapsed(player, V) ? QRect(player.topLeft(), QSize(player.width(), 0))
+                                                                  : player);
+                if (!slot.IsBeingEdited)
+                    p->show();
+            }
+            placeRetake(QStringLiteral("Redo the audio recording"));
+            placeRemove();
+            placeMoves(recording != i);
+        } else if (isType(slot, "Video")) {
+            bool collapsed = false;
+            const QRect player =
+                clippedVideoPlayer(SlotListPainter::videoPlayerRect(top, W, slot.IsBeingEdited), V, &collapsed);
+            if (auto *p = sc.SlotAudioPlayer(i)) {
+                setGeometryIfChanged(p, player);
+                if (!slot.IsBeingEdited)
+                    p->show();
+            }
+            placeRetake(QStringLiteral("Redo the video recording"));
+            placeRemove();
+            placeMoves(recording != i);
+        } else if (isType(slot, "Note")) {
+            if (auto *field = sc.SlotTextField(i)) {
+                const QRect rect = SlotListPainter::noteFieldRect(top, h, W);
+                setGeometryIfChanged(field, rect);
+                field->setVisible(!(rect.top() + rect.height() <= 0 || rect.top() >= V));
+            }
+            placeRemove();
+            placeMoves(true);
+        } else if (isType(slot, "Transcription")) {
+            const auto placed = mTranscriptionButtons.constFind(&slot);
+            if (placed != mTranscriptionButtons.constEnd()) {
+                if (auto *remove = sc.SlotRemoveButton(i)) {
+                    remove->move(placed->first.topLeft());
+                    remove->show();
+                }
+                if (auto *edit = sc.SlotEditButton(i)) {
+                    edit->move(placed->second.topLeft());
+                    edit->show();
+                }
+            }
+        } else if (isType(slot, "LinkedFile")) {
+            const bool inFolder = !riff->SongRiffFolder.isEmpty();
+            if (auto *remove = sc.SlotRemoveButton(i)) {
+                remove->move(6, top + 2);
+                remove->setVisible(inFolder);
+            }
+            if (auto *edit = sc.SlotEditButton(i))
+                edit->hide();
+            if (auto *open = sc.SlotOpenLinkedFileButton(i)) {
+                open->move(40, top + 120);
+                open->show();
+            }
+            if (auto *show = sc.SlotShowLinkedFileButton(i)) {
+                show->move(130, top + 120);
+                show->show();
+            }
+            placeMoves(inFolder);
+        }
+        contentTop += slot.Height;
+    }
+    mLaidOut = layoutSignature();
+    c.SlotList->update();
+}
+
+void RiffPageController::SlotList_Paint(QPainter &g)
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    const QSize canvas(g.device()->width(), g.device()->height());
+    if (!riff) {
+        SlotListPainter::paintEmpty(g, canvas);
+        return;
+    }
+    SlotControls &sc = mWindow.slotControls();
+    const int W = canvas.width();
+    const int offset = scrollOffset();
+    const int V = mWindow.controls().SlotList->height();
+    int contentTop = 0;
+    for (int i = 0; i < riff->Slot.size(); ++i) {
+        RiffSlot &slot = *riff->Slot[i];
+        if (contentTop + slot.Height >= offset) {
+            const int top = contentTop - offset;
+            const int h = slot.Height;
+            const auto moves = [&] {
+                drawButton(g, sc.SlotMoveUpButton(i));
+                drawButton(g, sc.SlotMoveDownButton(i));
+            };
+            if (isType(slot, "Audio")) {
+                SlotListPainter::paintAudioSlot(g, top, h, W, audioCollapsed(SlotListPainter::audioPlayerRect(top, h, W), V));
+                if (!slot.IsBeingEdited)
+                    drawButton(g, sc.SlotEditButton(i));
+                drawButton(g, sc.SlotRemoveButton(i));
+                moves();
+            } else if (isType(slot, "Video")) {
+                SlotListPainter::paintVideoSlot(g, top, h, W, slot.IsBeingEdited);
+                bool collapsed = false;
+                clippedVideoPlayer(SlotListPainter::videoPlayerRect(top, W, slot.IsBeingEdited), V, &collapsed);
+                if (collapsed)
+                    g.fillRect(QRect(0, top + 5, W, SlotListPainter::VideoDisplayHeight + SlotGeometry::MovieControllerHeight),
+                               SlotListPainter::Background);
+                if (!slot.IsBeingEdited)
+                    drawButton(g, sc.SlotEditButton(i));
+                drawButton(g, sc.SlotRemoveButton(i));
+                moves();
+            } else if (isType(slot, "Note")) {
+                SlotListPainter::paintNoteSlot(g, top, h, W);
+                drawButton(g, sc.SlotRemoveButton(i));
+                moves();
+            } else if (isType(slot, "Transcription")) {
+                PainterCanvas canvasPainter(g, W);
+                TranscriptionPaintOptions options;
+                options.top = top;
+                options.slotListBackground = mWindow.state().SlotListBackgroundColor;
+                if (auto *remove = sc.SlotRemoveButton(i))
+                    options.removeButtonPicture = remove->theDisplayPicture;
+                if (auto *edit = sc.SlotEditButton(i))
+                    options.editButtonPicture = edit->theDisplayPicture;
+                const TranscriptionPaintResult result = PaintTranscription(canvasPainter, mWindow.pictures(), slot, options);
+                mTranscriptionButtons.insert(&slot, {result.removeButton, result.editButton});
+            } else if (isType(slot, "LinkedFile")) {
+                PaintLinkedFileSlot(i, top, g);
+            }
+            SlotListPainter::paintSeparators(g, top, slot.Height, W, i == 0);
+        }
+        contentTop += slot.Height;
+    }
+    SlotListPainter::paintBelowSlots(g, contentTop - offset, canvas, !riff->Slot.isEmpty());
+    mWindow.controls().RefreshEditFieldsTimer->start();
+    if (layoutSignature() != mLaidOut)
+        requestLayout();
+}
+
+const RiffPageController::LinkedPanel &RiffPageController::linkedPanel(const QString &path)
+{
+    auto found = mLinkedPanels.find(path);
+    if (found != mLinkedPanels.end())
+        return *found;
+    LinkedPanel panel;
+    panel.details = linkedFileDetails(path);
+    panel.picture = linkedFilePreview(path);
+    if (panel.picture.isNull() && panel.details.exists)
+        panel.picture = QFileIconProvider().icon(QFileInfo(path)).pixmap(128, 128).toImage();
+    if (panel.details.isFolder) {
+        panel.sizing = true;
+        // A folder may be large: its size is counted away from the event loop and shown when ready.
+        std::weak_ptr<int> alive = mAlive;
+        QThreadPool::globalInstance()->start([this, alive, path] {
+            const QString size = FileSizeString(folderContentSize(path));
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive, path, size] {
+                if (alive.expired())
+                    return;
+                auto panel = mLinkedPanels.find(path);
+                if (panel == mLinkedPanels.end())
+                    return;
+                panel->details.size = size;
+                panel->sizing = false;
+                mWindow.controls().SlotList->update();
+            }, Qt::QueuedConnection);
+        });
+    }
+    return *mLinkedPanels.insert(path, panel);
+}
+
+void RiffPageController::PaintLinkedFileSlot(int index, int top, QPainter &g)
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!riff || index < 0 || index >= riff->Slot.size())
+        return;
+    const RiffSlot &slot = *riff->Slot[index];
+    SlotControls &sc = mWindow.slotControls();
+    const int W = g.device()->width();
+    g.fillRect(QRect(0, top, W, SlotGeometry::LinkedFileHeight), mWindow.state().SlotListBackgroundColor);
+    const bool inFolder = !riff->SongRiffFolder.isEmpty();
+    if (inFolder)
+        drawButton(g, sc.SlotRemoveButton(index));
+
+    const LinkedPanel &panel = linkedPanel(slot.ExternalLinkedFile);
+    const LinkedFileDetails &d = panel.details;
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    g.setFont(font);
+    g.setPen(QColor(0x55, 0x55, 0x55));
+    const int line = QFontMetrics(font).height();
+    const QStringList labels{QStringLiteral("Name"), QStringLiteral("Kind"), QStringLiteral("Size"),
+                             QStringLiteral("Created"), QStringLiteral("Modified")};
+    for (int k = 1; k <= 5; ++k)
+        g.drawText(QPoint(40, top + 30 + k * line), labels.at(k - 1));
+    font.setBold(false);
+    g.setFont(font);
+    g.setPen(Qt::white);
+    const QStringList values{QFontMetrics(font).elidedText(d.name, Qt::ElideMiddle, 375), d.kind,
+                             panel.sizing ? QString() : d.size, d.created, d.modified};
+    for (int k = 1; k <= 5; ++k)
+        g.drawText(QPoint(120, top + 30 + k * line), values.at(k - 1));
+    if (!panel.picture.isNull())
+        g.drawImage(QPoint(500, top + 30), panel.picture);
+    drawButton(g, sc.SlotOpenLinkedFileButton(index));
+    drawButton(g, sc.SlotShowLinkedFileButton(index));
+    if (inFolder) {
+        drawButton(g, sc.SlotMoveUpButton(index));
+        drawButton(g, sc.SlotMoveDownButton(index));
+    }
 }
 
 void RiffPageController::RefreshEditFieldsTimer_Action()
 {
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return;
+    SlotControls &sc = mWindow.slotControls();
+    for (int i = 0; i < riff->Slot.size(); ++i)
+        if (auto *field = sc.SlotTextField(i))
+            field->viewport()->update();
 }
 
 void RiffPageController::ResizeEditFieldTimer_Action()
 {
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return;
+    SlotControls &sc = mWindow.slotControls();
+    for (int i = 0; i < riff->Slot.size(); ++i) {
+        RiffSlot &slot = *riff->Slot[i];
+        auto *field = sc.SlotTextField(i);
+        if (!isType(slot, "Note") || !field)
+            continue;
+        field->document()->setTextWidth(field->viewport()->width());
+        slot.Height = SlotGeometry::noteBandHeight(field->document()->size().height());
+    }
+    LayoutSlotControls();
 }
 
-bool RiffPageController::CharacteristicEntryField_KeyDown(const QString &)
+namespace {
+
+const QChar Return(13);
+const QChar Tab(9);
+const QChar Escape(27);
+
+} // namespace
+
+void RiffPageController::closeEntry(TextField *field)
 {
+    // Emptied before it is hidden: the focus loss that hiding may raise then adds nothing.
+    field->clear();
+    field->hide();
+    mWindow.controls().RiffHeader->update();
+}
+
+void RiffPageController::commitEntry(bool characteristic)
+{
+    const Window1Controls &c = mWindow.controls();
+    TextField *field = characteristic ? c.CharacteristicEntryField : c.ProgressionEntryField;
+    const QString text = filterChoiceText(field->text());
+    const int row = mWindow.state().CharacteristicRowBeingEdited;
+    const int column = mWindow.state().CharacteristicColumnBeingEdited;
+    closeEntry(field);
+    if (characteristic)
+        UpdateCharacteristicPreference(text, row, column);
+    else
+        UpdateProgressionPreference(text, row);
+}
+
+bool RiffPageController::CharacteristicEntryField_KeyDown(const QString &key)
+{
+    if (key == QLatin1String(",") || key == QLatin1String("\"") || key == QLatin1String(";"))
+        return true;
+    if (key == Return || key == Tab)
+        commitEntry(true);
+    else if (key == Escape)
+        closeEntry(mWindow.controls().CharacteristicEntryField);
     return false;
 }
 
 void RiffPageController::CharacteristicEntryField_LostFocus()
 {
+    if (mWindow.controls().CharacteristicEntryField->isVisible())
+        commitEntry(true);
 }
 
-bool RiffPageController::ProgressionEntryField_KeyDown(const QString &)
+bool RiffPageController::ProgressionEntryField_KeyDown(const QString &key)
 {
+    if (key == QLatin1String(",") || key == QLatin1String("\"") || key == QLatin1String(";"))
+        return true;
+    if (key == Return || key == Tab)
+        commitEntry(false);
+    else if (key == Escape)
+        closeEntry(mWindow.controls().ProgressionEntryField);
     return false;
 }
 
 void RiffPageController::ProgressionEntryField_LostFocus()
 {
+    if (mWindow.controls().ProgressionEntryField->isVisible())
+        commitEntry(false);
+}
+
+void RiffPageController::EntryField_TextChange(TextField *field)
+{
+    const QString text = field->text();
+    const QString kept = filterChoiceText(text);
+    if (kept == text)
+        return;
+    const int cursor = std::max(0, int(field->cursorPosition() - (text.size() - kept.size())));
+    field->setText(kept);
+    field->setCursorPosition(cursor);
 }
 
 void RiffPageController::CreateProgressionMenus()
 {
+    if (!mProgressionCategories.isEmpty())
+        return;
+    mProgressionCategories = StandardProgressions::categories();
+    MenuBar1 &bar = mWindow.menuBar1();
+    QMenu *menu = bar.menu(QStringLiteral("ProgressionMenu"));
+    if (!menu)
+        return;
+    if (QAction *placeholder = bar.item(QStringLiteral("ProgressionCategory")))
+        menu->removeAction(placeholder);
+    QList<QMenu *> submenus;
+    for (const QString &category : std::as_const(mProgressionCategories))
+        submenus.append(new QMenu(category, menu));
+    for (const QString &record : StandardProgressions::records()) {
+        const QStringList fields = record.split(QLatin1Char(';'));
+        for (int c = 0; c < mProgressionCategories.size(); ++c) {
+            if (mProgressionCategories.at(c).compare(fields.at(0), Qt::CaseInsensitive) != 0)
+                continue;
+            QAction *item = submenus.at(c)->addAction(fields.at(1));
+            QObject::connect(item, &QAction::triggered, menu, [this, name = fields.at(1)] {
+                if (const auto bands = StandardProgressions::find(name))
+                    SetRiffToStandardProgression(bands->chords, bands->modifiers, bands->timeSignatures);
+            });
+            break;
+        }
+    }
+    for (QMenu *submenu : std::as_const(submenus))
+        menu->addMenu(submenu);
+    mWindow.requestMenuUpdate();
+}
+
+void RiffPageController::SetRiffToStandardProgression(const QString &chords, const QString &modifiers,
+                                                      const QString &timeSignatures)
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return;
+    riff->ProgressionString = chords;
+    riff->ProgressionModifierString = modifiers;
+    riff->ProgressionTimeSignatureString = timeSignatures;
+    mWindow.controls().RiffHeader->update();
+    if (mWindow.controls().MiniPickerView)
+        mWindow.controls().MiniPickerView->update();
+    mWindow.libraryStorage().SaveSongRiffInfoFile(*riff);
+}
+
+void RiffPageController::SetPrintMenuEnabledState()
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    QStringList types;
+    if (riff)
+        for (const RiffSlotPtr &slot : riff->Slot)
+            types << slot->Type;
+    mWindow.state().PrintMenuState = SlotGeometry::hasPrintableSlot(types);
+    mWindow.requestMenuUpdate();
 }
 
 void RiffPageController::PrintSlotList()
 {
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (mWindow.state().myPageSetup)
+        printer.setPageLayout(*mWindow.state().myPageSetup);
+    if (!mWindow.ports().printDialog->showPrintDialog(printer))
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        mWindow.ports().messageDialog->showMessage(QStringLiteral("The riff could not be printed."),
+                                                   QStringLiteral("The printer could not be opened."));
+        return;
+    }
+    SlotControls &sc = mWindow.slotControls();
+    printRiffSlots(painter, printer, *riff, mWindow.pictures(), [&sc](int index) -> const QTextDocument * {
+        const ExpandingFTC *field = sc.SlotTextField(index);
+        return field ? field->document() : nullptr;
+    });
+    painter.end();
 }
 
 void RiffPageController::ChangeRiffDate()
@@ -70,7 +740,7 @@ void RiffPageController::ChangeRiffDate()
 
 QStringList RiffPageController::ProgressionCategoryData()
 {
-    return {};
+    return mProgressionCategories;
 }
 
 } // namespace lumicord

@@ -1,24 +1,38 @@
 #pragma once
 
+#include "library/RiffSlot.h"
+#include "riffpage/LinkedFileInfo.h"
+
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QString>
 #include <QStringList>
 
-#include <QString>
+#include <memory>
 
 class QPainter;
 
 namespace lumicord {
 
+struct SongRiff;
+class TextField;
 class Window1;
 
 /// The main window's riff-page methods and the handlers of the riff header, the slot list, the
-/// scroll bar and the header's entry fields. The riff page is not drawn yet: every handler here
-/// does nothing so far.
+/// scroll bar and the header's entry fields.
 class RiffPageController {
 public:
     explicit RiffPageController(Window1 &window);
 
     /// Answers a click in the riff header; true to receive the release.
     bool RiffHeader_MouseDown(int x, int y);
+    /// The same for a press whose kind is known: a contextual click edits the choice lists.
+    bool headerClick(int x, int y, bool contextual);
+    /// Pops up the choices of characteristic (row, column) and stores the one chosen.
+    void HandleHeaderPopupClick(int row, int column);
+    /// Pops up the choices of progression cell (row, column) and stores the one chosen.
+    void HandleProgressionPopupClick(int row, int column);
     /// Draws the riff header.
     void RiffHeader_Paint(QPainter &g);
     /// Takes the edited keywords into the open riff.
@@ -39,8 +53,29 @@ public:
     bool ProgressionEntryField_KeyDown(const QString &key);
     /// Ends typing a new progression chord.
     void ProgressionEntryField_LostFocus();
+    /// Keeps an entry field's text free of the characters a choice may not hold, pasted ones too.
+    void EntryField_TextChange(TextField *field);
     /// Builds the progression tables and the Progression menu's submenus.
     void CreateProgressionMenus();
+
+    /// Canvas y of the slot's first row (0 with no riff open).
+    int FirstPixelOfSlot(const RiffSlot &slot) const;
+    /// Index of the slot whose band holds canvas y, or -1.
+    int GetSlotNumberForMouseY(int y) const;
+    /// Index of the slot in the open riff, or -1.
+    int GetNumberOfSlot(const RiffSlot &slot) const;
+    /// Scrolls the page to its end.
+    void ScrollToBottomOfRiff();
+    /// Rows of the page scrolled above the canvas, by the scroll bar's current value.
+    int scrollOffset() const;
+    /// Places the slots' widgets, the scroll bar's state and the keyword field for the page as it
+    /// now stands. Paints never move widgets; they ask for this pass when the page changed.
+    void LayoutSlotControls();
+    /// Runs the layout pass on the next turn of the event loop (once however often asked).
+    void requestLayout();
+
+    /// Enables File > Print exactly while the open riff has a note or a transcription.
+    void SetPrintMenuEnabledState();
 
     /// Prints the open riff's slots on the window's page setup.
     void PrintSlotList();
@@ -48,9 +83,42 @@ public:
     void ChangeRiffDate();
     /// Returns the progression categories the Progression menu shows (none before they are built).
     QStringList ProgressionCategoryData();
+    /// Replaces the open riff's three progression bands and saves its info file.
+    void SetRiffToStandardProgression(const QString &chords, const QString &modifiers,
+                                      const QString &timeSignatures);
+
+    /// Draws the panel of linked-file slot `index` with its band's top at `top`.
+    void PaintLinkedFileSlot(int index, int top, QPainter &g);
 
 private:
+    /// Adds the entry field's text to its cell's choices (characteristic or progression), then
+    /// hides and empties the field.
+    void commitEntry(bool characteristic);
+    /// Hides and empties an entry field without adding anything.
+    void closeEntry(TextField *field);
+
+    struct LinkedPanel {
+        LinkedFileDetails details;
+        QImage picture;
+        bool sizing = false;
+    };
+    /// The panel's details of `path`, read once; a folder's size is computed in the background.
+    const LinkedPanel &linkedPanel(const QString &path);
+
+    /// What the placed widgets depend on; a paint that sees another value asks for a layout.
+    QList<int> layoutSignature() const;
+
     Window1 &mWindow;
+    bool mLayoutPending = false;
+    QStringList mProgressionCategories;
+    /// Read once per opened riff: opening a riff again shows its files afresh.
+    QHash<QString, LinkedPanel> mLinkedPanels;
+    const SongRiff *mPanelsRiff = nullptr;
+    /// Lives as long as the controller; background work answers only while it does.
+    std::shared_ptr<int> mAlive = std::make_shared<int>(0);
+    QList<int> mLaidOut;
+    /// Where the last paint put each transcription slot's remove and edit buttons.
+    QHash<const RiffSlot *, std::pair<QRect, QRect>> mTranscriptionButtons;
 };
 
 } // namespace lumicord

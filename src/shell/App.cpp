@@ -3,6 +3,7 @@
 #include "library/FileTypes1.h"
 #include "library/Preferences.h"
 #include "platform/QuitSignals.h"
+#include "riffpage/RiffHeaderPainter.h"
 #include "services/ServicesController.h"
 #include "shell/AboutBoxWindow.h"
 #include "shell/AppVersion.h"
@@ -41,6 +42,7 @@ App::App(Ports ports)
 {
     addToolbarPictures(mPictures);
     addShellPictures(mPictures);
+    addRiffPagePictures(mPictures);
     installTranscriptionPictures(mPictures);
     mPreviousHandler = setUnhandledExceptionHandler(
         [this](const UnhandledException &exception) { Event_UnhandledException(exception); });

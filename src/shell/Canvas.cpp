@@ -34,7 +34,10 @@ void Canvas::Event_Paint(QPainter &g)
 void Canvas::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    mContextualClick = event->button() == Qt::RightButton
+                       || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
     mMouseClaimed = mMouseDown && mMouseDown(at.x(), at.y());
+    mContextualClick = false;
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent *event)

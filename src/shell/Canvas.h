@@ -29,6 +29,9 @@ public:
     void setPaintHandler(PaintHandler handler) { mPaint = std::move(handler); }
     void setMouseDownHandler(MouseDownHandler handler) { mMouseDown = std::move(handler); }
     void setMouseUpHandler(MouseUpHandler handler) { mMouseUp = std::move(handler); }
+    /// True while the press being answered asks for a contextual menu (the right button, or the
+    /// left one with Ctrl held).
+    bool IsContextualClick() const { return mContextualClick; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -44,6 +47,7 @@ private:
     MouseDownHandler mMouseDown;
     MouseUpHandler mMouseUp;
     bool mMouseClaimed = false;
+    bool mContextualClick = false;
 };
 
 } // namespace lumicord

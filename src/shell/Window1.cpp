@@ -224,7 +224,8 @@ void Window1::createControls()
 
     c.KeywordField = place(new TextField(c.RiffHeader), "KeywordField", {713, 69, 525, 16}, "T R");
     c.KeywordField->setFont(systemFont(9));
-    connect(c.KeywordField, &QLineEdit::textChanged, this, [this] { riffPage().KeywordField_TextChange(); });
+    // Only the user's edits are saved: putting an opened riff's keywords into the field writes nothing.
+    connect(c.KeywordField, &QLineEdit::textEdited, this, [this] { riffPage().KeywordField_TextChange(); });
 
     c.LibraryListbox = place(new QTableView(mContent), "LibraryListbox", {0, 0, 282, 815}, "L T B");
     QTableView *list = c.LibraryListbox;
@@ -297,6 +298,8 @@ void Window1::createControls()
         [this](const QString &key) { return riffPage().CharacteristicEntryField_KeyDown(key); });
     connect(c.CharacteristicEntryField, &TextField::LostFocus, this,
             [this] { riffPage().CharacteristicEntryField_LostFocus(); });
+    connect(c.CharacteristicEntryField, &QLineEdit::textChanged, this,
+            [this] { riffPage().EntryField_TextChange(mControls.CharacteristicEntryField); });
     c.CharacteristicEntryField->hide();
 
     c.ProgressionEntryField = place(new TextField(mContent), "ProgressionEntryField", {1325, 393, 61, 17}, "T R");
@@ -305,6 +308,8 @@ void Window1::createControls()
         [this](const QString &key) { return riffPage().ProgressionEntryField_KeyDown(key); });
     connect(c.ProgressionEntryField, &TextField::LostFocus, this,
             [this] { riffPage().ProgressionEntryField_LostFocus(); });
+    connect(c.ProgressionEntryField, &QLineEdit::textChanged, this,
+            [this] { riffPage().EntryField_TextChange(mControls.ProgressionEntryField); });
     c.ProgressionEntryField->hide();
 
     c.metronomeInitializationTimer = addTimer("metronomeInitializationTimer", 5000, false,

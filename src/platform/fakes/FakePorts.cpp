@@ -37,8 +37,10 @@ FakePorts makeFakePorts()
     FakeScreens &screens = install<FakeScreens>(ports.screens);
     FakeDesktop &desktop = journaled(install<FakeDesktop>(ports.desktop), journal);
     FakePageSetup &pageSetup = journaled(install<FakePageSetup>(ports.pageSetup), journal);
+    FakePrintDialog &printDialog = journaled(install<FakePrintDialog>(ports.printDialog), journal);
     return FakePorts{std::move(ports), journal, messageDialog, choiceDialog, fileDialogs, popupMenu,
-                     sound,            clock,   pointer,       screens,      desktop,     pageSetup};
+                     sound,            clock,   pointer,       screens,      desktop,     pageSetup,
+                     printDialog};
 }
 
 } // namespace lumicord

@@ -8,6 +8,7 @@
 #include "platform/fakes/FakePageSetup.h"
 #include "platform/fakes/FakePointer.h"
 #include "platform/fakes/FakePopupMenu.h"
+#include "platform/fakes/FakePrintDialog.h"
 #include "platform/fakes/FakeScreens.h"
 #include "platform/fakes/FakeSound.h"
 #include "platform/ports/Ports.h"
@@ -30,6 +31,7 @@ struct FakePorts {
     FakeScreens &screens;
     FakeDesktop &desktop;
     FakePageSetup &pageSetup;
+    FakePrintDialog &printDialog;
 };
 
 /// Returns a full set of fresh fakes sharing one journal.

@@ -8,6 +8,7 @@
 #include "platform/ports/PageSetupPort.h"
 #include "platform/ports/PointerPort.h"
 #include "platform/ports/PopupMenuPort.h"
+#include "platform/ports/PrintDialogPort.h"
 #include "platform/ports/ScreenPort.h"
 #include "platform/ports/SoundPort.h"
 
@@ -29,12 +30,13 @@ struct Ports {
     std::unique_ptr<ScreenPort> screens;
     std::unique_ptr<DesktopPort> desktop;
     std::unique_ptr<PageSetupPort> pageSetup;
+    std::unique_ptr<PrintDialogPort> printDialog;
 
     /// Returns true when every port is set.
     bool isComplete() const
     {
         return messageDialog && choiceDialog && fileDialogs && popupMenu && sound && clock && pointer && screens
-            && desktop && pageSetup;
+            && desktop && pageSetup && printDialog;
     }
 };
 

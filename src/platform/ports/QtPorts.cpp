@@ -6,6 +6,7 @@
 #include "platform/ports/QtFileDialogs.h"
 #include "platform/ports/QtMessageDialog.h"
 #include "platform/ports/QtPageSetup.h"
+#include "platform/ports/QtPrintDialog.h"
 #include "platform/ports/QtPointer.h"
 #include "platform/ports/QtPopupMenu.h"
 #include "platform/ports/QtScreens.h"
@@ -26,6 +27,7 @@ Ports makeQtPorts()
     ports.screens = std::make_unique<QtScreens>();
     ports.desktop = std::make_unique<QtDesktop>();
     ports.pageSetup = std::make_unique<QtPageSetup>();
+    ports.printDialog = std::make_unique<QtPrintDialog>();
     return ports;
 }
 
