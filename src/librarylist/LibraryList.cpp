@@ -416,6 +416,26 @@ std::optional<QString> LibraryList::resolvedItemOf(const FakeFolderItemRow2 &nod
     return cache.target;
 }
 
+bool LibraryList::isMissing(const FakeFolderItemRow2 &node) const
+{
+    if (node.referenceCache().missingKnown)
+        return node.referenceCache().missing;
+    const bool riff = node.isKind(RowKind::SongRiff);
+    bool missing = false;
+    if (riff || node.isKind(RowKind::LinkedFile)) {
+        const std::optional<QString> target = resolvedItemOf(node);
+        struct stat st;
+        const bool found = target && ::stat(QFile::encodeName(*target).constData(), &st) == 0;
+        // A riff is a folder; a linked file is an ordinary file or folder, never a device or a pipe.
+        missing = !found || (riff ? !S_ISDIR(st.st_mode) : !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)));
+    }
+    FakeFolderItemRow2::ReferenceCache cache = node.referenceCache();
+    cache.missingKnown = true;
+    cache.missing = missing;
+    node.setReferenceCache(cache);
+    return missing;
+}
+
 bool LibraryList::standsFor(const FakeFolderItemRow2 &node, const QString &path) const
 {
     const auto target = resolvedItemOf(node);
