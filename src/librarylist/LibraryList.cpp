@@ -322,6 +322,9 @@ QList<int> LibraryList::GetRowToInsertSongRiffInto() const
     int allRiffsRow = 0;
     int unusedRiffsRow = 0;
     for (int row = 0; row < count; ++row) {
+        // Only the top folders count: a song or riff may carry the same name.
+        if (mModel.depth(row) != 0 || !FileItems::sameName(mModel.Cell(row, RowField::Kind), RowKind::Folder))
+            continue;
         const QString name = mModel.Cell(row, RowField::Name);
         if (FileItems::sameName(name, QStringLiteral("RIFFS - ALL")))
             allRiffsRow = row;

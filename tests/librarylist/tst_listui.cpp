@@ -295,6 +295,17 @@ private slots:
         QVERIFY(s.agreesWithDisk());
     }
 
+    void insertionRowsAreTopFolders()
+    {
+        Session s;
+        s.f.riff(4, QStringLiteral("Riffs - All"));
+        s.f.song(true, 2, QStringLiteral("RIFFS - UNUSED"));
+        RebuildKeepingView(s.list, QString());
+        s.expandAll();
+        const QList<int> rows = s.list.GetRowToInsertSongRiffInto();
+        QCOMPARE(rows, QList<int>({s.row(QString(), AllRiffs), s.row(QString(), Unused)}));
+    }
+
     void brokenEntriesAreMissing_data()
     {
         QTest::addColumn<QString>("kind");

@@ -3,12 +3,14 @@
 #include "../library/LibraryFixture.h"
 
 #include "library/NamedStrings.h"
+#include "librarylist/DragListbox.h"
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListController.h"
 #include "shell/Window1Controls.h"
 
 #include "TestMain.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QTableView>
 
@@ -77,8 +79,9 @@ private slots:
         // The song's badge: 40 wide from x 30, its right edge at 70.
         const QImage badge = p.paint(p.row(QStringLiteral("First")), 1);
         QCOMPARE(at(badge, 31, 14), QRgb(0x80AFD9));
-        QCOMPARE(at(badge, 69, 14), QRgb(0x80AFD9));
-        QCOMPARE(at(badge, 71, 14), QRgb(0xDADFE7));
+        QCOMPARE(at(badge, 68, 14), QRgb(0x80AFD9));
+        QVERIFY(at(badge, 69, 14) != 0xDADFE7); // the rounded end, smoothed
+        QCOMPARE(at(badge, 70, 14), QRgb(0xDADFE7));
         QCOMPARE(at(badge, 28, 14), QRgb(0xDADFE7));
 
         // Flag 1 at (3, 6); flag 9 draws nothing.
@@ -107,6 +110,48 @@ private slots:
         p.rows().setListIndex(p.row(QStringLiteral("Coda")));
         QCOMPARE(p.shell.w().state().ActiveSongFolder, p.song);
         QVERIFY(at(p.paint(songRow, 0), 9, 14) != 0xDADFE7);
+    }
+
+    void dragRowFirstInItsFolder()
+    {
+        Painted p;
+        auto *list = qobject_cast<DragListbox *>(p.shell.w().controls().LibraryListbox);
+        QVERIFY(list);
+        p.shell.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.shell.w()));
+        FakePointer &pointer = p.shell.fakes.pointer;
+        const int coda = p.row(QStringLiteral("Coda"));
+        const int riffs = p.row(QStringLiteral("RIFFS - ALL"));
+        const auto centre = [list](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
+
+        // A click released before the first tick is a click: nothing is dragged.
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(coda));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(coda));
+        QVERIFY(list->DragTimer && list->DragTimer->isActive());
+        QCOMPARE(list->DragTimer->interval(), 500);
+        pointer.setButtonDown(false);
+        list->tick();
+        QVERIFY(!list->isDragging);
+        QVERIFY(!list->DragTimer->isActive());
+        QCOMPARE(p.rows().ListIndex(), coda);
+
+        // Held at the tick: a drag, then ticks every 100 ms; the pointer in the lower half of the
+        // "RIFFS - ALL" row puts the riff first in that folder.
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(coda));
+        pointer.setButtonDown(true);
+        list->tick();
+        QVERIFY(list->isDragging);
+        QCOMPARE(list->DragTimer->interval(), 100);
+        pointer.setGlobalPosition(list->viewport()->mapToGlobal(centre(riffs) + QPoint(0, 3)));
+        list->CalculateRowNumberOfDragReorder();
+        QCOMPARE(list->RowNumberDraggingOver, riffs);
+        pointer.setButtonDown(false);
+        list->tick();
+        QVERIFY(!list->isDragging);
+        QCOMPARE(QDir(p.lib.folders.AllRiffsFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+                 QStringList({"1-Coda", "2-Intro", "3-Hook"}));
+        QCOMPARE(p.rows().Cell(p.rows().ListIndex(), 0), QStringLiteral("Coda"));
+        QCOMPARE(p.rows().ListIndex(), riffs + 1);
     }
 
     void expandCollapseKeepsSelection()
