@@ -34,6 +34,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSysInfo>
@@ -238,6 +239,10 @@ void Window1::createControls()
         dragList->paintInsertionMark(g, row, column, cell);
     });
     list->setItemDelegate(delegate);
+    // The empty rows below the last row show the cell colour too.
+    QPalette listPalette = list->palette();
+    listPalette.setColor(QPalette::Base, QColor(0xDA, 0xDF, 0xE7));
+    list->setPalette(listPalette);
     dragList->setValidateHandler(
         [this](int source, int after) { return libraryList().LibraryListbox_ValidateDragRowReorder(source, after); });
     dragList->setDragRowsHandler(
