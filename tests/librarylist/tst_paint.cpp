@@ -3,6 +3,8 @@
 #include "../library/LibraryFixture.h"
 
 #include "library/NamedStrings.h"
+#include "library/PathRepointer.h"
+#include "library/SongRiffDatabase.h"
 #include "librarylist/DragListbox.h"
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListController.h"
@@ -11,6 +13,7 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTableView>
 
@@ -152,6 +155,70 @@ private slots:
                  QStringList({"1-Coda", "2-Intro", "3-Hook"}));
         QCOMPARE(p.rows().Cell(p.rows().ListIndex(), 0), QStringLiteral("Coda"));
         QCOMPARE(p.rows().ListIndex(), riffs + 1);
+    }
+
+    void renameInPlace_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("riffs");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("riff renamed") << "Hook" << "Slow hook" << "Slow hook"
+                                      << QStringList{"1-Intro", "2-Slow hook", "3-Coda"} << 0;
+        QTest::newRow("slash refused") << "Hook" << "a/b" << "Hook" << QStringList{"1-Intro", "2-Hook", "3-Coda"} << 1;
+        QTest::newRow("taken name refused") << "Hook" << "coda" << "Hook"
+                                            << QStringList{"1-Intro", "2-Hook", "3-Coda"} << 1;
+        QTest::newRow("song renamed") << "First" << "Later" << "Later" << QStringList{"1-Intro", "2-Hook", "3-Coda"} << 0;
+    }
+    void renameInPlace()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, riffs);
+        QFETCH(int, messages);
+        Painted p;
+        p.shell.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.shell.w()));
+        QTableView *list = p.shell.w().controls().LibraryListbox;
+        const int at = p.row(row);
+        p.shell.w().state().mLastClickRow = at;
+        p.controller().LibraryListbox_DoubleClick();
+        auto *editor = list->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->selectedText(), row);
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view ends the edit on its next turn.
+        QCoreApplication::processEvents();
+        QCOMPARE(p.rows().Cell(at, 0), shown);
+        QVERIFY(!p.rows().CellEditable(at, 0));
+        QCOMPARE(p.shell.fakes.messageDialog.requests().size(), messages);
+        QCOMPARE(QDir(p.lib.folders.AllRiffsFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), riffs);
+        // Every row of the item shows the name the disk holds.
+        SongRiffDatabase database;
+        PathRepointer journal;
+        LibraryList rebuilt(p.lib.folders, database, journal);
+        rebuilt.PopulateLibraryListbox();
+        for (int i = 0; i < rebuilt.LibraryListbox().ListCount(); ++i)
+            rebuilt.LibraryListbox().setExpanded(i, true);
+        QStringList before, after;
+        for (int i = 0; i < p.rows().ListCount(); ++i)
+            before << p.rows().Cell(i, 0);
+        for (int i = 0; i < rebuilt.LibraryListbox().ListCount(); ++i)
+            after << rebuilt.LibraryListbox().Cell(i, 0);
+        QCOMPARE(before, after);
+    }
+
+    void reconstructingOpensNothing()
+    {
+        Painted p;
+        p.shell.w().state().IsReconstructingRows = true;
+        p.rows().setListIndex(p.row(QStringLiteral("First")));
+        QVERIFY(p.shell.w().state().ActiveSongFolder.isEmpty());
+        p.rows().setListIndex(p.row(QStringLiteral("Coda")));
+        QVERIFY(!p.shell.w().state().SelectedSongRiff);
     }
 
     void expandCollapseKeepsSelection()
