@@ -64,6 +64,8 @@ public:
         QString itemPath;              ///< empty when the reference names nothing
         bool targetKnown = false;
         std::optional<QString> target; ///< none when the reference leads nowhere
+        bool missingKnown = false;
+        bool missing = false;          ///< a riff or linked file whose item cannot be found
     };
 
     FakeFolderItemRow2();

@@ -322,6 +322,9 @@ QList<int> LibraryList::GetRowToInsertSongRiffInto() const
     int allRiffsRow = 0;
     int unusedRiffsRow = 0;
     for (int row = 0; row < count; ++row) {
+        // Only the top folders count: a song or riff may carry the same name.
+        if (mModel.depth(row) != 0 || !FileItems::sameName(mModel.Cell(row, RowField::Kind), RowKind::Folder))
+            continue;
         const QString name = mModel.Cell(row, RowField::Name);
         if (FileItems::sameName(name, QStringLiteral("RIFFS - ALL")))
             allRiffsRow = row;
@@ -414,6 +417,26 @@ std::optional<QString> LibraryList::resolvedItemOf(const FakeFolderItemRow2 &nod
     }
     node.setReferenceCache(cache);
     return cache.target;
+}
+
+bool LibraryList::isMissing(const FakeFolderItemRow2 &node) const
+{
+    if (node.referenceCache().missingKnown)
+        return node.referenceCache().missing;
+    const bool riff = node.isKind(RowKind::SongRiff);
+    bool missing = false;
+    if (riff || node.isKind(RowKind::LinkedFile)) {
+        const std::optional<QString> target = resolvedItemOf(node);
+        struct stat st;
+        const bool found = target && ::stat(QFile::encodeName(*target).constData(), &st) == 0;
+        // A riff is a folder; a linked file is an ordinary file or folder, never a device or a pipe.
+        missing = !found || (riff ? !S_ISDIR(st.st_mode) : !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)));
+    }
+    FakeFolderItemRow2::ReferenceCache cache = node.referenceCache();
+    cache.missingKnown = true;
+    cache.missing = missing;
+    node.setReferenceCache(cache);
+    return missing;
 }
 
 bool LibraryList::standsFor(const FakeFolderItemRow2 &node, const QString &path) const

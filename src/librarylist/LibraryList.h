@@ -46,6 +46,9 @@ public:
     LibraryList(const LibraryList &) = delete;
     LibraryList &operator=(const LibraryList &) = delete;
 
+    /// The library folders the list is built from.
+    const LibraryFolders &folders() const { return mFolders; }
+
     /// The rows shown.
     LibraryRowModel &LibraryListbox() { return mModel; }
     const LibraryRowModel &LibraryListbox() const { return mModel; }
@@ -105,6 +108,11 @@ public:
     QString itemPathOf(const FakeFolderItemRow2 &node) const;
     /// The item the node stands for, an alias followed (cached per node); none when it leads nowhere.
     std::optional<QString> resolvedItemOf(const FakeFolderItemRow2 &node) const;
+
+    /// True for a riff or linked-file row whose item cannot be found: a riff entry that leads to
+    /// no riff folder (a broken alias, a link to a device, a missing target) or a linked file that
+    /// is gone. Worked out once per node and kept until its reference changes.
+    bool isMissing(const FakeFolderItemRow2 &node) const;
 
 private:
     void repoint(const PathMapping &mapping);

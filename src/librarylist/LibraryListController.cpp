@@ -1,11 +1,24 @@
 #include "librarylist/LibraryListController.h"
 
 #include "library/HeldReferences.h"
+#include "librarylist/DragImage.h"
 #include "librarylist/LibraryList.h"
+#include "librarylist/LibraryListGeometry.h"
+#include "librarylist/ListOperations.h"
+#include "library/LibraryDisk.h"
+#include "library/RiffInfoFile.h"
+#include "slots/SlotsController.h"
+#include "shell/Canvas.h"
+#include "shell/CanvasToggleButton.h"
+#include "shell/Gradient.h"
+#include "shell/PictureStore.h"
 #include "platform/ports/Ports.h"
 #include "shell/TextField.h"
 #include "shell/Window1.h"
 
+#include <QDate>
+#include <QLocale>
+#include <QPainter>
 #include <QTableView>
 #include <QTimer>
 
@@ -55,13 +68,183 @@ QString unreadableNamesMessage(const QStringList &paths)
         .arg(list);
 }
 
-bool LibraryListController::LibraryListbox_CellBackgroundPaint(QPainter &, int, int)
+namespace {
+
+constexpr QRgb CellColor = 0xDADFE7;
+constexpr QRgb SelectionTop = 0xB3BFD6;
+constexpr QRgb SelectionBottom = 0x8696B5;
+constexpr QRgb SelectionEdge = 0xA5B1C9;
+constexpr QRgb TargetOutline = 0x8BADE3;
+constexpr QRgb TargetFill = 0xBCCBF5;
+constexpr QRgb BadgeColor = 0x80AFD9;
+constexpr QRgb SeparatorColor = 0xCCCCCC;
+constexpr QRgb TopFolderNameColor = 0x677483;
+constexpr QRgb MissingNameColor = 0x8A8F98;
+
+const char *const FlagPictures[] = {"FlagRedImage",  "FlagMagentaImage", "FlagYellowImage", "FlagLightBlueImage",
+                                    "FlagBlueImage", "FlagGreenImage",   "FlagBlackImage",  "FlagWhiteImage"};
+
+void setBold(QPainter &g, bool bold)
 {
-    return false;
+    QFont font = g.font();
+    font.setBold(bold);
+    g.setFont(font);
 }
 
-bool LibraryListController::LibraryListbox_CellTextPaint(QPainter &, int, int, int, int)
+void setPen(QPainter &g, QRgb color, int width)
 {
+    QPen pen(QColor::fromRgb(color));
+    pen.setWidth(width);
+    g.setPen(pen);
+}
+
+// Draws text from x on baseline y, shortened with an ellipsis to `width`.
+void drawShortened(QPainter &g, const QString &text, int x, int y, int width)
+{
+    if (width <= 0)
+        return;
+    g.drawText(x, y, g.fontMetrics().elidedText(text, Qt::ElideRight, width));
+}
+
+} // namespace
+
+QImage LibraryListController::picture(const QString &name) const
+{
+    return mWindow.pictures().picture(name);
+}
+
+bool LibraryListController::isMissingRow(int row) const
+{
+    const RowNodePtr node = mList->LibraryListbox().CellTag(row);
+    return node && mList->isMissing(*node);
+}
+
+QString LibraryListController::rowToolTip(int row) const
+{
+    if (!isMissingRow(row))
+        return QString();
+    return QStringLiteral("The riff or file of this entry could not be found. You can remove the entry from its song.");
+}
+
+bool LibraryListController::LibraryListbox_CellBackgroundPaint(QPainter &g, int row, int column, QSize cell)
+{
+    const LibraryRowModel &rows = mList->LibraryListbox();
+    const Window1State &state = mWindow.state();
+    const int width = cell.width();
+    const int rowHeight = ListGeometry::RowHeight;
+    const bool isRow = row >= 0 && row < rows.ListCount();
+    const RowNodePtr node = isRow ? rows.CellTag(row) : nullptr;
+
+    g.fillRect(0, 0, width, cell.height(), QColor::fromRgb(CellColor));
+    if (isRow && row == rows.ListIndex())
+        GlobalFunctions::gradient(g, 0, rowHeight, SelectionTop, SelectionBottom, SelectionEdge);
+
+    // The active song's mark: the node keeps where its reference leads, so no row is resolved on
+    // disk again while the list scrolls.
+    if (column == 0 && node && !state.ActiveSongFolder.isEmpty()) {
+        const std::optional<QString> item = mList->resolvedItemOf(*node);
+        if (item && item->compare(state.ActiveSongFolder, Qt::CaseInsensitive) == 0)
+            g.drawImage(QPoint(2, 7), mWindow.pictures().picture(QStringLiteral("targetImage")));
+    }
+
+    const DragImageTimer *riffDrag = mWindow.controls().DragImageTimer1;
+    if (riffDrag && riffDrag->isDragging() && riffDrag->TargetRow == row && row != -1) {
+        g.setRenderHint(QPainter::Antialiasing, true);
+        setPen(g, TargetOutline, 2);
+        g.setBrush(Qt::NoBrush);
+        g.drawRoundedRect(QRectF(1, 0, width - 2, rowHeight), 4, 4);
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor::fromRgb(TargetFill));
+        g.drawRoundedRect(QRectF(3, 2, width - 6, rowHeight - 4), 3, 3);
+        g.setBrush(Qt::NoBrush);
+        g.setRenderHint(QPainter::Antialiasing, false);
+        // The box runs on across the boundary between the name and the date cell.
+        if (column == 0) {
+            setPen(g, TargetOutline, 2);
+            g.drawLine(width - 5, 0, width, 0);
+            g.fillRect(width - 5, 2, 5, rowHeight - 4, QColor::fromRgb(TargetFill));
+            g.drawLine(width - 5, rowHeight - 2, width, rowHeight - 2);
+        } else if (column == 1) {
+            setPen(g, TargetOutline, 2);
+            g.drawLine(0, 0, 5, 0);
+            g.fillRect(0, 2, 5, rowHeight - 4, QColor::fromRgb(TargetFill));
+            g.drawLine(0, rowHeight - 2, 5, rowHeight - 2);
+        }
+    }
+
+    if (column == 0 && node) {
+        bool ok = false;
+        const int flag = node->field(RowField::FlagColor).trimmed().toInt(&ok);
+        if (ok && flag >= 1 && flag <= 8)
+            g.drawImage(QPoint(3, 6), mWindow.pictures().picture(QString::fromLatin1(FlagPictures[flag - 1])));
+    }
+
+    const bool listView = mWindow.controls().ViewListButton && mWindow.controls().ViewListButton->Value;
+    if (column == 1 && !listView)
+        DrawNumberBadge(g, row, column, cell);
+    if (listView) {
+        setPen(g, SeparatorColor, 1);
+        g.drawLine(width - 1, 0, width - 1, rowHeight);
+    }
+    g.setPen(QPen(g.pen().color(), 1));
+    return true;
+}
+
+void LibraryListController::DrawNumberBadge(QPainter &g, int row, int, QSize)
+{
+    const LibraryRowModel &rows = mList->LibraryListbox();
+    if (row < 0 || row >= rows.ListCount())
+        return;
+    const RowNodePtr node = rows.CellTag(row);
+    if (!node || !node->isFolder())
+        return;
+    const QString number = QString::number(node->children().size());
+    setBold(g, true);
+    const int textWidth = int(g.fontMetrics().horizontalAdvance(number));
+    const ListGeometry::Badge badge = ListGeometry::countBadge(textWidth);
+    const int rowHeight = ListGeometry::RowHeight;
+    g.setRenderHint(QPainter::Antialiasing, true);
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor::fromRgb(BadgeColor));
+    g.drawRoundedRect(QRectF(badge.x, 6, badge.width, rowHeight - 11), 10, 10);
+    g.setBrush(Qt::NoBrush);
+    g.setRenderHint(QPainter::Antialiasing, false);
+    g.setPen(QColor(Qt::white));
+    g.drawText(int(badge.x + badge.width / 2.0 - textWidth / 2.0), rowHeight - 9, number);
+    setBold(g, false);
+}
+
+bool LibraryListController::LibraryListbox_CellTextPaint(QPainter &g, int row, int column, int x, int y, QSize cell)
+{
+    const LibraryRowModel &rows = mList->LibraryListbox();
+    const bool selected = row >= 0 && row == rows.ListIndex();
+    g.setPen(QColor::fromRgb(selected ? 0xFFFFFF : 0x000000));
+    setBold(g, selected);
+    const QString text = rows.Cell(row, column);
+    const QString kind = rows.Cell(row, RowField::Kind);
+    const bool isFolder = kind.compare(RowKind::Folder, Qt::CaseInsensitive) == 0;
+    const bool isItem = kind.compare(RowKind::SongRiff, Qt::CaseInsensitive) == 0
+                        || kind.compare(RowKind::LinkedFile, Qt::CaseInsensitive) == 0;
+    if (column == 0 && isFolder && !selected) {
+        setBold(g, true);
+        g.setPen(QColor::fromRgb(TopFolderNameColor));
+    }
+    if (column == 0 && (isFolder || isItem || kind.compare(RowKind::Song, Qt::CaseInsensitive) == 0)) {
+        // An entry whose riff or file is gone is greyed, so that the user can tell it and remove it.
+        if (isItem && !selected && isMissingRow(row))
+            g.setPen(QColor::fromRgb(MissingNameColor));
+        const int offset = ListGeometry::nameOffset(kind);
+        drawShortened(g, text, x + offset, y, cell.width() - x - offset);
+        return true;
+    }
+    if (column == 1 && isItem) {
+        if (isMissingRow(row))
+            return true;
+        const QStringList parts = text.split(QLatin1Char('-'));
+        const QDate date(parts.value(0).toInt(), parts.value(1).toInt(), parts.value(2).toInt());
+        drawShortened(g, QLocale().toString(date, QLocale::ShortFormat), x, y, cell.width() - x);
+        return true;
+    }
     return false;
 }
 
@@ -87,32 +270,121 @@ void LibraryListController::LibraryListbox_CollapseRow(int row)
     mWindow.controls().RefreshLibraryListboxTimer->start();
 }
 
-void LibraryListController::LibraryListbox_CellLostFocus(int, int)
+void LibraryListController::LibraryListbox_CellLostFocus(int row, int column)
 {
+    LibraryRowModel &rows = mList->LibraryListbox();
+    const std::optional<QString> oldName = std::exchange(mRenaming, std::nullopt);
+    if (column == 0 && oldName) {
+        const QString typed = rows.Cell(row, 0);
+        LibraryDisk disk(mWindow.state(), mWindow.repointer());
+        const FileResult result = renameRowItem(*mList, disk, row, typed);
+        Window1State &state = mWindow.state();
+        if (!result) {
+            // Nothing was renamed: the row and the riff header show the old name again.
+            rows.setCell(row, 0, *oldName);
+            if (rows.Cell(row, RowField::Kind).compare(RowKind::SongRiff, Qt::CaseInsensitive) == 0
+                && state.SelectedSongRiff) {
+                state.SelectedSongRiff->Name = *oldName;
+                mWindow.controls().RiffHeader->update();
+            }
+            mWindow.ports().messageDialog->showMessage(result.error);
+        }
+    }
+    mEditableRow = -1;
+    rows.setCellEditable(row, column, false);
+    mWindow.ActivateProperToolbarButtons();
 }
 
-void LibraryListController::LibraryListbox_CellTextChange(int, int)
+void LibraryListController::LibraryListbox_CellTextChange(int row, int column, const QString &text)
 {
+    Window1State &state = mWindow.state();
+    const LibraryRowModel &rows = mList->LibraryListbox();
+    if (rows.Cell(row, RowField::Kind).compare(RowKind::SongRiff, Qt::CaseInsensitive) != 0 || !state.SelectedSongRiff)
+        return;
+    Q_UNUSED(column);
+    state.SelectedSongRiff->Name = text;
+    mWindow.controls().RiffHeader->update();
 }
 
 void LibraryListController::LibraryListbox_Change()
 {
+    Window1State &state = mWindow.state();
+    if (state.IsReconstructingRows)
+        return;
+    const LibraryRowModel &rows = mList->LibraryListbox();
+    const int row = rows.ListIndex();
+    const RowNodePtr node = rows.CellTag(row);
+    const QString kind = node ? node->kind() : QString();
+    const auto is = [&kind](QLatin1StringView k) { return kind.compare(k, Qt::CaseInsensitive) == 0; };
+    const auto item = [&] { return node ? mList->resolvedItemOf(*node).value_or(QString()) : QString(); };
+
+    if (is(RowKind::Song)) {
+        state.ActiveSongFolder = item();
+    } else if (is(RowKind::SongRiff) && !mList->isMissing(*node)) {
+        // An entry whose riff cannot be found never opens: it would show as an empty riff.
+        mWindow.riffSlots().SaveSongRiffSlots();
+        mWindow.riffSlots().DeleteRiffControls();
+        state.q = nullptr;
+        auto riff = std::make_shared<SongRiff>();
+        riff->SongRiffFolder = item();
+        state.SelectedSongRiff = riff;
+        OpenInfoFileToSongRiff(*riff);
+        mWindow.controls().RiffHeader->update();
+        mWindow.controls().KeywordField->setText(riff->Keywords);
+        mWindow.riffSlots().OpenSlotContents(*riff);
+        mWindow.controls().SlotList->update();
+        state.ProgressionMenuState = true;
+        mWindow.requestMenuUpdate();
+    } else if (is(RowKind::LinkedFile)) {
+        // The riff shown so far goes away: its note text is saved first, or unsaved typing is lost.
+        mWindow.riffSlots().SaveSongRiffSlots();
+        mWindow.riffSlots().DeleteRiffControls();
+        state.SelectedSongRiff = std::make_shared<SongRiff>();
+        mWindow.controls().SlotList->update();
+    }
+    mWindow.ActivateProperToolbarButtons();
 }
 
 void LibraryListController::LibraryListbox_DoubleClick()
 {
     LibraryRowModel &rows = mList->LibraryListbox();
     const int row = mWindow.state().mLastClickRow;
-    rows.setExpanded(row, !rows.Expanded(row));
+    const QString kind = rows.Cell(row, RowField::Kind);
+    if (kind.compare(RowKind::Folder, Qt::CaseInsensitive) == 0) {
+        rows.setExpanded(row, !rows.Expanded(row));
+    } else if (kind.compare(RowKind::Song, Qt::CaseInsensitive) == 0
+               || kind.compare(RowKind::SongRiff, Qt::CaseInsensitive) == 0) {
+        // Rename in place: the name cell becomes editable with its whole text selected.
+        mEditableRow = row;
+        mRenaming = rows.Cell(row, 0);
+        rows.setCellEditable(row, 0, true);
+        mWindow.controls().LibraryListbox->edit(rows.index(row, 0));
+        mWindow.ActivateProperToolbarButtons();
+    }
 }
 
-bool LibraryListController::LibraryListbox_ValidateDragRowReorder(int, int)
+bool LibraryListController::LibraryListbox_ValidateDragRowReorder(int sourceRow, int targetRow)
 {
-    return false;
+    return ValidateDragRowReorder(mList->LibraryListbox(), sourceRow, targetRow);
 }
 
-void LibraryListController::LibraryListbox_DragReorderRows(int, int)
+void LibraryListController::LibraryListbox_DragReorderRows(int sourceRow, int targetRow)
 {
+    Window1State &state = mWindow.state();
+    LibraryDisk disk(state, mWindow.repointer());
+    const DropResult dropped = DragReorderRows(*mList, disk, sourceRow, targetRow);
+    // The rows are built again from disk, so the list shows what the disk holds whatever failed.
+    state.IsReconstructingRows = true;
+    const int row = RebuildKeepingView(*mList, dropped.movedItem);
+    QTableView *list = mWindow.controls().LibraryListbox;
+    if (row >= 0)
+        list->selectRow(row);
+    else
+        list->clearSelection();
+    state.IsReconstructingRows = false;
+    mWindow.ActivateProperToolbarButtons();
+    if (!dropped.disk)
+        mWindow.ports().messageDialog->showMessage(dropped.disk.error);
 }
 
 void LibraryListController::RefreshLibraryListboxTimer_Action()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -28,27 +31,47 @@ public:
     /// also names the items whose names cannot be shown.
     void PopulateLibraryListbox();
 
-    /// Draws a cell's background; returns true when it did (it does not yet).
-    bool LibraryListbox_CellBackgroundPaint(QPainter &g, int row, int column);
-    /// Draws a cell's text; returns true when it did (it does not yet).
-    bool LibraryListbox_CellTextPaint(QPainter &g, int row, int column, int x, int y);
+    /// Draws a cell's background in the cell's own coordinates (`cell` its size): the fill, the
+    /// selection, the active song's mark, the riff drag's target box, the flag, the count badge or
+    /// the list view's separator. Always true: the list draws no background of its own.
+    bool LibraryListbox_CellBackgroundPaint(QPainter &g, int row, int column, QSize cell);
+    /// Draws the name of a row (indented by kind) or the date of a riff or linked file, with the
+    /// text starting at x and its baseline at y; false leaves the text to the list, in the colour
+    /// and weight set here.
+    bool LibraryListbox_CellTextPaint(QPainter &g, int row, int column, int x, int y, QSize cell);
+    /// Draws the number of children of a top folder or song row as a badge in its second cell.
+    void DrawNumberBadge(QPainter &g, int row, int column, QSize cell);
+    /// Says why a row is shown greyed, for its tooltip; empty for an ordinary row.
+    QString rowToolTip(int row) const;
+    /// A picture of the program by name.
+    QImage picture(const QString &name) const;
+    /// True when the row is a riff or linked file whose item cannot be found.
+    bool isMissingRow(int row) const;
     /// Remembers the clicked row for a double click; returns false, so the list goes on.
     bool LibraryListbox_CellClick(int row, int column, int x, int y);
     /// Shows a folder row's children and redraws the list once the row is filled.
     void LibraryListbox_ExpandRow(int row);
     /// Hides a folder row's children and redraws the list.
     void LibraryListbox_CollapseRow(int row);
-    /// Ends renaming a row in place (not yet).
+    /// Ends renaming a row in place: renames the item on disk, then every row of it; a name that
+    /// cannot be used is refused with the reason and the old name comes back. In every case the
+    /// cell stops being editable and the toolbar is set for the selection again.
     void LibraryListbox_CellLostFocus(int row, int column);
-    /// Follows the text of a row being renamed (not yet).
-    void LibraryListbox_CellTextChange(int row, int column);
-    /// Opens what the selected row holds (not yet).
+    /// Follows the text of a riff row being renamed in the riff header's title (`text` the cell's
+    /// text now); nothing is written.
+    void LibraryListbox_CellTextChange(int row, int column, const QString &text);
+    /// Opens what the selected row holds: a song becomes the active song, a riff opens on the riff
+    /// page (the riff shown so far saved first), a linked file replaces the riff shown; the toolbar
+    /// follows the selection.
     void LibraryListbox_Change();
-    /// Expands or collapses the row clicked last.
+    /// Expands or collapses a top folder clicked last, or starts renaming a song or riff there.
     void LibraryListbox_DoubleClick();
-    /// Returns whether a row may be dragged there (never yet).
+    /// The row whose name cell is being edited; -1 when none.
+    int editableRow() const { return mEditableRow; }
+    /// Returns whether the row may be dropped right after `targetRow`.
     bool LibraryListbox_ValidateDragRowReorder(int sourceRow, int targetRow);
-    /// Moves a dragged row (not yet).
+    /// Carries out an allowed drop on disk, then builds the rows again from disk, keeping the
+    /// expanded rows and selecting the moved row; a disk step that fails is told with its reason.
     void LibraryListbox_DragReorderRows(int sourceRow, int targetRow);
     /// Redraws the list.
     void RefreshLibraryListboxTimer_Action();
@@ -57,6 +80,8 @@ private:
     Window1 &mWindow;
     std::unique_ptr<LibraryList> mList;
     bool mFirstBuild = true;
+    int mEditableRow = -1;
+    std::optional<QString> mRenaming; // the name before the edit, while a row is renamed
 };
 
 /// The message naming library items whose names are not valid UTF-8 (given as paths) and saying

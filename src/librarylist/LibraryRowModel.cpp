@@ -122,6 +122,30 @@ void LibraryRowModel::DeleteAllRows()
         setListIndex(-1);
 }
 
+Qt::ItemFlags LibraryRowModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && CellEditable(index.row(), index.column()))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool LibraryRowModel::CellEditable(int row, int column) const
+{
+    return isRow(row) && column >= 0 && mRows.at(row).editableColumn == column;
+}
+
+void LibraryRowModel::setCellEditable(int row, int column, bool editable)
+{
+    if (!isRow(row))
+        return;
+    Row &r = mRows[row];
+    if (editable)
+        r.editableColumn = column;
+    else if (r.editableColumn == column)
+        r.editableColumn = -1;
+}
+
 QString LibraryRowModel::Cell(int row, int column) const
 {
     return isRow(row) ? mRows.at(row).cells.value(column) : QString();

@@ -37,6 +37,7 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     /// The heading of a column; empty until one is set.
@@ -71,6 +72,11 @@ public:
     RowNodePtr CellTag(int row) const;
     /// Keeps `node` as the tag of the row's first cell.
     void setCellTag(int row, const RowNodePtr &node);
+
+    /// True when the cell can be edited in place (its cell type is editable).
+    bool CellEditable(int row, int column) const;
+    /// Makes a cell editable in place or back to the default cell type.
+    void setCellEditable(int row, int column, bool editable);
 
     /// The name of the row's bundle picture; empty for none.
     QString RowPicture(int row) const;
@@ -124,6 +130,7 @@ private:
         int depth = 0;
         bool isFolder = false;
         bool expanded = false;
+        int editableColumn = -1;
     };
     struct InsertionPoint {
         int row;

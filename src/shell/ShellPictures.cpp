@@ -1,5 +1,6 @@
 #include "shell/ShellPictures.h"
 
+#include "librarylist/ListPictures.h"
 #include "shell/Fonts.h"
 #include "shell/PictureStore.h"
 
@@ -195,6 +196,7 @@ void appIcon(QPainter &p, QSize size)
 
 void addShellPictures(PictureStore &store)
 {
+    addListPictures(store);
     const auto add = [&store](const char *name, QSize size, PictureStore::Drawer draw) {
         store.addPicture(QString::fromLatin1(name), size, std::move(draw));
     };

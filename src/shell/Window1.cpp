@@ -1,8 +1,11 @@
 #include "shell/Window1.h"
 
 #include "library/Preferences.h"
+#include "librarylist/DragImage.h"
+#include "librarylist/DragListbox.h"
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListController.h"
+#include "librarylist/LibraryListDelegate.h"
 #include "libraryops/LibraryOpsController.h"
 #include "media/MediaController.h"
 #include "media/MiniPickerViewCanvas.h"
@@ -16,7 +19,6 @@
 #include "shell/CanvasToggleButton.h"
 #include "shell/Fonts.h"
 #include "shell/IconDisplayButton.h"
-#include "shell/LibraryRowDelegate.h"
 #include "shell/LibraryStorageController.h"
 #include "shell/MenuBar1.h"
 #include "shell/PictureStore.h"
@@ -32,6 +34,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSysInfo>
@@ -227,11 +230,24 @@ void Window1::createControls()
     // Only the user's edits are saved: putting an opened riff's keywords into the field writes nothing.
     connect(c.KeywordField, &QLineEdit::textEdited, this, [this] { riffPage().KeywordField_TextChange(); });
 
-    c.LibraryListbox = place(new QTableView(mContent), "LibraryListbox", {0, 0, 282, 815}, "L T B");
+    auto *dragList = new DragListbox(*ports().pointer, mContent);
+    c.LibraryListbox = place(dragList, "LibraryListbox", {0, 0, 282, 815}, "L T B");
     QTableView *list = c.LibraryListbox;
     LibraryRowModel &rows = libraryList().list().LibraryListbox();
     list->setModel(&rows);
-    list->setItemDelegate(new LibraryRowDelegate(list));
+    auto *delegate = new LibraryListDelegate(libraryList(), list);
+    delegate->setOverlay([dragList](QPainter &g, int row, int column, QSize cell) {
+        dragList->paintInsertionMark(g, row, column, cell);
+    });
+    list->setItemDelegate(delegate);
+    // The empty rows below the last row show the cell colour too.
+    QPalette listPalette = list->palette();
+    listPalette.setColor(QPalette::Base, QColor(0xDA, 0xDF, 0xE7));
+    list->setPalette(listPalette);
+    dragList->setValidateHandler(
+        [this](int source, int after) { return libraryList().LibraryListbox_ValidateDragRowReorder(source, after); });
+    dragList->setDragRowsHandler(
+        [this](int source, int after) { libraryList().LibraryListbox_DragReorderRows(source, after); });
     list->setFont(systemFont(DefaultFontPixelSize));
     list->setFrameShape(QFrame::NoFrame);
     list->setShowGrid(false);
@@ -428,8 +444,14 @@ void Window1::createTimers()
     c.RecordingAnimationThread->setSingleShot(false);
     c.DragTimer = addTimer("DragTimer", 100, false, [this] { transcriptionEdit().DragTimer_Action(); });
     c.DragTimer->setSingleShot(false);
-    c.DragImageTimer1 = addTimer("DragImageTimer1", 50, false, [this] { libraryOps().DragImageTimer1_Action(); });
+    c.DragImageTimer1 = new DragImageTimer(this);
+    c.DragImageTimer1->setObjectName(QStringLiteral("DragImageTimer1"));
+    c.DragImageTimer1->setInterval(50);
     c.DragImageTimer1->setSingleShot(false);
+    connect(c.DragImageTimer1, &QTimer::timeout, this, [this] { libraryOps().DragImageTimer1_Action(); });
+    connect(c.DragImageTimer1, &DragImageTimer::DropOccurred, this,
+            [this] { libraryOps().DragImageTimer1_DropOccurred(); });
+    mNamed.append(c.DragImageTimer1);
 }
 
 void Window1::openControls()

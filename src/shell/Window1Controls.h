@@ -8,6 +8,7 @@ class QWidget;
 namespace lumicord {
 
 class Canvas;
+class DragImageTimer;
 class CanvasButton;
 class CanvasToggleButton;
 class IconDisplayButton;
@@ -48,7 +49,7 @@ struct Window1Controls {
     QTimer *RecordingAnimationThread = nullptr; ///< steps the recording picture on the event loop
     QTimer *DragTimer = nullptr;
     Canvas *RiffDragImage = nullptr;
-    QTimer *DragImageTimer1 = nullptr;
+    DragImageTimer *DragImageTimer1 = nullptr;
     QWidget *BeepPlayer = nullptr;
     TextField *CharacteristicEntryField = nullptr;
     TextField *ProgressionEntryField = nullptr;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/FileItems.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace lumicord {
+
+class LibraryDisk;
+class LibraryList;
+
+/// Why a name typed into a row of the library list cannot be used; none when it can. The name
+/// becomes one path component, a field of the info file and of the row string: it must not be
+/// empty, "." or "..", nor hold "/", NUL, a tab, a line break or ";".
+std::optional<QString> typedNameProblem(const QString &name);
+
+/// Renames the song or riff of `row` to `newName` on disk, keeping its leading number, and then
+/// every row of that item: a riff's folder and its aliases in the songs and in "4-RIFFS - UNUSED",
+/// a song's folder. A name that cannot be used, one another song or riff has already (letter case
+/// ignored) and an item that cannot be found are refused with the reason, and nothing changes.
+FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QString &newName);
+
+class LibraryRowModel;
+
+/// Whether the row `sourceRow` may be dropped right after the row `afterRow`: songs within and
+/// between the two song folders; riffs within their riff folder or into a song; riffs and linked
+/// files of a song within and between songs. Never a top folder, never a negative row.
+bool ValidateDragRowReorder(const LibraryRowModel &rows, int sourceRow, int afterRow);
+
+/// What a drop did.
+struct DropResult {
+    FileResult disk;          ///< the disk step's outcome; a failure says why
+    bool addedToSong = false; ///< a loose riff was added to a song (not moved)
+    QString movedItem;        ///< the entry of the dragged row after the drop, for selecting it again
+};
+
+/// Carries out an allowed drop of `sourceRow` right after `afterRow` on disk: a loose riff dropped
+/// on or into a song gets an alias there (first in an expanded song, last in a collapsed one, or
+/// right after the row it was dropped after) and leaves "4-RIFFS - UNUSED"; any other drop renumbers
+/// the entry within its folder or moves it into the new one. The rows are not touched: the caller
+/// rebuilds them from disk (RebuildKeepingView), so that the list always shows what the disk holds.
+DropResult DragReorderRows(LibraryList &list, LibraryDisk &disk, int sourceRow, int afterRow);
+
+/// Rebuilds the list from disk keeping which rows were expanded; returns the row now showing
+/// `select` (an entry path, rows compared by the entry they name), -1 when none.
+int RebuildKeepingView(LibraryList &list, const QString &select);
+
+} // namespace lumicord
