@@ -101,9 +101,12 @@ void BeatkeeperProgramTest::exitsCleanlyOnSignal()
     QFETCH(int, signal);
     QTemporaryDir folder;
     QProcess p;
-    p.start(programPath(), {QStringLiteral("--socket"), folder.filePath(QStringLiteral("socket"))});
+    const QString socket = folder.filePath(QStringLiteral("socket"));
+    p.start(programPath(), {QStringLiteral("--socket"), socket});
     QVERIFY(p.waitForStarted());
-    QTest::qWait(300);
+    // Its handlers are in place before it makes its socket; a signal sooner would end it the
+    // system's way, as any program, however loaded the machine.
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(socket); }, 10000));
     QCOMPARE(p.state(), QProcess::Running);
     ::kill(pid_t(p.processId()), signal);
     QVERIFY(p.waitForFinished(5000));
