@@ -29,6 +29,7 @@
 #include "slots/SlotsController.h"
 #include "transcription/edit/TranscriptionEditController.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLocale>
@@ -179,6 +180,9 @@ Window1::~Window1()
     mControls.LibraryListbox->viewport()->removeEventFilter(this);
     if (QWindow *handle = windowHandle())
         handle->removeEventFilter(this);
+    // Losing the focus while the window goes moves it on and tells the application, whose
+    // connection to this window lasts until the window's last base is gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     for (QObject *named : std::as_const(mNamed)) {
         if (qobject_cast<QTimer *>(named))
             delete named;
