@@ -115,9 +115,9 @@ MenuBar1::MenuBar1(QWidget *parent)
     setObjectName(QStringLiteral("MenuBar1"));
     // Quit, Preferences and About stay in their menus: there is no application menu here.
     setNativeMenuBar(false);
-    for (const MenuSpec &spec : menuSpecs()) {
-        QMenu *menu = addNamedMenu(spec.name, QString::fromUtf8(spec.text));
-        for (const ItemSpec &entry : spec.items) {
+    for (const MenuSpec &table : menuSpecs()) {
+        QMenu *menu = addNamedMenu(table.name, QString::fromUtf8(table.text));
+        for (const ItemSpec &entry : table.items) {
             auto *action = new QAction(menu);
             action->setObjectName(QString::fromUtf8(entry.name));
             action->setMenuRole(QAction::NoRole);
