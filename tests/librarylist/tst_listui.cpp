@@ -1,4 +1,5 @@
 #include "LibraryFixture.h"
+#include "ListTrees.h"
 
 #include "library/LibraryDisk.h"
 #include "library/PathRepointer.h"
@@ -16,34 +17,10 @@
 
 using namespace lumicord;
 using test::FixtureLibrary;
+using test::rebuiltTree;
+using test::treeOf;
 
 namespace {
-
-// Every node's row string, depth first from the top rows.
-QStringList treeOf(LibraryRowModel &rows)
-{
-    QStringList all;
-    std::function<void(const ListRowPtr &, int)> walk = [&](const ListRowPtr &node, int depth) {
-        all << QString(depth, QLatin1Char(' ')) + node->GetRowData().join(QLatin1Char(';'));
-        for (const ListRowPtr &child : node->children())
-            walk(child, depth + 1);
-    };
-    for (int r = 0; r < rows.ListCount(); ++r) {
-        if (!rows.CellTag(r)->parentRow())
-            walk(rows.CellTag(r), 0);
-    }
-    return all;
-}
-
-// The same library's list, built afresh from disk.
-QStringList rebuiltTree(const LibraryFolders &folders)
-{
-    SongRiffDatabase database;
-    PathRepointer journal;
-    LibraryList list(folders, database, journal);
-    list.PopulateLibraryListbox();
-    return treeOf(list.LibraryListbox());
-}
 
 // A small library with every row shown.
 //   1-SONGS - COMPLETED: 1-First (1-Hook, 2-Intro)   2-SONGS - IN PROGRESS: 1-Second (1-Intro)

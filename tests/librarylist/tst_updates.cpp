@@ -1,4 +1,5 @@
 #include "LibraryFixture.h"
+#include "ListTrees.h"
 
 #include "library/AliasFile.h"
 #include "library/HeldReferences.h"
@@ -13,6 +14,8 @@
 
 using namespace lumicord;
 using test::FixtureLibrary;
+using test::rebuiltTree;
+using test::treeOf;
 
 namespace {
 
@@ -71,31 +74,6 @@ struct Session {
     QString activeSong;
     QString intro, verse, hook, first, second;
 };
-
-// Every node's row string, depth first from the top rows.
-QStringList treeOf(LibraryRowModel &rows)
-{
-    QStringList all;
-    std::function<void(const ListRowPtr &, int)> walk = [&](const ListRowPtr &node, int depth) {
-        all << QString(depth, QLatin1Char(' ')) + node->GetRowData().join(QLatin1Char(';'));
-        for (const ListRowPtr &child : node->children())
-            walk(child, depth + 1);
-    };
-    for (int r = 0; r < rows.ListCount(); ++r) {
-        if (!rows.CellTag(r)->parentRow())
-            walk(rows.CellTag(r), 0);
-    }
-    return all;
-}
-
-QStringList rebuiltTree(const LibraryFolders &folders)
-{
-    SongRiffDatabase database;
-    PathRepointer journal;
-    LibraryList list(folders, database, journal);
-    list.PopulateLibraryListbox();
-    return treeOf(list.LibraryListbox());
-}
 
 } // namespace
 
