@@ -53,6 +53,50 @@ void SlotsController::OpenSlotContents(SongRiff &)
 {
 }
 
+void SlotsController::AddNoteSlotToSongRiff(SongRiff &, const QString &)
+{
+}
+
+void SlotsController::AddAudioSlotToSongRiff(SongRiff &, const QString &)
+{
+}
+
+void SlotsController::AddVideoSlotToSlotRiff(SongRiff &, const QString &)
+{
+}
+
+void SlotsController::AddTranscriptionSlotToSongRiff(SongRiff &, const QString &)
+{
+}
+
+void SlotsController::AddLinkedFileSlotToSongRiff(SongRiff &, const QString &)
+{
+}
+
+void SlotsController::SetSlotOpenFileButtonHelpTag(int)
+{
+}
+
+void SlotsController::ShowLinkedFile(const QString &)
+{
+}
+
+void SlotsController::SaveNoteSlot(int)
+{
+}
+
+void SlotsController::MoveSlotUp(int)
+{
+}
+
+void SlotsController::MoveSlotDown(int)
+{
+}
+
+void SlotsController::SetSlotMoveUpAndDownButtonEnabledStates()
+{
+}
+
 void SlotsController::SlotTextField_TextChanged(int)
 {
 }

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QString;
+
 namespace lumicord {
 
 struct SongRiff;
@@ -39,6 +41,32 @@ public:
     void DeleteRiffControls();
     /// Loads the riff's slots and makes their controls.
     void OpenSlotContents(SongRiff &riff);
+
+    // One slot appended for one file of the riff's folder: opening a riff, importing files into
+    // it and showing a linked file alone. Each appends to `riff`, which is the open riff, and
+    // makes the new slot's controls.
+    /// Appends a note slot showing `file` (RTF or plain text; empty when it cannot be read).
+    void AddNoteSlotToSongRiff(SongRiff &riff, const QString &file);
+    /// Appends an audio slot playing `file`.
+    void AddAudioSlotToSongRiff(SongRiff &riff, const QString &file);
+    /// Appends a video slot playing `file`.
+    void AddVideoSlotToSlotRiff(SongRiff &riff, const QString &file);
+    /// Appends a transcription slot read from `file`.
+    void AddTranscriptionSlotToSongRiff(SongRiff &riff, const QString &file);
+    /// Appends a linked-file slot for the alias file `file`.
+    void AddLinkedFileSlotToSongRiff(SongRiff &riff, const QString &file);
+    /// Names the application that opens slot `index`'s linked file in its open button's help tag.
+    void SetSlotOpenFileButtonHelpTag(int index);
+    /// Shows the linked file `file` alone on the riff page; nothing when `file` is empty.
+    void ShowLinkedFile(const QString &file);
+    /// Writes note slot `index` to "<n>-Note.rtf" when its text changed since it was loaded.
+    void SaveNoteSlot(int index);
+    /// Swaps slot `index` with the slot above it, on disk and on the page.
+    void MoveSlotUp(int index);
+    /// Swaps slot `index` with the slot below it, on disk and on the page.
+    void MoveSlotDown(int index);
+    /// Enables every slot's up arrow but the first's and every down arrow but the last's.
+    void SetSlotMoveUpAndDownButtonEnabledStates();
 
     /// Takes the edited text of the note field of slot `index`.
     void SlotTextField_TextChanged(int index);
