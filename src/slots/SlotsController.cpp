@@ -21,23 +21,11 @@ void SlotsController::AddVideoButton_Action()
 {
 }
 
-void SlotsController::AddTranscriptionButton_Action()
-{
-}
-
-void SlotsController::AddExternalFileLinkButton_Action()
-{
-}
-
 void SlotsController::SaveSongRiffSlots()
 {
 }
 
 void SlotsController::CreateNoteSlot()
-{
-}
-
-void SlotsController::CreateExternalFileLinkSlot()
 {
 }
 
@@ -66,18 +54,6 @@ void SlotsController::AddVideoSlotToSlotRiff(SongRiff &, const QString &)
 }
 
 void SlotsController::AddTranscriptionSlotToSongRiff(SongRiff &, const QString &)
-{
-}
-
-void SlotsController::AddLinkedFileSlotToSongRiff(SongRiff &, const QString &)
-{
-}
-
-void SlotsController::SetSlotOpenFileButtonHelpTag(int)
-{
-}
-
-void SlotsController::ShowLinkedFile(const QString &)
 {
 }
 
@@ -110,23 +86,6 @@ std::optional<QTextBlockFormat> SlotsController::SlotTextField_DefaultParagraphS
     return std::nullopt;
 }
 
-void SlotsController::SlotEditButton_Action(int)
-{
-}
-
-bool SlotsController::SlotEditButton_MouseDown(int, int, int)
-{
-    return true;
-}
-
-void SlotsController::SlotEditButton_MouseUp(int, int, int)
-{
-}
-
-void SlotsController::SlotEditButton_Open(int)
-{
-}
-
 void SlotsController::SlotRemoveButton_Action(int)
 {
 }
@@ -137,28 +96,6 @@ bool SlotsController::SlotRemoveButton_MouseDown(int, int, int)
 }
 
 void SlotsController::SlotRemoveButton_MouseUp(int, int, int)
-{
-}
-
-bool SlotsController::SlotOpenLinkedFileButton_MouseDown(int, int, int)
-{
-    return true;
-}
-
-void SlotsController::SlotOpenLinkedFileButton_Action(int)
-{
-}
-
-bool SlotsController::SlotShowLinkedFileButton_MouseDown(int, int, int)
-{
-    return true;
-}
-
-void SlotsController::SlotShowLinkedFileButton_Action(int)
-{
-}
-
-void SlotsController::SlotShowLinkedFileButton_Open(int)
 {
 }
 
