@@ -33,6 +33,7 @@ class DesktopApplicationsTest : public QObject {
 private slots:
     void defaultApplication_data();
     void defaultApplication();
+    void foldersFromTheEnvironment();
 };
 
 void DesktopApplicationsTest::defaultApplication_data()
@@ -111,6 +112,39 @@ void DesktopApplicationsTest::defaultApplication()
     dirs.applicationFolders = {userApps, systemApps};
     const std::optional<QString> name = defaultApplicationName(tree.filePath(file), dirs, QLocale(locale));
     QCOMPARE(name.value_or(QString()), expected);
+}
+
+void DesktopApplicationsTest::foldersFromTheEnvironment()
+{
+    qputenv("XDG_CONFIG_HOME", "/home/u/.config");
+    qputenv("XDG_CONFIG_DIRS", "/etc/xdg/one:relative/ignored:/etc/xdg/two");
+    qputenv("XDG_DATA_HOME", "/home/u/.local/share");
+    qputenv("XDG_DATA_DIRS", "/usr/share");
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    const DesktopApplicationDirs dirs = DesktopApplicationDirs::fromEnvironment();
+    QCOMPARE(dirs.mimeappsLists,
+             (QStringList{"/home/u/.config/ubuntu-mimeapps.list", "/home/u/.config/gnome-mimeapps.list",
+                          "/home/u/.config/mimeapps.list", "/etc/xdg/one/ubuntu-mimeapps.list",
+                          "/etc/xdg/one/gnome-mimeapps.list", "/etc/xdg/one/mimeapps.list",
+                          "/etc/xdg/two/ubuntu-mimeapps.list", "/etc/xdg/two/gnome-mimeapps.list",
+                          "/etc/xdg/two/mimeapps.list", "/home/u/.local/share/applications/ubuntu-mimeapps.list",
+                          "/home/u/.local/share/applications/gnome-mimeapps.list",
+                          "/home/u/.local/share/applications/mimeapps.list",
+                          "/usr/share/applications/ubuntu-mimeapps.list",
+                          "/usr/share/applications/gnome-mimeapps.list", "/usr/share/applications/mimeapps.list"}));
+    QCOMPARE(dirs.applicationFolders,
+             (QStringList{"/home/u/.local/share/applications", "/usr/share/applications"}));
+
+    // Unset or relative: the base-directory defaults.
+    qunsetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_DATA_HOME", "relative");
+    qunsetenv("XDG_DATA_DIRS");
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    const DesktopApplicationDirs defaults = DesktopApplicationDirs::fromEnvironment();
+    QVERIFY(defaults.mimeappsLists.contains(QStringLiteral("/etc/xdg/mimeapps.list")));
+    QCOMPARE(defaults.applicationFolders,
+             (QStringList{QDir::homePath() + "/.local/share/applications", "/usr/local/share/applications",
+                          "/usr/share/applications"}));
 }
 
 LUMICORD_TEST_MAIN_CORE(DesktopApplicationsTest)
