@@ -366,7 +366,9 @@ void RiffPageController::LayoutSlotControls()
             }
             retake->PicNormal = mWindow.pictures().picture(QStringLiteral("RetakeButtonImage"));
             retake->PicPressed = mWindow.pictures().picture(QStringLiteral("RetakeButtonPressedImage"));
-            retake->theDisplayPicture = retake->PicNormal;
+            // A button disabled for a take elsewhere, or held down, keeps the look of its state.
+            if (!retake->Pressed)
+                retake->theDisplayPicture = retake->Enabled() ? retake->PicNormal : retake->PicDisabled;
             retake->setToolTip(tag);
             retake->show();
         };

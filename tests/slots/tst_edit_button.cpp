@@ -52,6 +52,7 @@ class EditButtonTest : public QObject {
 private slots:
     void retakeLookWhenMade_data();
     void retakeLookWhenMade();
+    void retakeLookKeepsDisabledState();
     void retake_data();
     void retake();
     void retakeCancelled();
@@ -95,6 +96,21 @@ void EditButtonTest::retakeLookWhenMade()
     QCOMPARE(edit->PicDisabled, f.pictures.picture(QStringLiteral("EditButtonImage")));
     QCOMPARE(edit->isVisibleTo(f.w().controls().SlotList), retakeLook);
     QCOMPARE(edit->toolTip(), helpTag);
+}
+
+void EditButtonTest::retakeLookKeepsDisabledState()
+{
+    SlotButtonsFixture f;
+    f.write(QStringLiteral("1-Audio.aif"));
+    f.append(QStringLiteral("Audio"), QStringLiteral("1-Audio.aif"), 44);
+    SlotCanvasButton *edit = f.c().SlotEditButton(0);
+    // Disabled while another slot records: the page's layout keeps the disabled look.
+    edit->SetEnabled(false);
+    f.layout();
+    QCOMPARE(edit->theDisplayPicture, edit->PicDisabled);
+    edit->SetEnabled(true);
+    f.layout();
+    QCOMPARE(edit->theDisplayPicture, f.pictures.picture(QStringLiteral("RetakeButtonImage")));
 }
 
 void EditButtonTest::retake_data()
