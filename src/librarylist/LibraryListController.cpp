@@ -336,10 +336,8 @@ void LibraryListController::LibraryListbox_Change()
         state.ProgressionMenuState = true;
         mWindow.requestMenuUpdate();
     } else if (is(RowKind::LinkedFile)) {
-        // The riff shown so far goes away: its note text is saved first, or unsaved typing is lost.
-        mWindow.riffSlots().SaveSongRiffSlots();
-        mWindow.riffSlots().DeleteRiffControls();
-        state.SelectedSongRiff = std::make_shared<SongRiff>();
+        // The row's own item is the alias file in the song folder; the page shows its target.
+        mWindow.riffSlots().ShowLinkedFile(node ? mList->itemPathOf(*node) : QString());
         mWindow.controls().SlotList->update();
     }
     mWindow.ActivateProperToolbarButtons();

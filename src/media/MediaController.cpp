@@ -92,6 +92,18 @@ void MediaController::EnableControlsAfterRecording()
 {
 }
 
+void MediaController::InitializeVideoCapture(int, bool)
+{
+}
+
+void MediaController::DisableControlsWhileRecording()
+{
+}
+
+void MediaController::BeepPlayer_Play()
+{
+}
+
 void MediaController::PlayOrStopPreviewPlayer(int)
 {
 }

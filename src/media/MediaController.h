@@ -54,6 +54,13 @@ public:
     void CreatePreviewPlayers();
     /// Enables the controls again once a capture has ended.
     void EnableControlsAfterRecording();
+    /// Makes a new capture for a take (`audioOnly`: sound alone) and starts its preview; tells the
+    /// user when a device is missing and goes on.
+    void InitializeVideoCapture(int yLocation, bool audioOnly);
+    /// Disables every control that must not be used while slot SlotNumberBeingRecordedTo records.
+    void DisableControlsWhileRecording();
+    /// Sounds the record beeps.
+    void BeepPlayer_Play();
     /// Plays the preview player of the tile `index`, or stops it when it plays.
     void PlayOrStopPreviewPlayer(int index);
 

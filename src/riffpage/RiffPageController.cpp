@@ -12,6 +12,7 @@
 #include "riffpage/StandardProgressions.h"
 #include "services/ChoiceLists.h"
 #include "shell/Canvas.h"
+#include "shell/CanvasInvisibleButton.h"
 #include "shell/LibraryStorageController.h"
 #include "shell/MenuBar1.h"
 #include "shell/PictureStore.h"
@@ -20,6 +21,8 @@
 #include "shell/Window1.h"
 #include "slots/ExpandingFTC.h"
 #include "slots/SlotCanvasButton.h"
+#include "transcription/layout/StaffLayout.h"
+#include "transcription/render/EditingStripDrawing.h"
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionPainter.h"
 
@@ -238,7 +241,33 @@ void setGeometryIfChanged(QWidget *widget, const QRect &rect)
         widget->setGeometry(rect);
 }
 
+// The height a transcription band takes on screen, as its painter computes it: its staffs for the
+// canvas width, and the editing strip in edit mode.
+int transcriptionBandHeight(const RiffSlot &slot, int width)
+{
+    return transcriptionSlotHeight(GetNumberOfStaffsToDraw(slot, width))
+           + (slot.IsBeingEdited ? SlotGeometry::TranscriptionEditExtra : 0);
+}
+
 } // namespace
+
+void RiffPageController::placeEditingStrip(int index, int stripTop)
+{
+    SlotControls &sc = mWindow.slotControls();
+    const EditingStripLayout strip = editingStripLayout(stripTop);
+    setGeometryIfChanged(sc.TranscriptionNumberOfLinesButton(index), strip.numberOfLines);
+    setGeometryIfChanged(sc.TranscriptionClefButton(index), strip.clef);
+    setGeometryIfChanged(sc.TranscriptionKeyButton(index), strip.key);
+    setGeometryIfChanged(sc.TranscriptionTimeSigNumeratorButton(index), strip.numerator);
+    setGeometryIfChanged(sc.TranscriptionTimeSigDenominatorButton(index), strip.denominator);
+    setGeometryIfChanged(sc.TranscriptionBarControlButton(index), strip.bar);
+    setGeometryIfChanged(sc.TranscriptionBeamControlButton(index), strip.beam);
+    setGeometryIfChanged(sc.TranscriptionBeatControlButton(index), strip.beat);
+    setGeometryIfChanged(sc.TranscriptionPaletteBankUpButton(index), strip.bankUp);
+    for (std::size_t k = 0; k < strip.paletteCells.size(); ++k)
+        setGeometryIfChanged(sc.TranscriptionPaletteButton[k](index), strip.paletteCells[k]);
+    setGeometryIfChanged(sc.TranscriptionPaletteBankDownButton(index), strip.bankDown);
+}
 
 QList<int> RiffPageController::layoutSignature() const
 {
@@ -275,19 +304,23 @@ void RiffPageController::LayoutSlotControls()
     if (riff.get() != mPanelsRiff) {
         mPanelsRiff = riff.get();
         mLinkedPanels.clear();
-        mTranscriptionButtons.clear();
     }
     if (!riff) {
         mLaidOut = layoutSignature();
         return;
     }
 
-    for (const RiffSlotPtr &slot : riff->Slot)
-        if (isType(*slot, "LinkedFile"))
-            slot->Height = SlotGeometry::LinkedFileHeight;
-    const int total = riff->GetTotalHeightOfAllSlots();
     const int V = c.SlotList->height();
     const int W = c.SlotList->width();
+    // Bands whose height the painters decide get it here first, so that nothing is placed for a
+    // height the next paint would change.
+    for (const RiffSlotPtr &slot : riff->Slot) {
+        if (isType(*slot, "LinkedFile"))
+            slot->Height = SlotGeometry::LinkedFileHeight;
+        else if (isType(*slot, "Transcription"))
+            slot->Height = transcriptionBandHeight(*slot, W);
+    }
+    const int total = riff->GetTotalHeightOfAllSlots();
     if (V < total) {
         c.ScrollBar1->setEnabled(true);
     } else {
@@ -301,14 +334,9 @@ void RiffPageController::LayoutSlotControls()
     for (int i = 0; i < riff->Slot.size(); ++i) {
         RiffSlot &slot = *riff->Slot[i];
         const int h = slot.Height;
-        if (contentTop + h < offset) {
-            if (auto *player = sc.SlotAudioPlayer(i))
-                player->hide();
-            if (auto *field = sc.SlotTextField(i))
-                field->hide();
-            contentTop += h;
-            continue;
-        }
+        // A band scrolled away above still has its buttons placed with it, out of view: left
+        // where they were, they would take clicks meant for the bands now there.
+        const bool above = contentTop + h < offset;
         const int top = contentTop - offset;
         const auto placeRemove = [&] {
             if (auto *remove = sc.SlotRemoveButton(i)) {
@@ -316,16 +344,17 @@ void RiffPageController::LayoutSlotControls()
                 remove->show();
             }
         };
-        const auto placeMoves = [&](bool visible) {
+        const auto placeMovesFor = [&](int height, bool visible) {
             auto *up = sc.SlotMoveUpButton(i);
             auto *down = sc.SlotMoveDownButton(i);
             if (!up || !down)
                 return;
             up->move(W - 18, top + 4);
-            down->move(W - 18, top + h - 14);
+            down->move(W - 18, top + height - 14);
             up->setVisible(visible);
             down->setVisible(visible);
         };
+        const auto placeMoves = [&](bool visible) { placeMovesFor(h, visible); };
         const auto placeRetake = [&](const QString &tag) {
             auto *retake = sc.SlotEditButton(i);
             if (!retake)
@@ -337,7 +366,9 @@ void RiffPageController::LayoutSlotControls()
             }
             retake->PicNormal = mWindow.pictures().picture(QStringLiteral("RetakeButtonImage"));
             retake->PicPressed = mWindow.pictures().picture(QStringLiteral("RetakeButtonPressedImage"));
-            retake->theDisplayPicture = retake->PicNormal;
+            // A button disabled for a take elsewhere, or held down, keeps the look of its state.
+            if (!retake->Pressed)
+                retake->theDisplayPicture = retake->Enabled() ? retake->PicNormal : retake->PicDisabled;
             retake->setToolTip(tag);
             retake->show();
         };
@@ -374,17 +405,17 @@ void RiffPageController::LayoutSlotControls()
             placeRemove();
             placeMoves(true);
         } else if (isType(slot, "Transcription")) {
-            const auto placed = mTranscriptionButtons.constFind(&slot);
-            if (placed != mTranscriptionButtons.constEnd()) {
-                if (auto *remove = sc.SlotRemoveButton(i)) {
-                    remove->move(placed->first.topLeft());
-                    remove->show();
-                }
-                if (auto *edit = sc.SlotEditButton(i)) {
-                    edit->move(placed->second.topLeft());
-                    edit->show();
-                }
+            // The staff's band without the editing strip: the edit button and the down arrow sit at
+            // its bottom, the strip's controls below it.
+            const int staff = h - (slot.IsBeingEdited ? SlotGeometry::TranscriptionEditExtra : 0);
+            placeRemove();
+            if (auto *edit = sc.SlotEditButton(i)) {
+                edit->move(0, top + staff - edit->height());
+                edit->show();
             }
+            placeMovesFor(staff, true);
+            if (slot.IsBeingEdited)
+                placeEditingStrip(i, top + staff);
         } else if (isType(slot, "LinkedFile")) {
             const bool inFolder = !riff->SongRiffFolder.isEmpty();
             if (auto *remove = sc.SlotRemoveButton(i)) {
@@ -402,6 +433,12 @@ void RiffPageController::LayoutSlotControls()
                 show->show();
             }
             placeMoves(inFolder);
+        }
+        if (above) {
+            if (auto *player = sc.SlotAudioPlayer(i))
+                player->hide();
+            if (auto *field = sc.SlotTextField(i))
+                field->hide();
         }
         contentTop += slot.Height;
     }
@@ -461,8 +498,8 @@ void RiffPageController::SlotList_Paint(QPainter &g)
                     options.removeButtonPicture = remove->theDisplayPicture;
                 if (auto *edit = sc.SlotEditButton(i))
                     options.editButtonPicture = edit->theDisplayPicture;
-                const TranscriptionPaintResult result = PaintTranscription(canvasPainter, mWindow.pictures(), slot, options);
-                mTranscriptionButtons.insert(&slot, {result.removeButton, result.editButton});
+                PaintTranscription(canvasPainter, mWindow.pictures(), slot, options);
+                moves();
             } else if (isType(slot, "LinkedFile")) {
                 PaintLinkedFileSlot(i, top, g);
             }

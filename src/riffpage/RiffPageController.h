@@ -107,6 +107,8 @@ private:
 
     /// What the placed widgets depend on; a paint that sees another value asks for a layout.
     QList<int> layoutSignature() const;
+    /// Places the 22 controls of transcription slot `index`'s editing strip, whose top is `stripTop`.
+    void placeEditingStrip(int index, int stripTop);
 
     Window1 &mWindow;
     bool mLayoutPending = false;
@@ -117,8 +119,6 @@ private:
     /// Lives as long as the controller; background work answers only while it does.
     std::shared_ptr<int> mAlive = std::make_shared<int>(0);
     QList<int> mLaidOut;
-    /// Where the last paint put each transcription slot's remove and edit buttons.
-    QHash<const RiffSlot *, std::pair<QRect, QRect>> mTranscriptionButtons;
 };
 
 } // namespace lumicord

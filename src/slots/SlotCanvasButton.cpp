@@ -18,7 +18,6 @@ void SlotCanvasButton::SetEnabled(bool enabled)
 {
     mEnabled = enabled;
     theDisplayPicture = enabled ? PicNormal : PicDisabled;
-    update();
 }
 
 void SlotCanvasButton::Event_Open()
@@ -69,11 +68,10 @@ void SlotCanvasButton::mouseReleaseEvent(QMouseEvent *event)
     emit MouseUp(at.x(), at.y());
 }
 
-void SlotCanvasButton::Event_Paint(QPainter &g)
+void SlotCanvasButton::Event_Paint(QPainter &)
 {
-    const QImage &picture = !mEnabled ? PicDisabled : Pressed ? PicPressed : PicNormal;
-    if (!picture.isNull())
-        g.drawImage(QPoint(0, 0), picture);
+    // The slot list draws theDisplayPicture under the button; drawing here as well could show a
+    // picture the slot list no longer shows, over another slot.
 }
 
 SlotCanvasToggleButton::SlotCanvasToggleButton(const ClockPort &clock, QWidget *parent)
@@ -84,7 +82,25 @@ SlotCanvasToggleButton::SlotCanvasToggleButton(const ClockPort &clock, QWidget *
 void SlotCanvasToggleButton::SetEnabled(bool enabled)
 {
     mEnabled = enabled;
+    showState();
+}
+
+void SlotCanvasToggleButton::setValue(bool value)
+{
+    Value = value;
+    showState();
+}
+
+void SlotCanvasToggleButton::showState()
+{
+    theDisplayPicture = shownPicture();
     update();
+}
+
+void SlotCanvasToggleButton::mousePressEvent(QMouseEvent *event)
+{
+    ClickableCanvas::mousePressEvent(event);
+    showState();
 }
 
 QImage SlotCanvasToggleButton::shownPicture() const
@@ -105,9 +121,10 @@ void SlotCanvasToggleButton::Released(bool inside)
 {
     if (inside) {
         Value = !Value;
+        theDisplayPicture = shownPicture();
         emit Action();
     }
-    update();
+    showState();
 }
 
 void SlotCanvasToggleButton::Event_Paint(QPainter &g)

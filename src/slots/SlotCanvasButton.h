@@ -9,9 +9,11 @@ namespace lumicord {
 
 class ClockPort;
 
-/// A per-slot push button drawn from pictures. Its own Enabled flag only changes its look: a
-/// disabled button still takes the mouse. A press claims the release only when the MouseDown
-/// handler answers true; a press within 0.3 s of the last release raises DoubleClicked instead.
+/// A per-slot push button drawn from pictures. It draws nothing itself: it keeps the picture of
+/// its state in theDisplayPicture, and the slot list draws that at the button's place when it
+/// paints the slot. Its own Enabled flag only changes its look: a disabled button still takes the
+/// mouse. A press claims the release only when the MouseDown handler answers true; a press within
+/// 0.3 s of the last release raises DoubleClicked instead, and its release raises Action again.
 class SlotCanvasButton : public Canvas {
     Q_OBJECT
 public:
@@ -29,7 +31,8 @@ public:
 
     /// Returns whether the button looks enabled.
     bool Enabled() const { return mEnabled; }
-    /// Enables or disables the button's look, showing its normal or disabled picture.
+    /// Enables or disables the button's look: theDisplayPicture becomes the normal or the disabled
+    /// picture. The caller repaints the slot list.
     void SetEnabled(bool enabled);
     /// Sets what answers a press.
     void setMouseDownAnswer(MouseDownAnswer answer) { mMouseDown = std::move(answer); }
@@ -58,7 +61,9 @@ private:
 
 /// A per-slot two-state button drawn from pictures (the record buttons), with the mouse model of
 /// the toolbar's buttons: a click inside flips Value first and then raises Action; a press within
-/// 0.3 s of the last release raises DoubleClicked instead. Its own Enabled flag only changes its look.
+/// 0.3 s of the last release raises DoubleClicked instead. Its own Enabled flag only changes its
+/// look. theDisplayPicture follows every change of state made through the button; the button also
+/// draws its picture itself, as no painter of the slot list draws the record buttons yet.
 class SlotCanvasToggleButton : public ClickableCanvas {
     Q_OBJECT
 public:
@@ -72,8 +77,12 @@ public:
     QImage PicToggledPressed;
     QImage theDisplayPicture;
 
+    /// Returns whether the button looks enabled.
     bool Enabled() const { return mEnabled; }
+    /// Enables or disables the button's look.
     void SetEnabled(bool enabled);
+    /// Sets the button's state without a click (no Action) and shows its picture.
+    void setValue(bool value);
     /// Returns the picture the button shows in its present state.
     QImage shownPicture() const;
     /// Shows the normal picture.
@@ -83,10 +92,13 @@ signals:
     void Action();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void Released(bool inside) override;
     void Event_Paint(QPainter &g) override;
 
 private:
+    void showState();
+
     bool mEnabled = true;
 };
 

@@ -23,4 +23,10 @@ void FakeDesktop::revealFile(const QString &path)
     note(QStringLiteral("reveal: ") + path);
 }
 
+std::optional<QString> FakeDesktop::applicationNameFor(const QString &path)
+{
+    const auto found = mApplications.constFind(path);
+    return found == mApplications.constEnd() ? std::nullopt : std::optional<QString>(*found);
+}
+
 } // namespace lumicord

@@ -3,6 +3,7 @@
 #include "platform/fakes/FakeScript.h"
 #include "platform/ports/DesktopPort.h"
 
+#include <QHash>
 #include <QList>
 
 namespace lumicord {
@@ -21,15 +22,20 @@ public:
     bool openUrl(const QUrl &url) override;
     bool openFile(const QString &path) override;
     void revealFile(const QString &path) override;
+    /// Answers the name set for `path` with setApplicationName; none otherwise.
+    std::optional<QString> applicationNameFor(const QString &path) override;
 
     /// Makes openUrl and openFile answer `succeeds` from now on (true at first).
     void setOpenSucceeds(bool succeeds) { mOpenSucceeds = succeeds; }
+    /// Makes applicationNameFor(path) answer `name`.
+    void setApplicationName(const QString &path, const QString &name) { mApplications.insert(path, name); }
     /// Returns every request, oldest first.
     const QList<Request> &requests() const { return mRequests; }
 
 private:
     QList<Request> mRequests;
     bool mOpenSucceeds = true;
+    QHash<QString, QString> mApplications;
 };
 
 } // namespace lumicord

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 namespace lumicord {
 
 /// Requests to the desktop: open a web address or a file, show a file in the file manager.
@@ -18,6 +20,9 @@ public:
     /// Shows the file or folder selected in the desktop's file manager, or when no file manager
     /// answers, opens the folder that holds it. Returns at once; failures are silent.
     virtual void revealFile(const QString &path) = 0;
+    /// Returns the name of the application the desktop would open the file with; none when it
+    /// knows none. Opens nothing.
+    virtual std::optional<QString> applicationNameFor(const QString &path) = 0;
 };
 
 } // namespace lumicord

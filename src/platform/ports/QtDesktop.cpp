@@ -1,5 +1,7 @@
 #include "platform/ports/QtDesktop.h"
 
+#include "platform/DesktopApplications.h"
+
 #include <QCoreApplication>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
@@ -88,6 +90,11 @@ void QtDesktop::revealFile(const QString &path)
                              opener(fallback);
                          finished->deleteLater();
                      });
+}
+
+std::optional<QString> QtDesktop::applicationNameFor(const QString &path)
+{
+    return defaultApplicationName(cleanAbsolutePath(path), DesktopApplicationDirs::fromEnvironment());
 }
 
 } // namespace lumicord

@@ -26,6 +26,8 @@ public:
     bool openUrl(const QUrl &url) override;
     bool openFile(const QString &path) override;
     void revealFile(const QString &path) override;
+    /// Asks the desktop's default applications (mimeapps.list and desktop entries).
+    std::optional<QString> applicationNameFor(const QString &path) override;
 
 private:
     std::optional<QDBusConnection> mBus; ///< none: the session bus, looked up when first needed

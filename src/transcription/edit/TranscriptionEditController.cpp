@@ -1,6 +1,13 @@
 #include "transcription/edit/TranscriptionEditController.h"
 
+#include "library/Preferences.h"
+#include "platform/ports/Ports.h"
+#include "riffpage/RiffPageController.h"
+#include "shell/Canvas.h"
+#include "shell/SlotControls.h"
 #include "shell/Window1.h"
+#include "slots/SlotsController.h"
+#include "transcription/model/NewTranscriptionSlot.h"
 
 namespace lumicord {
 
@@ -24,6 +31,23 @@ void TranscriptionEditController::DragTimer_Action()
 
 void TranscriptionEditController::CreateTranscriptionSlot()
 {
+    Window1State &state = mWindow.state();
+    const SongRiffPtr riff = state.SelectedSongRiff;
+    if (!riff)
+        return;
+    if (state.PlaySoundEffects)
+        mWindow.ports().sound->play(QStringLiteral(":/sounds/AddSlotSound.wav"));
+    // Appends the slot with the preferred clef and lines and writes its file.
+    const NewTranscriptionSlot added = lumicord::CreateTranscriptionSlot(*riff, Preferences::Prefs());
+    mWindow.slotControls().CreateControlsForNewSlot();
+    mWindow.riffSlots().SetSlotMoveUpAndDownButtonEnabledStates();
+    mWindow.riffPage().ScrollToBottomOfRiff();
+    mWindow.controls().SlotList->update();
+    state.ActiveTranscriptionPalletNumber = 1;
+    SetupTranscriptionPaletteMenus();
+    if (!added.write.error.isEmpty())
+        mWindow.ports().messageDialog->showMessage(added.write.error);
+    mWindow.riffPage().SetPrintMenuEnabledState();
 }
 
 void TranscriptionEditController::ExportRiffTabToASCII()
