@@ -20,6 +20,8 @@
 #include "shell/Window1.h"
 #include "slots/ExpandingFTC.h"
 #include "slots/SlotCanvasButton.h"
+#include "shell/CanvasInvisibleButton.h"
+#include "transcription/edit/TranscriptionEditController.h"
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionPainter.h"
 
@@ -240,6 +242,34 @@ void setGeometryIfChanged(QWidget *widget, const QRect &rect)
 
 } // namespace
 
+void RiffPageController::placeEditingStrip(int index, const RiffSlot &slot)
+{
+    SlotControls &sc = mWindow.slotControls();
+    const auto strip = mTranscriptionStrips.constFind(&slot);
+    const bool shown = slot.IsBeingEdited && strip != mTranscriptionStrips.constEnd();
+    const auto place = [shown](QWidget *control, const QRect &rect) {
+        if (!control)
+            return;
+        // The strip's buttons keep their designed left edges; only their height follows the slot.
+        if (shown)
+            control->move(control->x(), rect.top());
+        control->setVisible(shown);
+    };
+    const EditingStripLayout layout = shown ? *strip : EditingStripLayout{};
+    place(sc.TranscriptionNumberOfLinesButton(index), layout.numberOfLines);
+    place(sc.TranscriptionClefButton(index), layout.clef);
+    place(sc.TranscriptionKeyButton(index), layout.key);
+    place(sc.TranscriptionTimeSigNumeratorButton(index), layout.numerator);
+    place(sc.TranscriptionTimeSigDenominatorButton(index), layout.denominator);
+    place(sc.TranscriptionBarControlButton(index), layout.bar);
+    place(sc.TranscriptionBeamControlButton(index), layout.beam);
+    place(sc.TranscriptionBeatControlButton(index), layout.beat);
+    place(sc.TranscriptionPaletteBankUpButton(index), layout.bankUp);
+    place(sc.TranscriptionPaletteBankDownButton(index), layout.bankDown);
+    for (int k = 0; k < 12; ++k)
+        place(sc.TranscriptionPaletteButton[std::size_t(k)](index), layout.paletteCells[std::size_t(k)]);
+}
+
 QList<int> RiffPageController::layoutSignature() const
 {
     const SongRiffPtr &riff = mWindow.state().SelectedSongRiff;
@@ -385,6 +415,7 @@ void RiffPageController::LayoutSlotControls()
                     edit->show();
                 }
             }
+            placeEditingStrip(i, slot);
         } else if (isType(slot, "LinkedFile")) {
             const bool inFolder = !riff->SongRiffFolder.isEmpty();
             if (auto *remove = sc.SlotRemoveButton(i)) {
@@ -461,8 +492,15 @@ void RiffPageController::SlotList_Paint(QPainter &g)
                     options.removeButtonPicture = remove->theDisplayPicture;
                 if (auto *edit = sc.SlotEditButton(i))
                     options.editButtonPicture = edit->theDisplayPicture;
+                TranscriptionEditController &editing = mWindow.transcriptionEdit();
+                options.stripButtons = editing.editingStripButtons(i);
+                options.drawDropTarget = editing.dropTargetPainter(i, top);
                 const TranscriptionPaintResult result = PaintTranscription(canvasPainter, mWindow.pictures(), slot, options);
                 mTranscriptionButtons.insert(&slot, {result.removeButton, result.editButton});
+                if (result.strip)
+                    mTranscriptionStrips.insert(&slot, *result.strip);
+                else
+                    mTranscriptionStrips.remove(&slot);
             } else if (isType(slot, "LinkedFile")) {
                 PaintLinkedFileSlot(i, top, g);
             }

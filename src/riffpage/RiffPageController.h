@@ -2,6 +2,7 @@
 
 #include "library/RiffSlot.h"
 #include "riffpage/LinkedFileInfo.h"
+#include "transcription/render/EditingStripDrawing.h"
 
 #include <QHash>
 #include <QList>
@@ -105,6 +106,10 @@ private:
     /// The panel's details of `path`, read once; a folder's size is computed in the background.
     const LinkedPanel &linkedPanel(const QString &path);
 
+    /// Moves the editing strip's buttons of transcription slot `index` to where the last paint
+    /// drew its strip, shown while the slot is in edit mode.
+    void placeEditingStrip(int index, const RiffSlot &slot);
+
     /// What the placed widgets depend on; a paint that sees another value asks for a layout.
     QList<int> layoutSignature() const;
 
@@ -119,6 +124,8 @@ private:
     QList<int> mLaidOut;
     /// Where the last paint put each transcription slot's remove and edit buttons.
     QHash<const RiffSlot *, std::pair<QRect, QRect>> mTranscriptionButtons;
+    /// Where the last paint put the editing strip of each transcription slot in edit mode.
+    QHash<const RiffSlot *, EditingStripLayout> mTranscriptionStrips;
 };
 
 } // namespace lumicord
