@@ -224,10 +224,10 @@ private slots:
         QTest::addColumn<QString>("ornament");
         QTest::addColumn<bool>("placed");
         QTest::addColumn<QString>("marks");
-        QTest::newRow("sharp over flat") << "Quarter Note" << "Ornament Sharp" << true << "#";
-        QTest::newRow("natural") << "Quarter Note" << "Ornament Natural" << true << "n";
-        QTest::newRow("trill over vibrato") << "Quarter Note" << "Ornament Trill" << true << "bV2";
-        QTest::newRow("bend down over bend up") << "Fret 3" << "Ornament Bend Down Half" << true << "bB5";
+        QTest::newRow("sharp over flat") << "Quarter Note" << "Ornament Sharp" << true << "#B3V1";
+        QTest::newRow("natural") << "Quarter Note" << "Ornament Natural" << true << "nB3V1";
+        QTest::newRow("trill over vibrato") << "Quarter Note" << "Ornament Trill" << true << "bB3V2";
+        QTest::newRow("bend down over bend up") << "Fret 3" << "Ornament Bend Down Half" << true << "bB5V1";
         QTest::newRow("tie on a rest") << "Quarter Rest" << "Ornament Tie" << false << "bB3V1";
         QTest::newRow("accent on a rest") << "Quarter Rest" << "Ornament Accent" << false << "bB3V1";
         QTest::newRow("fermata on a rest") << "Quarter Rest" << "Ornament Fermata" << true << "bFB3V1";
