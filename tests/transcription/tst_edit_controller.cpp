@@ -21,6 +21,7 @@
 #include "TestMain.h"
 
 #include <QAction>
+#include <cmath>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -43,10 +44,10 @@ struct Fixture : test::ShellFixture {
     ~Fixture() { setTranscriptionIconChooser({}); }
 
     // Opens the riff with transcription slots (4/4, treble clef, C), the first `edited` in edit mode.
-    void open(int slots = 1, int edited = 1)
+    void open(int count = 1, int edited = 1)
     {
         w().slotControls().CloseControlArraysOnStartup();
-        for (int i = 0; i < slots; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto slot = std::make_shared<RiffSlot>();
             slot->Type = QStringLiteral("Transcription");
             slot->Height = 160;
@@ -58,9 +59,10 @@ struct Fixture : test::ShellFixture {
             slot->IsBeingEdited = i < edited;
             riff->Slot.append(slot);
             w().slotControls().CreateControlsForNewSlot();
-            edit().SetTranscriptionControlsEnabledState(i);
         }
         w().state().SelectedSongRiff = riff;
+        for (int i = 0; i < count; ++i)
+            edit().SetTranscriptionControlsEnabledState(i);
         w().state().ActiveTranscriptionPalletNumber = 1;
         edit().SetupTranscriptionPaletteMenus();
         settle();
@@ -130,7 +132,13 @@ int columnX(int column)
 {
     return FirstColumnX + StaffLayout::ColumnWidth * column;
 }
+// The middle of a row's band: the rows divide the band from y 7 to y 194 into 31 equal parts.
 int rowY(int row)
+{
+    return 194 - int(std::lround(row * 187 / 31.0));
+}
+// Where the row's notes are drawn.
+int drawnRowY(int row)
 {
     return 190 - row * 6;
 }
@@ -350,15 +358,15 @@ private slots:
         Fixture f;
         f.open();
         f.dragFromPalette(1, QPoint(columnX(0), rowY(10)));
-        QCOMPARE(f.elements(), QStringList({"Whole Note 0/10"}));
+        QCOMPARE(f.elements(), QStringList({"Whole Note 0/10", "Bar Line 2/18"}));
         QVERIFY(!f.slot().IsDraggingIcon);
         QVERIFY(!f.w().controls().DragTimer->isActive());
         f.dragFromPalette(1, QPoint(columnX(6), rowY(14))); // past the end
-        QCOMPARE(f.elements(), QStringList({"Whole Note 0/10", "Whole Note 4/14", "Bar Line 2/18"}));
-        f.dragFromPalette(1, QPoint(columnX(1), rowY(12))); // between the first note and the bar line
-        QCOMPARE(f.elements(),
-                 QStringList({"Whole Note 0/10", "Whole Note 6/14", "Whole Note 2/12", "Bar Line 4/18", "Bar Line 8/18"})
-                     .mid(0, 3));
+        QCOMPARE(f.elements(), QStringList({"Whole Note 0/10", "Whole Note 4/14", "Bar Line 2/18", "Bar Line 6/18"}));
+        // Between the first note and its bar line: the bar lines are placed again around it.
+        f.dragFromPalette(1, QPoint(columnX(1), rowY(12)));
+        QCOMPARE(f.elements(), QStringList({"Whole Note 0/10", "Whole Note 8/14", "Whole Note 4/12", "Bar Line 2/18",
+                                            "Bar Line 6/18", "Bar Line 10/18"}));
         QCOMPARE(f.fileElements(), f.elements());
 
         // A rest released away from the staff changes nothing.
@@ -373,7 +381,7 @@ private slots:
         Fixture f;
         f.open();
         f.dragFromPalette(1, QPoint(columnX(0), rowY(10)));
-        const QPoint head(columnX(0), rowY(10));
+        const QPoint head(columnX(0), drawnRowY(10));
         QVERIFY(!hasRedNear(f.page(), head, 3));
 
         // A whole rest over the column, well above the note: the column's note is the target.
@@ -388,7 +396,7 @@ private slots:
         f.edit().DragMouseMoved();
         QVERIFY(!hasRedNear(f.page(), head, 3));
         QTest::mouseRelease(rest, Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(f.elements(), QStringList({"Whole Note 0/10", "Whole Rest 2/18", "Bar Line 4/18"}).mid(0, 2));
+        QCOMPARE(f.elements(), QStringList({"Whole Note 0/10", "Whole Rest 4/18", "Bar Line 2/18", "Bar Line 6/18"}));
     }
 
     // An element picked up from the staff and released away from it is deleted; the column it left
@@ -430,6 +438,7 @@ private slots:
             f.slot().TranscriptionItem << e;
         }
         QCOMPARE(GetNumberOfStaffsToDraw(f.slot(), width), 2);
+        f.settle();
         const int localX = FirstColumnX - 36 + StaffLayout::ColumnWidth * (column - first - 1);
         const QPoint at(localX, rowY(10) + 170);
         f.pointAt(at);

@@ -15,6 +15,7 @@
 #include "transcription/layout/StaffLayout.h"
 #include "transcription/model/TranscriptionGrid.h"
 #include "transcription/render/ToolPaletteTable.h"
+#include "transcription/render/TranscriptionCanvas.h"
 
 #include <QAction>
 #include <QTimer>
