@@ -452,6 +452,39 @@ private slots:
         QCOMPARE(GetNumberOfStaffsToDraw(f.slot(), width), 2);
     }
 
+    // A transcription written by dragging from the palettes, saved mid-drag as a picture for a
+    // person to look at when LUMICORD_EDIT_SHOT names a PNG file.
+    void screenshot()
+    {
+        const QString shot = qEnvironmentVariable("LUMICORD_EDIT_SHOT");
+        if (shot.isEmpty())
+            QSKIP("LUMICORD_EDIT_SHOT names no file");
+        Fixture f;
+        f.open();
+        TranscriptionEditController &e = f.edit();
+        f.fakes.popupMenu.pick(1); // G major
+        e.TranscriptionKeyButton_Action(0);
+        f.fakes.popupMenu.pick(3); // 3 beats
+        e.TranscriptionTimeSigNumeratorButton_Action(0);
+        const QList<std::pair<int, int>> notes{{3, 10}, {3, 12}, {3, 14}, {4, 15}, {4, 16}, {4, 17}, {4, 16},
+                                                {2, 14}, {9, 18}, {5, 12}, {5, 13}, {5, 14}, {5, 15}, {2, 11}};
+        for (const auto &[cell, row] : notes)
+            f.dragFromPalette(cell, QPoint(columnX(36), rowY(row)));
+        f.dragFromPalette(3, QPoint(columnX(0), rowY(14))); // a chord
+        e.TranscriptionPaletteBankDownButton_Action(0);
+        f.settle();
+        f.dragFromPalette(6, QPoint(columnX(2), rowY(12))); // a sharp
+        e.TranscriptionPaletteBankUpButton_Action(0);
+        f.settle();
+        Canvas *c = f.cell(1);
+        f.pointAt(c->geometry().center());
+        QTest::mousePress(c, Qt::LeftButton, {}, QPoint(5, 5));
+        f.pointAt(QPoint(columnX(4), rowY(14)));
+        e.DragTimer_Action();
+        QVERIFY(f.w().grab().save(shot));
+        QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+
     // A drag whose riff goes away ends at the next tick; its release does nothing.
     void dragEndsWhenTheRiffChanges()
     {

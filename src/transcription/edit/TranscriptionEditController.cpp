@@ -98,6 +98,12 @@ void TranscriptionEditController::CancelTranscriptionDrag()
     if (const std::shared_ptr<RiffSlot> dragged = mDragSlot.lock())
         endTranscriptionDrag(*dragged);
     mDragSlot.reset();
+    FinishTranscriptionWrites();
+}
+
+void TranscriptionEditController::FinishTranscriptionWrites()
+{
+    mSaver.waitUntilWritten();
 }
 
 void TranscriptionEditController::followMouse()

@@ -49,8 +49,13 @@ public:
     void DragMouseMoved();
 
     /// Ends the drag that a palette press or a pick-up started, if one runs: the timer stops and
-    /// the slot's picture is no longer drawn. Called when the riff or its slots change under it.
+    /// the slot's picture is no longer drawn; then waits for the transcription files still being
+    /// written. Called when the riff or its slots change under it (a riff opened, its controls
+    /// deleted, a slot removed).
     void CancelTranscriptionDrag();
+    /// Waits until every transcription file asked for is written: before slot files are renamed,
+    /// moved or read again.
+    void FinishTranscriptionWrites();
 
     /// Completes a drag onto slot `index`: ends it, then inserts the object of `objectType` at the
     /// mouse, or marks an element with it for an ornament; repaints and writes the file.
