@@ -44,7 +44,7 @@ RiffSlotPtr musicSlot(int elements)
         "8th Note 8; 8th Note 9; 8th Note 10; 8th Note 11 s; Quarter Note 12; Quarter Note 13; + Quarter Note 14",
         "8th Triplet Note 14; 8th Triplet Note 15; 8th Triplet Note 16; 16th Note 17; 16th Note 18; 16th Note 19; "
         "16th Note 20; Half Note 18",
-        "Quarter Note 18; 8th Note 6; 8th Note 5; Quarter Rest 18; Quarter Note 9 d; 8th Note 21",
+        "8th Note 6; 8th Note 5; Quarter Rest 18; Quarter Note 9 d; 8th Note 21",
         "Quarter Note 12; 8th Note 11 s; 8th Note 10; Quarter Rest 18; 8th Note 16; + 8th Note 17; 8th Note 14",
     };
     auto slot = std::make_shared<RiffSlot>();
@@ -82,12 +82,14 @@ RiffSlotPtr musicSlot(int elements)
     }
     for (const TranscriptionObjectPtr &e : slot->TranscriptionItem)
         e->setIconFromType(*slot);
+    // As the editor keeps it: divided at the beats, with its bar lines.
+    recalculateBars(*slot);
     return slot;
 }
 
-/// Drops a quarter note on the fifth column of the first staff line, on the top line: the first
-/// drop joins that column's chord, every later one replaces the note it left, so the slot keeps
-/// its size while every step of the chain runs in full.
+/// Drops an 8th note on the fifth column of the first staff line (an 8th), on the top line: the
+/// first drop makes the column a chord, every later one replaces the note it left, so the slot
+/// keeps its size and its bars while every step of the chain runs in full.
 void DropChain(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -101,7 +103,7 @@ void DropChain(benchmark::State &state)
     TranscriptionSaveQueue saver;
     QImage window(SlotListWidth, WindowHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        const DropOutcome outcome = dropTranscriptionObject(slot, QStringLiteral("Quarter Note"), at, SlotListWidth);
+        const DropOutcome outcome = dropTranscriptionObject(slot, QStringLiteral("8th Note"), at, SlotListWidth);
         benchmark::DoNotOptimize(outcome);
         saver.save(riff, slot);
         QPainter painter(&window);
@@ -122,12 +124,41 @@ void DropOnly(benchmark::State &state)
     const QPoint at(geometry.lineStartX.at(0) + 4 * StaffLayout::ColumnWidth,
                     geometry.rowZeroY.at(0) - 18 * geometry.lineSpacing / 2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(dropTranscriptionObject(*slot, QStringLiteral("Quarter Note"), at, SlotListWidth));
+        benchmark::DoNotOptimize(dropTranscriptionObject(*slot, QStringLiteral("8th Note"), at, SlotListWidth));
+    state.counters["elements"] = double(slot->TranscriptionItem.size());
+}
+
+/// Handing the slot's file to the writer alone: the document made on the caller's thread.
+void SaveOnly(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    SongRiff riff;
+    riff.SongRiffFolder = folder.path();
+    riff.Slot << musicSlot(int(state.range(0)));
+    TranscriptionSaveQueue saver;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(saver.save(riff, *riff.Slot.first()));
+    saver.waitUntilWritten();
+    state.counters["elements"] = double(riff.Slot.first()->TranscriptionItem.size());
+}
+
+/// The paint of the window-sized area alone.
+void PaintOnly(benchmark::State &state)
+{
+    RiffSlotPtr slot = musicSlot(int(state.range(0)));
+    QImage window(SlotListWidth, WindowHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&window);
+        PainterCanvas canvas(painter, SlotListWidth);
+        benchmark::DoNotOptimize(PaintTranscription(canvas, pictures(), *slot, TranscriptionPaintOptions{}).height);
+    }
     state.counters["elements"] = double(slot->TranscriptionItem.size());
 }
 
 } // namespace
 
+BENCHMARK(SaveOnly)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintOnly)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DropChain)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DropOnly)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 

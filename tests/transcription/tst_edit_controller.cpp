@@ -266,6 +266,17 @@ private slots:
         QVERIFY(f.w().state().PaletteMenusState);
     }
 
+    void menuShortcuts()
+    {
+        Fixture f;
+        const QList<std::pair<const char *, const char *>> items{
+            {"TranscriptionPaletteMenu1", "Ctrl+Alt+1"},   {"TranscriptionPaletteMenu2", "Ctrl+Alt+2"},
+            {"TranscriptionPaletteMenu3", "Ctrl+Alt+3"},   {"TranscriptionPaletteMenu4", "Ctrl+Alt+4"},
+            {"TranscriptionPalettePreviousMenu", "Ctrl+["}, {"TranscriptionPaletteNextMenu", "Ctrl+]"}};
+        for (const auto &[item, keys] : items)
+            QCOMPARE(f.w().menuBar1().item(QLatin1String(item))->shortcut(), QKeySequence(QLatin1String(keys)));
+    }
+
     void menuWithoutEditedSlot()
     {
         Fixture f;

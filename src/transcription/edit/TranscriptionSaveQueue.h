@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -14,8 +16,9 @@ struct RiffSlot;
 struct SongRiff;
 
 /// Writes transcription files away from the event loop, so that an edit is painted without waiting
-/// for the disk. The document is made from the slot at once, on the caller's thread; the writes
-/// follow in the order they were asked for, each whole through QSaveFile. A write still waiting
+/// for the disk. The slot's settings and elements are copied at once (without their pictures); the
+/// document is made from the copy and written on the queue's thread, in the order the saves were
+/// asked for, each file whole through QSaveFile. A write still waiting
 /// when a newer one for the same file comes is replaced by it, so the file always ends with the
 /// latest content.
 class TranscriptionSaveQueue {
@@ -40,7 +43,7 @@ public:
 private:
     struct Write {
         QString file;
-        QByteArray bytes;
+        std::shared_ptr<const RiffSlot> slot; ///< what is stored of the slot when the save was asked
     };
     void run();
 
