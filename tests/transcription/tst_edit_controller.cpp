@@ -477,20 +477,22 @@ private slots:
         e.TranscriptionKeyButton_Action(0);
         f.fakes.popupMenu.pick(3); // 3 beats
         e.TranscriptionTimeSigNumeratorButton_Action(0);
+        // In G major the first column stands one accidental further right.
+        const auto gx = [](int column) { return columnX(column) + 12; };
         const QList<std::pair<int, int>> notes{{3, 10}, {3, 12}, {3, 14}, {4, 15}, {4, 16}, {4, 17}, {4, 16},
                                                 {2, 14}, {9, 18}, {5, 12}, {5, 13}, {5, 14}, {5, 15}, {2, 11}};
         for (const auto &[cell, row] : notes)
-            f.dragFromPalette(cell, QPoint(columnX(36), rowY(row)));
-        f.dragFromPalette(3, QPoint(columnX(0), rowY(14))); // a chord
+            f.dragFromPalette(cell, QPoint(gx(36), rowY(row)));
+        f.dragFromPalette(3, QPoint(gx(0), rowY(14))); // a chord
         e.TranscriptionPaletteBankDownButton_Action(0);
         f.settle();
-        f.dragFromPalette(6, QPoint(columnX(2), rowY(12))); // a sharp
+        f.dragFromPalette(6, QPoint(gx(2), rowY(12))); // a sharp
         e.TranscriptionPaletteBankUpButton_Action(0);
         f.settle();
-        Canvas *c = f.cell(1);
+        Canvas *c = f.cell(9);
         f.pointAt(c->geometry().center());
         QTest::mousePress(c, Qt::LeftButton, {}, QPoint(5, 5));
-        f.pointAt(QPoint(columnX(4), rowY(14)));
+        f.pointAt(QPoint(gx(4), 60)); // a rest over the third column
         e.DragTimer_Action();
         QVERIFY(f.w().grab().save(shot));
         QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(5, 5));
