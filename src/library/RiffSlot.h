@@ -43,6 +43,9 @@ struct RiffSlot {
     int dragIconY = 0;
     QString dragObjectType;
     int dragObjectFormerColumn = 0;
+    /// While above 0, the slot keeps at least this many staff lines: an element picked up from the
+    /// last staff line leaves it standing until the drop, so the staff under the mouse stays put.
+    int dragStaffCount = 0;
     /// The beam groups of the last automatic beaming, then the groups of chords of large notes;
     /// never stored in a file. Replaced as a whole each time a standard-notation slot is grouped.
     QList<std::shared_ptr<TranscriptionBeamGroup>> BeamedNotes;

@@ -23,6 +23,7 @@
 #include "slots/SlotCanvasButton.h"
 #include "transcription/layout/StaffLayout.h"
 #include "transcription/render/EditingStripDrawing.h"
+#include "transcription/edit/TranscriptionEditController.h"
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionPainter.h"
 
@@ -251,22 +252,29 @@ int transcriptionBandHeight(const RiffSlot &slot, int width)
 
 } // namespace
 
-void RiffPageController::placeEditingStrip(int index, int stripTop)
+void RiffPageController::placeEditingStrip(int index, int stripTop, bool shown)
 {
     SlotControls &sc = mWindow.slotControls();
     const EditingStripLayout strip = editingStripLayout(stripTop);
-    setGeometryIfChanged(sc.TranscriptionNumberOfLinesButton(index), strip.numberOfLines);
-    setGeometryIfChanged(sc.TranscriptionClefButton(index), strip.clef);
-    setGeometryIfChanged(sc.TranscriptionKeyButton(index), strip.key);
-    setGeometryIfChanged(sc.TranscriptionTimeSigNumeratorButton(index), strip.numerator);
-    setGeometryIfChanged(sc.TranscriptionTimeSigDenominatorButton(index), strip.denominator);
-    setGeometryIfChanged(sc.TranscriptionBarControlButton(index), strip.bar);
-    setGeometryIfChanged(sc.TranscriptionBeamControlButton(index), strip.beam);
-    setGeometryIfChanged(sc.TranscriptionBeatControlButton(index), strip.beat);
-    setGeometryIfChanged(sc.TranscriptionPaletteBankUpButton(index), strip.bankUp);
+    const auto place = [shown](QWidget *control, const QRect &rect) {
+        if (!control)
+            return;
+        if (shown)
+            setGeometryIfChanged(control, rect);
+        control->setVisible(shown);
+    };
+    place(sc.TranscriptionNumberOfLinesButton(index), strip.numberOfLines);
+    place(sc.TranscriptionClefButton(index), strip.clef);
+    place(sc.TranscriptionKeyButton(index), strip.key);
+    place(sc.TranscriptionTimeSigNumeratorButton(index), strip.numerator);
+    place(sc.TranscriptionTimeSigDenominatorButton(index), strip.denominator);
+    place(sc.TranscriptionBarControlButton(index), strip.bar);
+    place(sc.TranscriptionBeamControlButton(index), strip.beam);
+    place(sc.TranscriptionBeatControlButton(index), strip.beat);
+    place(sc.TranscriptionPaletteBankUpButton(index), strip.bankUp);
     for (std::size_t k = 0; k < strip.paletteCells.size(); ++k)
-        setGeometryIfChanged(sc.TranscriptionPaletteButton[k](index), strip.paletteCells[k]);
-    setGeometryIfChanged(sc.TranscriptionPaletteBankDownButton(index), strip.bankDown);
+        place(sc.TranscriptionPaletteButton[k](index), strip.paletteCells[k]);
+    place(sc.TranscriptionPaletteBankDownButton(index), strip.bankDown);
 }
 
 QList<int> RiffPageController::layoutSignature() const
@@ -414,8 +422,7 @@ void RiffPageController::LayoutSlotControls()
                 edit->show();
             }
             placeMovesFor(staff, true);
-            if (slot.IsBeingEdited)
-                placeEditingStrip(i, top + staff);
+            placeEditingStrip(i, top + staff, slot.IsBeingEdited);
         } else if (isType(slot, "LinkedFile")) {
             const bool inFolder = !riff->SongRiffFolder.isEmpty();
             if (auto *remove = sc.SlotRemoveButton(i)) {
@@ -498,6 +505,9 @@ void RiffPageController::SlotList_Paint(QPainter &g)
                     options.removeButtonPicture = remove->theDisplayPicture;
                 if (auto *edit = sc.SlotEditButton(i))
                     options.editButtonPicture = edit->theDisplayPicture;
+                TranscriptionEditController &editing = mWindow.transcriptionEdit();
+                options.stripButtons = editing.editingStripButtons(i);
+                options.drawDropTarget = editing.dropTargetPainter(i, top);
                 PaintTranscription(canvasPainter, mWindow.pictures(), slot, options);
                 moves();
             } else if (isType(slot, "LinkedFile")) {

@@ -2,6 +2,7 @@
 
 #include "library/RiffSlot.h"
 #include "riffpage/LinkedFileInfo.h"
+#include "transcription/render/EditingStripDrawing.h"
 
 #include <QHash>
 #include <QList>
@@ -107,8 +108,9 @@ private:
 
     /// What the placed widgets depend on; a paint that sees another value asks for a layout.
     QList<int> layoutSignature() const;
-    /// Places the 22 controls of transcription slot `index`'s editing strip, whose top is `stripTop`.
-    void placeEditingStrip(int index, int stripTop);
+    /// Places the 22 controls of transcription slot `index`'s editing strip, whose top is
+    /// `stripTop`, and shows them while the slot is in edit mode.
+    void placeEditingStrip(int index, int stripTop, bool shown);
 
     Window1 &mWindow;
     bool mLayoutPending = false;

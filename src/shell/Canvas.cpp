@@ -50,4 +50,12 @@ void Canvas::mouseReleaseEvent(QMouseEvent *event)
         mMouseUp(at.x(), at.y());
 }
 
+void Canvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!mMouseClaimed || !mMouseDrag)
+        return;
+    const QPoint at = event->position().toPoint();
+    mMouseDrag(at.x(), at.y());
+}
+
 } // namespace lumicord

@@ -18,6 +18,8 @@ public:
     using MouseDownHandler = std::function<bool(int x, int y)>;
     /// Answers the release at (x, y) of a claimed press.
     using MouseUpHandler = std::function<void(int x, int y)>;
+    /// Answers a move of the mouse while a claimed press is held.
+    using MouseDragHandler = std::function<void(int x, int y)>;
 
     explicit Canvas(QWidget *parent = nullptr);
 
@@ -29,6 +31,7 @@ public:
     void setPaintHandler(PaintHandler handler) { mPaint = std::move(handler); }
     void setMouseDownHandler(MouseDownHandler handler) { mMouseDown = std::move(handler); }
     void setMouseUpHandler(MouseUpHandler handler) { mMouseUp = std::move(handler); }
+    void setMouseDragHandler(MouseDragHandler handler) { mMouseDrag = std::move(handler); }
     /// True while the press being answered asks for a contextual menu (the right button, or the
     /// left one with Ctrl held).
     bool IsContextualClick() const { return mContextualClick; }
@@ -37,6 +40,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
     /// Draws the control's own content over the backdrop; by default the paint handler's.
     virtual void Event_Paint(QPainter &g);
@@ -46,6 +50,7 @@ private:
     PaintHandler mPaint;
     MouseDownHandler mMouseDown;
     MouseUpHandler mMouseUp;
+    MouseDragHandler mMouseDrag;
     bool mMouseClaimed = false;
     bool mContextualClick = false;
 };

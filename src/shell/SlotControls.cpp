@@ -327,6 +327,8 @@ void SlotControls::makePaletteCell(int cell)
         if (i >= 0)
             (edit.*up)(i, x, y);
     });
+    // A drag from the cell follows the mouse as it moves, not only at the drag timer's ticks.
+    canvas->setMouseDragHandler([&edit](int, int) { edit.DragMouseMoved(); });
 }
 
 void SlotControls::makePreviewPlayer(QWidget *collage)

@@ -288,6 +288,7 @@ void Window1::createControls()
     c.SlotList->setPaintHandler([this](QPainter &g) { riffPage().SlotList_Paint(g); });
     c.SlotList->setMouseDownHandler([this](int x, int y) { return transcriptionEdit().SlotList_MouseDown(x, y); });
     c.SlotList->setMouseUpHandler([this](int x, int y) { transcriptionEdit().SlotList_MouseUp(x, y); });
+    c.SlotList->setMouseDragHandler([this](int, int) { transcriptionEdit().DragMouseMoved(); });
     mSlotControls->createPrototypes(c.SlotList);
 
     c.RefreshEditFieldsTimer = addTimer("RefreshEditFieldsTimer", 1, false,

@@ -104,8 +104,9 @@ int GetNumberOfColumnsOnSecondStaffLine(const RiffSlot &slot, int width)
 int GetNumberOfStaffsToDraw(const RiffSlot &slot, int width)
 {
     const int last = std::max(0, getLastColumnInTranscription(slot));
-    return GetStaffNumberOfTranscriptionElement(last, GetNumberOfColumnsOnFirstStaffLine(slot, width),
-                                                GetNumberOfColumnsOnSecondStaffLine(slot, width));
+    const int needed = GetStaffNumberOfTranscriptionElement(last, GetNumberOfColumnsOnFirstStaffLine(slot, width),
+                                                            GetNumberOfColumnsOnSecondStaffLine(slot, width));
+    return std::max(needed, slot.dragStaffCount);
 }
 
 int GetStaffNumberOfTranscriptionElement(int column, int firstLineCount, int laterLineCount)

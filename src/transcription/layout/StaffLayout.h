@@ -71,7 +71,7 @@ int GetNumberOfColumnsOnFirstStaffLine(const RiffSlot &slot, int width);
 int GetNumberOfColumnsOnSecondStaffLine(const RiffSlot &slot, int width);
 
 /// The number of staff lines the slot needs at this width: the staff line of its last column on the
-/// grid, and 1 when it has none.
+/// grid, and 1 when it has none; never fewer than the slot's dragStaffCount.
 int GetNumberOfStaffsToDraw(const RiffSlot &slot, int width);
 
 /// The staff line (from 1) on which the column lies, given the two column counts; a count below 0

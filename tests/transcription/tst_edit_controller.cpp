@@ -1,0 +1,521 @@
+// Transcription editing in the main window on fake ports: palette cells and banks with the
+// Transcription menu, the setting controls' menus with the file written or not, and drags from the
+// palette and on the staff driven by injected pointer positions, with the drop highlight.
+
+#include "../shell/ShellFixture.h"
+
+#include "library/SongRiff.h"
+#include "riffpage/RiffHeaderPainter.h"
+#include "riffpage/RiffPageController.h"
+#include "shell/Canvas.h"
+#include "shell/CanvasInvisibleButton.h"
+#include "shell/MenuBar1.h"
+#include "shell/SlotControls.h"
+#include "transcription/edit/TranscriptionEditController.h"
+#include "transcription/layout/StaffLayout.h"
+#include "transcription/model/TranscriptionFile.h"
+#include "transcription/model/TranscriptionObject.h"
+#include "transcription/render/ElementPictures.h"
+#include "transcription/render/ToolPaletteTable.h"
+
+#include "TestMain.h"
+
+#include <QAction>
+#include <cmath>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace lumicord;
+
+namespace {
+
+struct Fixture : test::ShellFixture {
+    Fixture()
+    {
+        addRiffPagePictures(pictures);
+        installTranscriptionPictures(pictures);
+        w().show();
+        const QSize frameExtra = w().size() - w().centralWidget()->size();
+        w().resize(QSize(1242, 843) + frameExtra);
+        riff->Name = QStringLiteral("Blues in E");
+        riff->SongRiffFolder = folder.path();
+    }
+    ~Fixture() { setTranscriptionIconChooser({}); }
+
+    // Opens the riff with transcription slots (4/4, treble clef, C), the first `edited` in edit mode.
+    void open(int count = 1, int edited = 1)
+    {
+        w().slotControls().CloseControlArraysOnStartup();
+        for (int i = 0; i < count; ++i) {
+            auto slot = std::make_shared<RiffSlot>();
+            slot->Type = QStringLiteral("Transcription");
+            slot->Height = 160;
+            slot->TranscriptionLineCount = 5;
+            slot->TranscriptionClef = 1;
+            slot->TranscriptionTimeSignatureUpper = 4;
+            slot->TranscriptionTimeSignatureLower = 4;
+            slot->TranscriptionKey = 1;
+            slot->IsBeingEdited = i < edited;
+            riff->Slot.append(slot);
+            w().slotControls().CreateControlsForNewSlot();
+        }
+        w().state().SelectedSongRiff = riff;
+        for (int i = 0; i < count; ++i)
+            edit().SetTranscriptionControlsEnabledState(i);
+        w().state().ActiveTranscriptionPalletNumber = 1;
+        edit().SetupTranscriptionPaletteMenus();
+        settle();
+    }
+    // Paints and lays out the page until the strip's buttons stand where the paint drew them.
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            w().riffPage().LayoutSlotControls();
+            page();
+            QCoreApplication::processEvents();
+        }
+    }
+    TranscriptionEditController &edit() { return w().transcriptionEdit(); }
+    RiffSlot &slot(int i = 0) { return *riff->Slot[i]; }
+    Canvas *slotList() { return w().controls().SlotList; }
+    QImage page() { return slotList()->grab().toImage(); }
+    // Puts the mouse over the slot list's point.
+    void pointAt(QPoint inSlotList) { fakes.pointer.setGlobalPosition(slotList()->mapToGlobal(inSlotList)); }
+    Canvas *cell(int k, int slotIndex = 0)
+    {
+        return w().slotControls().TranscriptionPaletteButton[std::size_t(k - 1)](slotIndex);
+    }
+    QStringList elements(int i = 0)
+    {
+        QStringList items;
+        for (const TranscriptionObjectPtr &e : slot(i).TranscriptionItem)
+            items << QStringLiteral("%1 %2/%3").arg(e->objectType).arg(e->Column).arg(e->Row);
+        return items;
+    }
+    QString file(int i = 0) const { return folder.filePath(transcriptionFileName(i)); }
+    int written()
+    {
+        edit().saveQueue().waitUntilWritten();
+        return edit().saveQueue().writtenCount();
+    }
+    // What the slot's file holds, as element descriptions.
+    QStringList fileElements(int i = 0)
+    {
+        edit().saveQueue().waitUntilWritten();
+        RiffSlot read;
+        ReadTranscriptionFile(file(i), read);
+        QStringList items;
+        for (const TranscriptionObjectPtr &e : read.TranscriptionItem)
+            items << QStringLiteral("%1 %2/%3").arg(e->objectType).arg(e->Column).arg(e->Row);
+        return items;
+    }
+    // Drags cell k of slot 0's palette to the point of the slot list and releases it there.
+    void dragFromPalette(int k, QPoint to)
+    {
+        Canvas *c = cell(k);
+        pointAt(c->geometry().center());
+        QTest::mousePress(c, Qt::LeftButton, {}, QPoint(5, 5));
+        pointAt(to);
+        edit().DragTimer_Action();
+        QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+
+    QTemporaryDir folder;
+    SongRiffPtr riff = std::make_shared<SongRiff>();
+};
+
+// Standard notation in C with 4/4, slot 0 at the top of the page: column c's x on the first staff
+// line, and the y of a row.
+constexpr int FirstColumnX = 154;
+int columnX(int column)
+{
+    return FirstColumnX + StaffLayout::ColumnWidth * column;
+}
+// The middle of a row's band: the rows divide the band from y 7 to y 194 into 31 equal parts.
+int rowY(int row)
+{
+    return 194 - int(std::lround(row * 187 / 31.0));
+}
+// Where the row's notes are drawn.
+int drawnRowY(int row)
+{
+    return 190 - row * 6;
+}
+
+bool hasRedNear(const QImage &image, QPoint at, int radius)
+{
+    for (int y = at.y() - radius; y <= at.y() + radius; ++y)
+        for (int x = at.x() - radius; x <= at.x() + radius; ++x)
+            if (image.valid(x, y) && QColor(image.pixel(x, y)) == QColor(0xFF, 0, 0))
+                return true;
+    return false;
+}
+
+} // namespace
+
+class EditControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every notation, bank and cell, as pressing the cell starts its drag.
+    void paletteTable()
+    {
+        QFile golden(QStringLiteral(TRANSCRIPTION_FIXTURES "/palette_table.txt"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        const QStringList expected = QString::fromUtf8(golden.readAll()).split('\n', Qt::SkipEmptyParts);
+        Fixture f;
+        f.open();
+        QStringList pressed;
+        for (bool standard : {true, false}) {
+            f.slot().TranscriptionClef = standard ? 1 : 0;
+            for (int bank = 0; bank < 4; ++bank) {
+                f.slot().DisplayedTranscriptionToolPaletteNumber = bank;
+                for (int k = 1; k <= 12; ++k) {
+                    // Above the staff: the release drops nothing.
+                    f.pointAt(QPoint(300, 5));
+                    QTest::mousePress(f.cell(k), Qt::LeftButton, {}, QPoint(30, 20));
+                    const RiffSlot &s = f.slot();
+                    QVERIFY(s.IsDraggingIcon);
+                    QCOMPARE(QPoint(s.dragIconX, s.dragIconY), QPoint(300, 5));
+                    QVERIFY(!s.dragIcon.isNull());
+                    const QString picture = toolPaletteEntry(standard, bank, k)->dragPicture;
+                    QCOMPARE(s.dragIcon, f.pictures.picture(picture));
+                    pressed << QStringLiteral("%1 %2 %3: %4; %5; %6, %7")
+                                   .arg(standard ? "standard" : "tablature")
+                                   .arg(bank)
+                                   .arg(k)
+                                   .arg(s.dragObjectType, picture)
+                                   .arg(s.dragIconXOffset)
+                                   .arg(s.dragIconYOffset);
+                    QTest::mouseRelease(f.cell(k), Qt::LeftButton, {}, QPoint(30, 20));
+                    QVERIFY(!s.IsDraggingIcon);
+                }
+            }
+        }
+        QCOMPARE(pressed, expected);
+        QVERIFY(f.slot().TranscriptionItem.isEmpty());
+    }
+
+    void paletteCellPlaces()
+    {
+        Fixture f;
+        f.open();
+        for (int k = 1; k <= 12; ++k) {
+            const QRect placed = f.cell(k)->geometry();
+            QCOMPARE(placed.size(), QSize(36, 22));
+            QCOMPARE(placed.left() + 283, 760 + 37 * (k - 1));
+            QVERIFY(f.cell(k)->isVisible());
+            // On the editing strip, 5 pixels below its top.
+            QCOMPARE(placed.top(), f.slot().Height - 32 + 5);
+        }
+    }
+
+    void bankButtons()
+    {
+        Fixture f;
+        f.open(2, 2);
+        TranscriptionEditController &e = f.edit();
+        for (int i = 0; i < 5; ++i)
+            e.TranscriptionPaletteBankDownButton_Action(0);
+        QCOMPARE(f.slot(0).DisplayedTranscriptionToolPaletteNumber, 3);
+        QCOMPARE(f.slot(1).DisplayedTranscriptionToolPaletteNumber, 0);
+        QCOMPARE(f.w().state().ActiveTranscriptionPalletNumber, 4);
+        QVERIFY(f.w().menuBar1().item("TranscriptionPaletteMenu4")->isChecked());
+        for (int i = 0; i < 5; ++i)
+            e.TranscriptionPaletteBankUpButton_Action(0);
+        QCOMPARE(f.slot(0).DisplayedTranscriptionToolPaletteNumber, 0);
+        QCOMPARE(f.w().state().ActiveTranscriptionPalletNumber, 1);
+
+        // Two clicks on slot 0's next-bank button, then Next: both slots show bank 3.
+        e.TranscriptionPaletteBankDownButton_Action(0);
+        e.TranscriptionPaletteBankDownButton_Action(0);
+        QVERIFY(f.w().menuBar1().item("TranscriptionPaletteMenu3")->isChecked());
+        f.w().menuBar1().item("TranscriptionPaletteNextMenu")->trigger();
+        QCOMPARE(f.slot(0).DisplayedTranscriptionToolPaletteNumber, 3);
+        QCOMPARE(f.slot(1).DisplayedTranscriptionToolPaletteNumber, 3);
+    }
+
+    void menuWraps_data()
+    {
+        QTest::addColumn<int>("active");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("palette");
+        QTest::newRow("next at 4") << 4 << "TranscriptionPaletteNextMenu" << 1;
+        QTest::newRow("previous at 1") << 1 << "TranscriptionPalettePreviousMenu" << 4;
+        QTest::newRow("next at 2") << 2 << "TranscriptionPaletteNextMenu" << 3;
+        QTest::newRow("palette 2") << 4 << "TranscriptionPaletteMenu2" << 2;
+    }
+    void menuWraps()
+    {
+        QFETCH(int, active);
+        QFETCH(QString, item);
+        QFETCH(int, palette);
+        Fixture f;
+        f.open(3, 2);
+        f.slot(2).DisplayedTranscriptionToolPaletteNumber = 1;
+        f.w().state().ActiveTranscriptionPalletNumber = active;
+        f.w().menuBar1().item(item)->trigger();
+        QCOMPARE(f.w().state().ActiveTranscriptionPalletNumber, palette);
+        QCOMPARE(f.slot(0).DisplayedTranscriptionToolPaletteNumber, palette - 1);
+        QCOMPARE(f.slot(1).DisplayedTranscriptionToolPaletteNumber, palette - 1);
+        QCOMPARE(f.slot(2).DisplayedTranscriptionToolPaletteNumber, 1); // not in edit mode
+        for (int k = 1; k <= 4; ++k)
+            QCOMPARE(f.w().menuBar1().item(QStringLiteral("TranscriptionPaletteMenu%1").arg(k))->isChecked(),
+                     k == palette);
+        QVERIFY(f.w().state().PaletteMenusState);
+    }
+
+    void menuShortcuts()
+    {
+        Fixture f;
+        const QList<std::pair<const char *, const char *>> items{
+            {"TranscriptionPaletteMenu1", "Ctrl+Alt+1"},   {"TranscriptionPaletteMenu2", "Ctrl+Alt+2"},
+            {"TranscriptionPaletteMenu3", "Ctrl+Alt+3"},   {"TranscriptionPaletteMenu4", "Ctrl+Alt+4"},
+            {"TranscriptionPalettePreviousMenu", "Ctrl+["}, {"TranscriptionPaletteNextMenu", "Ctrl+]"}};
+        for (const auto &[item, keys] : items)
+            QCOMPARE(f.w().menuBar1().item(QLatin1String(item))->shortcut(), QKeySequence(QLatin1String(keys)));
+    }
+
+    void menuWithoutEditedSlot()
+    {
+        Fixture f;
+        f.open(1, 0);
+        f.w().state().ActiveTranscriptionPalletNumber = 3;
+        f.edit().SetupTranscriptionPaletteMenus();
+        QVERIFY(f.w().menuBar1().item("TranscriptionPaletteMenu1")->isChecked());
+        QVERIFY(!f.w().menuBar1().item("TranscriptionPaletteMenu3")->isChecked());
+        QVERIFY(!f.w().state().PaletteMenusState);
+        QVERIFY(!f.w().state().TranscriptionPaletteNextMenuState);
+        QVERIFY(!f.w().menuBar1().item("TranscriptionPaletteNextMenu")->isEnabled());
+    }
+
+    // Each setting action: a dismissed menu writes nothing, a choice (the marked one too) writes.
+    void settingSequences()
+    {
+        Fixture f;
+        f.open();
+        TranscriptionEditController &e = f.edit();
+        f.w().state().SlotNumberBeingEdited = -1;
+        f.fakes.popupMenu.dismiss();
+        e.TranscriptionKeyButton_Action(0);
+        QCOMPARE(f.w().state().SlotNumberBeingEdited, 0);
+        QCOMPARE(f.written(), 0);
+        QVERIFY(!QFile::exists(f.file()));
+
+        f.fakes.popupMenu.pick(2); // D major
+        e.TranscriptionKeyButton_Action(0);
+        QCOMPARE(f.slot().TranscriptionKey, 3);
+        QCOMPARE(f.written(), 1);
+        QVERIFY(QFile::exists(f.file()));
+
+        f.fakes.popupMenu.pick(2); // the marked item again
+        e.TranscriptionKeyButton_Action(0);
+        QCOMPARE(f.written(), 2);
+
+        f.fakes.popupMenu.pick(3); // 3 beats
+        e.TranscriptionTimeSigNumeratorButton_Action(0);
+        f.fakes.popupMenu.dismiss();
+        e.TranscriptionTimeSigDenominatorButton_Action(0);
+        QCOMPARE(f.written(), 3);
+        f.fakes.popupMenu.pick(3); // 8
+        e.TranscriptionTimeSigDenominatorButton_Action(0);
+        QCOMPARE(f.slot().TranscriptionTimeSignatureUpper, 3);
+        QCOMPARE(f.slot().TranscriptionTimeSignatureLower, 8);
+        QCOMPARE(f.written(), 4);
+        RiffSlot read;
+        ReadTranscriptionFile(f.file(), read);
+        QCOMPARE(read.TranscriptionKey, 3);
+        QCOMPARE(read.TranscriptionTimeSignatureLower, 8);
+
+        const QList<PopupMenuRequest> &menus = f.fakes.popupMenu.requests();
+        QCOMPARE(menus.size(), 6);
+        QCOMPARE(menus.at(0).items.size(), 15);
+        QCOMPARE(menus.at(3).items.size(), 17);
+        QCOMPARE(menus.at(4).items.size(), 5);
+    }
+
+    void clefToTablature()
+    {
+        Fixture f;
+        f.open();
+        f.slot().TranscriptionItem << std::make_shared<TranscriptionObject>();
+        SlotControls &sc = f.w().slotControls();
+        QVERIFY(!sc.TranscriptionNumberOfLinesButton(0)->isEnabled());
+        QVERIFY(sc.TranscriptionKeyButton(0)->isEnabled());
+        f.fakes.popupMenu.pick(2);
+        f.edit().TranscriptionClefButton_Action(0);
+        QCOMPARE(f.slot().TranscriptionClef, 0);
+        QCOMPARE(f.slot().TranscriptionLineCount, 6);
+        QVERIFY(f.slot().TranscriptionItem.isEmpty());
+        QVERIFY(sc.TranscriptionNumberOfLinesButton(0)->isEnabled());
+        for (const auto *array : {&sc.TranscriptionKeyButton, &sc.TranscriptionTimeSigNumeratorButton,
+                                  &sc.TranscriptionTimeSigDenominatorButton, &sc.TranscriptionBarControlButton,
+                                  &sc.TranscriptionBeamControlButton, &sc.TranscriptionBeatControlButton})
+            QVERIFY(!(*array)(0)->isEnabled());
+        QVERIFY(f.w().state().ASCIITabExportMenuState);
+        QCOMPARE(f.written(), 1);
+
+        f.fakes.popupMenu.pick(0); // 4 lines
+        f.edit().TranscriptionNumberOfLinesButton_Action(0);
+        QCOMPARE(f.slot().TranscriptionLineCount, 4);
+        QCOMPARE(f.written(), 2);
+    }
+
+    // Whole notes dragged from the palette onto the staff: each lands at the column and row under
+    // the mouse, and the bar lines follow.
+    void dragFromPaletteToStaff()
+    {
+        Fixture f;
+        f.open();
+        f.dragFromPalette(1, QPoint(columnX(0), rowY(10)));
+        QCOMPARE(f.elements(), QStringList({"Whole Note 0/10", "Bar Line 2/18"}));
+        QVERIFY(!f.slot().IsDraggingIcon);
+        QVERIFY(!f.w().controls().DragTimer->isActive());
+        f.dragFromPalette(1, QPoint(columnX(6), rowY(14))); // past the end
+        QCOMPARE(f.elements(), QStringList({"Whole Note 0/10", "Whole Note 4/14", "Bar Line 2/18", "Bar Line 6/18"}));
+        // Between the first note and its bar line: the bar lines are placed again around it.
+        f.dragFromPalette(1, QPoint(columnX(1), rowY(12)));
+        QCOMPARE(f.elements(), QStringList({"Whole Note 0/10", "Whole Note 8/14", "Whole Note 4/12", "Bar Line 2/18",
+                                            "Bar Line 6/18", "Bar Line 10/18"}));
+        QCOMPARE(f.fileElements(), f.elements());
+
+        // A rest released away from the staff changes nothing.
+        const QStringList before = f.elements();
+        f.dragFromPalette(7, QPoint(5, 5));
+        QCOMPARE(f.elements(), before);
+    }
+
+    // Mid-drag, the element a release would hit is painted as a red silhouette.
+    void dropHighlight()
+    {
+        Fixture f;
+        f.open();
+        f.dragFromPalette(1, QPoint(columnX(0), rowY(10)));
+        const QPoint head(columnX(0), drawnRowY(10));
+        QVERIFY(!hasRedNear(f.page(), head, 3));
+
+        // A whole rest over the column, well above the note: the column's note is the target.
+        Canvas *rest = f.cell(7);
+        f.pointAt(rest->geometry().center());
+        QTest::mousePress(rest, Qt::LeftButton, {}, QPoint(5, 5));
+        f.pointAt(QPoint(columnX(0), 50));
+        f.edit().DragTimer_Action();
+        QVERIFY(hasRedNear(f.page(), head, 3));
+        // Over a gap nothing is highlighted.
+        f.pointAt(QPoint(columnX(1), 50));
+        f.edit().DragMouseMoved();
+        QVERIFY(!hasRedNear(f.page(), head, 3));
+        QTest::mouseRelease(rest, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(f.elements(), QStringList({"Whole Note 0/10", "Whole Rest 4/18", "Bar Line 2/18", "Bar Line 6/18"}));
+    }
+
+    // An element picked up from the staff and released away from it is deleted; the column it left
+    // is closed, in the file too.
+    void dragOffTheStaffDeletes()
+    {
+        Fixture f;
+        f.open();
+        f.slot().TranscriptionBarSetting = 1;
+        f.dragFromPalette(3, QPoint(columnX(0), rowY(10)));
+        f.dragFromPalette(3, QPoint(columnX(2), rowY(12)));
+        QCOMPARE(f.elements(), QStringList({"Quarter Note 0/10", "Quarter Note 2/12"}));
+        f.pointAt(QPoint(columnX(0), rowY(10)));
+        QTest::mousePress(f.slotList(), Qt::LeftButton, {}, QPoint(columnX(0), rowY(10)));
+        QVERIFY(f.slot().IsDraggingIcon);
+        QCOMPARE(f.elements(), QStringList({"Quarter Note 2/12"}));
+        f.pointAt(QPoint(5, 5));
+        f.edit().DragTimer_Action();
+        QTest::mouseRelease(f.slotList(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(f.elements(), QStringList({"Quarter Note 0/12"}));
+        QCOMPARE(f.fileElements(), QStringList({"Quarter Note 0/12"}));
+    }
+
+    // A picked-up element keeps its staff line standing until the drop.
+    void pickUpKeepsTheStaffLines()
+    {
+        Fixture f;
+        f.open();
+        f.slot().TranscriptionBarSetting = 1;
+        const int width = f.slotList()->width();
+        const int first = GetNumberOfColumnsOnFirstStaffLine(f.slot(), width);
+        const int column = first % 2 == 0 ? first + 2 : first + 1; // first column of line 2
+        for (int c = 0; c <= column; c += 2) {
+            auto e = std::make_shared<TranscriptionObject>();
+            e->objectType = QStringLiteral("Quarter Note");
+            e->Column = c;
+            e->Row = 10;
+            e->setIconFromType(f.slot());
+            f.slot().TranscriptionItem << e;
+        }
+        QCOMPARE(GetNumberOfStaffsToDraw(f.slot(), width), 2);
+        f.settle();
+        const int localX = FirstColumnX - 36 + StaffLayout::ColumnWidth * (column - first - 1);
+        const QPoint at(localX, rowY(10) + 170);
+        f.pointAt(at);
+        QTest::mousePress(f.slotList(), Qt::LeftButton, {}, at);
+        QVERIFY(f.slot().IsDraggingIcon);
+        QCOMPARE(GetNumberOfStaffsToDraw(f.slot(), width), 2);
+        // Dropped back on the same place of the kept line.
+        f.edit().DragTimer_Action();
+        QTest::mouseRelease(f.slotList(), Qt::LeftButton, {}, at);
+        QCOMPARE(f.slot().TranscriptionItem.last()->Column, column);
+        QCOMPARE(GetNumberOfStaffsToDraw(f.slot(), width), 2);
+    }
+
+    // A transcription written by dragging from the palettes, saved mid-drag as a picture for a
+    // person to look at when LUMICORD_EDIT_SHOT names a PNG file.
+    void screenshot()
+    {
+        const QString shot = qEnvironmentVariable("LUMICORD_EDIT_SHOT");
+        if (shot.isEmpty())
+            QSKIP("LUMICORD_EDIT_SHOT names no file");
+        Fixture f;
+        f.open();
+        TranscriptionEditController &e = f.edit();
+        f.fakes.popupMenu.pick(1); // G major
+        e.TranscriptionKeyButton_Action(0);
+        f.fakes.popupMenu.pick(3); // 3 beats
+        e.TranscriptionTimeSigNumeratorButton_Action(0);
+        // In G major the first column stands one accidental further right.
+        const auto gx = [](int column) { return columnX(column) + 12; };
+        const QList<std::pair<int, int>> notes{{3, 10}, {3, 12}, {3, 14}, {4, 15}, {4, 16}, {4, 17}, {4, 16},
+                                                {2, 14}, {9, 18}, {5, 12}, {5, 13}, {5, 14}, {5, 15}, {2, 11}};
+        for (const auto &[cell, row] : notes)
+            f.dragFromPalette(cell, QPoint(gx(36), rowY(row)));
+        f.dragFromPalette(3, QPoint(gx(0), rowY(14))); // a chord
+        e.TranscriptionPaletteBankDownButton_Action(0);
+        f.settle();
+        f.dragFromPalette(6, QPoint(gx(2), rowY(12))); // a sharp
+        e.TranscriptionPaletteBankUpButton_Action(0);
+        f.settle();
+        Canvas *c = f.cell(9);
+        f.pointAt(c->geometry().center());
+        QTest::mousePress(c, Qt::LeftButton, {}, QPoint(5, 5));
+        f.pointAt(QPoint(gx(4), 60)); // a rest over the third column
+        e.DragTimer_Action();
+        QVERIFY(f.w().grab().save(shot));
+        QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+
+    // A drag whose riff goes away ends at the next tick; its release does nothing.
+    void dragEndsWhenTheRiffChanges()
+    {
+        Fixture f;
+        f.open();
+        Canvas *c = f.cell(1);
+        f.pointAt(c->geometry().center());
+        QTest::mousePress(c, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(f.w().controls().DragTimer->isActive());
+        const RiffSlotPtr old = f.riff->Slot.first();
+        f.w().state().SelectedSongRiff = std::make_shared<SongRiff>();
+        f.edit().DragTimer_Action();
+        QVERIFY(!f.w().controls().DragTimer->isActive());
+        QVERIFY(!old->IsDraggingIcon);
+        QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(old->TranscriptionItem.isEmpty());
+    }
+};
+
+LUMICORD_TEST_MAIN_WIDGETS(EditControllerTest)
+#include "tst_edit_controller.moc"
