@@ -5,6 +5,7 @@
 #include "services/PrefsWindow.h"
 #include "services/ServicesController.h"
 #include "shell/LibraryStorageController.h"
+#include "shell/WindowMenu.h"
 
 #include "TestMain.h"
 
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace lumicord;
