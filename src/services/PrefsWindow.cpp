@@ -32,6 +32,9 @@ const QStringList FontSizeItems{QStringLiteral("9"),  QStringLiteral("10"), QStr
                                 QStringLiteral("14"), QStringLiteral("18"), QStringLiteral("24"), QStringLiteral("28"),
                                 QStringLiteral("32"), QStringLiteral("36")};
 
+// The labels reach to the column of their controls, so that no caption is cut in our font.
+constexpr int LabelWidth = 245;
+
 QString stored(const QString &key)
 {
     QString value;
@@ -99,7 +102,7 @@ PrefsWindow::PrefsWindow(Window1 &window, QWidget *parent)
     ChangeDataPathButton1->setText(QStringLiteral("Show in Finder"));
     ChangeDataPathButton1->setFocusPolicy(Qt::NoFocus);
 
-    label(this, "StaticText4", {100, 128, 213, 20}, QStringLiteral("Chord Progression Convention"));
+    label(this, "StaticText4", {100, 128, LabelWidth, 20}, QStringLiteral("Chord Progression Convention"));
     mProgressionType = new QButtonGroup(this);
     ProgressionTypeButton[0] = make<QRadioButton>(this, "ProgressionTypeButton", {351, 128, 141, 20});
     ProgressionTypeButton[0]->setText(QStringLiteral("Roman Numeral"));
@@ -109,12 +112,12 @@ PrefsWindow::PrefsWindow(Window1 &window, QWidget *parent)
     mProgressionType->addButton(ProgressionTypeButton[0], 0);
     mProgressionType->addButton(ProgressionTypeButton[1], 1);
 
-    label(this, "StaticText1", {100, 192, 190, 20}, QStringLiteral("Default Clef for Transcriptions"));
+    label(this, "StaticText1", {100, 192, LabelWidth, 20}, QStringLiteral("Default Clef for Transcriptions"));
     ClefPopupMenu = popup(this, "ClefPopupMenu", {351, 191, 100, 20}, ClefItems, QStringLiteral("Treble"));
-    label(this, "StaticText2", {100, 225, 181, 20}, QStringLiteral("Default Lines for Tablature"));
+    label(this, "StaticText2", {100, 225, LabelWidth, 20}, QStringLiteral("Default Lines for Tablature"));
     TranscriptionLinesPopupMenu =
         popup(this, "TranscriptionLinesPopupMenu", {351, 224, 100, 20}, LineItems, QStringLiteral("6"));
-    label(this, "StaticText3", {100, 258, 181, 20}, QStringLiteral("Font Size used in Notes"));
+    label(this, "StaticText3", {100, 258, LabelWidth, 20}, QStringLiteral("Font Size used in Notes"));
     TranscriptionLinesPopupMenu1 =
         popup(this, "TranscriptionLinesPopupMenu1", {351, 257, 100, 20}, FontSizeItems, QStringLiteral("24"));
 
