@@ -11,6 +11,7 @@
 #include "riffpage/SlotListPainter.h"
 #include "riffpage/StandardProgressions.h"
 #include "services/ChoiceLists.h"
+#include "services/ServicesController.h"
 #include "shell/Canvas.h"
 #include "shell/CanvasInvisibleButton.h"
 #include "shell/LibraryStorageController.h"
@@ -70,11 +71,15 @@ bool RiffPageController::headerClick(int x, int y, bool contextual)
         // The riff drag onto a song starts here once library operations can carry it.
         return true;
     case Hit::Characteristic:
-        if (!contextual)
+        if (contextual)
+            mWindow.services().HandleCharacteristicMenuContextualClick(hit.row, hit.column);
+        else
             HandleHeaderPopupClick(hit.row, hit.column);
         return true;
     case Hit::Progression:
-        if (!contextual)
+        if (contextual)
+            mWindow.services().HandleProgressionMenuContextualClick(hit.row, hit.column);
+        else
             HandleProgressionPopupClick(hit.row, hit.column);
         return true;
     }

@@ -2,6 +2,8 @@
 
 #include "library/Preferences.h"
 
+#include <QStringList>
+
 namespace lumicord {
 
 namespace {
@@ -58,67 +60,129 @@ const BuiltIn Characteristics[4][4] = {
 const char *const ChordVariants =
     "Unspecified,None,maj,#maj,bMaj,m,#m,bm,dim,#dim,bDim,aug,#aug,bAug,2,#2,b2,3,#3,b3,sus2,#sus2,bSus2,sus4,#sus4,bSus4,7sus4,#7sus4,b7Sus4,5,#5,b5,5dim,#5dim,b5dim,+5,#+5,b+5,-5,#-5,b-5,6,#6,b6,m6,#m6,bm6,6/9,#6/9,b6/9,7,#7,b7,maj7,#Maj7,bMaj7,m7,#m7,bm7,maj7b5,#Maj7b5,bMaj7b5,m7b5,#m7b5,bm7b5,maj7#5,#Maj7#5,bMaj7#5,m7#5,#m7#5,bm7#5,dom7,#dom7,bdom7,maj#7,#Maj#7,bMaj#7,min#7,#min#7,bmin#7,7+9,#7+9,b7+9,7-9,#7-9,b7-9,7+5,#7+5,b7+5,dim7,#dim7,bDim7,7-5,#7-5,b7-5,9,#9,b9,maj9,#Maj9,bMaj9,m9,#m9,bm9,add9,#add9,bAdd9,add9(no3),#add9(no3),bAdd9(no3),9-5,#9-5,b9-5,11,#11,b11,13,#13,b13";
 
+const char *const ChordLetters = "Unspecified,None,A,Ab,A#,B,Bb,C,C#,D,Db,D#,E,Eb,F,F#,G,Gb,G#";
+const char *const RomanNumerals = "Unspecified,None,I,II,III,IV,V,VI,VII,i,ii,iii,iv,v,vi,vii";
+const char *const TimeSignatures = "Unspecified,None,2/2,4/2,2/4,3/4,4/4,3/8,6/8,7/8,12/8";
+
 QString stored(const QString &key)
 {
     return Preferences::Prefs().Value(key);
 }
 
+// The stored list, or the built-in one when none is stored.
+QString listOr(const QString &key, const char *builtIn)
+{
+    const QString user = stored(key);
+    return user.isEmpty() ? QString::fromUtf8(builtIn) : user;
+}
+
 void appendChoice(const QString &key, const QString &list, const QString &text)
 {
-    if (text.isEmpty() || list.isEmpty() || list.split(QLatin1Char(',')).contains(text))
+    if (key.isEmpty() || text.isEmpty())
         return;
-    Preferences::Prefs().Set(key, list + QLatin1Char(',') + text);
+    QStringList entries = list.split(QLatin1Char(','));
+    if (entries.contains(text, Qt::CaseSensitive))
+        return;
+    entries.append(text);
+    Preferences::Prefs().Set(key, entries.join(QLatin1Char(',')));
+}
+
+void removeChoice(const QString &key, const QString &list, const QString &value)
+{
+    if (key.isEmpty() || value.isEmpty())
+        return;
+    QStringList entries = list.split(QLatin1Char(','));
+    const qsizetype at = entries.indexOf(value); // the first one only: a repeat further on stays
+    if (at < 0)
+        return;
+    entries.removeAt(at);
+    Preferences::Prefs().Set(key, entries.join(QLatin1Char(',')));
 }
 
 } // namespace
 
-QString GetCharacteristicStringForRowAndColumn(int row, int column)
+QString characteristicChoicesKey(int row, int column)
 {
     if (row < 1 || row > 4 || column < 1 || column > 4)
         return {};
-    const BuiltIn &cell = Characteristics[row - 1][column - 1];
-    const QString user = stored(QStringLiteral("Characteristic%1Choices").arg(QLatin1String(cell.name)));
-    return user.isEmpty() ? QString::fromUtf8(cell.choices) : user;
+    return QStringLiteral("Characteristic%1Choices").arg(QLatin1String(Characteristics[row - 1][column - 1].name));
+}
+
+QString progressionChoicesKey(int row)
+{
+    switch (row) {
+    case 1: return QStringLiteral("ProgressionChordChoices");
+    case 2: return QStringLiteral("ProgressionChordVariantChoices");
+    case 3: return QStringLiteral("ProgressionTimeSignatureChoices");
+    default: return {};
+    }
+}
+
+QString GetCharacteristicStringForRowAndColumn(int row, int column)
+{
+    const QString key = characteristicChoicesKey(row, column);
+    if (key.isEmpty())
+        return {};
+    return listOr(key, Characteristics[row - 1][column - 1].choices);
 }
 
 QString GetProgressionStringForRowAndColumn(int row, int)
 {
     switch (row) {
     case 1: {
-        const QString user = stored(QStringLiteral("ProgressionChordChoices"));
-        if (!user.isEmpty())
-            return user;
-        if (stored(QStringLiteral("ProgressionConvention")) == QLatin1String("ChordLetter"))
-            return QStringLiteral("Unspecified,None,A,Ab,A#,B,Bb,C,C#,D,Db,D#,E,Eb,F,F#,G,Gb,G#");
-        return QStringLiteral("Unspecified,None,I,II,III,IV,V,VI,VII,i,ii,iii,iv,v,vi,vii");
+        const bool letters =
+            stored(QStringLiteral("ProgressionConvention")).compare(QLatin1String("ChordLetter"), Qt::CaseInsensitive) == 0;
+        return listOr(progressionChoicesKey(1), letters ? ChordLetters : RomanNumerals);
     }
-    case 2: {
-        const QString user = stored(QStringLiteral("ProgressionChordVariantChoices"));
-        return user.isEmpty() ? QString::fromUtf8(ChordVariants) : user;
-    }
-    case 3: {
-        const QString user = stored(QStringLiteral("ProgressionTimeSignatureChoices"));
-        return user.isEmpty() ? QStringLiteral("Unspecified,None,2/2,4/2,2/4,3/4,4/4,3/8,6/8,7/8,12/8") : user;
-    }
+    case 2: return listOr(progressionChoicesKey(2), ChordVariants);
+    case 3: return listOr(progressionChoicesKey(3), TimeSignatures);
     default: return {};
     }
 }
 
 void UpdateCharacteristicPreference(const QString &text, int row, int column)
 {
-    if (row < 1 || row > 4 || column < 1 || column > 4)
-        return;
-    const QString key = QStringLiteral("Characteristic%1Choices").arg(QLatin1String(Characteristics[row - 1][column - 1].name));
-    appendChoice(key, GetCharacteristicStringForRowAndColumn(row, column), text);
+    appendChoice(characteristicChoicesKey(row, column), GetCharacteristicStringForRowAndColumn(row, column), text);
 }
 
 void UpdateProgressionPreference(const QString &text, int row)
 {
-    static const char *const keys[] = {"ProgressionChordChoices", "ProgressionChordVariantChoices",
-                                       "ProgressionTimeSignatureChoices"};
-    if (row < 1 || row > 3)
-        return;
-    appendChoice(QString::fromLatin1(keys[row - 1]), GetProgressionStringForRowAndColumn(row, 1), text);
+    appendChoice(progressionChoicesKey(row), GetProgressionStringForRowAndColumn(row, 1), text);
+}
+
+void RemoveCharacteristicChoice(const QString &value, int row, int column)
+{
+    removeChoice(characteristicChoicesKey(row, column), GetCharacteristicStringForRowAndColumn(row, column), value);
+}
+
+void RemoveProgressionChoice(const QString &value, int row, int)
+{
+    removeChoice(progressionChoicesKey(row), GetProgressionStringForRowAndColumn(row, 1), value);
+}
+
+void RestoreCharacteristicChoicesToDefault(int row, int column)
+{
+    const QString key = characteristicChoicesKey(row, column);
+    if (!key.isEmpty())
+        Preferences::Prefs().Clear(key);
+}
+
+void RestoreProgressionChoicesToDefault(int row, int)
+{
+    const QString key = progressionChoicesKey(row);
+    if (!key.isEmpty())
+        Preferences::Prefs().Clear(key);
+}
+
+QStringList choiceEditingMenu(const QString &value, bool progression)
+{
+    QStringList items{AddChoiceItem()};
+    const bool fixed = value.compare(QLatin1String("Unspecified"), Qt::CaseInsensitive) == 0
+        || (progression && value.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0);
+    if (!fixed)
+        items.append(RemoveChoiceItem(value));
+    items.append(RestoreChoicesItem());
+    return items;
 }
 
 } // namespace lumicord

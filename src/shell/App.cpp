@@ -177,7 +177,7 @@ bool App::CheckForUpdate()
 bool App::HelpJoineList()
 {
     if (mWindow)
-        mWindow->services().ShowJoinMailingList();
+        mWindow->services().ShowJoinMailingList(true);
     return true;
 }
 

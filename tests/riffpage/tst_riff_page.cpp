@@ -179,11 +179,16 @@ void RiffPageTest::characteristicMenu()
     QCOMPARE(f.riff->Genre, QStringLiteral("Jazz"));
     QVERIFY(f.infoFile().contains(QStringLiteral("Jazz")));
 
-    // A contextual click never shows the choices; with no riff a click shows nothing.
+    // A contextual click shows the menu that edits the list, never the choices; with no riff a
+    // click shows nothing.
+    f.fakes.popupMenu.dismiss();
     QVERIFY(f.w().riffPage().headerClick(G + 60, 5, true));
+    QCOMPARE(f.fakes.popupMenu.requests().size(), 3);
+    QCOMPARE(f.fakes.popupMenu.requests().constLast().items.constFirst().text, QStringLiteral("Add\u2026"));
     f.w().state().SelectedSongRiff.reset();
     QVERIFY(f.w().riffPage().headerClick(G + 60, 5, false));
-    QCOMPARE(f.fakes.popupMenu.requests().size(), 2);
+    QVERIFY(f.w().riffPage().headerClick(G + 60, 5, true));
+    QCOMPARE(f.fakes.popupMenu.requests().size(), 3);
 }
 
 void RiffPageTest::progressionMenu()

@@ -107,7 +107,7 @@ void AppTest::mailingListOffer()
     Preferences::Prefs().Set(QStringLiteral("UserChoseElistOption"), chose);
     FakeApp a;
     a.app.start();
-    // No sign-up window exists yet to offer, so the offer is still to be made.
+    // This build names no server to sign up with, so the offer is still to be made.
     QCOMPARE(Preferences::Prefs().Value(QStringLiteral("UserChoseElistOption")), chose);
     QCOMPARE(Preferences::Prefs().Value(QStringLiteral("JoinedeList")), joined);
 }

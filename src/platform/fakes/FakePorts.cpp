@@ -38,9 +38,11 @@ FakePorts makeFakePorts()
     FakeDesktop &desktop = journaled(install<FakeDesktop>(ports.desktop), journal);
     FakePageSetup &pageSetup = journaled(install<FakePageSetup>(ports.pageSetup), journal);
     FakePrintDialog &printDialog = journaled(install<FakePrintDialog>(ports.printDialog), journal);
+    FakeModalWindows &modalWindows = journaled(install<FakeModalWindows>(ports.modalWindows), journal);
+    FakeAddressBook &addressBook = install<FakeAddressBook>(ports.addressBook);
     return FakePorts{std::move(ports), journal, messageDialog, choiceDialog, fileDialogs, popupMenu,
                      sound,            clock,   pointer,       screens,      desktop,     pageSetup,
-                     printDialog};
+                     printDialog,      modalWindows, addressBook};
 }
 
 } // namespace lumicord

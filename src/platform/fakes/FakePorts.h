@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/fakes/FakeAddressBook.h"
 #include "platform/fakes/FakeChoiceDialog.h"
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeDesktop.h"
 #include "platform/fakes/FakeFileDialogs.h"
 #include "platform/fakes/FakeMessageDialog.h"
+#include "platform/fakes/FakeModalWindows.h"
 #include "platform/fakes/FakePageSetup.h"
 #include "platform/fakes/FakePointer.h"
 #include "platform/fakes/FakePopupMenu.h"
@@ -32,6 +34,8 @@ struct FakePorts {
     FakeDesktop &desktop;
     FakePageSetup &pageSetup;
     FakePrintDialog &printDialog;
+    FakeModalWindows &modalWindows;
+    FakeAddressBook &addressBook;
 };
 
 /// Returns a full set of fresh fakes sharing one journal.

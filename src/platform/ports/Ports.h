@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/ports/AddressBookPort.h"
 #include "platform/ports/ChoiceDialogPort.h"
 #include "platform/ports/ClockPort.h"
 #include "platform/ports/DesktopPort.h"
 #include "platform/ports/FileDialogPort.h"
 #include "platform/ports/MessageDialogPort.h"
+#include "platform/ports/ModalWindowPort.h"
 #include "platform/ports/PageSetupPort.h"
 #include "platform/ports/PointerPort.h"
 #include "platform/ports/PopupMenuPort.h"
@@ -31,12 +33,14 @@ struct Ports {
     std::unique_ptr<DesktopPort> desktop;
     std::unique_ptr<PageSetupPort> pageSetup;
     std::unique_ptr<PrintDialogPort> printDialog;
+    std::unique_ptr<ModalWindowPort> modalWindows;
+    std::unique_ptr<AddressBookPort> addressBook;
 
     /// Returns true when every port is set.
     bool isComplete() const
     {
         return messageDialog && choiceDialog && fileDialogs && popupMenu && sound && clock && pointer && screens
-            && desktop && pageSetup && printDialog;
+            && desktop && pageSetup && printDialog && modalWindows && addressBook;
     }
 };
 

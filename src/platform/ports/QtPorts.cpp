@@ -5,6 +5,7 @@
 #include "platform/ports/QtDesktop.h"
 #include "platform/ports/QtFileDialogs.h"
 #include "platform/ports/QtMessageDialog.h"
+#include "platform/ports/QtModalWindows.h"
 #include "platform/ports/QtPageSetup.h"
 #include "platform/ports/QtPrintDialog.h"
 #include "platform/ports/QtPointer.h"
@@ -28,6 +29,8 @@ Ports makeQtPorts()
     ports.desktop = std::make_unique<QtDesktop>();
     ports.pageSetup = std::make_unique<QtPageSetup>();
     ports.printDialog = std::make_unique<QtPrintDialog>();
+    ports.modalWindows = std::make_unique<QtModalWindows>();
+    ports.addressBook = std::make_unique<NoAddressBook>();
     return ports;
 }
 

@@ -1,0 +1,133 @@
+#include "services/UpdateCheckWindow.h"
+
+#include "platform/ports/DesktopPort.h"
+#include "services/ServiceRequest.h"
+#include "services/UpdateCheckReply.h"
+#include "shell/Canvas.h"
+#include "shell/Fonts.h"
+#include "shell/PictureStore.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace lumicord {
+
+namespace {
+
+QLabel *text(QWidget *parent, const char *name, const QRect &place, const QString &shown, int pixels, bool bold)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    // The server's words are shown as they are, never as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setGeometry(place);
+    QFont font = systemFont(pixels);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setText(shown);
+    return label;
+}
+
+} // namespace
+
+UpdateCheckWindow::UpdateCheckWindow(const PictureStore &pictures, DesktopPort &desktop, const QUrl &downloadPage,
+                                     QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
+    , mDesktop(desktop)
+    , mDownloadPage(downloadPage)
+{
+    setObjectName(QStringLiteral("UpdateCheckWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Size);
+    setModal(false);
+
+    Canvas1 = new Canvas(this);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setGeometry(19, 17, 65, 65);
+    Canvas1->setBackdrop(pictures.picture(QStringLiteral("AppIcon160Image"))
+                             .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    BigText = text(this, "BigText", {114, 19, 309, 42}, QStringLiteral("Connecting to Quorvane Widgetry's server..."),
+                   13, true);
+    SmallText = text(this, "SmallText", {114, 63, 321, 39}, QString(), 12, false);
+    SmallText->installEventFilter(this);
+    styleSmallText(false);
+    CancelButton = new QPushButton(QStringLiteral("OK"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setGeometry(355, 114, 80, 20);
+    CancelButton->setDefault(true);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Action(); });
+
+    if (parent) {
+        // Over the top of the main window, as a sheet would hang from its title bar.
+        const QRect over = parent->geometry();
+        move(over.left() + (over.width() - Size.width()) / 2, over.top());
+    }
+    show();
+}
+
+void UpdateCheckWindow::post(QNetworkAccessManager &network, const QUrl &address, int timeoutMs)
+{
+    TCPSocket1 = new ServiceRequest(network, address, {{QStringLiteral("UpdateCheck"), QStringLiteral("Checking")}},
+                                    timeoutMs, this);
+    connect(TCPSocket1, &ServiceRequest::PageReceived, this,
+            [this](int status, const QString &content) { TCPSocket1_PageReceived(status, content); });
+    connect(TCPSocket1, &ServiceRequest::Error, this, [this](int code) { TCPSocket1_Error(code); });
+}
+
+void UpdateCheckWindow::CancelButton_Action()
+{
+    close();
+}
+
+void UpdateCheckWindow::TCPSocket1_Error(int)
+{
+    BigText->setText(QStringLiteral("Could not connect to server."));
+    SmallText->setText(QStringLiteral("Make sure that your internet connection is active and try again."));
+}
+
+void UpdateCheckWindow::TCPSocket1_PageReceived(int, const QString &content)
+{
+    const UpdateCheckOutcome outcome = updateCheckOutcome(content, ownVersionNumber());
+    BigText->setText(outcome.bigText);
+    SmallText->setText(outcome.smallText);
+    styleSmallText(outcome.newer);
+}
+
+bool UpdateCheckWindow::SmallText_MouseDown(int, int)
+{
+    if (isLink() && mDownloadPage.isValid())
+        mDesktop.openUrl(mDownloadPage);
+    return false;
+}
+
+bool UpdateCheckWindow::isLink() const
+{
+    return SmallText->font().underline();
+}
+
+bool UpdateCheckWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SmallText && event->type() == QEvent::MouseButtonPress) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        return SmallText_MouseDown(at.x(), at.y());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void UpdateCheckWindow::styleSmallText(bool link)
+{
+    QFont font = SmallText->font();
+    font.setBold(link);
+    font.setUnderline(link);
+    SmallText->setFont(font);
+    QPalette palette = SmallText->palette();
+    palette.setColor(QPalette::WindowText, link ? QColor(0x00, 0x00, 0xFF) : QColor(0x00, 0x00, 0x00));
+    SmallText->setPalette(palette);
+    SmallText->setAlignment((link ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    SmallText->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+} // namespace lumicord
