@@ -385,6 +385,7 @@ void RiffPageController::LayoutSlotControls()
                     edit->show();
                 }
             }
+            placeMoves(true);
         } else if (isType(slot, "LinkedFile")) {
             const bool inFolder = !riff->SongRiffFolder.isEmpty();
             if (auto *remove = sc.SlotRemoveButton(i)) {
@@ -463,6 +464,7 @@ void RiffPageController::SlotList_Paint(QPainter &g)
                     options.editButtonPicture = edit->theDisplayPicture;
                 const TranscriptionPaintResult result = PaintTranscription(canvasPainter, mWindow.pictures(), slot, options);
                 mTranscriptionButtons.insert(&slot, {result.removeButton, result.editButton});
+                moves();
             } else if (isType(slot, "LinkedFile")) {
                 PaintLinkedFileSlot(i, top, g);
             }

@@ -21,10 +21,17 @@ ExpandingFTC::ExpandingFTC(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
+    // Tab moves on to the next control; it is never typed into a note.
+    setTabChangesFocus(true);
+    // The slot list paints the note's paper; the field only draws its text over it.
     QPalette colors = palette();
-    colors.setColor(QPalette::Base, Qt::white);
+    colors.setColor(QPalette::Base, Qt::transparent);
     colors.setColor(QPalette::Text, DefaultTextColor);
     setPalette(colors);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    // The document's own undo history has no limit, which keeps at least UndoLimit steps.
+    document()->setUndoRedoEnabled(true);
     connect(this, &QTextEdit::textChanged, this, &ExpandingFTC::TextChanged);
 }
 
