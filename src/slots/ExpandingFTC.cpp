@@ -28,8 +28,13 @@ ExpandingFTC::ExpandingFTC(QWidget *parent)
     colors.setColor(QPalette::Base, Qt::transparent);
     colors.setColor(QPalette::Text, DefaultTextColor);
     setPalette(colors);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
+    // Nothing here is opaque: what lies below is painted first, so no stale pixels stay behind
+    // the text when a control below moves away.
+    for (QWidget *layer : {static_cast<QWidget *>(this), viewport()}) {
+        layer->setAutoFillBackground(false);
+        layer->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        layer->setAttribute(Qt::WA_NoSystemBackground, false);
+    }
     // The document's own undo history has no limit, which keeps at least UndoLimit steps.
     document()->setUndoRedoEnabled(true);
     connect(this, &QTextEdit::textChanged, this, &ExpandingFTC::TextChanged);

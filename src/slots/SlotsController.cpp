@@ -502,11 +502,12 @@ void SlotsController::RemoveSlotFromSongRiff(int index)
     // recorded yet) owns its index's number unless another slot's file carries it.
     std::optional<qint64> number = slotFileNumber(slot->SlotFile);
     if (!number && slot->SlotFile.isEmpty()) {
-        number = qint64(index) + 1;
-        for (const RiffSlotPtr &other : std::as_const(riff->Slot)) {
-            if (other != slot && slotFileNumber(other->SlotFile) == number)
-                number.reset();
-        }
+        const qint64 place = qint64(index) + 1;
+        const bool taken = std::any_of(riff->Slot.cbegin(), riff->Slot.cend(), [&](const RiffSlotPtr &other) {
+            return other != slot && slotFileNumber(other->SlotFile).value_or(0) == place;
+        });
+        if (!taken)
+            number = place;
     }
     QList<QString> filesBefore;
     for (const RiffSlotPtr &other : std::as_const(riff->Slot))

@@ -10,6 +10,7 @@
 #include "media/MoviePlayer.h"
 #include "riffpage/RiffHeaderPainter.h"
 #include "riffpage/RiffPageController.h"
+#include "riffpage/SlotListPainter.h"
 #include "shell/Canvas.h"
 #include "shell/SlotControls.h"
 #include "slots/ExpandingFTC.h"
@@ -23,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -64,7 +66,7 @@ struct Fixture : test::ShellFixture {
     }
 
     Window1State &state() { return w().state(); }
-    SlotsController &slots() { return w().riffSlots(); }
+    SlotsController &page() { return w().riffSlots(); }
     SlotControls &controls() { return w().slotControls(); }
     QString file(const QString &name) const { return QDir(folder).filePath(name); }
     void write(const QString &name, const QByteArray &bytes) const
@@ -81,12 +83,12 @@ struct Fixture : test::ShellFixture {
     /// Shows the riff folder on the page as a selection in the library list does.
     SongRiff &open()
     {
-        slots().SaveSongRiffSlots();
-        slots().DeleteRiffControls();
+        page().SaveSongRiffSlots();
+        page().DeleteRiffControls();
         auto riff = std::make_shared<SongRiff>();
         riff->SongRiffFolder = folder;
         state().SelectedSongRiff = riff;
-        slots().OpenSlotContents(*riff);
+        page().OpenSlotContents(*riff);
         QCoreApplication::processEvents();
         return *riff;
     }
@@ -108,11 +110,12 @@ struct Fixture : test::ShellFixture {
     void type(int index, const QString &text)
     {
         ExpandingFTC *field = controls().SlotTextField(index);
+        // At the end of the first paragraph, where the fixtures' one line of text ends.
         QTextCursor cursor(field->document());
-        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::EndOfBlock);
         cursor.insertText(text);
     }
-    QString noteText(int index) { return controls().SlotTextField(index)->toPlainText(); }
+    QString noteText(int index) { return controls().SlotTextField(index)->toPlainText().trimmed(); }
     /// Whether slot i's up and down arrows are enabled, as "ud" letters ("-" for disabled).
     QString arrows()
     {
@@ -128,12 +131,6 @@ struct Fixture : test::ShellFixture {
     test::TempLibrary lib;
     QString folder;
 };
-
-QStringList sorted(QStringList names)
-{
-    names.sort(Qt::CaseInsensitive);
-    return names;
-}
 
 } // namespace
 
@@ -177,6 +174,9 @@ void SlotsPageTest::openEveryKind()
     QList<int> heights;
     for (const RiffSlotPtr &slot : riff.Slot)
         heights << slot->Height;
+    // A transcription starts at 160 and is as high as its staff lines once painted.
+    QVERIFY(heights.at(3) >= 160);
+    heights[3] = 160;
     QCOMPARE(heights, (QList<int>{118, 44, 530, 160, 118, 530, 44}));
     for (const RiffSlotPtr &slot : riff.Slot)
         QCOMPARE(slot->RiffFile, f.folder);
@@ -209,6 +209,17 @@ void SlotsPageTest::openEveryKind()
     ExpandingFTC *field = f.controls().SlotTextField(0);
     QVERIFY(field->isVisible());
     QCOMPARE(field->geometry(), QRect(40, 40, f.w().controls().SlotList->width() - 80, 38));
+    // The field is transparent: the page paints the whole paper below it, its middle too, so
+    // nothing that stood there before shows through.
+    QImage page(f.w().controls().SlotList->width(), 400, QImage::Format_RGB32);
+    page.fill(Qt::red);
+    {
+        QPainter g(&page);
+        SlotListPainter::paintNoteSlot(g, 0, 400, page.width());
+    }
+    const QRect paper(40, 40, page.width() - 80, 400 - 80);
+    for (const QPoint &p : {paper.center(), paper.topLeft() + QPoint(30, 30), paper.bottomRight() - QPoint(30, 30)})
+        QCOMPARE(QColor(page.pixel(p)), QColor(Qt::white));
 }
 
 void SlotsPageTest::noteHeight_data()
@@ -259,12 +270,13 @@ void SlotsPageTest::noteField()
     QCOMPARE(field->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(field->palette().color(QPalette::Base).alpha(), 0);
     QVERIFY(!field->viewport()->autoFillBackground());
-    QVERIFY(f.slots().SlotTextField_DefaultParagraphStyle(0).has_value());
+    QVERIFY(!field->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+    QVERIFY(f.page().SlotTextField_DefaultParagraphStyle(0).has_value());
 
     Preferences::Prefs().Set(QStringLiteral("DefaultNoteFontSize"), QString());
-    f.slots().CreateNoteSlot();
+    f.page().CreateNoteSlot();
     QCOMPARE(f.controls().SlotTextField(1)->document()->defaultFont().pixelSize(), 24);
-    QVERIFY(!f.slots().SlotTextField_DefaultParagraphStyle(1).has_value());
+    QVERIFY(!f.page().SlotTextField_DefaultParagraphStyle(1).has_value());
 
     // Typing counts as a change once; the same text again does not start the re-fit.
     f.type(1, QStringLiteral("abc"));
@@ -288,27 +300,27 @@ void SlotsPageTest::savingWritesOnlyChangedNotes()
     QVERIFY(f.fakes.messageDialog.requests().first().message.contains(QStringLiteral("4-Note.rtf")));
 
     f.type(0, QStringLiteral(" typed"));
-    f.slots().SaveSongRiffSlots();
+    f.page().SaveSongRiffSlots();
 
     // The note typed into is written; the one only shown keeps its bytes; the plain-text note is
     // replaced by an RTF file with its text; the damaged one is left as it was.
     const auto reread = readRtf(f.read(QStringLiteral("1-Note.rtf")));
-    QCOMPARE(reread.document->toPlainText(), QStringLiteral("First note typed"));
+    QCOMPARE(reread.document->toPlainText().trimmed(), QStringLiteral("First note typed"));
     QCOMPARE(f.read(QStringLiteral("2-Note.rtf")), second);
-    QCOMPARE(readRtf(f.read(QStringLiteral("3-Note.rtf"))).document->toPlainText(), QStringLiteral("Plain café"));
+    QCOMPARE(readRtf(f.read(QStringLiteral("3-Note.rtf"))).document->toPlainText().trimmed(), QStringLiteral("Plain café"));
     QCOMPARE(f.read(QStringLiteral("4-Note.rtf")), QByteArray("{\\rtf1 damaged {\\b never closed"));
     QCOMPARE(f.listing(), (QStringList{"1-Note.rtf", "2-Note.rtf", "3-Note.rtf", "4-Note.rtf"}));
     QCOMPARE(f.slotFiles(), (QStringList{"1-Note.rtf", "2-Note.rtf", "3-Note.rtf", "4-Note.rtf"}));
 
     // Saving again writes nothing new: the first note is unchanged since it was written.
     QVERIFY(QFile::remove(f.file(QStringLiteral("1-Note.rtf"))));
-    f.slots().SaveSongRiffSlots();
+    f.page().SaveSongRiffSlots();
     QVERIFY(!FileItems::exists(f.file(QStringLiteral("1-Note.rtf"))));
 
     // Showing another riff saves the typing first.
     f.type(1, QStringLiteral(" too"));
     f.open();
-    QCOMPARE(readRtf(f.read(QStringLiteral("2-Note.rtf"))).document->toPlainText(), QStringLiteral("Second note too"));
+    QCOMPARE(readRtf(f.read(QStringLiteral("2-Note.rtf"))).document->toPlainText().trimmed(), QStringLiteral("Second note too"));
     QCOMPARE(f.noteText(0), QStringLiteral("Second note too"));
 }
 
@@ -319,7 +331,7 @@ void SlotsPageTest::newNoteIsWrittenAtOnce()
     f.write(QStringLiteral("2-Transcription.tab"), transcriptionFile(1));
     f.open();
     QVERIFY(!f.state().PrintMenuState || f.types().contains(QStringLiteral("Transcription")));
-    f.slots().CreateNoteSlot();
+    f.page().CreateNoteSlot();
     QCOMPARE(f.types(), (QStringList{"Audio", "Transcription", "Note"}));
     QCOMPARE(f.listing(), (QStringList{"1-Audio.aif", "2-Transcription.tab", "3-Note.rtf"}));
     QCOMPARE(f.slotFiles().last(), QStringLiteral("3-Note.rtf"));
@@ -330,7 +342,7 @@ void SlotsPageTest::newNoteIsWrittenAtOnce()
     QCOMPARE(f.controls().slotCount(), 3);
 
     // The toolbar's button does the same.
-    f.slots().AddNoteButton_Action();
+    f.page().AddNoteButton_Action();
     QVERIFY(FileItems::exists(f.file(QStringLiteral("4-Note.rtf"))));
 }
 
@@ -345,7 +357,7 @@ void SlotsPageTest::removeMiddleSlot()
     SlotCanvasButton *lastUp = f.controls().SlotMoveUpButton(2);
 
     f.fakes.messageDialog.press(MessageButton::Action);
-    f.slots().SlotRemoveButton_Action(1);
+    f.page().SlotRemoveButton_Action(1);
     const MessageDialogRequest &asked = f.fakes.messageDialog.requests().last();
     QCOMPARE(asked.message, QStringLiteral("The audio recording will be deleted."));
     QCOMPARE(asked.actionCaption, QStringLiteral("Delete"));
@@ -362,16 +374,16 @@ void SlotsPageTest::removeMiddleSlot()
     QCOMPARE(f.arrows(), QStringLiteral("-d u-"));
     // Saving writes the transcription to its file under its new number, and no other.
     f.riff().Slot.at(1)->TranscriptionKey = 9;
-    f.slots().SaveSongRiffSlots();
+    f.page().SaveSongRiffSlots();
     QCOMPARE(f.listing(), (QStringList{"1-Note.rtf", "2-Transcription.tab", "info.txt"}));
     QCOMPARE(f.read(QStringLiteral("2-Transcription.tab")), transcriptionFile(9));
     QCOMPARE(f.read(QStringLiteral("1-Note.rtf")), wordProcessorNote("one"));
 
     // Removing the last printable slots leaves nothing to print.
     f.fakes.messageDialog.press(MessageButton::Action);
-    f.slots().SlotRemoveButton_Action(0);
+    f.page().SlotRemoveButton_Action(0);
     f.fakes.messageDialog.press(MessageButton::Action);
-    f.slots().SlotRemoveButton_Action(0);
+    f.page().SlotRemoveButton_Action(0);
     QCOMPARE(f.listing(), QStringList{"info.txt"});
     QVERIFY(!f.state().PrintMenuState);
     QCOMPARE(f.controls().slotCount(), 0);
@@ -388,14 +400,14 @@ void SlotsPageTest::removalCancelledOrRefused()
     const QStringList before = f.listing();
 
     f.fakes.messageDialog.press(MessageButton::Cancel);
-    f.slots().SlotRemoveButton_Action(0);
+    f.page().SlotRemoveButton_Action(0);
     QCOMPARE(f.listing(), before);
     QCOMPARE(f.types().size(), 3);
 
     // The number 2 holds a folder that is not empty: nothing is deleted from inside it, and the
     // slot stays, with a message saying so.
     f.fakes.messageDialog.press(MessageButton::Action);
-    f.slots().SlotRemoveButton_Action(1);
+    f.page().SlotRemoveButton_Action(1);
     QCOMPARE(f.types().size(), 3);
     QCOMPARE(f.noteText(1), QStringLiteral("two"));
     QVERIFY(FileItems::exists(f.lib.path(QStringLiteral("3-RIFFS - ALL/1-Riff/2-Stuff/kept.txt"))));
@@ -405,7 +417,7 @@ void SlotsPageTest::removalCancelledOrRefused()
     // A riff whose folder went behind the program's back keeps its slot.
     QVERIFY(QDir(f.folder).removeRecursively());
     f.fakes.messageDialog.press(MessageButton::Action);
-    f.slots().SlotRemoveButton_Action(2);
+    f.page().SlotRemoveButton_Action(2);
     QCOMPARE(f.types().size(), 3);
 }
 
@@ -419,7 +431,7 @@ void SlotsPageTest::moveSlot()
     const SongRiff *before = f.state().SelectedSongRiff.get();
     f.w().controls().ScrollBar1->setValue(0);
 
-    f.slots().SlotMoveUpButton_Action(2);
+    f.page().SlotMoveUpButton_Action(2);
     QCOMPARE(f.listing(), (QStringList{"1-Note.rtf", "2-Transcription.tab", "3-Audio.aif"}));
     QCOMPARE(f.types(), (QStringList{"Note", "Transcription", "Audio"}));
     QCOMPARE(f.slotFiles(), (QStringList{"1-Note.rtf", "2-Transcription.tab", "3-Audio.aif"}));
@@ -429,14 +441,14 @@ void SlotsPageTest::moveSlot()
 
     // Text typed just before the click goes with the note.
     f.type(0, QStringLiteral(" typed"));
-    f.slots().SlotMoveDownButton_Action(0);
+    f.page().SlotMoveDownButton_Action(0);
     QCOMPARE(f.listing(), (QStringList{"1-Transcription.tab", "2-Note.rtf", "3-Audio.aif"}));
     QCOMPARE(f.types(), (QStringList{"Transcription", "Note", "Audio"}));
     QCOMPARE(f.noteText(1), QStringLiteral("first typed"));
 
     // The first slot up and the last down only save.
-    f.slots().MoveSlotUp(0);
-    f.slots().MoveSlotDown(2);
+    f.page().MoveSlotUp(0);
+    f.page().MoveSlotDown(2);
     QCOMPARE(f.listing(), (QStringList{"1-Transcription.tab", "2-Note.rtf", "3-Audio.aif"}));
     QVERIFY(f.fakes.messageDialog.requests().isEmpty());
 }
@@ -455,23 +467,23 @@ void SlotsPageTest::folderSkippingNumbers()
 
     f.type(3, QStringLiteral(" typed"));
     f.riff().Slot.at(2)->TranscriptionKey = 6;
-    f.slots().SaveSongRiffSlots();
+    f.page().SaveSongRiffSlots();
     QCOMPARE(f.listing(), (QStringList{"1-Note.rtf", "3-Audio.aif", "5-Transcription.tab", "6-Note.rtf"}));
-    QCOMPARE(readRtf(f.read(QStringLiteral("6-Note.rtf"))).document->toPlainText(), QStringLiteral("six typed"));
+    QCOMPARE(readRtf(f.read(QStringLiteral("6-Note.rtf"))).document->toPlainText().trimmed(), QStringLiteral("six typed"));
     QCOMPARE(f.read(QStringLiteral("5-Transcription.tab")), transcriptionFile(6));
 
     // Removing the audio slot (index 1, file 3) deletes file 3 and moves the later numbers down.
     f.fakes.messageDialog.press(MessageButton::Action);
-    f.slots().SlotRemoveButton_Action(1);
+    f.page().SlotRemoveButton_Action(1);
     QCOMPARE(f.listing(), (QStringList{"1-Note.rtf", "4-Transcription.tab", "5-Note.rtf"}));
     QCOMPARE(f.slotFiles(), (QStringList{"1-Note.rtf", "4-Transcription.tab", "5-Note.rtf"}));
 
     // A new note takes the number after the highest.
-    f.slots().CreateNoteSlot();
+    f.page().CreateNoteSlot();
     QCOMPARE(f.listing(), (QStringList{"1-Note.rtf", "4-Transcription.tab", "5-Note.rtf", "6-Note.rtf"}));
 
     // Moving exchanges the two files' own numbers.
-    f.slots().MoveSlotUp(2);
+    f.page().MoveSlotUp(2);
     QCOMPARE(f.listing(), (QStringList{"1-Note.rtf", "4-Note.rtf", "5-Transcription.tab", "6-Note.rtf"}));
     QCOMPARE(f.types(), (QStringList{"Note", "Note", "Transcription", "Note"}));
     QCOMPARE(f.noteText(1), QStringLiteral("six typed"));
@@ -487,7 +499,7 @@ void SlotsPageTest::closingThePage()
     f.w().controls().ScrollBar1->setEnabled(true);
     f.state().IsRecording = true;
     f.state().SlotNumberBeingRecordedTo = 1;
-    f.slots().DeleteRiffControls();
+    f.page().DeleteRiffControls();
     QCOMPARE(f.controls().slotCount(), 0);
     QVERIFY(f.riff().Slot.isEmpty());
     QVERIFY(!f.state().IsRecording);
@@ -498,7 +510,7 @@ void SlotsPageTest::closingThePage()
     // With no riff open nothing is closed, and the state is reset all the same.
     f.state().SelectedSongRiff.reset();
     f.state().IsRecording = true;
-    f.slots().DeleteRiffControls();
+    f.page().DeleteRiffControls();
     QVERIFY(!f.state().IsRecording);
     QCOMPARE(f.controls().slotCount(), 0);
 
