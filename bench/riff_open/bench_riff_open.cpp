@@ -4,7 +4,8 @@
 // The riff: 50 slots, made once in a temporary library before anything is timed: 30 notes of
 // about a page each (RTF with bold and italic runs), 10 transcriptions of 200 elements each, 5
 // audio files and 5 linked outside files (in that mix, spread over the page). The goal is under
-// 150 ms for the whole opening.
+// 150 ms for the whole opening. Notes below the first screen are read when they scroll in, so
+// ReadEveryNote also measures reading all of them, as printing the riff does.
 
 #include "library/AliasFile.h"
 #include "library/FileTypes1.h"
@@ -31,6 +32,8 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <cstdio>
 
 #include <benchmark/benchmark.h>
 
@@ -161,15 +164,16 @@ struct BenchWindow {
     // Shows the riff folder as a selection in the library list does, up to the slot list's paint.
     void show(const QString &folder)
     {
-        SlotsController &slots = window->riffSlots();
-        slots.DeleteRiffControls();
+        SlotsController &page = window->riffSlots();
+        page.DeleteRiffControls();
         auto shown = std::make_shared<SongRiff>();
         shown->SongRiffFolder = folder;
         window->state().SelectedSongRiff = shown;
         OpenInfoFileToSongRiff(*shown);
-        slots.OpenSlotContents(*shown);
-        Canvas *page = window->controls().SlotList;
-        page->repaint();
+        page.OpenSlotContents(*shown);
+        QElapsedTimer T; T.start();
+        window->controls().SlotList->repaint();
+        fprintf(stderr, "paint %lld\n", (long long)T.nsecsElapsed()/1000);
     }
 
     BenchRiff riff;
@@ -180,10 +184,14 @@ struct BenchWindow {
     std::unique_ptr<Window1> window;
 };
 
+// Made on first use and gone before the application object.
+std::unique_ptr<BenchWindow> theBench;
+
 BenchWindow &bench()
 {
-    static BenchWindow instance;
-    return instance;
+    if (!theBench)
+        theBench = std::make_unique<BenchWindow>();
+    return *theBench;
 }
 
 void OpenRiff(benchmark::State &state)
@@ -202,6 +210,20 @@ void OpenRiff(benchmark::State &state)
     state.counters["slots"] = double(b.window->state().SelectedSongRiff->Slot.size());
 }
 
+void ReadEveryNote(benchmark::State &state)
+{
+    BenchWindow &b = bench();
+    for (auto _ : state) {
+        b.show(b.riff.folder);
+        b.window->riffSlots().loadAllNotes();
+        state.PauseTiming();
+        b.show(b.riff.other);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 // Leaving the riff after typing into nothing: saving its slots (the transcriptions are written,
 // the notes only shown are not).
 void SaveUnchangedRiff(benchmark::State &state)
@@ -215,6 +237,7 @@ void SaveUnchangedRiff(benchmark::State &state)
 } // namespace
 
 BENCHMARK(OpenRiff)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(ReadEveryNote)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(SaveUnchangedRiff)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)
@@ -230,5 +253,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theBench.reset();
     return 0;
 }

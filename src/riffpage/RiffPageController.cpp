@@ -20,6 +20,7 @@
 #include "shell/Window1.h"
 #include "slots/ExpandingFTC.h"
 #include "slots/SlotCanvasButton.h"
+#include "slots/SlotsController.h"
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionPainter.h"
 
@@ -300,6 +301,9 @@ void RiffPageController::LayoutSlotControls()
     int contentTop = 0;
     for (int i = 0; i < riff->Slot.size(); ++i) {
         RiffSlot &slot = *riff->Slot[i];
+        // A note is read when its band comes into view; its height may change with it.
+        if (isType(slot, "Note") && contentTop + slot.Height >= offset && contentTop - offset < V)
+            mWindow.riffSlots().ensureNoteLoaded(i);
         const int h = slot.Height;
         if (contentTop + h < offset) {
             if (auto *player = sc.SlotAudioPlayer(i))
@@ -571,9 +575,11 @@ void RiffPageController::ResizeEditFieldTimer_Action()
     for (int i = 0; i < riff->Slot.size(); ++i) {
         RiffSlot &slot = *riff->Slot[i];
         auto *field = sc.SlotTextField(i);
-        if (!isType(slot, "Note") || !field)
+        // A note not read yet keeps the height its file suggests until it is read.
+        if (!isType(slot, "Note") || !field || mWindow.riffSlots().isNotePending(i))
             continue;
-        field->document()->setTextWidth(field->viewport()->width());
+        // The field's own width: a hidden field's viewport keeps its old size until it shows.
+        field->document()->setTextWidth(field->width());
         slot.Height = SlotGeometry::noteBandHeight(field->document()->size().height());
     }
     LayoutSlotControls();
@@ -717,6 +723,8 @@ void RiffPageController::PrintSlotList()
     const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
     if (!riff)
         return;
+    // Every note is printed, also those not scrolled into view yet.
+    mWindow.riffSlots().loadAllNotes();
     QPrinter printer(QPrinter::HighResolution);
     if (mWindow.state().myPageSetup)
         printer.setPageLayout(*mWindow.state().myPageSetup);

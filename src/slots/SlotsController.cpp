@@ -23,6 +23,7 @@
 #include "transcription/model/TranscriptionFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -58,6 +59,22 @@ std::optional<int> preferredNoteFontSize()
 int noteFieldWidth(int pageWidth)
 {
     return std::max(1, pageWidth - 2 * SlotGeometry::NoteBorder - 2 * SlotGeometry::NoteInset);
+}
+
+// How high a note's text may be, from its file alone (its lines at the usual text size), for a
+// note not read yet. Only the file's beginning is looked at.
+double estimatedNoteHeight(const QString &file)
+{
+    QFile in(file);
+    if (!QFileInfo(file).isFile() || !in.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = in.read(1024 * 1024);
+    const bool plain = file.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+    const qsizetype breaks = plain ? bytes.count('\n') + (bytes.endsWith('\n') ? 0 : 1)
+                                   : bytes.count("\\par") + bytes.count("\\line");
+    const qsizetype lines = std::max<qsizetype>(1, breaks);
+    constexpr int LineHeight = 28; // the 24 px default text
+    return std::min<double>(double(lines) * LineHeight + 8, 100000);
 }
 
 } // namespace
@@ -171,16 +188,35 @@ void SlotsController::AddNoteSlotToSongRiff(SongRiff &riff, const QString &file)
     const int index = appendSlot(riff, slot);
     slot->Type = QStringLiteral("Note");
     updatePrintMenu();
-
-    ExpandingFTC *field = mWindow.slotControls().SlotTextField(index);
-    const int width = noteFieldWidth(mWindow.controls().SlotList->width());
     slot->RiffFile = riff.SongRiffFolder;
     slot->SlotFile = file;
     slot->textFieldRTF = QStringLiteral("No Initial Data");
+
+    ExpandingFTC *field = mWindow.slotControls().SlotTextField(index);
     if (!field) {
         slot->Height = SlotGeometry::noteBandHeight(0);
         return;
     }
+    field->resize(noteFieldWidth(mWindow.controls().SlotList->width()), SlotGeometry::MinimumNoteFieldHeight);
+    // While a riff opens, a note whose band starts below the first screen is read only when it
+    // scrolls into view; meanwhile its band is as high as its file's lines suggest.
+    const int top = riff.GetTotalHeightOfAllSlots() - slot->Height;
+    if (mOpening && top >= mWindow.controls().SlotList->height()) {
+        slot->Height = SlotGeometry::noteBandHeight(estimatedNoteHeight(file));
+        mPendingNotes.insert(slot.get(), file);
+        return;
+    }
+    loadNote(index, *slot, file);
+    if (!mOpening)
+        tell(std::exchange(mOpeningMessages, {}));
+}
+
+void SlotsController::loadNote(int index, RiffSlot &slot, const QString &file)
+{
+    ExpandingFTC *field = mWindow.slotControls().SlotTextField(index);
+    if (!field)
+        return;
+    const int width = noteFieldWidth(mWindow.controls().SlotList->width());
     field->resize(width, SlotGeometry::MinimumNoteFieldHeight);
     QTextDocument &document = *field->document();
     // Loading is no edit: the field's change handler hears of the user's typing only.
@@ -193,15 +229,45 @@ void SlotsController::AddNoteSlotToSongRiff(SongRiff &riff, const QString &file)
     }
     // The field keeps no scroll bars or frame, so its text is as wide as the field.
     document.setTextWidth(width);
-    const int fieldHeight = SlotGeometry::noteFieldHeight(document.size().height());
-    field->resize(width, fieldHeight);
-    slot->Height = SlotGeometry::noteBandHeight(document.size().height());
+    const double contentHeight = document.size().height();
+    field->resize(width, SlotGeometry::noteFieldHeight(contentHeight));
+    slot.Height = SlotGeometry::noteBandHeight(contentHeight);
     const QString name = QFileInfo(file).fileName();
     for (const QString &message : std::as_const(note.messages))
         mOpeningMessages << (note.unreadable ? message : QStringLiteral("\"%1\": %2").arg(name, message));
-    mNotes.insert(slot.get(), std::move(note));
-    if (!mOpening)
-        tell(std::exchange(mOpeningMessages, {}));
+    mNotes.insert(&slot, std::move(note));
+}
+
+bool SlotsController::isNotePending(int index) const
+{
+    const SongRiff *riff = openRiff();
+    return riff && index >= 0 && index < riff->Slot.size() && mPendingNotes.contains(riff->Slot.at(index).get());
+}
+
+bool SlotsController::ensureNoteLoaded(int index)
+{
+    SongRiff *riff = openRiff();
+    if (!riff || index < 0 || index >= riff->Slot.size())
+        return false;
+    RiffSlot &slot = *riff->Slot[index];
+    const auto pending = mPendingNotes.constFind(&slot);
+    if (pending == mPendingNotes.constEnd())
+        return false;
+    const QString file = *pending;
+    mPendingNotes.erase(pending);
+    loadNote(index, slot, file);
+    tell(std::exchange(mOpeningMessages, {}));
+    return true;
+}
+
+void SlotsController::loadAllNotes()
+{
+    SongRiff *riff = openRiff();
+    if (!riff || mPendingNotes.isEmpty())
+        return;
+    for (int i = 0; i < riff->Slot.size(); ++i)
+        ensureNoteLoaded(i);
+    mWindow.riffPage().LayoutSlotControls();
 }
 
 void SlotsController::AddAudioSlotToSongRiff(SongRiff &riff, const QString &file)
@@ -258,6 +324,7 @@ void SlotsController::DeleteRiffControls()
     if (riff)
         riff->Slot.clear();
     mNotes.clear();
+    mPendingNotes.clear();
     state.q.reset();
     state.SlotNumberBeingRecordedTo = -1;
     state.IsRecording = false;
@@ -343,6 +410,9 @@ FileResult SlotsController::SaveNoteSlot(int index)
     if (!field)
         return FileResult::success();
     RiffSlot &slot = *riff->Slot[index];
+    // A note not read yet cannot have changed: its file stays as it is.
+    if (mPendingNotes.contains(&slot))
+        return FileResult::success();
     NoteFileState &note = mNotes[&slot];
     const QTextDocument &document = *field->document();
     if (!noteNeedsWriting(document, note))
@@ -532,6 +602,7 @@ void SlotsController::RemoveSlotFromSongRiff(int index)
     riff->Slot.removeAt(index);
     filesBefore.removeAt(index);
     mNotes.remove(slot.get());
+    mPendingNotes.remove(slot.get());
     mWindow.slotControls().RemoveSlotControls(index);
     if (index == state.SlotNumberBeingRecordedTo) {
         state.q.reset();
@@ -545,6 +616,9 @@ void SlotsController::RemoveSlotFromSongRiff(int index)
         const auto note = mNotes.find(&other);
         if (note != mNotes.end() && !note->file.isEmpty())
             note->file = other.SlotFile;
+        const auto pending = mPendingNotes.find(&other);
+        if (pending != mPendingNotes.end())
+            *pending = other.SlotFile;
     }
 
     mWindow.SetExportACSIITabMenuState();

@@ -119,6 +119,13 @@ public:
 
     /// What reading the note of `slot` found; none for a slot that is not a loaded note.
     const NoteFileState *noteState(const RiffSlot &slot) const;
+    /// Whether note slot `index` still waits to be read: a riff opens reading only the notes of
+    /// its first screen, and the others when they scroll into view (or are printed).
+    bool isNotePending(int index) const;
+    /// Reads note slot `index` into its field now if it waits; returns whether it was read.
+    bool ensureNoteLoaded(int index);
+    /// Reads every note of the open riff that still waits.
+    void loadAllNotes();
 
 private:
     SongRiff *openRiff() const;
@@ -132,10 +139,14 @@ private:
     void exchangeSlots(int index, int other);
     /// Tells the user what went wrong, when anything did.
     void tell(const QStringList &messages);
+    /// Reads `file` into the note field of slot `index` and fits the slot's height to it.
+    void loadNote(int index, RiffSlot &slot, const QString &file);
 
     Window1 &mWindow;
     /// What reading each loaded note found, kept until the page's slots close.
     QHash<const RiffSlot *, NoteFileState> mNotes;
+    /// Notes not read yet, with their files: they lie below the page's first screen.
+    QHash<const RiffSlot *, QString> mPendingNotes;
     bool mOpening = false;          ///< a riff's slots are being read
     QStringList mOpeningMessages;   ///< what could not be read while opening
 };

@@ -189,8 +189,9 @@ void SlotsPageTest::openEveryKind()
     QTextCursor bold(f.controls().SlotTextField(0)->document());
     bold.setPosition(8);
     QVERIFY(bold.charFormat().font().bold());
-    // A ".txt" note is plain text even when it looks like RTF.
-    QCOMPARE(f.noteText(4), QStringLiteral("Plain {\\b old} text"));
+    // The note below the first screen is read only when it scrolls into view.
+    QVERIFY(f.page().isNotePending(4));
+    QVERIFY(f.noteText(4).isEmpty());
     // Each player holds its slot's file, as far as the player takes it.
     for (const auto &[index, name] : {std::pair{1, "2-Audio.aif"}, std::pair{2, "3-Movie.mov"}}) {
         MoviePlayer probe;
@@ -220,6 +221,13 @@ void SlotsPageTest::openEveryKind()
     const QRect paper(40, 40, page.width() - 80, 400 - 80);
     for (const QPoint &p : {paper.center(), paper.topLeft() + QPoint(30, 30), paper.bottomRight() - QPoint(30, 30)})
         QCOMPARE(QColor(page.pixel(p)), QColor(Qt::white));
+
+    // Scrolled into view, the waiting note is read; a ".txt" note is plain text even when it
+    // looks like RTF.
+    f.w().riffPage().ScrollToBottomOfRiff();
+    QVERIFY(!f.page().isNotePending(4));
+    QCOMPARE(f.noteText(4), QStringLiteral("Plain {\\b old} text"));
+    QCOMPARE(riff.Slot.at(4)->Height, 118);
 }
 
 void SlotsPageTest::noteHeight_data()
@@ -229,7 +237,7 @@ void SlotsPageTest::noteHeight_data()
     QTest::newRow("one short line") << QByteArray("{\\rtf1 Hello\\par}") << true;
     QTest::newRow("empty note") << QByteArray("{\\rtf1 }") << true;
     QByteArray page = "{\\rtf1 ";
-    for (int line = 0; line < 30; ++line)
+    for (int line = 0; line < 60; ++line)
         page += "A line of a note that fills a page\\par ";
     QTest::newRow("a page") << page + "}" << false;
 }
@@ -240,19 +248,26 @@ void SlotsPageTest::noteHeight()
     QFETCH(bool, oneLine);
     Fixture f;
     f.write(QStringLiteral("1-Note.rtf"), note);
+    f.write(QStringLiteral("2-Note.rtf"), "{\\rtf1 A second note\\par}");
     SongRiff &riff = f.open();
     QTextDocument *document = f.controls().SlotTextField(0)->document();
     QCOMPARE(document->textWidth(), f.w().controls().SlotList->width() - 80.0);
     if (oneLine) {
         QCOMPARE(riff.Slot.at(0)->Height, 118);
     } else {
-        QVERIFY(document->size().height() > 300);
+        QVERIFY(document->size().height() > f.w().controls().SlotList->height());
         QCOMPARE(riff.Slot.at(0)->Height, int(document->size().height()) + 80);
     }
     // Typing fits the band again once the page's resize pass has run.
     f.type(0, QStringLiteral("\nmore\nand more"));
     QTRY_COMPARE(riff.Slot.at(0)->Height, std::max(38, int(document->size().height())) + 80);
     QVERIFY(riff.Slot.at(0)->Height > 118);
+    // The other note keeps its height, also when it lies below the page's visible part, and
+    // saving leaves it as it was.
+    QCOMPARE(riff.Slot.at(1)->Height, 118);
+    f.page().SaveSongRiffSlots();
+    QCOMPARE(f.read(QStringLiteral("2-Note.rtf")), QByteArray("{\\rtf1 A second note\\par}"));
+    QCOMPARE(f.page().isNotePending(1), !oneLine);
 }
 
 void SlotsPageTest::noteField()
