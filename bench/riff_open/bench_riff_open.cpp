@@ -32,8 +32,6 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
-#include <cstdio>
 
 #include <benchmark/benchmark.h>
 
@@ -171,9 +169,7 @@ struct BenchWindow {
         window->state().SelectedSongRiff = shown;
         OpenInfoFileToSongRiff(*shown);
         page.OpenSlotContents(*shown);
-        QElapsedTimer T; T.start();
         window->controls().SlotList->repaint();
-        fprintf(stderr, "paint %lld\n", (long long)T.nsecsElapsed()/1000);
     }
 
     BenchRiff riff;
