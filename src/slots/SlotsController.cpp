@@ -1,6 +1,7 @@
 #include "slots/SlotsController.h"
 
 #include "library/AliasResolver.h"
+#include "library/FolderItemHelpers.h"
 #include "library/LibraryDisk.h"
 #include "library/Preferences.h"
 #include "library/RiffInfoFile.h"
@@ -437,17 +438,36 @@ FileResult SlotsController::SaveNoteSlot(int index)
         number = nextSlotFileNumber(folder, taken);
     if (*number > std::numeric_limits<int>::max())
         return FileResult::failure(QStringLiteral("The note could not be saved: its number is too large."));
-    const FileResult written = writeNoteFile(folder, int(*number), document);
-    const QString file = QDir(folder).filePath(noteFileName(int(*number)));
-    if (!written && !FileItems::exists(file))
+    const QDir dir(folder);
+    const QString file = dir.filePath(noteFileName(int(*number)));
+    const QByteArray rtf = writeRtf(document);
+    if (const FileResult written = FolderItemHelpers::writeWholeFile(file, rtf); !written)
         return written;
-    // Written, even when the old plain-text file could not be removed afterwards.
+    // Only then the plain text it replaces: the note's own ".txt" file and "<n>-Note.txt", unless
+    // that one is another slot's note.
+    const auto isOtherSlotsFile = [&](const QString &path) {
+        return std::any_of(riff->Slot.cbegin(), riff->Slot.cend(),
+                           [&](const RiffSlotPtr &other) { return other.get() != &slot && other->SlotFile == path; });
+    };
+    QStringList replaced;
+    if (note.plainText && !slot.SlotFile.isEmpty())
+        replaced << slot.SlotFile;
+    const QString sameNumber = dir.filePath(QString::number(*number) + QStringLiteral("-Note.txt"));
+    if (!replaced.contains(sameNumber) && !isOtherSlotsFile(sameNumber))
+        replaced << sameNumber;
+    FileResult result;
+    for (const QString &text : std::as_const(replaced)) {
+        if (FileItems::exists(text) && !FileItems::deleteItem(text)) {
+            result = FileResult::failure(QStringLiteral("The note was saved, but \"%1\" could not be removed.")
+                                             .arg(QDir::toNativeSeparators(text)));
+        }
+    }
     slot.SlotFile = file;
     note.file = file;
     note.plainText = false;
     note.unreadable = false;
-    note.baseline = writeRtf(document);
-    return written;
+    note.baseline = rtf;
+    return result;
 }
 
 void SlotsController::SaveSongRiffSlots()

@@ -142,6 +142,7 @@ private slots:
     void noteHeight();
     void noteField();
     void savingWritesOnlyChangedNotes();
+    void plainNoteBesideRtfNote();
     void newNoteIsWrittenAtOnce();
     void removeMiddleSlot();
     void removalCancelledOrRefused();
@@ -337,6 +338,27 @@ void SlotsPageTest::savingWritesOnlyChangedNotes()
     f.open();
     QCOMPARE(readRtf(f.read(QStringLiteral("2-Note.rtf"))).document->toPlainText().trimmed(), QStringLiteral("Second note too"));
     QCOMPARE(f.noteText(0), QStringLiteral("Second note too"));
+}
+
+void SlotsPageTest::plainNoteBesideRtfNote()
+{
+    // "2-Note.txt" beside "2-Note.rtf": both are notes. Replacing the plain text by RTF must not
+    // write over the other note; it takes the next free number instead.
+    Fixture f;
+    f.write(QStringLiteral("1-Note.rtf"), wordProcessorNote("one"));
+    f.write(QStringLiteral("2-Note.rtf"), wordProcessorNote("two as RTF"));
+    f.write(QStringLiteral("2-Note.txt"), "two as text");
+    f.write(QStringLiteral("3-Audio.aif"), "a");
+    f.open();
+    QCOMPARE(f.slotFiles(), (QStringList{"1-Note.rtf", "2-Note.rtf", "2-Note.txt", "3-Audio.aif"}));
+    f.type(1, QStringLiteral(" typed"));
+    f.page().SaveSongRiffSlots();
+    QCOMPARE(f.listing(), (QStringList{"1-Note.rtf", "2-Note.rtf", "3-Audio.aif", "4-Note.rtf"}));
+    QCOMPARE(readRtf(f.read(QStringLiteral("2-Note.rtf"))).document->toPlainText().trimmed(),
+             QStringLiteral("two as RTF typed"));
+    QCOMPARE(readRtf(f.read(QStringLiteral("4-Note.rtf"))).document->toPlainText().trimmed(),
+             QStringLiteral("two as text"));
+    QCOMPARE(f.slotFiles(), (QStringList{"1-Note.rtf", "2-Note.rtf", "4-Note.rtf", "3-Audio.aif"}));
 }
 
 void SlotsPageTest::newNoteIsWrittenAtOnce()
