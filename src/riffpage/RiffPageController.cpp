@@ -578,8 +578,7 @@ void RiffPageController::ResizeEditFieldTimer_Action()
         // A note not read yet keeps the height its file suggests until it is read.
         if (!isType(slot, "Note") || !field || mWindow.riffSlots().isNotePending(i))
             continue;
-        // The field's own width: a hidden field's viewport keeps its old size until it shows.
-        field->document()->setTextWidth(field->width());
+        field->document()->setTextWidth(field->viewport()->width());
         slot.Height = SlotGeometry::noteBandHeight(field->document()->size().height());
     }
     LayoutSlotControls();

@@ -211,6 +211,13 @@ void SlotsPageTest::openEveryKind()
     ExpandingFTC *field = f.controls().SlotTextField(0);
     QVERIFY(field->isVisible());
     QCOMPARE(field->geometry(), QRect(40, 40, f.w().controls().SlotList->width() - 80, 38));
+    // Every slot's arrows stand at its band's right edge, a transcription's too, placed by the
+    // layout pass (never by a paint).
+    const int W = f.w().controls().SlotList->width();
+    QCOMPARE(f.controls().SlotMoveUpButton(3)->pos(), QPoint(W - 18, 118 + 44 + 530 + 4));
+    QCOMPARE(f.controls().SlotMoveDownButton(3)->pos(), QPoint(W - 18, 118 + 44 + 530 + riff.Slot.at(3)->Height - 14));
+    QCOMPARE(f.controls().SlotMoveUpButton(1)->pos(), QPoint(W - 18, 118 + 4));
+
     // The field is transparent: the page paints the whole paper below it, its middle too, so
     // nothing that stood there before shows through.
     QImage page(f.w().controls().SlotList->width(), 400, QImage::Format_RGB32);
@@ -259,6 +266,13 @@ void SlotsPageTest::noteHeight()
         QVERIFY(document->size().height() > f.w().controls().SlotList->height());
         QCOMPARE(riff.Slot.at(0)->Height, int(document->size().height()) + 80);
     }
+    // A note added (as an import does) is read at once, wherever it lies; below the visible
+    // part its field has never been shown.
+    f.write(QStringLiteral("3-Note.rtf"), "{\\rtf1 A third note\\par}");
+    f.page().AddNoteSlotToSongRiff(riff, f.file(QStringLiteral("3-Note.rtf")));
+    QVERIFY(!f.page().isNotePending(2));
+    QCOMPARE(riff.Slot.at(2)->Height, 118);
+
     // Typing fits the band again once the page's resize pass has run.
     f.type(0, QStringLiteral("\nmore\nand more"));
     QTRY_COMPARE(riff.Slot.at(0)->Height, std::max(38, int(document->size().height())) + 80);
@@ -269,6 +283,7 @@ void SlotsPageTest::noteHeight()
     f.page().SaveSongRiffSlots();
     QCOMPARE(f.read(QStringLiteral("2-Note.rtf")), QByteArray("{\\rtf1 A second note\\par}"));
     QCOMPARE(f.page().isNotePending(1), !oneLine);
+    QCOMPARE(riff.Slot.at(2)->Height, 118);
 }
 
 void SlotsPageTest::noteField()
