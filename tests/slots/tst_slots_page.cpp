@@ -309,6 +309,19 @@ void SlotsPageTest::noteField()
     QCOMPARE(f.controls().SlotTextField(1)->document()->defaultFont().pixelSize(), 24);
     QVERIFY(!f.page().SlotTextField_DefaultParagraphStyle(1).has_value());
 
+    // At least 128 steps can be undone.
+    QTextCursor steps(f.controls().SlotTextField(1)->document());
+    for (int i = 0; i < 130; ++i) {
+        steps.beginEditBlock();
+        steps.insertText(QStringLiteral("x"));
+        steps.endEditBlock();
+    }
+    QVERIFY(f.controls().SlotTextField(1)->document()->availableUndoSteps() >= 128);
+    for (int i = 0; i < 128; ++i)
+        f.controls().SlotTextField(1)->undo();
+    QCOMPARE(f.noteText(1), QStringLiteral("xx"));
+    f.controls().SlotTextField(1)->clear();
+
     // Typing counts as a change once; the same text again does not start the re-fit.
     f.type(1, QStringLiteral("abc"));
     const QString rtf = f.riff().Slot.at(1)->textFieldRTF;
