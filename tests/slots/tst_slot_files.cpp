@@ -59,6 +59,7 @@ private slots:
     void removal_data();
     void removal();
     void removalThatCannotDeleteChangesNothing();
+    void removingALinkKeepsItsTarget();
     void exchange_data();
     void exchange();
     void refusedExchangeIsUndone();
@@ -198,6 +199,21 @@ void SlotFilesTest::removalThatCannotDeleteChangesNothing()
     QVERIFY(change.renamed.isEmpty());
     QVERIFY(FileItems::exists(riff.lib.path(QStringLiteral("3-RIFFS - ALL/1-Riff/2-Stuff/kept.txt"))));
     QVERIFY(riff.listing().contains(QStringLiteral("3-Note.rtf")));
+}
+
+void SlotFilesTest::removingALinkKeepsItsTarget()
+{
+    RiffFolder riff({"1-Note.rtf", "3-Audio.aif"});
+    const QString outside = riff.lib.writeFile(QStringLiteral("outside/Drum-Loop.aif"), "loop");
+    QFile alias(riff.file(QStringLiteral("2-Drum-Loop.aif.lnk")));
+    QVERIFY(alias.open(QIODevice::WriteOnly));
+    alias.write(aliasFileContents(*aliasRecordFor(outside, QString())));
+    alias.close();
+    const SlotFilesChange change = removeSlotFiles(riff.path, 2, riff.disk);
+    QVERIFY(change.result.ok);
+    QCOMPARE(riff.listing(), (QStringList{"1-Note.rtf", "2-Audio.aif"}));
+    QCOMPARE(change.deleted, QStringList{riff.file(QStringLiteral("2-Drum-Loop.aif.lnk"))});
+    QVERIFY(FileItems::exists(outside));
 }
 
 void SlotFilesTest::exchange_data()
