@@ -447,6 +447,8 @@ void SlotsPageTest::removeMiddleSlot()
     // Removing the last printable slots leaves nothing to print.
     f.fakes.messageDialog.press(MessageButton::Action);
     f.page().SlotRemoveButton_Action(0);
+    QCOMPARE(f.arrows(), QStringLiteral("--")); // a single slot moves nowhere
+    QVERIFY(f.state().PrintMenuState);
     f.fakes.messageDialog.press(MessageButton::Action);
     f.page().SlotRemoveButton_Action(0);
     QCOMPARE(f.listing(), QStringList{"info.txt"});
