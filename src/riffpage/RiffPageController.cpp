@@ -25,6 +25,7 @@
 #include "transcription/layout/StaffLayout.h"
 #include "transcription/render/EditingStripDrawing.h"
 #include "transcription/edit/TranscriptionEditController.h"
+#include "slots/SlotsController.h"
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionPainter.h"
 
@@ -346,6 +347,9 @@ void RiffPageController::LayoutSlotControls()
     int contentTop = 0;
     for (int i = 0; i < riff->Slot.size(); ++i) {
         RiffSlot &slot = *riff->Slot[i];
+        // A note is read when its band comes into view; its height may change with it.
+        if (isType(slot, "Note") && contentTop + slot.Height >= offset && contentTop - offset < V)
+            mWindow.riffSlots().ensureNoteLoaded(i);
         const int h = slot.Height;
         // A band scrolled away above still has its buttons placed with it, out of view: left
         // where they were, they would take clicks meant for the bands now there.
@@ -621,7 +625,8 @@ void RiffPageController::ResizeEditFieldTimer_Action()
     for (int i = 0; i < riff->Slot.size(); ++i) {
         RiffSlot &slot = *riff->Slot[i];
         auto *field = sc.SlotTextField(i);
-        if (!isType(slot, "Note") || !field)
+        // A note not read yet keeps the height its file suggests until it is read.
+        if (!isType(slot, "Note") || !field || mWindow.riffSlots().isNotePending(i))
             continue;
         field->document()->setTextWidth(field->viewport()->width());
         slot.Height = SlotGeometry::noteBandHeight(field->document()->size().height());
@@ -767,6 +772,8 @@ void RiffPageController::PrintSlotList()
     const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
     if (!riff)
         return;
+    // Every note is printed, also those not scrolled into view yet.
+    mWindow.riffSlots().loadAllNotes();
     QPrinter printer(QPrinter::HighResolution);
     if (mWindow.state().myPageSetup)
         printer.setPageLayout(*mWindow.state().myPageSetup);

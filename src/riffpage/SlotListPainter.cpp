@@ -67,6 +67,8 @@ void paintNoteSlot(QPainter &g, int top, int h, int W)
     g.fillRect(QRect(B, top + B + R, D + 1, h - 2 * B - D), Qt::white);
     g.fillRect(QRect(W - B - D - 1, top + B + R, D + 1, h - 2 * B - D), Qt::white);
     g.fillRect(QRect(B + R, top + h - B - D - 1, W - 2 * B - D, D + 1), Qt::white);
+    // The middle too: the note field over it is transparent and only draws its text.
+    g.fillRect(QRect(B + R, top + B + R, W - 2 * B - D, h - 2 * B - D), Qt::white);
 
     // The outline's pen lies inside the paper's edge, so the frame around it stays as it was.
     g.save();

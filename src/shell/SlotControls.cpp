@@ -446,9 +446,10 @@ void SlotControls::CreateControlsForNewSlot()
 void SlotControls::RemoveSlotControls(int index)
 {
     SlotTextField.close(index);
+    // The player lets go of its movie before it goes.
+    if (MoviePlayer *player = SlotAudioPlayer(index))
+        player->clearMovie();
     SlotAudioPlayer.close(index);
-    RecordVideoButton.close(index);
-    RecordAudioButton.close(index);
     SlotEditButton.close(index);
     SlotRemoveButton.close(index);
     TranscriptionNumberOfLinesButton.close(index);
@@ -456,17 +457,19 @@ void SlotControls::RemoveSlotControls(int index)
     TranscriptionKeyButton.close(index);
     TranscriptionTimeSigNumeratorButton.close(index);
     TranscriptionTimeSigDenominatorButton.close(index);
-    TranscriptionPaletteBankUpButton.close(index);
-    for (ControlArray<Canvas> &cell : TranscriptionPaletteButton)
-        cell.close(index);
-    TranscriptionPaletteBankDownButton.close(index);
     TranscriptionBarControlButton.close(index);
     TranscriptionBeamControlButton.close(index);
     TranscriptionBeatControlButton.close(index);
+    TranscriptionPaletteBankUpButton.close(index);
+    TranscriptionPaletteBankDownButton.close(index);
+    for (ControlArray<Canvas> &cell : TranscriptionPaletteButton)
+        cell.close(index);
     SlotOpenLinkedFileButton.close(index);
     SlotShowLinkedFileButton.close(index);
     SlotMoveUpButton.close(index);
     SlotMoveDownButton.close(index);
+    RecordAudioButton.close(index);
+    RecordVideoButton.close(index);
 }
 
 int SlotControls::slotCount() const

@@ -21,10 +21,22 @@ ExpandingFTC::ExpandingFTC(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
+    // Tab moves on to the next control; it is never typed into a note.
+    setTabChangesFocus(true);
+    // The slot list paints the note's paper; the field only draws its text over it.
     QPalette colors = palette();
-    colors.setColor(QPalette::Base, Qt::white);
+    colors.setColor(QPalette::Base, Qt::transparent);
     colors.setColor(QPalette::Text, DefaultTextColor);
     setPalette(colors);
+    // Nothing here is opaque: what lies below is painted first, so no stale pixels stay behind
+    // the text when a control below moves away.
+    for (QWidget *layer : {static_cast<QWidget *>(this), viewport()}) {
+        layer->setAutoFillBackground(false);
+        layer->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        layer->setAttribute(Qt::WA_NoSystemBackground, false);
+    }
+    // The document's own undo history has no limit, which keeps at least UndoLimit steps.
+    document()->setUndoRedoEnabled(true);
     connect(this, &QTextEdit::textChanged, this, &ExpandingFTC::TextChanged);
 }
 

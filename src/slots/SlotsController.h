@@ -1,19 +1,28 @@
 #pragma once
 
+#include "slots/NoteFile.h"
+
+#include <QHash>
+#include <QStringList>
 #include <QTextBlockFormat>
 
+#include <memory>
 #include <optional>
 
 class QString;
 
 namespace lumicord {
 
+struct RiffSlot;
 struct SongRiff;
 
 class Window1;
 
-/// The main window's slot methods and the handlers of the toolbar's add buttons. Slots are not
-/// built yet: every method here does nothing so far.
+/// The main window's slot methods and the handlers of the per-slot controls and of the toolbar's
+/// add buttons: opening a riff's slots, note slots and saving them, removing and moving slots.
+///
+/// A slot's place on disk is the number its own file carries (its SlotFile), which removal,
+/// moving and saving use; it is the slot's index plus 1 unless the folder skips a number.
 class SlotsController {
 public:
     explicit SlotsController(Window1 &window);
@@ -59,8 +68,9 @@ public:
     void SetSlotOpenFileButtonHelpTag(int index);
     /// Shows the linked file `file` alone on the riff page; nothing when `file` is empty.
     void ShowLinkedFile(const QString &file);
-    /// Writes note slot `index` to "<n>-Note.rtf" when its text changed since it was loaded.
-    void SaveNoteSlot(int index);
+    /// Writes note slot `index` to "<n>-Note.rtf" (n its file's number) when its text changed
+    /// since it was loaded, it was a plain-text note or it has no file yet; returns what failed.
+    FileResult SaveNoteSlot(int index);
     /// Swaps slot `index` with the slot above it, on disk and on the page.
     void MoveSlotUp(int index);
     /// Swaps slot `index` with the slot below it, on disk and on the page.
@@ -107,8 +117,38 @@ public:
     /// Answers a press on the down arrow of slot `index`; true.
     bool SlotMoveDownButton_MouseDown(int index, int x, int y);
 
+    /// What reading the note of `slot` found; none for a slot that is not a loaded note.
+    const NoteFileState *noteState(const RiffSlot &slot) const;
+    /// Whether note slot `index` still waits to be read: a riff opens reading only the notes of
+    /// its first screen, and the others when they scroll into view (or are printed).
+    bool isNotePending(int index) const;
+    /// Reads note slot `index` into its field now if it waits; returns whether it was read.
+    bool ensureNoteLoaded(int index);
+    /// Reads every note of the open riff that still waits.
+    void loadAllNotes();
+
 private:
+    SongRiff *openRiff() const;
+    /// Appends `slot` to `riff` and makes its controls; returns its index.
+    int appendSlot(SongRiff &riff, const std::shared_ptr<RiffSlot> &slot);
+    /// Brings the print menu up to date, once at the end while a riff is being opened.
+    void updatePrintMenu();
+    /// Rebuilds the page of the open riff from its folder, as a fresh riff record.
+    void reopenRiff();
+    /// Moves slot `index` to the place of slot `other` (its neighbour) on disk and on the page.
+    void exchangeSlots(int index, int other);
+    /// Tells the user what went wrong, when anything did.
+    void tell(const QStringList &messages);
+    /// Reads `file` into the note field of slot `index` and fits the slot's height to it.
+    void loadNote(int index, RiffSlot &slot, const QString &file);
+
     Window1 &mWindow;
+    /// What reading each loaded note found, kept until the page's slots close.
+    QHash<const RiffSlot *, NoteFileState> mNotes;
+    /// Notes not read yet, with their files: they lie below the page's first screen.
+    QHash<const RiffSlot *, QString> mPendingNotes;
+    bool mOpening = false;          ///< a riff's slots are being read
+    QStringList mOpeningMessages;   ///< what could not be read while opening
 };
 
 } // namespace lumicord

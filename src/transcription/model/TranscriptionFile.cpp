@@ -2,6 +2,7 @@
 
 #include "library/FolderItemHelpers.h"
 #include "library/MiscHelpers.h"
+#include "library/NumberedNames.h"
 #include "library/SongRiff.h"
 #include "platform/FileItems.h"
 #include "transcription/model/TranscriptionObject.h"
@@ -212,6 +213,22 @@ bool isExistingFolder(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+// The slot's own file when it is a numbered ".tab" file that is still there, directly in the riff
+// folder; empty otherwise.
+QString ownTranscriptionFile(const QString &folder, const QString &slotFile)
+{
+    if (slotFile.isEmpty())
+        return {};
+    const QFileInfo info(slotFile);
+    if (QDir::cleanPath(info.absolutePath()) != QDir::cleanPath(folder))
+        return {};
+    const QString name = info.fileName();
+    if (!numberOfNumberedName(name) || !name.endsWith(QLatin1String(".tab"), Qt::CaseInsensitive))
+        return {};
+    const QString path = QDir(folder).filePath(name);
+    return FileItems::exists(path) ? path : QString();
+}
+
 qsizetype indexOfSlot(const SongRiff &riff, const RiffSlot &slot)
 {
     for (qsizetype i = 0; i < riff.Slot.size(); ++i) {
@@ -333,8 +350,12 @@ TranscriptionWriteResult TranscriptionToXML(const SongRiff &riff, RiffSlot &slot
     if (index < 0)
         return {Outcome::NotInRiff, {}, {}};
 
+    // A slot read from a file keeps that file, whose number may differ from the slot's index
+    // plus 1 when the folder skips a number; writing by the index would leave a second copy.
+    const QString own = ownTranscriptionFile(folder, slot.SlotFile);
     const QString name = transcriptionFileName(int(index));
-    const QString file = FileItems::childByName(folder, name).value_or(QDir(folder).filePath(name));
+    const QString file =
+        !own.isEmpty() ? own : FileItems::childByName(folder, name).value_or(QDir(folder).filePath(name));
     if (slot.transcriptionFileUnreadable) {
         return {Outcome::UnreadableFileKept, file,
                 QStringLiteral("\"%1\" could not be read when the riff was opened, so it is left as it is "

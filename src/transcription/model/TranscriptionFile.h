@@ -63,8 +63,9 @@ struct TranscriptionWriteResult {
     QString error; ///< for UnreadableFileKept and Failed: a message to show
 };
 
-/// Rewrites the slot's file "<index + 1>-Transcription.tab" in the riff's folder from the whole slot,
-/// in one step (readers see the old file or the new one), and makes it the slot's SlotFile.
+/// Rewrites the slot's file in the riff's folder from the whole slot, in one step (readers see the
+/// old file or the new one), and makes it the slot's SlotFile: the numbered ".tab" file the slot was
+/// read from or last written to while it is still there, else "<index + 1>-Transcription.tab".
 TranscriptionWriteResult TranscriptionToXML(const SongRiff &riff, RiffSlot &slot);
 
 /// A transcription slot appended to a riff, and how reading its file went.
