@@ -138,6 +138,7 @@ void SlotsController::OpenSlotContents(SongRiff &riff)
 {
     if (riff.SongRiffFolder.isEmpty() || !FileItems::isFolder(riff.SongRiffFolder))
         return;
+    mWindow.transcriptionEdit().CancelTranscriptionDrag();
     DeleteRiffControls();
     riff.Slot.clear();
     Window1State &state = mWindow.state();
@@ -300,6 +301,11 @@ void SlotsController::AddTranscriptionSlotToSongRiff(SongRiff &riff, const QStri
 {
     const TranscriptionSlotAdded added = lumicord::AddTranscriptionSlotToSongRiff(riff, file);
     mWindow.slotControls().CreateControlsForNewSlot();
+    mWindow.state().ActiveTranscriptionPalletNumber = 1;
+    TranscriptionEditController &editing = mWindow.transcriptionEdit();
+    editing.SetupTranscriptionPaletteMenus();
+    // The file has been read: the controls follow the notation it gave.
+    editing.SetTranscriptionControlsEnabledState(int(riff.Slot.size()) - 1);
     updatePrintMenu();
     if (added.read.outcome == TranscriptionReadResult::Outcome::Unreadable) {
         mOpeningMessages << QStringLiteral("The transcription \"%1\" could not be read: %2")
@@ -316,6 +322,7 @@ void SlotsController::DeleteRiffControls()
     Window1State &state = mWindow.state();
     SlotControls &controls = mWindow.slotControls();
     SongRiff *riff = openRiff();
+    mWindow.transcriptionEdit().CancelTranscriptionDrag();
     // Every member goes, also one the slots no longer account for, so the arrays end empty.
     int highest = riff ? int(riff->Slot.size()) - 1 : -1;
     highest = std::max({highest, controls.SlotTextField.count() - 1, controls.SlotMoveUpButton.count() - 1,
@@ -475,6 +482,8 @@ void SlotsController::SaveSongRiffSlots()
     SongRiff *riff = openRiff();
     if (!riff)
         return;
+    // An edit's write still queued must not land after this one.
+    mWindow.transcriptionEdit().FinishTranscriptionWrites();
     QStringList failures;
     for (int i = 0; i < riff->Slot.size(); ++i) {
         RiffSlot &slot = *riff->Slot[i];
@@ -587,6 +596,8 @@ void SlotsController::RemoveSlotFromSongRiff(int index)
         return;
     Window1State &state = mWindow.state();
     const RiffSlotPtr slot = riff->Slot[index];
+    // A drag or a queued write of this riff's transcriptions would outlive the renumbering.
+    mWindow.transcriptionEdit().CancelTranscriptionDrag();
 
     // The files numbered like the slot's own file go; a slot still without a file (a capture not
     // recorded yet) owns its index's number unless another slot's file carries it.
@@ -682,6 +693,7 @@ void SlotsController::exchangeSlots(int index, int other)
     const QString b = riff->Slot[other]->SlotFile;
     if (a.isEmpty() || b.isEmpty())
         return;
+    mWindow.transcriptionEdit().FinishTranscriptionWrites();
     LibraryDisk disk(mWindow.state(), mWindow.repointer());
     const SlotFilesChange change = exchangeSlotFileNumbers(a, b, disk);
     // The page shows what the folder holds, whatever the renames did.

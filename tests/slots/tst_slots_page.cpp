@@ -201,7 +201,8 @@ void SlotsPageTest::openEveryKind()
     }
     QCOMPARE(f.arrows(), QStringLiteral("-d ud ud ud ud ud u-"));
     QVERIFY(f.state().PrintMenuState);
-    QCOMPARE(f.state().ActiveTranscriptionPalletNumber, 0);
+    // Opening starts from bank 0; each transcription read makes bank 1 the active one.
+    QCOMPARE(f.state().ActiveTranscriptionPalletNumber, 1);
     // Opening is no edit: nothing was written, and nothing asked.
     QCOMPARE(f.read(QStringLiteral("5-Old.txt")), QByteArray("Plain {\\b old} text"));
     QVERIFY(f.fakes.messageDialog.requests().isEmpty());

@@ -480,6 +480,7 @@ void TranscriptionEditController::CreateTranscriptionSlot()
     // Appends the slot with the preferred clef and lines and writes its file.
     const NewTranscriptionSlot added = lumicord::CreateTranscriptionSlot(*riff, Preferences::Prefs());
     mWindow.slotControls().CreateControlsForNewSlot();
+    SetTranscriptionControlsEnabledState(int(riff->Slot.size()) - 1);
     mWindow.riffSlots().SetSlotMoveUpAndDownButtonEnabledStates();
     mWindow.riffPage().ScrollToBottomOfRiff();
     mWindow.controls().SlotList->update();
