@@ -38,9 +38,10 @@ FakePorts makeFakePorts()
     FakeDesktop &desktop = journaled(install<FakeDesktop>(ports.desktop), journal);
     FakePageSetup &pageSetup = journaled(install<FakePageSetup>(ports.pageSetup), journal);
     FakePrintDialog &printDialog = journaled(install<FakePrintDialog>(ports.printDialog), journal);
+    FakeCapture &capture = journaled(install<FakeCapture>(ports.capture), journal);
     return FakePorts{std::move(ports), journal, messageDialog, choiceDialog, fileDialogs, popupMenu,
                      sound,            clock,   pointer,       screens,      desktop,     pageSetup,
-                     printDialog};
+                     printDialog, capture};
 }
 
 } // namespace lumicord

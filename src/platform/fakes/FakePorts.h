@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fakes/FakeCapture.h"
 #include "platform/fakes/FakeChoiceDialog.h"
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeDesktop.h"
@@ -32,6 +33,7 @@ struct FakePorts {
     FakeDesktop &desktop;
     FakePageSetup &pageSetup;
     FakePrintDialog &printDialog;
+    FakeCapture &capture;
 };
 
 /// Returns a full set of fresh fakes sharing one journal.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ports/CapturePort.h"
 #include "platform/ports/ChoiceDialogPort.h"
 #include "platform/ports/ClockPort.h"
 #include "platform/ports/DesktopPort.h"
@@ -31,12 +32,13 @@ struct Ports {
     std::unique_ptr<DesktopPort> desktop;
     std::unique_ptr<PageSetupPort> pageSetup;
     std::unique_ptr<PrintDialogPort> printDialog;
+    std::unique_ptr<CapturePort> capture;
 
     /// Returns true when every port is set.
     bool isComplete() const
     {
         return messageDialog && choiceDialog && fileDialogs && popupMenu && sound && clock && pointer && screens
-            && desktop && pageSetup && printDialog;
+            && desktop && pageSetup && printDialog && capture;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ports/QtPorts.h"
 
+#include "platform/ports/GstCapture.h"
 #include "platform/ports/QtChoiceDialog.h"
 #include "platform/ports/QtClock.h"
 #include "platform/ports/QtDesktop.h"
@@ -28,6 +29,7 @@ Ports makeQtPorts()
     ports.desktop = std::make_unique<QtDesktop>();
     ports.pageSetup = std::make_unique<QtPageSetup>();
     ports.printDialog = std::make_unique<QtPrintDialog>();
+    ports.capture = std::make_unique<GstCapture>(captureSourcesFromEnvironment());
     return ports;
 }
 
