@@ -800,7 +800,8 @@ void MediaController::LayoutPreviewPlayers()
     MiniPickerViewCanvas &view = *c.MiniPickerView;
     const QList<SongRiffPtr> riffs = mWindow.collageList();
     const CollageGrid grid(view.width(), view.height(), int(riffs.size()), c.ScrollBar1->value());
-    if (view.isVisible()) {
+    // The scroll bar belongs to the riff page while the collage is not shown.
+    if (!view.isHidden()) {
         if (grid.overflows()) {
             c.ScrollBar1->setEnabled(true);
         } else {
