@@ -28,6 +28,7 @@
 #include "slots/SlotsController.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLocale>
@@ -147,6 +148,30 @@ MediaController::MediaController(Window1 &window)
     addMediaPictures(mWindow.pictures());
     // A take still recording when the window closes for good ends as a playable file.
     connect(&mWindow, &Window1::quitRequested, this, [this] { FinishCaptureForClose(); });
+}
+
+bool MediaController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mWindow.controls().SlotList
+        && (event->type() == QEvent::Paint || event->type() == QEvent::Resize)) {
+        const Window1State &s = mWindow.state();
+        const bool shown = mBand && mBand->isVisibleTo(mWindow.controls().SlotList);
+        const bool take = s.SlotNumberBeingRecordedTo >= 0;
+        if (shown != take || (take && mBand && mBand->geometry() != pictureBand()))
+            requestRecordingLayout();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MediaController::requestRecordingLayout()
+{
+    if (mRecordingLayoutPending)
+        return;
+    mRecordingLayoutPending = true;
+    QTimer::singleShot(0, this, [this] {
+        mRecordingLayoutPending = false;
+        layoutRecordingControls();
+    });
 }
 
 MediaController::~MediaController() = default;
@@ -514,6 +539,7 @@ void MediaController::DisableControlsWhileRecording()
           &Window1State::ViewListMenuState, &Window1State::ViewNormalMenuState,
           &Window1State::ViewCollageMenuState})
         s.*flag = false;
+    requestRecordingLayout();
     mWindow.update();
     mWindow.requestMenuUpdate();
 }
@@ -541,6 +567,7 @@ void MediaController::EnableControlsAfterRecording()
             }
         }
     }
+    requestRecordingLayout();
     mWindow.update();
 }
 
@@ -580,6 +607,9 @@ void MediaController::layoutRecordingControls()
     const Window1State &s = mWindow.state();
     const Window1Controls &c = mWindow.controls();
     if (!mBand) {
+        // The take's pictures follow the riff page: scrolling, resizing, and a take ended
+        // elsewhere (a removed slot, another riff opened).
+        c.SlotList->installEventFilter(this);
         mBand = new Canvas(c.SlotList);
         mBand->setObjectName(QStringLiteral("RecordingPictureBand"));
         mBand->setAttribute(Qt::WA_TransparentForMouseEvents);

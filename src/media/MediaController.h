@@ -114,7 +114,11 @@ public:
     static const QString StopRecordingSound;
     static const QString RecordBeeps;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void requestRecordingLayout();
     void createCaptureSlot(bool video);
     void toggleRecordButton(int index, bool video);
     void stopTake(bool showOutcome);
@@ -131,6 +135,7 @@ private:
     Canvas *mFrameView = nullptr;  ///< the capture's live picture in the slot being recorded to
     Canvas *mBand = nullptr;       ///< the countdown and recording pictures of that slot
     bool mLayoutPending = false;
+    bool mRecordingLayoutPending = false;
 };
 
 } // namespace lumicord
