@@ -11,6 +11,7 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -286,6 +287,30 @@ private slots:
         QCOMPARE(f.s().SlotNumberBeingRecordedTo, -1);
         QVERIFY(f.capture().calls.endsWith(QStringLiteral("released")));
         QVERIFY(!f.capture().calls.contains(QStringLiteral("StartRecord")));
+    }
+
+    void picturesGoWhenTheTakeEndsElsewhere()
+    {
+        TakeFixture f;
+        f.media().CreateVideoCaptureSlot();
+        QWidget *slotList = f.w().controls().SlotList;
+        auto *band = slotList->findChild<QWidget *>(QStringLiteral("RecordingPictureBand"));
+        auto *preview = slotList->findChild<QWidget *>(QStringLiteral("CapturePreview"));
+        QVERIFY(band && preview);
+        QVERIFY(band->isVisibleTo(slotList));
+        QVERIFY(preview->isVisibleTo(slotList));
+        // Another riff opened: its closing drops the capture without asking the media side.
+        f.s().q.reset();
+        f.s().SlotNumberBeingRecordedTo = -1;
+        QResizeEvent resize(slotList->size(), slotList->size());
+        QCoreApplication::sendEvent(slotList, &resize);
+        QTRY_VERIFY(!band->isVisibleTo(slotList));
+        QVERIFY(!preview->isVisibleTo(slotList));
+        // A countdown tick with no take left stops the timer instead of counting on.
+        f.w().controls().RecordingCountdownTimer->start();
+        f.ticks(1);
+        QVERIFY(!f.w().controls().RecordingCountdownTimer->isActive());
+        QCOMPARE(f.s().RecordCountDownNumber, 3);
     }
 
     void soundEffectsFollowTheSwitch()
