@@ -27,11 +27,10 @@ bool MoviePlayer::setMovieFile(const QString &file)
         return false;
     }
     const QString path = info.absoluteFilePath();
-    if (path == mMovieFile && mPlayer)
+    if (path == mMovieFile)
         return true;
     dropEngine();
     mMovieFile = path;
-    makeEngine();
     update();
     return true;
 }
@@ -70,6 +69,14 @@ void MoviePlayer::makeEngine()
             emit Stop();
         }
     });
+    connect(mPlayer, &QMediaPlayer::errorOccurred, this, [this] {
+        // A file that cannot be played ends its playing at once.
+        if (mPlaying) {
+            mPlaying = false;
+            update();
+            emit Stop();
+        }
+    });
     mPosition = 0;
     mDuration = 0;
     mPlayer->setSource(QUrl::fromLocalFile(mMovieFile));
@@ -98,8 +105,16 @@ void MoviePlayer::dropEngine()
 
 void MoviePlayer::play()
 {
-    if (!mPlayer || mPlaying)
+    // A player without its movie still raises Play: that is where a preview loads one.
+    if (!hasMovie()) {
+        emit Play();
         return;
+    }
+    if (mPlaying)
+        return;
+    // The media engine is made on the first play, so that a page of takes opens no decoders.
+    if (!mPlayer)
+        makeEngine();
     mPlaying = true;
     mPlayer->play();
     update();
@@ -206,14 +221,10 @@ void MoviePlayer::mousePressEvent(QMouseEvent *event)
     }
     event->accept();
     if (buttonRect().contains(at)) {
-        // A player without its movie still answers: its Play event is where a preview loads one.
-        if (mPlaying) {
+        if (mPlaying)
             stop();
-        } else if (mPlayer) {
+        else
             play();
-        } else {
-            emit Play();
-        }
         return;
     }
     const QRect bar = barRect();

@@ -9,8 +9,8 @@ class QVideoWidget;
 namespace lumicord {
 
 /// A movie player of a slot or a collage tile: the movie's picture above a 16-pixel controller
-/// strip (play/stop button and position bar). The media engine is made only while the player
-/// has a movie, so players without one cost nothing.
+/// strip (play/stop button and position bar). The media engine is made when the movie first
+/// plays and goes with the movie, so players that do not play cost nothing.
 class MoviePlayer : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +28,7 @@ public:
     /// True while the player has a movie.
     bool hasMovie() const { return !mMovieFile.isEmpty(); }
 
-    /// Starts playing its movie and raises Play; nothing without a movie.
+    /// Starts playing its movie and raises Play; without a movie it only raises Play.
     void play();
     /// Stops playing, keeping the position, and raises Stop; nothing when it does not play.
     void stop();

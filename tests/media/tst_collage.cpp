@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -106,6 +107,21 @@ private slots:
         QVERIFY(!f.sc().PreviewPlayer(0)->hasMovie());
         QVERIFY(!f.sc().PreviewPlayer(1)->hasMovie());
         QVERIFY(f.sc().PreviewPlayer(2)->hasMovie());
+    }
+
+    void aPlayerWithoutMovieOnlyAsksForOne()
+    {
+        QTemporaryDir dir;
+        MoviePlayer player;
+        QSignalSpy plays(&player, &MoviePlayer::Play);
+        QSignalSpy stops(&player, &MoviePlayer::Stop);
+        player.play();
+        QCOMPARE(plays.size(), 1);
+        QVERIFY(!player.isPlaying());
+        player.stop();
+        QCOMPARE(stops.size(), 0);
+        QVERIFY(!player.setMovieFile(dir.filePath(QStringLiteral("missing.mov"))));
+        QVERIFY(!player.hasMovie());
     }
 
     void playingAPreviewSelectsItsRiffAndLoadsItsMovie()
