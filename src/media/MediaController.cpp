@@ -356,39 +356,14 @@ void MediaController::stopTake(bool showOutcome)
         s.q->Stop();
     s.IsRecording = false;
     s.q.reset();
+    // From here the take is over: while its sound is converted (the event loop runs meanwhile)
+    // neither Escape nor a remove button may cancel it.
+    s.SlotNumberBeingRecordedTo = -1;
     mWindow.controls().RecordingAnimationThread->stop();
     mWindow.controls().RecordingCountdownTimer->stop();
     s.RecordCountDownNumber = 3;
     if (showOutcome)
         playEffect(StopRecordingSound);
-    if (riff && n >= 0 && n < riff->Slot.size()) {
-        RiffSlot &slot = *riff->Slot[n];
-        MoviePlayer *player = mWindow.slotControls().SlotAudioPlayer(n);
-        const QString movie = s.MovieFileBeingRecorded;
-        if (isType(slot, "Video")) {
-            if (player)
-                player->setMovieFile(movie);
-            slot.SlotFile = movie;
-        } else {
-            const QString aiff = movie.isEmpty() ? QString() : ConvertMovieToAIF(movie);
-            if (player)
-                player->clearMovie();
-            if (!aiff.isEmpty() && FileItems::exists(aiff)) {
-                (void)FileItems::deleteItem(movie);
-                if (player)
-                    player->setMovieFile(aiff);
-                slot.SlotFile = aiff;
-            } else {
-                // Without an AIFF the recorded movie is the only copy of the take: keep it.
-                slot.SlotFile = FileItems::exists(movie) ? movie : aiff;
-                if (player && !slot.SlotFile.isEmpty())
-                    player->setMovieFile(slot.SlotFile);
-            }
-        }
-        slot.IsBeingEdited = false;
-        slot.IsCountingDownToRecord = false;
-    }
-    s.SlotNumberBeingRecordedTo = -1;
     SlotControls &sc = mWindow.slotControls();
     for (auto *button : {sc.RecordVideoButton(n), sc.RecordAudioButton(n)}) {
         if (button) {
@@ -396,8 +371,33 @@ void MediaController::stopTake(bool showOutcome)
             button->hide();
         }
     }
-    EnableControlsAfterRecording();
     layoutRecordingControls();
+    const RiffSlotPtr slot = riff && n >= 0 && n < riff->Slot.size() ? riff->Slot[n] : nullptr;
+    if (slot) {
+        const QString movie = s.MovieFileBeingRecorded;
+        QString file = movie;
+        if (!isType(*slot, "Video")) {
+            const QString aiff = movie.isEmpty() ? QString() : ConvertMovieToAIF(movie);
+            if (!aiff.isEmpty() && FileItems::exists(aiff)) {
+                (void)FileItems::deleteItem(movie);
+                file = aiff;
+            } else {
+                // Without an AIFF the recorded movie is the only copy of the take: keep it.
+                file = FileItems::exists(movie) ? movie : aiff;
+            }
+        }
+        slot->SlotFile = file;
+        slot->IsBeingEdited = false;
+        slot->IsCountingDownToRecord = false;
+        // The slot is found again: the page may have changed while the sound was converted.
+        const int index = riff->Slot.indexOf(slot);
+        if (MoviePlayer *player = index >= 0 && riff == s.SelectedSongRiff ? sc.SlotAudioPlayer(index) : nullptr) {
+            player->clearMovie();
+            if (!file.isEmpty())
+                player->setMovieFile(file);
+        }
+    }
+    EnableControlsAfterRecording();
     mWindow.riffPage().requestLayout();
     mWindow.controls().SlotList->update();
 }
