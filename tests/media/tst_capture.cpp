@@ -1,8 +1,14 @@
 // Captures on GStreamer with the test sources: real movies and AIFF files, read back with
 // GStreamer's discoverer and libsndfile.
 
+#include "../shell/ShellFixture.h"
+
+#include "media/MediaController.h"
+#include "media/MoviePlayer.h"
 #include "platform/FileItems.h"
 #include "platform/ports/GstCapture.h"
+#include "shell/SlotControls.h"
+#include "slots/SlotCanvasButton.h"
 
 #include "TestMain.h"
 
@@ -181,6 +187,60 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
+    // The window's takes on the real capture: a video take and an audio take end as their files
+    // in the riff's folder and in their slots' players.
+    void takesOfTheWindowEndAsFiles()
+    {
+        test::ShellFixture f;
+        f.fakes.ports.capture = std::make_unique<GstCapture>(CaptureSources::Test);
+        f.w().slotControls().CloseControlArraysOnStartup();
+        QTemporaryDir folder;
+        auto riff = std::make_shared<SongRiff>();
+        riff->SongRiffFolder = folder.path();
+        f.w().state().SelectedSongRiff = riff;
+        MediaController &media = f.w().media();
+        SlotControls &sc = f.w().slotControls();
+        for (const bool video : {true, false}) {
+            if (video)
+                media.CreateVideoCaptureSlot();
+            else
+                media.CreateAudioCaptureSlot();
+            const int n = f.w().state().SlotNumberBeingRecordedTo;
+            SlotCanvasToggleButton *button = video ? sc.RecordVideoButton(n) : sc.RecordAudioButton(n);
+            QVERIFY(button);
+            const auto click = [&] {
+                button->Value = !button->Value;
+                if (video)
+                    media.RecordVideoButton_Action(n);
+                else
+                    media.RecordAudioButton_Action(n);
+            };
+            click();
+            for (int tick = 0; tick < 4; ++tick)
+                media.RecordingCountdownTimer_Action();
+            QVERIFY(f.w().state().IsRecording);
+            QTest::qWait(1200);
+            click();
+            QVERIFY(!f.w().state().IsRecording);
+        }
+        const QString movie = QDir(folder.path()).filePath(QStringLiteral("1-Movie.mov"));
+        const QString aiff = QDir(folder.path()).filePath(QStringLiteral("2-Audio.aif"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"1-Movie.mov", "2-Audio.aif"}));
+        QCOMPARE(riff->Slot.at(0)->SlotFile, movie);
+        QCOMPARE(riff->Slot.at(1)->SlotFile, aiff);
+        QCOMPARE(sc.SlotAudioPlayer(0)->movieFile(), movie);
+        QCOMPARE(sc.SlotAudioPlayer(1)->movieFile(), aiff);
+        const MovieFacts facts = discover(movie);
+        QCOMPARE(facts.width, 640);
+        QCOMPARE(facts.sampleRate, 44100);
+        const MovieFacts sound = discover(aiff);
+        QVERIFY(sound.readable);
+        QCOMPARE(sound.sampleRate, 44100);
+        QCOMPARE(sound.channels, 1);
+        QVERIFY(f.fakes.messageDialog.requests().isEmpty());
+    }
+
     void failedConversionLeavesNoFile_data()
     {
         QTest::addColumn<QByteArray>("movieBytes");
@@ -223,5 +283,5 @@ private slots:
     }
 };
 
-LUMICORD_TEST_MAIN_GUI(TestCapture)
+LUMICORD_TEST_MAIN_WIDGETS(TestCapture)
 #include "tst_capture.moc"
