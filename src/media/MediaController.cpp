@@ -296,10 +296,8 @@ void MediaController::createCaptureSlot(bool video)
     slot->IsBeingEdited = true;
     s.SlotNumberBeingRecordedTo = int(riff->Slot.size()) - 1;
     InitializeVideoCapture(30, !video);
-    if (video) {
-        QScrollBar *bar = mWindow.controls().ScrollBar1;
-        bar->setValue(bar->maximum());
-    }
+    if (video)
+        mWindow.riffPage().ScrollToBottomOfRiff();
     DisableControlsWhileRecording();
     mWindow.riffPage().requestLayout();
     layoutRecordingControls();
