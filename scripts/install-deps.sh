@@ -9,6 +9,7 @@ packages=(
   libgl-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-tools
+  gstreamer1.0-plugins-base-apps
   libsndfile1-dev
   libfluidsynth-dev fluid-soundfont-gm
   fonts-dejavu-core fonts-liberation2

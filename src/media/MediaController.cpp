@@ -1,37 +1,1018 @@
 #include "media/MediaController.h"
 
+#include "library/FileTypes1.h"
+#include "library/NumberedNames.h"
+#include "library/RiffInfoFile.h"
+#include "library/SongRiff.h"
+#include "librarylist/LibraryList.h"
+#include "librarylist/LibraryListController.h"
+#include "media/CollageGrid.h"
+#include "media/MiniPickerViewCanvas.h"
+#include "media/MoviePlayer.h"
+#include "media/ProgressionDisplay.h"
+#include "platform/FileItems.h"
+#include "platform/ports/Ports.h"
+#include "riffpage/RiffPageController.h"
+#include "riffpage/SlotGeometry.h"
+#include "riffpage/SlotListPainter.h"
+#include "shell/Canvas.h"
+#include "shell/CanvasButton.h"
+#include "shell/CanvasToggleButton.h"
+#include "shell/IconDisplayButton.h"
+#include "shell/PictureStore.h"
+#include "shell/SlotControls.h"
+#include "shell/TextField.h"
 #include "shell/Window1.h"
+#include "slots/ExpandingFTC.h"
+#include "slots/SlotCanvasButton.h"
+#include "slots/SlotsController.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+#include <thread>
 
 namespace lumicord {
+
+const QString MediaController::AddSlotSound = QStringLiteral(":/sounds/AddSlotSound.wav");
+const QString MediaController::MoveFileSound = QStringLiteral(":/sounds/MoveFileSound.wav");
+const QString MediaController::StopRecordingSound = QStringLiteral(":/sounds/StopRecordingSound.wav");
+const QString MediaController::RecordBeeps = QStringLiteral(":/sounds/RecordBeeps.wav");
+
+namespace {
+
+bool isType(const RiffSlot &slot, const char *type)
+{
+    return slot.Type.compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
+}
+
+// The band pictures: a countdown figure for each second, then the recording light.
+QString countdownPicture(bool video, int number)
+{
+    if (number < 0 || number > 3)
+        return QString();
+    return (video ? QStringLiteral("RecordingCountdown%1Image") : QStringLiteral("AudioRecordCountdown%1Image"))
+        .arg(number);
+}
+
+void addMediaPictures(PictureStore &store)
+{
+    if (store.contains(QStringLiteral("RecordingCountdown0Image")))
+        return;
+    const QSize band(200, 37);
+    for (int number = 0; number <= 3; ++number) {
+        for (const bool video : {true, false}) {
+            store.addPicture(countdownPicture(video, number), band, [number, video](QPainter &p, QSize s) {
+                p.setRenderHint(QPainter::Antialiasing);
+                const QRectF disc(2, 2, s.height() - 4, s.height() - 4);
+                p.setPen(Qt::NoPen);
+                p.setBrush(number == 0 ? QColor(0xd0, 0x22, 0x22) : QColor(0x3a, 0x3a, 0x3a));
+                p.drawEllipse(disc);
+                p.setPen(Qt::white);
+                QFont font = p.font();
+                font.setPixelSize(20);
+                font.setBold(true);
+                p.setFont(font);
+                p.drawText(disc, Qt::AlignCenter, QString::number(number));
+                p.setPen(QColor(0xf0, 0xf0, 0xf0));
+                font.setPixelSize(14);
+                font.setBold(false);
+                p.setFont(font);
+                const QString text = number == 0 ? QStringLiteral("Recording…")
+                                                 : (video ? QStringLiteral("Video in %1") : QStringLiteral("Audio in %1"))
+                                                       .arg(number);
+                p.drawText(QRectF(s.height() + 4, 0, s.width() - s.height() - 4, s.height()),
+                           Qt::AlignVCenter | Qt::AlignLeft, text);
+            });
+        }
+    }
+    for (int step = 0; step <= 15; ++step) {
+        store.addPicture(QStringLiteral("RecordingInProgress%1").arg(step), QSize(120, 37),
+                         [step](QPainter &p, QSize s) {
+                             p.setRenderHint(QPainter::Antialiasing);
+                             // A red light that swells and fades over the sixteen steps.
+                             const double phase = step < 8 ? step / 8.0 : (16 - step) / 8.0;
+                             const QColor red(0xd0, 0x22, 0x22, 110 + int(145 * phase));
+                             p.setPen(Qt::NoPen);
+                             p.setBrush(red);
+                             const double r = 7 + 4 * phase;
+                             p.drawEllipse(QPointF(s.height() / 2.0, s.height() / 2.0), r, r);
+                             p.setPen(QColor(0xf0, 0xf0, 0xf0));
+                             QFont font = p.font();
+                             font.setPixelSize(14);
+                             p.setFont(font);
+                             p.drawText(QRectF(s.height(), 0, s.width() - s.height(), s.height()),
+                                        Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("REC"));
+                         });
+    }
+}
+
+// Runs `work` on a worker thread while the event loop goes on; a progress window shows when the
+// work takes longer than a moment.
+template <typename Result, typename Work>
+Result runInBackground(QWidget *parent, const QString &label, Work work)
+{
+    Result result{};
+    QEventLoop loop;
+    bool done = false;
+    std::thread worker([&] {
+        result = work();
+        QMetaObject::invokeMethod(&loop, [&] {
+            done = true;
+            loop.quit();
+        }, Qt::QueuedConnection);
+    });
+    QProgressDialog progress(label, QString(), 0, 0, parent);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(700);
+    progress.setCancelButton(nullptr);
+    if (!done)
+        loop.exec();
+    worker.join();
+    return result;
+}
+
+} // namespace
 
 MediaController::MediaController(Window1 &window)
     : mWindow(window)
 {
+    addMediaPictures(mWindow.pictures());
+    // A take still recording when the window closes for good ends as a playable file.
+    connect(&mWindow, &Window1::quitRequested, this, [this] { FinishCaptureForClose(); });
+}
+
+bool MediaController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mWindow.controls().SlotList
+        && (event->type() == QEvent::Paint || event->type() == QEvent::Resize)) {
+        const Window1State &s = mWindow.state();
+        const bool shown = mBand && mBand->isVisibleTo(mWindow.controls().SlotList);
+        const bool take = s.SlotNumberBeingRecordedTo >= 0;
+        if (shown != take || (take && mBand && mBand->geometry() != pictureBand()))
+            requestRecordingLayout();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MediaController::requestRecordingLayout()
+{
+    if (mRecordingLayoutPending)
+        return;
+    mRecordingLayoutPending = true;
+    QTimer::singleShot(0, this, [this] {
+        mRecordingLayoutPending = false;
+        layoutRecordingControls();
+    });
+}
+
+MediaController::~MediaController() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Sounds
+
+void MediaController::playEffect(const QString &sound)
+{
+    if (!sound.isEmpty() && mWindow.state().PlaySoundEffects)
+        mWindow.ports().sound->play(sound);
+}
+
+void MediaController::BeepPlayer_Open()
+{
+    mBeepSound = RecordBeeps;
+}
+
+void MediaController::BeepPlayer_Play()
+{
+    playEffect(mBeepSound);
+}
+
+void MediaController::LoadTrashSound()
+{
+    mWindow.state().TrashSound = QStringLiteral(":/sounds/TrashSound.wav");
+}
+
+void MediaController::LoadRemoveSound()
+{
+    mWindow.state().RemoveSound = QStringLiteral(":/sounds/RemoveSound.wav");
+}
+
+void MediaController::LoadAddFileSound()
+{
+    mWindow.state().AddFileSound = QStringLiteral(":/sounds/AddFileSound.wav");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Capture
+
+void MediaController::InitializeVideoCapture(int yLocation, bool audioOnly)
+{
+    Window1State &s = mWindow.state();
+    MessageDialogPort &messages = *mWindow.ports().messageDialog;
+    // The previous capture, if any, goes with its replacement.
+    s.q = mWindow.ports().capture->newGrabber();
+    MyGrabber &q = *s.q;
+    q.YLocation = yLocation;
+    connect(&q, &MyGrabber::NewFrame, this, [this] { showFrame(); });
+    if (!q.InitFrameBuffer(s.VideoDisplayWidth, s.VideoDisplayHeight))
+        messages.showMessage(QStringLiteral("Failed to create frame buffer."));
+    q.InitGrabber();
+    q.InitSound();
+    if (q.LastError() == MyGrabber::NoDeviceError)
+        messages.showMessage(QStringLiteral("No Sound device found."));
+    if (!audioOnly) {
+        q.InitVideo();
+        if (q.LastError() == MyGrabber::NoDeviceError)
+            messages.showMessage(QStringLiteral("No Video device found."));
+    }
+    q.VideoCompressor(QStringLiteral("avc1"));
+    q.SetVideoChannelSize(0, 0, s.VideoWidth, s.VideoHeight);
+    q.Prepare();
+    q.StartPreview();
+}
+
+void MediaController::StartVideoRecording()
+{
+    Window1State &s = mWindow.state();
+    // A take that cannot name its movie must not stop into the file of an earlier take.
+    s.MovieFileBeingRecorded.clear();
+    const SongRiffPtr riff = s.SelectedSongRiff;
+    if (!riff || riff->SongRiffFolder.isEmpty() || !FileItems::isFolder(riff->SongRiffFolder))
+        return;
+    s.MovieFileBeingRecorded =
+        QDir(riff->SongRiffFolder).filePath(QStringLiteral("%1-Movie.mov").arg(s.SlotNumberBeingRecordedTo + 1));
+    if (!s.q)
+        return;
+    s.q->Stop();
+    s.q->SetDataOutput(s.MovieFileBeingRecorded, 1);
+    s.q->StartRecord();
+}
+
+bool MediaController::RiffAudioSettingsMenu_Action()
+{
+    if (const auto q = mWindow.state().q)
+        mWindow.ports().messageDialog->showMessage(q->AskAudioSettings());
+    return true;
+}
+
+bool MediaController::RiffVideoSettingsMenu_Action()
+{
+    if (const auto q = mWindow.state().q)
+        mWindow.ports().messageDialog->showMessage(q->AskVideoSettings());
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Takes
+
+void MediaController::CreateAudioCaptureSlot()
+{
+    createCaptureSlot(false);
+}
+
+void MediaController::CreateVideoCaptureSlot()
+{
+    createCaptureSlot(true);
+}
+
+void MediaController::createCaptureSlot(bool video)
+{
+    Window1State &s = mWindow.state();
+    const SongRiffPtr riff = s.SelectedSongRiff;
+    // Only one take at a time; the buttons and items that lead here are disabled during one.
+    if (!riff || s.SlotNumberBeingRecordedTo >= 0)
+        return;
+    playEffect(AddSlotSound);
+    auto slot = std::make_shared<RiffSlot>();
+    riff->Slot.append(slot);
+    mWindow.slotControls().CreateControlsForNewSlot();
+    mWindow.riffSlots().SetSlotMoveUpAndDownButtonEnabledStates();
+    slot->Height = video ? s.VideoDisplayHeight + 50 : SlotGeometry::AudioHeight;
+    slot->Type = video ? QStringLiteral("Video") : QStringLiteral("Audio");
+    slot->RiffFile = riff->SongRiffFolder;
+    slot->IsBeingEdited = true;
+    s.SlotNumberBeingRecordedTo = int(riff->Slot.size()) - 1;
+    InitializeVideoCapture(30, !video);
+    if (video)
+        mWindow.riffPage().ScrollToBottomOfRiff();
+    DisableControlsWhileRecording();
+    mWindow.riffPage().requestLayout();
+    layoutRecordingControls();
+    mWindow.controls().SlotList->update();
+}
+
+void MediaController::RecordVideoButton_Action(int index)
+{
+    toggleRecordButton(index, true);
+}
+
+void MediaController::RecordAudioButton_Action(int index)
+{
+    toggleRecordButton(index, false);
+}
+
+void MediaController::toggleRecordButton(int index, bool video)
+{
+    Window1State &s = mWindow.state();
+    SlotControls &sc = mWindow.slotControls();
+    SlotCanvasToggleButton *button = video ? sc.RecordVideoButton(index) : sc.RecordAudioButton(index);
+    const int n = s.SlotNumberBeingRecordedTo;
+    const SongRiffPtr riff = s.SelectedSongRiff;
+    if (!button || !riff || n < 0 || n >= riff->Slot.size())
+        return;
+    RiffSlot &slot = *riff->Slot[n];
+    if (button->Value) {
+        if (s.IsRecording || slot.IsCountingDownToRecord)
+            return;
+        playEffect(mBeepSound);
+        slot.IsCountingDownToRecord = true;
+        s.RecordCountDownNumber = 3;
+        mWindow.controls().RecordingCountdownTimer->start();
+        layoutRecordingControls();
+        mBand->update();
+        return;
+    }
+    if (!s.IsRecording) {
+        // A click while the countdown runs (the button may still be shown for a moment) neither
+        // stops a take that has not begun nor leaves the countdown without its button.
+        button->Value = true;
+        button->update();
+        return;
+    }
+    stopTake(true);
+}
+
+void MediaController::stopTake(bool showOutcome)
+{
+    Window1State &s = mWindow.state();
+    const int n = s.SlotNumberBeingRecordedTo;
+    const SongRiffPtr riff = s.SelectedSongRiff;
+    if (s.q)
+        s.q->Stop();
+    s.IsRecording = false;
+    s.q.reset();
+    // From here the take is over: while its sound is converted (the event loop runs meanwhile)
+    // neither Escape nor a remove button may cancel it.
+    s.SlotNumberBeingRecordedTo = -1;
+    mWindow.controls().RecordingAnimationThread->stop();
+    mWindow.controls().RecordingCountdownTimer->stop();
+    s.RecordCountDownNumber = 3;
+    if (showOutcome)
+        playEffect(StopRecordingSound);
+    SlotControls &sc = mWindow.slotControls();
+    for (auto *button : {sc.RecordVideoButton(n), sc.RecordAudioButton(n)}) {
+        if (button) {
+            button->Value = false;
+            button->hide();
+        }
+    }
+    layoutRecordingControls();
+    const RiffSlotPtr slot = riff && n >= 0 && n < riff->Slot.size() ? riff->Slot[n] : nullptr;
+    if (slot) {
+        const QString movie = s.MovieFileBeingRecorded;
+        QString file = movie;
+        if (!isType(*slot, "Video")) {
+            const QString aiff = movie.isEmpty() ? QString() : ConvertMovieToAIF(movie);
+            if (!aiff.isEmpty() && FileItems::exists(aiff)) {
+                (void)FileItems::deleteItem(movie);
+                file = aiff;
+            } else {
+                // Without an AIFF the recorded movie is the only copy of the take: keep it.
+                file = FileItems::exists(movie) ? movie : aiff;
+            }
+        }
+        slot->SlotFile = file;
+        slot->IsBeingEdited = false;
+        slot->IsCountingDownToRecord = false;
+        // The slot is found again: the page may have changed while the sound was converted.
+        const int index = riff->Slot.indexOf(slot);
+        if (MoviePlayer *player = index >= 0 && riff == s.SelectedSongRiff ? sc.SlotAudioPlayer(index) : nullptr) {
+            player->clearMovie();
+            if (!file.isEmpty())
+                player->setMovieFile(file);
+        }
+    }
+    EnableControlsAfterRecording();
+    mWindow.riffPage().requestLayout();
+    mWindow.controls().SlotList->update();
+}
+
+void MediaController::FinishCaptureForClose()
+{
+    Window1State &s = mWindow.state();
+    mWindow.controls().RecordingCountdownTimer->stop();
+    mWindow.controls().RecordingAnimationThread->stop();
+    s.RecordCountDownNumber = 3;
+    if (s.IsRecording) {
+        stopTake(false);
+        return;
+    }
+    if (s.q || s.SlotNumberBeingRecordedTo >= 0) {
+        s.q.reset();
+        s.SlotNumberBeingRecordedTo = -1;
+        layoutRecordingControls();
+    }
+}
+
+QString MediaController::ConvertMovieToAIF(const QString &movie)
+{
+    if (movie.isEmpty() || !FileItems::exists(movie))
+        return QString();
+    const QFileInfo info(movie);
+    const QString aiff = info.dir().filePath(GetLeadingNumberOfName(info.fileName()) + QStringLiteral("-Audio.aif"));
+    CapturePort *capture = mWindow.ports().capture.get();
+    const AiffExport result = runInBackground<AiffExport>(
+        &mWindow, QStringLiteral("Converting the recording…"), [capture, movie, aiff] {
+            return capture->exportAiff(movie, aiff);
+        });
+    MessageDialogPort &messages = *mWindow.ports().messageDialog;
+    switch (result.outcome) {
+    case AiffExport::Outcome::Written:
+        break;
+    case AiffExport::Outcome::MovieUnreadable:
+        return QString();
+    case AiffExport::Outcome::ExporterMissing:
+        messages.showMessage(QStringLiteral("Can't open the AIFF Exporter. (%1)").arg(result.code));
+        break;
+    case AiffExport::Outcome::FormatRefused:
+        messages.showMessage(QStringLiteral("Can't set sound format: %1").arg(result.code));
+        break;
+    case AiffExport::Outcome::ConversionFailed:
+        messages.showMessage(QStringLiteral("Error on converting movie: %1").arg(result.code));
+        break;
+    }
+    return aiff;
 }
 
 void MediaController::RecordingCountdownTimer_Action()
 {
+    Window1State &s = mWindow.state();
+    const SongRiffPtr riff = s.SelectedSongRiff;
+    const int n = s.SlotNumberBeingRecordedTo;
+    if (!riff || n < 0 || n >= riff->Slot.size()) {
+        mWindow.controls().RecordingCountdownTimer->stop();
+        s.RecordCountDownNumber = 3;
+        return;
+    }
+    s.RecordCountDownNumber -= 1;
+    if (s.RecordCountDownNumber < 0) {
+        riff->Slot[n]->IsCountingDownToRecord = false;
+        s.RecordCountDownNumber = 3;
+        mWindow.controls().RecordingCountdownTimer->stop();
+        StartVideoRecording();
+        s.IsRecording = true;
+        if (!mWindow.controls().RecordingAnimationThread->isActive()) {
+            mWindow.controls().RecordingAnimationThread->start();
+            RecordingAnimationThread_Run();
+        }
+    }
+    layoutRecordingControls();
+    if (mBand)
+        mBand->update();
 }
 
 void MediaController::RecordingAnimationThread_Run()
 {
+    Window1State &s = mWindow.state();
+    if (!s.IsRecording) {
+        mWindow.controls().RecordingAnimationThread->stop();
+        return;
+    }
+    s.RecordingAnimationStepNumber += 1;
+    if (s.RecordingAnimationStepNumber > s.RecordingAnimationStepCount)
+        s.RecordingAnimationStepNumber = 0;
+    if (mBand)
+        mBand->update();
 }
 
-void MediaController::MiniPickerView_Paint(QPainter &)
+void MediaController::DisableControlsWhileRecording()
+{
+    Window1State &s = mWindow.state();
+    const SongRiffPtr riff = s.SelectedSongRiff;
+    if (!riff)
+        return;
+    const Window1Controls &c = mWindow.controls();
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{c.PlusButton, c.MinusButton, c.ActionButton, c.SearchButton, c.FlagButton,
+                                          c.FlagPickerButton, c.AddNoteButton, c.AddAudioButton, c.AddVideoButton,
+                                          c.AddTranscriptionButton, c.AddExternalFileLinkButton, c.ViewListButton,
+                                          c.ViewNormalButton, c.ViewMiniPickerButton, c.LibraryListbox, c.RiffHeader}) {
+        if (control) {
+            control->setEnabled(false);
+            control->update();
+        }
+    }
+    SlotControls &sc = mWindow.slotControls();
+    const int n = s.SlotNumberBeingRecordedTo;
+    for (int i = 0; i < riff->Slot.size(); ++i) {
+        if (i == n)
+            continue;
+        if (auto *player = sc.SlotAudioPlayer(i))
+            player->setEnabled(false);
+        if (auto *field = sc.SlotTextField(i))
+            field->setEnabled(false);
+        for (SlotCanvasButton *button :
+             {sc.SlotEditButton(i), sc.SlotRemoveButton(i), sc.SlotOpenLinkedFileButton(i), sc.SlotShowLinkedFileButton(i)}) {
+            if (button) {
+                // The slot buttons only look disabled; they are kept from the mouse as well.
+                button->SetEnabled(false);
+                button->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+            }
+        }
+    }
+    for (bool Window1State::*flag :
+         {&Window1State::NewRiffMenuState, &Window1State::NewSongMenuState, &Window1State::DeleteRiffMenuState,
+          &Window1State::DeleteSongMenuState, &Window1State::AddNoteMenuState, &Window1State::RecordAudioMenuState,
+          &Window1State::RecordVideoMenuState, &Window1State::AddTranscriptionMenuState,
+          &Window1State::AddLinkedFileMenuState, &Window1State::ImportToNewMenuState,
+          &Window1State::ImportToCurrentMenuState, &Window1State::ASCIITabExportMenuState,
+          &Window1State::ExportMenuState, &Window1State::ChangeRiffDateMenuState, &Window1State::AddToSongMenuState,
+          &Window1State::SearchMenuState, &Window1State::SongCompleteMenuState,
+          &Window1State::SongInProgressMenuState, &Window1State::AddLinkedFileToSongMenuState,
+          &Window1State::ProgressionMenuState, &Window1State::PaletteMenusState,
+          &Window1State::TranscriptionPaletteNextMenuState, &Window1State::TranscriptionPalettePreviousMenuState,
+          &Window1State::ViewListMenuState, &Window1State::ViewNormalMenuState,
+          &Window1State::ViewCollageMenuState})
+        s.*flag = false;
+    requestRecordingLayout();
+    mWindow.update();
+    mWindow.requestMenuUpdate();
+}
+
+void MediaController::EnableControlsAfterRecording()
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return;
+    mWindow.ActivateProperToolbarButtons();
+    const Window1Controls &c = mWindow.controls();
+    c.LibraryListbox->setEnabled(true);
+    c.RiffHeader->setEnabled(true);
+    SlotControls &sc = mWindow.slotControls();
+    for (int i = 0; i < riff->Slot.size(); ++i) {
+        if (auto *player = sc.SlotAudioPlayer(i))
+            player->setEnabled(true);
+        if (auto *field = sc.SlotTextField(i))
+            field->setEnabled(true);
+        for (SlotCanvasButton *button :
+             {sc.SlotEditButton(i), sc.SlotRemoveButton(i), sc.SlotOpenLinkedFileButton(i), sc.SlotShowLinkedFileButton(i)}) {
+            if (button) {
+                button->SetEnabled(true);
+                button->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            }
+        }
+    }
+    requestRecordingLayout();
+    mWindow.update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The take's pictures on the riff page
+
+int MediaController::slotTopOnPage(int slot) const
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return 0;
+    QList<int> heights;
+    for (const RiffSlotPtr &s : riff->Slot)
+        heights << s->Height;
+    const Window1Controls &c = mWindow.controls();
+    const int offset = SlotGeometry::scrollOffset(SlotGeometry::totalHeight(heights), c.SlotList->height(),
+                                                  c.ScrollBar1->value());
+    return SlotGeometry::slotTop(heights, slot, offset);
+}
+
+QRect MediaController::pictureBand() const
+{
+    const Window1State &s = mWindow.state();
+    const SongRiffPtr riff = s.SelectedSongRiff;
+    const int n = s.SlotNumberBeingRecordedTo;
+    if (!riff || n < 0 || n >= riff->Slot.size())
+        return QRect();
+    const bool video = isType(*riff->Slot[n], "Video");
+    const int top = slotTopOnPage(n);
+    const int buttonTop = video ? top + 5 + s.VideoDisplayHeight + 3 : top + 3;
+    const int height = mWindow.pictures().picture(QStringLiteral("RecordingCountdown0Image")).height();
+    return QRect(0, buttonTop + 2, mWindow.controls().SlotList->width(), std::max(height, 37));
+}
+
+void MediaController::layoutRecordingControls()
+{
+    const Window1State &s = mWindow.state();
+    const Window1Controls &c = mWindow.controls();
+    if (!mBand) {
+        // The take's pictures follow the riff page: scrolling, resizing, and a take ended
+        // elsewhere (a removed slot, another riff opened).
+        c.SlotList->installEventFilter(this);
+        mBand = new Canvas(c.SlotList);
+        mBand->setObjectName(QStringLiteral("RecordingPictureBand"));
+        mBand->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mBand->setPaintHandler([this](QPainter &g) { paintBand(g); });
+        mFrameView = new Canvas(c.SlotList);
+        mFrameView->setObjectName(QStringLiteral("CapturePreview"));
+        mFrameView->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mFrameView->setPaintHandler([this](QPainter &g) {
+            const auto q = mWindow.state().q;
+            const QImage frame = q ? q->CurrentFrame() : QImage();
+            if (frame.isNull())
+                g.fillRect(mFrameView->rect(), Qt::black);
+            else
+                g.drawImage(mFrameView->rect(), frame);
+        });
+    }
+    const SongRiffPtr riff = s.SelectedSongRiff;
+    const int n = s.SlotNumberBeingRecordedTo;
+    SlotControls &sc = mWindow.slotControls();
+    if (!riff || n < 0 || n >= riff->Slot.size()) {
+        mBand->hide();
+        mFrameView->hide();
+        return;
+    }
+    const RiffSlot &slot = *riff->Slot[n];
+    const bool video = isType(slot, "Video");
+    const QRect band = pictureBand();
+    mBand->setGeometry(band);
+    mBand->show();
+    mBand->raise();
+    if (video) {
+        mFrameView->setGeometry(SlotListPainter::videoPlayerRect(slotTopOnPage(n), c.SlotList->width(), true));
+        mFrameView->show();
+    } else {
+        mFrameView->hide();
+    }
+    SlotCanvasToggleButton *button = video ? sc.RecordVideoButton(n) : sc.RecordAudioButton(n);
+    if (button) {
+        button->move((c.SlotList->width() - button->width()) / 2, band.top() - 2);
+        button->setVisible(slot.IsBeingEdited && !slot.IsCountingDownToRecord);
+        button->raise();
+    }
+}
+
+void MediaController::paintBand(QPainter &g)
+{
+    const Window1State &s = mWindow.state();
+    const SongRiffPtr riff = s.SelectedSongRiff;
+    const int n = s.SlotNumberBeingRecordedTo;
+    if (!riff || n < 0 || n >= riff->Slot.size())
+        return;
+    const RiffSlot &slot = *riff->Slot[n];
+    const bool video = isType(slot, "Video");
+    const int width = mBand->width();
+    if (slot.IsCountingDownToRecord) {
+        const QImage picture = mWindow.pictures().picture(countdownPicture(video, s.RecordCountDownNumber));
+        if (!picture.isNull())
+            g.drawImage(QPoint((width - s.VideoDisplayWidth) / 2, 0), picture);
+    } else if (s.IsRecording) {
+        const QImage picture =
+            mWindow.pictures().picture(QStringLiteral("RecordingInProgress%1").arg(s.RecordingAnimationStepNumber));
+        if (!picture.isNull()) {
+            // Left of the centred stop button, so both show.
+            g.drawImage(QPoint(width / 2 + 30, 0), picture);
+        }
+    }
+}
+
+void MediaController::showFrame()
+{
+    if (mFrameView && mFrameView->isVisible())
+        mFrameView->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Slot players
+
+void MediaController::SlotAudioPlayer_Open(int)
 {
 }
 
-bool MediaController::MiniPickerView_MouseDown(int, int)
+void MediaController::SlotAudioPlayer_Play(int index)
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return;
+    SlotControls &sc = mWindow.slotControls();
+    for (int i = 0; i < riff->Slot.size(); ++i) {
+        if (i == index)
+            continue;
+        if (MoviePlayer *player = sc.SlotAudioPlayer(i); player && player->isPlaying())
+            player->stop();
+    }
+}
+
+void MediaController::DrawInvalidVideoMessage(QPainter &g, int slotTop, int scrollOffset, int inset) const
+{
+    const Window1State &s = mWindow.state();
+    const int width = g.device()->width();
+    const int y = slotTop + inset - scrollOffset;
+    g.fillRect(QRect(int(width / 2.0 - s.VideoWidth / 2.0), y, s.VideoWidth, s.VideoHeight + 16), QColor(0xC0, 0xC0, 0xC0));
+    QFont font = g.font();
+    font.setPixelSize(24);
+    g.setFont(font);
+    g.setPen(QColor(0x80, 0x80, 0x80));
+    const QFontMetrics metrics(font);
+    const QStringList lines{QStringLiteral("Video file is invalid."), QStringLiteral("Press Redo button to the lower left"),
+                            QStringLiteral("to record a replacement video.")};
+    for (int k = 0; k < lines.size(); ++k) {
+        const int w = metrics.horizontalAdvance(lines.at(k));
+        g.drawText(int(width / 2.0 - w / 2.0), y + 100 + 50 * k, lines.at(k));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The collage view
+
+void MediaController::MiniPickerView_Paint(QPainter &g)
+{
+    const Window1State &s = mWindow.state();
+    const Window1Controls &c = mWindow.controls();
+    MiniPickerViewCanvas &view = *c.MiniPickerView;
+    const QColor background = s.SlotListBackgroundColor;
+    const QColor highlight(0x53, 0x53, 0x53);
+    const int W = g.device()->width();
+    const int H = g.device()->height();
+    const QList<SongRiffPtr> riffs = mWindow.collageList();
+    const CollageGrid grid(W, H, int(riffs.size()), c.ScrollBar1->value());
+    const int cw = grid.columnWidth();
+    const int tw = grid.tileWidth();
+    const QImage redFlag = mWindow.pictures().picture(QStringLiteral("FlagRedImage"));
+    const int fw = redFlag.width();
+    static const char *const flags[] = {"FlagRedImage",   "FlagMagentaImage", "FlagYellowImage", "FlagLightBlueImage",
+                                        "FlagBlueImage",  "FlagGreenImage",   "FlagBlackImage",  "FlagWhiteImage"};
+    const QFontMetrics metrics = g.fontMetrics();
+    SlotControls &sc = mWindow.slotControls();
+    bool layoutStale = false;
+
+    for (int i = 0; i < riffs.size(); ++i) {
+        const SongRiff &riff = *riffs.at(i);
+        const QRect cell = grid.cell(i);
+        const int x0 = cell.left();
+        const int y0 = cell.top();
+        g.fillRect(QRect(x0, y0, cw, 40), background);
+        g.fillRect(QRect(x0, y0 + 40, 20, 16), background);
+        g.fillRect(QRect(x0 + 20 + tw, y0 + 40, 20, 16), background);
+        g.fillRect(QRect(x0, y0 + 56, cw, 53), background);
+        const bool selected = i == view.SelectedItem;
+        if (selected) {
+            g.save();
+            g.setRenderHint(QPainter::Antialiasing);
+            g.setPen(Qt::NoPen);
+            g.setBrush(highlight);
+            g.drawRoundedRect(QRectF(x0 + 1, y0 + 1, cw - 2, 39), 10, 10);
+            g.fillRect(QRect(x0, y0 + 20, 20, 56), highlight);
+            g.fillRect(QRect(x0 + 20 + tw, y0 + 20, 20, 56), highlight);
+            g.drawRoundedRect(QRectF(x0 + 1, y0 + 56, cw - 2, 52), 10, 10);
+            g.setPen(QPen(QColor(0xFF, 0xE9, 0x42), 2));
+            g.setBrush(Qt::NoBrush);
+            g.drawRoundedRect(QRectF(x0 + 1, y0 + 1, cw - 2, 109 - 2), 10, 10);
+            g.restore();
+        }
+        const int nameLimit = std::max(0, tw - fw + 3);
+        g.setPen(QColor(0xFF, 0xFF, 0xFF));
+        g.drawText(x0 + 20, y0 + 78,
+                   metrics.elidedText(GlobalFunctions::ReplaceNumberAndDashWithNumberAndColon(riff.Name), Qt::ElideRight, nameLimit));
+        g.setPen(QColor(0xA0, 0xA0, 0xA0));
+        if (riff.CreationDate) {
+            const QString date = QLocale(QLocale::English).toString(*riff.CreationDate, QStringLiteral("MMM d, yyyy"));
+            g.drawText(x0 + 20, y0 + 92, metrics.elidedText(date, Qt::ElideRight, nameLimit));
+        }
+        const QString progression = CreateDisplayProgressionString(riff);
+        if (!progression.isEmpty()) {
+            const int w = metrics.horizontalAdvance(progression);
+            const int x = std::max(int(x0 + cw / 2.0 - w / 2.0), x0 + 4);
+            g.drawText(x, y0 + 30, metrics.elidedText(progression, Qt::ElideRight, std::max(0, cw - 8)));
+        }
+        // The players are placed by the layout pass; the paint draws the strip as the layout
+        // leaves it.
+        const QRect strip = grid.playerStrip(i);
+        MoviePlayer *player = sc.PreviewPlayer(i);
+        const bool belowView = strip.bottom() + 1 > H;
+        const QRect wanted = belowView ? QRect(strip.topLeft(), QSize(strip.width(), 0)) : strip;
+        if (player && player->geometry() != wanted)
+            layoutStale = true;
+        if (!player || belowView || player->isHidden())
+            g.fillRect(strip, selected ? highlight : background);
+        const int flag = riff.FlagColor;
+        if (flag >= 1 && flag <= 8) {
+            const QImage picture = mWindow.pictures().picture(QLatin1String(flags[flag - 1]));
+            g.drawImage(QPoint(x0 + cw - 17 - picture.width(), y0 + 80 - picture.height()), picture);
+        }
+    }
+    // Background after the last tile, below the last row and right of the last column.
+    const int count = int(riffs.size());
+    const int r = count == 0 ? 0 : grid.rowOf(count - 1);
+    const int col = count == 0 ? 0 : grid.columnOf(count - 1);
+    const int s0 = grid.scrollOffset();
+    g.fillRect(QRect(col * cw, (r - 1) * CollageGrid::RowHeight - s0, std::max(0, W - col * cw), CollageGrid::RowHeight),
+               background);
+    g.fillRect(QRect(0, r * CollageGrid::RowHeight - s0, W, std::max(0, H - (r * CollageGrid::RowHeight - s0))),
+               background);
+    g.fillRect(QRect(grid.columns() * cw, 0, std::max(0, W - grid.columns() * cw), H), background);
+
+    const bool barStale = grid.overflows() != c.ScrollBar1->isEnabled() || (!grid.overflows() && c.ScrollBar1->value() != 0);
+    if ((layoutStale || barStale) && !mLayoutPending) {
+        mLayoutPending = true;
+        QTimer::singleShot(0, this, [this] {
+            mLayoutPending = false;
+            LayoutPreviewPlayers();
+        });
+    }
+}
+
+void MediaController::LayoutPreviewPlayers()
+{
+    const Window1Controls &c = mWindow.controls();
+    MiniPickerViewCanvas &view = *c.MiniPickerView;
+    const QList<SongRiffPtr> riffs = mWindow.collageList();
+    const CollageGrid grid(view.width(), view.height(), int(riffs.size()), c.ScrollBar1->value());
+    // The scroll bar belongs to the riff page while the collage is not shown.
+    if (!view.isHidden()) {
+        if (grid.overflows()) {
+            c.ScrollBar1->setEnabled(true);
+        } else {
+            c.ScrollBar1->setValue(0);
+            c.ScrollBar1->setEnabled(false);
+        }
+    }
+    SlotControls &sc = mWindow.slotControls();
+    const CollageGrid placed(view.width(), view.height(), int(riffs.size()), c.ScrollBar1->value());
+    for (int i = 0; i < sc.PreviewPlayer.count(); ++i) {
+        MoviePlayer *player = sc.PreviewPlayer(i);
+        if (!player || i >= riffs.size())
+            continue;
+        QRect strip = placed.playerStrip(i);
+        // A player that would reach below the view is folded away; its strip is painted.
+        if (strip.bottom() + 1 > view.height())
+            strip.setHeight(0);
+        if (player->geometry() != strip)
+            player->setGeometry(strip);
+    }
+    view.update();
+}
+
+bool MediaController::MiniPickerView_MouseDown(int x, int y)
+{
+    const Window1Controls &c = mWindow.controls();
+    MiniPickerViewCanvas &view = *c.MiniPickerView;
+    const QList<SongRiffPtr> riffs = mWindow.collageList();
+    const CollageGrid grid(view.width(), view.height(), int(riffs.size()), c.ScrollBar1->value());
+    const int index = grid.tileAt(x, y);
+    if (index >= 0) {
+        view.SelectedItem = index;
+        OpenCollageRiff(index);
+        mWindow.state().ProgressionMenuState = true;
+        mWindow.requestMenuUpdate();
+    } else {
+        view.SelectedItem = -1;
+    }
+    mWindow.update();
+    view.update();
+    mWindow.ActivateProperToolbarButtons();
+    return false;
+}
+
+bool MediaController::MiniPickerView_MouseWheel()
 {
     return false;
 }
 
-void MediaController::PreviewPlayer_Play(int)
+void MediaController::OpenCollageRiff(int tile)
 {
+    const QList<SongRiffPtr> collage = mWindow.collageList();
+    if (tile < 0 || tile >= collage.size() || !collage.at(tile))
+        return;
+    const Window1Controls &c = mWindow.controls();
+    c.MiniPickerView->SelectedItem = tile;
+    c.MiniPickerView->update();
+    SlotsController &riffSlots = mWindow.riffSlots();
+    riffSlots.SaveSongRiffSlots();
+    // A take of the riff closing ends before its controls go.
+    FinishCaptureForClose();
+    riffSlots.DeleteRiffControls();
+    Window1State &s = mWindow.state();
+    s.SelectedSongRiff = collage.at(tile);
+    OpenInfoFileToSongRiff(*s.SelectedSongRiff);
+    c.KeywordField->setText(s.SelectedSongRiff->Keywords);
+    riffSlots.OpenSlotContents(*s.SelectedSongRiff);
+    c.LibraryListbox->clearSelection();
+    mWindow.libraryList().list().LibraryListbox().setListIndex(-1);
+    mWindow.ActivateProperToolbarButtons();
 }
 
-void MediaController::PreviewPlayer_Stop(int)
+void MediaController::PutSelectedRiffsIndexinMiniPickerView()
 {
+    MiniPickerViewCanvas &view = *mWindow.controls().MiniPickerView;
+    const SongRiffPtr open = mWindow.state().SelectedSongRiff;
+    view.SelectedItem = -1;
+    if (!open)
+        return;
+    const QList<SongRiffPtr> riffs = mWindow.collageList();
+    for (int i = 0; i < riffs.size(); ++i) {
+        if (riffs.at(i) && riffs.at(i)->Name.compare(open->Name, Qt::CaseInsensitive) == 0) {
+            view.SelectedItem = i;
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preview players
+
+QString MediaController::GetFirstMovieFileInRiff(const QString &folder)
+{
+    if (folder.isEmpty() || !FileItems::isFolder(folder))
+        return QString();
+    static const QStringList recordings{QStringLiteral("video/quicktime"), QStringLiteral("audio/aif"),
+                                        QStringLiteral("audio/mp3"), QStringLiteral("audio/wav")};
+    QStringList found;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString type = FileTypes1::typeOfFile(name);
+        if (recordings.contains(type, Qt::CaseInsensitive))
+            found << dir.filePath(name);
+    }
+    if (found.isEmpty())
+        return QString();
+    SortFolderItemListNumerically(found);
+    return found.first();
+}
+
+void MediaController::CreatePreviewPlayers()
+{
+    SlotControls &sc = mWindow.slotControls();
+    for (int i = sc.PreviewPlayer.count() - 1; i >= 0; --i)
+        sc.PreviewPlayer.close(i);
+    mStoppedPreviews.clear();
+    MiniPickerViewCanvas &view = *mWindow.controls().MiniPickerView;
+    view.IndexToLoadMovieInto = -1;
+    const QList<SongRiffPtr> riffs = mWindow.collageList();
+    // A view still narrower than one tile has one column: the build never divides by zero.
+    const CollageGrid grid(view.width(), view.height(), int(riffs.size()), mWindow.controls().ScrollBar1->value());
+    for (int i = 0; i < riffs.size(); ++i) {
+        sc.createPreviewPlayerPrototype(&view);
+        MoviePlayer *player = sc.PreviewPlayer(i);
+        if (!player)
+            continue;
+        const QString first = riffs.at(i) ? GetFirstMovieFileInRiff(riffs.at(i)->SongRiffFolder) : QString();
+        const QRect strip = grid.playerStrip(i);
+        player->setGeometry(strip.left(), strip.top(), 120, 16);
+        player->setVisible(!first.isEmpty());
+    }
+    view.update();
+}
+
+void MediaController::PreviewPlayer_Play(int index)
+{
+    SlotControls &sc = mWindow.slotControls();
+    for (int i = 0; i < sc.PreviewPlayer.count(); ++i) {
+        if (i == index)
+            continue;
+        if (MoviePlayer *player = sc.PreviewPlayer(i); player && player->isPlaying())
+            player->stop();
+    }
+    MiniPickerViewCanvas &view = *mWindow.controls().MiniPickerView;
+    view.SelectedItem = index;
+    view.update();
+    const QList<SongRiffPtr> riffs = mWindow.collageList();
+    if (index < 0 || index >= riffs.size() || !riffs.at(index))
+        return;
+    const SongRiffPtr riff = riffs.at(index);
+    Window1State &s = mWindow.state();
+    if (s.SelectedSongRiff != riff) {
+        // The page's controls belong to the riff open so far: they are saved into its files and
+        // closed before another riff becomes the selected one.
+        mWindow.riffSlots().SaveSongRiffSlots();
+        FinishCaptureForClose();
+        mWindow.riffSlots().DeleteRiffControls();
+        riff->Slot.clear();
+        s.SelectedSongRiff = riff;
+    }
+    s.ProgressionMenuState = true;
+    mWindow.requestMenuUpdate();
+    MoviePlayer *player = sc.PreviewPlayer(index);
+    if (player && !player->hasMovie()) {
+        const QString first = GetFirstMovieFileInRiff(riff->SongRiffFolder);
+        if (!first.isEmpty()) {
+            mMovieToLoad = first;
+            view.IndexToLoadMovieInto = index;
+            mWindow.controls().LoadMiniPickerMovieAndPlay->start();
+        }
+    }
+}
+
+void MediaController::PreviewPlayer_Stop(int index)
+{
+    if (!mStoppedPreviews.contains(index))
+        mStoppedPreviews << index;
+    mWindow.controls().ClearMiniPickerMovieTimer->start();
 }
 
 void MediaController::PreviewPlayer_MouseEnter(int)
@@ -40,88 +1021,46 @@ void MediaController::PreviewPlayer_MouseEnter(int)
 
 void MediaController::LoadMiniPickerMovie_Action()
 {
+    MiniPickerViewCanvas &view = *mWindow.controls().MiniPickerView;
+    if (MoviePlayer *player = mWindow.slotControls().PreviewPlayer(view.IndexToLoadMovieInto))
+        player->setMovieFile(mMovieToLoad);
 }
 
 void MediaController::ClearMiniPickerMovieTimer_Action()
 {
+    // Each player that stopped gives up its movie, unless it plays again by now.
+    SlotControls &sc = mWindow.slotControls();
+    const QList<int> stopped = std::exchange(mStoppedPreviews, {});
+    for (const int i : stopped) {
+        if (MoviePlayer *player = sc.PreviewPlayer(i); player && !player->isPlaying())
+            player->clearMovie();
+    }
 }
 
 void MediaController::LoadMiniPickerMovieAndPlay_Action()
 {
+    MiniPickerViewCanvas &view = *mWindow.controls().MiniPickerView;
+    MoviePlayer *player = mWindow.slotControls().PreviewPlayer(view.IndexToLoadMovieInto);
+    if (!player)
+        return;
+    player->hide();
+    const bool loaded = player->setMovieFile(mMovieToLoad);
+    player->resize(player->width(), MoviePlayer::StripHeight);
+    player->show();
+    mStoppedPreviews.removeAll(view.IndexToLoadMovieInto);
+    if (loaded)
+        player->play();
 }
 
-void MediaController::BeepPlayer_Open()
+void MediaController::PlayOrStopPreviewPlayer(int index)
 {
-}
-
-void MediaController::LoadTrashSound()
-{
-}
-
-void MediaController::LoadRemoveSound()
-{
-}
-
-void MediaController::LoadAddFileSound()
-{
-}
-
-void MediaController::CreateAudioCaptureSlot()
-{
-}
-
-void MediaController::CreateVideoCaptureSlot()
-{
-}
-
-bool MediaController::RiffAudioSettingsMenu_Action()
-{
-    return true;
-}
-
-bool MediaController::RiffVideoSettingsMenu_Action()
-{
-    return true;
-}
-
-void MediaController::CreatePreviewPlayers()
-{
-}
-
-void MediaController::EnableControlsAfterRecording()
-{
-}
-
-void MediaController::InitializeVideoCapture(int, bool)
-{
-}
-
-void MediaController::DisableControlsWhileRecording()
-{
-}
-
-void MediaController::BeepPlayer_Play()
-{
-}
-
-void MediaController::PlayOrStopPreviewPlayer(int)
-{
-}
-
-void MediaController::SlotAudioPlayer_Open(int)
-{
-}
-
-void MediaController::SlotAudioPlayer_Play(int)
-{
-}
-
-void MediaController::RecordVideoButton_Action(int)
-{
-}
-
-void MediaController::RecordAudioButton_Action(int)
-{
+    MoviePlayer *player = mWindow.slotControls().PreviewPlayer(index);
+    if (!player)
+        return;
+    if (player->isPlaying())
+        player->stop();
+    else
+        player->play();
 }
 
 } // namespace lumicord

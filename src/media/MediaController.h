@@ -1,26 +1,75 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QString>
+
 class QPainter;
 
 namespace lumicord {
 
+class Canvas;
 class Window1;
 
 /// The main window's recording and playback methods and the handlers of the collage view, its
-/// preview players, the beep player and the recording timers. Recording and playback are not built
-/// yet: every method here does nothing so far.
-class MediaController {
+/// preview players, the slot players, the beep player, the recording timers and the sound effects.
+class MediaController : public QObject {
+    Q_OBJECT
 public:
     explicit MediaController(Window1 &window);
+    ~MediaController() override;
 
+    // Takes.
     /// Counts down to a recording once a second, then starts it.
     void RecordingCountdownTimer_Action();
     /// Steps the recording picture while a recording runs.
     void RecordingAnimationThread_Run();
+    /// Adds an audio slot to the open riff and starts its capture.
+    void CreateAudioCaptureSlot();
+    /// Adds a video slot to the open riff and starts its capture.
+    void CreateVideoCaptureSlot();
+    /// Starts or stops the video take of slot `index`.
+    void RecordVideoButton_Action(int index);
+    /// Starts or stops the audio take of slot `index`.
+    void RecordAudioButton_Action(int index);
+    /// Makes a new capture for a take and starts its preview; missing devices are told.
+    void InitializeVideoCapture(int yLocation, bool audioOnly);
+    /// Switches the capture from preview to recording into the take's "<n>-Movie.mov".
+    void StartVideoRecording();
+    /// Disables what may not be used while a take is prepared, counted down or recorded.
+    void DisableControlsWhileRecording();
+    /// Enables the controls again once a capture has ended.
+    void EnableControlsAfterRecording();
+    /// Writes the sound of an audio take's movie as "<n>-Audio.aif" beside it; returns the AIFF's
+    /// path whenever the movie could be read (the file may be missing after a failure), else empty.
+    QString ConvertMovieToAIF(const QString &movie);
+    /// Ends a take for good because its riff closes or the program ends: timers stop, a
+    /// recording is finished as a playable file and kept as its slot's file, an unfinished
+    /// preparation is dropped. Nothing happens without a take.
+    void FinishCaptureForClose();
+    /// Shows the capture's audio settings while there is a capture; returns true.
+    bool RiffAudioSettingsMenu_Action();
+    /// Shows the capture's video settings while there is a capture; returns true.
+    bool RiffVideoSettingsMenu_Action();
+
+    // The collage view.
     /// Draws the collage view.
     void MiniPickerView_Paint(QPainter &g);
-    /// Selects and opens the riff of the tile clicked; true to receive the release.
+    /// Selects and opens the riff of the tile clicked, or clears the selection beside the tiles.
     bool MiniPickerView_MouseDown(int x, int y);
+    /// The wheel does not scroll the collage; returns false.
+    bool MiniPickerView_MouseWheel();
+    /// Opens the riff of tile `tile` as the collage does: saves and closes the open riff first.
+    void OpenCollageRiff(int tile);
+    /// Highlights the tile of the riff the library list opened, or none.
+    void PutSelectedRiffsIndexinMiniPickerView();
+    /// Places the preview players over their tiles and sets the scroll bar for the collage.
+    void LayoutPreviewPlayers();
+
+    // Preview players.
+    /// Makes one preview player per riff of the collage list.
+    void CreatePreviewPlayers();
     /// A preview started playing.
     void PreviewPlayer_Play(int index);
     /// A preview stopped.
@@ -29,52 +78,66 @@ public:
     void PreviewPlayer_MouseEnter(int index);
     /// Loads a tile's movie into its preview player.
     void LoadMiniPickerMovie_Action();
-    /// Takes the movie out of the preview player it was loaded into.
+    /// Takes the movie out of the preview players that stopped.
     void ClearMiniPickerMovieTimer_Action();
     /// Loads a tile's movie into its preview player and plays it.
     void LoadMiniPickerMovieAndPlay_Action();
+    /// Plays the preview player of the tile `index`, or stops it when it plays.
+    void PlayOrStopPreviewPlayer(int index);
+    /// Returns the riff folder's first recording (movie, AIFF, MP3 or WAV by leading number), or
+    /// an empty path.
+    static QString GetFirstMovieFileInRiff(const QString &folder);
+
+    // Slot players.
+    /// Answers the opening of the player of slot `index`.
+    void SlotAudioPlayer_Open(int index);
+    /// Stops every other slot player when the player of slot `index` plays.
+    void SlotAudioPlayer_Play(int index);
+    /// Draws the grey box with its message in place of a video that cannot be played.
+    void DrawInvalidVideoMessage(QPainter &g, int slotTop, int scrollOffset, int inset) const;
+
+    // Sounds.
     /// Loads the recording beeps into the beep player.
     void BeepPlayer_Open();
+    /// Sounds the record beeps.
+    void BeepPlayer_Play();
     /// Loads the sound played when something is deleted.
     void LoadTrashSound();
     /// Loads the sound played when the selected riff is deleted.
     void LoadRemoveSound();
     /// Loads the sound played when something is added.
     void LoadAddFileSound();
+    /// Plays `sound` when it was loaded and sound effects are on.
+    void playEffect(const QString &sound);
 
-    /// Adds an audio slot to the open riff and starts its capture.
-    void CreateAudioCaptureSlot();
-    /// Adds a video slot to the open riff and starts its capture.
-    void CreateVideoCaptureSlot();
-    /// Shows the capture's audio settings while there is a capture; returns true.
-    bool RiffAudioSettingsMenu_Action();
-    /// Shows the capture's video settings while there is a capture; returns true.
-    bool RiffVideoSettingsMenu_Action();
-    /// Makes one preview player per riff of the collage list.
-    void CreatePreviewPlayers();
-    /// Enables the controls again once a capture has ended.
-    void EnableControlsAfterRecording();
-    /// Makes a new capture for a take (`audioOnly`: sound alone) and starts its preview; tells the
-    /// user when a device is missing and goes on.
-    void InitializeVideoCapture(int yLocation, bool audioOnly);
-    /// Disables every control that must not be used while slot SlotNumberBeingRecordedTo records.
-    void DisableControlsWhileRecording();
-    /// Sounds the record beeps.
-    void BeepPlayer_Play();
-    /// Plays the preview player of the tile `index`, or stops it when it plays.
-    void PlayOrStopPreviewPlayer(int index);
+    /// Sounds of the program's own, played as the operations named by the property names.
+    static const QString AddSlotSound;
+    static const QString MoveFileSound;
+    static const QString StopRecordingSound;
+    static const QString RecordBeeps;
 
-    /// Answers the opening of the player of slot `index`.
-    void SlotAudioPlayer_Open(int index);
-    /// Stops every other slot player when the player of slot `index` plays.
-    void SlotAudioPlayer_Play(int index);
-    /// Starts or stops the video take of slot `index`.
-    void RecordVideoButton_Action(int index);
-    /// Starts or stops the audio take of slot `index`.
-    void RecordAudioButton_Action(int index);
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void requestRecordingLayout();
+    void createCaptureSlot(bool video);
+    void toggleRecordButton(int index, bool video);
+    void stopTake(bool showOutcome);
+    void layoutRecordingControls();
+    void showFrame();
+    QRect pictureBand() const;
+    void paintBand(QPainter &g);
+    int slotTopOnPage(int slot) const;
+
     Window1 &mWindow;
+    QString mBeepSound;
+    QString mMovieToLoad;
+    QList<int> mStoppedPreviews;   ///< previews whose movie the clear timer takes out
+    Canvas *mFrameView = nullptr;  ///< the capture's live picture in the slot being recorded to
+    Canvas *mBand = nullptr;       ///< the countdown and recording pictures of that slot
+    bool mLayoutPending = false;
+    bool mRecordingLayoutPending = false;
 };
 
 } // namespace lumicord

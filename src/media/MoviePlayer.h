@@ -2,14 +2,22 @@
 
 #include <QWidget>
 
+class QMediaPlayer;
+class QAudioOutput;
+class QVideoWidget;
+
 namespace lumicord {
 
-/// A movie player of a slot or a collage tile with its controller strip. It keeps its designed
-/// settings; playing is not built yet, so it only remembers its movie's file so far.
+/// A movie player of a slot or a collage tile: the movie's picture above a 16-pixel controller
+/// strip (play/stop button and position bar). The media engine is made when the movie first
+/// plays and goes with the movie, so players that do not play cost nothing.
 class MoviePlayer : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    static constexpr int StripHeight = 16;
+
+    explicit MoviePlayer(QWidget *parent = nullptr);
+    ~MoviePlayer() override;
 
     /// Gives the player the movie in `file`; false, and no movie, when it cannot be opened as one.
     bool setMovieFile(const QString &file);
@@ -17,6 +25,17 @@ public:
     void clearMovie();
     /// The file of the player's movie; empty when it has none.
     QString movieFile() const { return mMovieFile; }
+    /// True while the player has a movie.
+    bool hasMovie() const { return !mMovieFile.isEmpty(); }
+
+    /// Starts playing its movie and raises Play; without a movie it only raises Play.
+    void play();
+    /// Stops playing, keeping the position, and raises Stop; nothing when it does not play.
+    void stop();
+    /// True while the movie plays (its rate is not 0).
+    bool isPlaying() const { return mPlaying; }
+    /// The position in the movie, in milliseconds.
+    qint64 position() const;
 
     int PlayerType = 2;
     int Controller = 2;   ///< a controller strip
@@ -34,8 +53,27 @@ signals:
     void Stop();
     void MouseEnter();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void makeEngine();
+    void dropEngine();
+    void placeVideo();
+    QRect stripRect() const;
+    QRect buttonRect() const;
+    QRect barRect() const;
+
     QString mMovieFile;
+    QMediaPlayer *mPlayer = nullptr;
+    QAudioOutput *mAudio = nullptr;
+    QVideoWidget *mVideo = nullptr;
+    bool mPlaying = false;
+    qint64 mPosition = 0;
+    qint64 mDuration = 0;
 };
 
 } // namespace lumicord

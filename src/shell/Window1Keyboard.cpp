@@ -71,21 +71,7 @@ void Window1::cancelCapture(int slot)
 
 void Window1::openCollageRiff(int tile)
 {
-    const QList<SongRiffPtr> collage = collageList();
-    if (tile < 0 || tile >= collage.size() || !collage.at(tile))
-        return;
-    mControls.MiniPickerView->SelectedItem = tile;
-    mControls.MiniPickerView->update();
-    riffSlots().SaveSongRiffSlots();
-    riffSlots().DeleteRiffControls();
-    mState.SelectedSongRiff = collage.at(tile);
-    OpenInfoFileToSongRiff(*mState.SelectedSongRiff);
-    mControls.KeywordField->setText(mState.SelectedSongRiff->Keywords);
-    riffSlots().OpenSlotContents(*mState.SelectedSongRiff);
-    // No row of the library list stays selected.
-    mControls.LibraryListbox->clearSelection();
-    libraryList().list().LibraryListbox().setListIndex(-1);
-    ActivateProperToolbarButtons();
+    media().OpenCollageRiff(tile);
 }
 
 } // namespace lumicord

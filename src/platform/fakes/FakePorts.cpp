@@ -40,9 +40,10 @@ FakePorts makeFakePorts()
     FakePrintDialog &printDialog = journaled(install<FakePrintDialog>(ports.printDialog), journal);
     FakeModalWindows &modalWindows = journaled(install<FakeModalWindows>(ports.modalWindows), journal);
     FakeAddressBook &addressBook = install<FakeAddressBook>(ports.addressBook);
+    FakeCapture &capture = journaled(install<FakeCapture>(ports.capture), journal);
     return FakePorts{std::move(ports), journal, messageDialog, choiceDialog, fileDialogs, popupMenu,
                      sound,            clock,   pointer,       screens,      desktop,     pageSetup,
-                     printDialog,      modalWindows, addressBook};
+                     printDialog,      modalWindows, addressBook, capture};
 }
 
 } // namespace lumicord

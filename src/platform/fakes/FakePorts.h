@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fakes/FakeAddressBook.h"
+#include "platform/fakes/FakeCapture.h"
 #include "platform/fakes/FakeChoiceDialog.h"
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeDesktop.h"
@@ -36,6 +37,7 @@ struct FakePorts {
     FakePrintDialog &printDialog;
     FakeModalWindows &modalWindows;
     FakeAddressBook &addressBook;
+    FakeCapture &capture;
 };
 
 /// Returns a full set of fresh fakes sharing one journal.

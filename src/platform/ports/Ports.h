@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ports/AddressBookPort.h"
+#include "platform/ports/CapturePort.h"
 #include "platform/ports/ChoiceDialogPort.h"
 #include "platform/ports/ClockPort.h"
 #include "platform/ports/DesktopPort.h"
@@ -35,12 +36,14 @@ struct Ports {
     std::unique_ptr<PrintDialogPort> printDialog;
     std::unique_ptr<ModalWindowPort> modalWindows;
     std::unique_ptr<AddressBookPort> addressBook;
+    std::unique_ptr<CapturePort> capture;
 
     /// Returns true when every port is set.
     bool isComplete() const
     {
         return messageDialog && choiceDialog && fileDialogs && popupMenu && sound && clock && pointer && screens
-            && desktop && pageSetup && printDialog && modalWindows && addressBook;
+            && desktop && pageSetup && printDialog && modalWindows && addressBook
+            && capture;
     }
 };
 

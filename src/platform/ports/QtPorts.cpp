@@ -1,5 +1,6 @@
 #include "platform/ports/QtPorts.h"
 
+#include "platform/ports/GstCapture.h"
 #include "platform/ports/QtChoiceDialog.h"
 #include "platform/ports/QtClock.h"
 #include "platform/ports/QtDesktop.h"
@@ -31,6 +32,7 @@ Ports makeQtPorts()
     ports.printDialog = std::make_unique<QtPrintDialog>();
     ports.modalWindows = std::make_unique<QtModalWindows>();
     ports.addressBook = std::make_unique<NoAddressBook>();
+    ports.capture = std::make_unique<GstCapture>(captureSourcesFromEnvironment());
     return ports;
 }
 

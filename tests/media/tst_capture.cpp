@@ -1,0 +1,287 @@
+// Captures on GStreamer with the test sources: real movies and AIFF files, read back with
+// GStreamer's discoverer and libsndfile.
+
+#include "../shell/ShellFixture.h"
+
+#include "media/MediaController.h"
+#include "media/MoviePlayer.h"
+#include "platform/FileItems.h"
+#include "platform/ports/GstCapture.h"
+#include "shell/SlotControls.h"
+#include "slots/SlotCanvasButton.h"
+
+#include "TestMain.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gst/gst.h>
+#include <gst/pbutils/pbutils.h>
+#include <sndfile.h>
+
+using namespace lumicord;
+
+namespace {
+
+// What the discoverer finds in a movie.
+struct MovieFacts {
+    bool readable = false;
+    QString videoCaps;
+    int width = 0;
+    int height = 0;
+    QString audioCaps;
+    int sampleRate = 0;
+    int channels = 0;
+    double seconds = 0;
+};
+
+MovieFacts discover(const QString &path)
+{
+    MovieFacts facts;
+    GError *error = nullptr;
+    GstDiscoverer *discoverer = gst_discoverer_new(10 * GST_SECOND, &error);
+    if (!discoverer) {
+        g_clear_error(&error);
+        return facts;
+    }
+    gchar *uri = gst_filename_to_uri(QFile::encodeName(path).constData(), nullptr);
+    GstDiscovererInfo *info = gst_discoverer_discover_uri(discoverer, uri, &error);
+    g_free(uri);
+    g_clear_error(&error);
+    if (info && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
+        facts.readable = true;
+        facts.seconds = double(gst_discoverer_info_get_duration(info)) / GST_SECOND;
+        GList *videos = gst_discoverer_info_get_video_streams(info);
+        if (videos) {
+            auto *video = GST_DISCOVERER_VIDEO_INFO(videos->data);
+            facts.width = int(gst_discoverer_video_info_get_width(video));
+            facts.height = int(gst_discoverer_video_info_get_height(video));
+            GstCaps *caps = gst_discoverer_stream_info_get_caps(GST_DISCOVERER_STREAM_INFO(video));
+            gchar *text = gst_caps_to_string(caps);
+            facts.videoCaps = QString::fromUtf8(text);
+            g_free(text);
+            gst_caps_unref(caps);
+        }
+        gst_discoverer_stream_info_list_free(videos);
+        GList *audios = gst_discoverer_info_get_audio_streams(info);
+        if (audios) {
+            auto *audio = GST_DISCOVERER_AUDIO_INFO(audios->data);
+            facts.sampleRate = int(gst_discoverer_audio_info_get_sample_rate(audio));
+            facts.channels = int(gst_discoverer_audio_info_get_channels(audio));
+            GstCaps *caps = gst_discoverer_stream_info_get_caps(GST_DISCOVERER_STREAM_INFO(audio));
+            gchar *text = gst_caps_to_string(caps);
+            facts.audioCaps = QString::fromUtf8(text);
+            g_free(text);
+            gst_caps_unref(caps);
+        }
+        gst_discoverer_stream_info_list_free(audios);
+    }
+    if (info)
+        gst_discoverer_info_unref(info);
+    g_object_unref(discoverer);
+    return facts;
+}
+
+// Records for about `milliseconds` with a fresh capture and returns it still recording.
+std::shared_ptr<MyGrabber> startTake(GstCapture &capture, const QString &movie, bool video)
+{
+    auto q = capture.newGrabber();
+    if (!q->InitFrameBuffer(640, 480))
+        return nullptr;
+    q->InitGrabber();
+    q->InitSound();
+    if (q->LastError() != 0)
+        return nullptr;
+    if (video) {
+        q->InitVideo();
+        if (q->LastError() != 0)
+            return nullptr;
+    }
+    q->VideoCompressor(QStringLiteral("avc1"));
+    q->SetVideoChannelSize(0, 0, 640, 480);
+    q->Prepare();
+    q->StartPreview();
+    q->Stop();
+    q->SetDataOutput(movie, 1);
+    q->StartRecord();
+    return q->LastError() == 0 ? q : nullptr;
+}
+
+} // namespace
+
+class TestCapture : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        gst_init(nullptr, nullptr);
+        const QStringList missing = GstCapture::missingElements(CaptureSources::Test, true);
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("GStreamer elements missing: ") + missing.join(u' ')));
+    }
+
+    void videoTakeIsH264At640x480WithSound_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("dropped while recording, as when the window closes") << false;
+    }
+    void videoTakeIsH264At640x480WithSound()
+    {
+        QFETCH(bool, stopped);
+        QTemporaryDir dir;
+        const QString movie = dir.filePath(QStringLiteral("1-Movie.mov"));
+        GstCapture capture(CaptureSources::Test);
+        auto q = startTake(capture, movie, true);
+        QVERIFY(q);
+        QSignalSpy frames(q.get(), &MyGrabber::NewFrame);
+        QVERIFY(frames.wait(10000));
+        QTest::qWait(1000);
+        const QImage frame = q->CurrentFrame();
+        QCOMPARE(frame.size(), QSize(640, 480));
+        if (stopped)
+            q->Stop();
+        q.reset();
+
+        const MovieFacts facts = discover(movie);
+        QVERIFY(facts.readable);
+        QVERIFY2(facts.videoCaps.startsWith(QLatin1String("video/x-h264")), qPrintable(facts.videoCaps));
+        QCOMPARE(facts.width, 640);
+        QCOMPARE(facts.height, 480);
+        QVERIFY2(facts.audioCaps.startsWith(QLatin1String("audio/x-raw")), qPrintable(facts.audioCaps));
+        QCOMPARE(facts.sampleRate, 44100);
+        QCOMPARE(facts.channels, 1);
+        QVERIFY(facts.seconds > 0.5);
+    }
+
+    void audioTakeBecomesAiff()
+    {
+        QTemporaryDir dir;
+        const QString movie = dir.filePath(QStringLiteral("5-Movie.mov"));
+        const QString aiff = dir.filePath(QStringLiteral("5-Audio.aif"));
+        GstCapture capture(CaptureSources::Test);
+        auto q = startTake(capture, movie, false);
+        QVERIFY(q);
+        QTest::qWait(1500);
+        q->Stop();
+        q.reset();
+        const MovieFacts facts = discover(movie);
+        QVERIFY(facts.readable);
+        QVERIFY(facts.videoCaps.isEmpty());
+
+        const AiffExport result = capture.exportAiff(movie, aiff);
+        QCOMPARE(int(result.outcome), int(AiffExport::Outcome::Written));
+        SF_INFO info{};
+        SNDFILE *file = sf_open(QFile::encodeName(aiff).constData(), SFM_READ, &info);
+        QVERIFY(file);
+        sf_close(file);
+        QCOMPARE(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_AIFF);
+        QCOMPARE(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16);
+        QCOMPARE(info.samplerate, 44100);
+        QCOMPARE(info.channels, 1);
+        // As long as the movie's sound, within a twentieth of a second.
+        QVERIFY2(qAbs(double(info.frames) / 44100 - facts.seconds) < 0.05,
+                 qPrintable(QStringLiteral("%1 frames, movie %2 s").arg(info.frames).arg(facts.seconds)));
+        // Nothing but the two files: the temporary file was renamed.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // The window's takes on the real capture: a video take and an audio take end as their files
+    // in the riff's folder and in their slots' players.
+    void takesOfTheWindowEndAsFiles()
+    {
+        test::ShellFixture f;
+        f.fakes.ports.capture = std::make_unique<GstCapture>(CaptureSources::Test);
+        f.w().slotControls().CloseControlArraysOnStartup();
+        QTemporaryDir folder;
+        auto riff = std::make_shared<SongRiff>();
+        riff->SongRiffFolder = folder.path();
+        f.w().state().SelectedSongRiff = riff;
+        MediaController &media = f.w().media();
+        SlotControls &sc = f.w().slotControls();
+        for (const bool video : {true, false}) {
+            if (video)
+                media.CreateVideoCaptureSlot();
+            else
+                media.CreateAudioCaptureSlot();
+            const int n = f.w().state().SlotNumberBeingRecordedTo;
+            SlotCanvasToggleButton *button = video ? sc.RecordVideoButton(n) : sc.RecordAudioButton(n);
+            QVERIFY(button);
+            const auto click = [&] {
+                button->Value = !button->Value;
+                if (video)
+                    media.RecordVideoButton_Action(n);
+                else
+                    media.RecordAudioButton_Action(n);
+            };
+            click();
+            for (int tick = 0; tick < 4; ++tick)
+                media.RecordingCountdownTimer_Action();
+            QVERIFY(f.w().state().IsRecording);
+            QTest::qWait(1200);
+            click();
+            QVERIFY(!f.w().state().IsRecording);
+        }
+        const QString movie = QDir(folder.path()).filePath(QStringLiteral("1-Movie.mov"));
+        const QString aiff = QDir(folder.path()).filePath(QStringLiteral("2-Audio.aif"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"1-Movie.mov", "2-Audio.aif"}));
+        QCOMPARE(riff->Slot.at(0)->SlotFile, movie);
+        QCOMPARE(riff->Slot.at(1)->SlotFile, aiff);
+        QCOMPARE(sc.SlotAudioPlayer(0)->movieFile(), movie);
+        QCOMPARE(sc.SlotAudioPlayer(1)->movieFile(), aiff);
+        const MovieFacts facts = discover(movie);
+        QCOMPARE(facts.width, 640);
+        QCOMPARE(facts.sampleRate, 44100);
+        const MovieFacts sound = discover(aiff);
+        QVERIFY(sound.readable);
+        QCOMPARE(sound.sampleRate, 44100);
+        QCOMPARE(sound.channels, 1);
+        QVERIFY(f.fakes.messageDialog.requests().isEmpty());
+    }
+
+    void failedConversionLeavesNoFile_data()
+    {
+        QTest::addColumn<QByteArray>("movieBytes");
+        QTest::addColumn<bool>("aiffThere");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("not a movie") << QByteArray("this is not a movie at all") << false
+                                     << int(AiffExport::Outcome::ConversionFailed);
+        QTest::newRow("no movie") << QByteArray() << false << int(AiffExport::Outcome::MovieUnreadable);
+        QTest::newRow("an AIFF of that name is kept") << QByteArray("whatever") << true
+                                                      << int(AiffExport::Outcome::ConversionFailed);
+    }
+    void failedConversionLeavesNoFile()
+    {
+        QFETCH(QByteArray, movieBytes);
+        QFETCH(bool, aiffThere);
+        QTemporaryDir dir;
+        const QString movie = dir.filePath(QStringLiteral("2-Movie.mov"));
+        const QString aiff = dir.filePath(QStringLiteral("2-Audio.aif"));
+        if (!movieBytes.isEmpty()) {
+            QFile file(movie);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(movieBytes);
+        }
+        if (aiffThere) {
+            QFile file(aiff);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("earlier take");
+        }
+        GstCapture capture(CaptureSources::Test);
+        const AiffExport result = capture.exportAiff(movie, aiff);
+        QTEST(int(result.outcome), "outcome");
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left.contains(QStringLiteral("2-Audio.aif")), aiffThere);
+        QCOMPARE(left.size(), int(!movieBytes.isEmpty()) + int(aiffThere));
+        if (aiffThere) {
+            QFile file(aiff);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("earlier take"));
+        }
+    }
+};
+
+LUMICORD_TEST_MAIN_WIDGETS(TestCapture)
+#include "tst_capture.moc"

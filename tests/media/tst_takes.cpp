@@ -1,0 +1,340 @@
+// Recording a take on a fake capture with the countdown and the animation driven by hand.
+
+#include "../shell/ShellFixture.h"
+
+#include "media/MediaController.h"
+#include "media/MoviePlayer.h"
+#include "shell/SlotControls.h"
+#include "shell/CanvasButton.h"
+#include "slots/SlotCanvasButton.h"
+
+#include "TestMain.h"
+
+#include <QDir>
+#include <QResizeEvent>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace lumicord;
+using namespace lumicord::test;
+
+namespace {
+
+struct TakeFixture : ShellFixture {
+    TakeFixture()
+    {
+        w().slotControls().CloseControlArraysOnStartup();
+        w().state().PlaySoundEffects = true;
+        w().media().LoadTrashSound();
+        w().media().BeepPlayer_Open();
+        riff = std::make_shared<SongRiff>();
+        riff->Name = QStringLiteral("Riff 1");
+        riff->SongRiffFolder = folder.path();
+        w().state().SelectedSongRiff = riff;
+    }
+
+    MediaController &media() { return w().media(); }
+    Window1State &s() { return w().state(); }
+    FakeCapture &capture() { return fakes.capture; }
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const MessageDialogRequest &request : fakes.messageDialog.requests())
+            texts << request.message;
+        return texts;
+    }
+    SlotCanvasToggleButton *recordButton(bool video)
+    {
+        SlotControls &sc = w().slotControls();
+        return video ? sc.RecordVideoButton(s().SlotNumberBeingRecordedTo)
+                     : sc.RecordAudioButton(s().SlotNumberBeingRecordedTo);
+    }
+    // A click on the record button: its value flips, then its handler runs.
+    void clickRecord(bool video)
+    {
+        const int n = s().SlotNumberBeingRecordedTo;
+        SlotCanvasToggleButton *button = recordButton(video);
+        QVERIFY(button);
+        button->Value = !button->Value;
+        if (video)
+            media().RecordVideoButton_Action(n);
+        else
+            media().RecordAudioButton_Action(n);
+    }
+    void ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            media().RecordingCountdownTimer_Action();
+    }
+    QString file(const QString &name) const { return QDir(folder.path()).filePath(name); }
+
+    QTemporaryDir folder;
+    SongRiffPtr riff;
+};
+
+} // namespace
+
+class TestTakes : public QObject {
+    Q_OBJECT
+private slots:
+    void addingASlotArmsTheTake_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("height");
+        const QStringList common{"new grabber", "InitFrameBuffer 640 480", "InitGrabber", "InitSound"};
+        const QStringList tail{"VideoCompressor avc1", "SetVideoChannelSize 0 0 640 480", "Prepare", "StartPreview"};
+        QTest::newRow("video") << true << (common + QStringList{"InitVideo"} + tail) << 530;
+        QTest::newRow("audio: no video input") << false << (common + tail) << 44;
+    }
+    void addingASlotArmsTheTake()
+    {
+        QFETCH(bool, video);
+        TakeFixture f;
+        if (video)
+            f.media().CreateVideoCaptureSlot();
+        else
+            f.media().CreateAudioCaptureSlot();
+        QTEST(f.capture().calls, "calls");
+        QCOMPARE(f.riff->Slot.size(), 1);
+        const RiffSlot &slot = *f.riff->Slot[0];
+        QTEST(slot.Height, "height");
+        QCOMPARE(slot.Type, video ? QStringLiteral("Video") : QStringLiteral("Audio"));
+        QVERIFY(slot.IsBeingEdited);
+        QVERIFY(!slot.IsCountingDownToRecord);
+        QCOMPARE(f.s().SlotNumberBeingRecordedTo, 0);
+        QVERIFY(f.s().q);
+        QVERIFY(!f.w().controls().LibraryListbox->isEnabled());
+        QVERIFY(!f.w().controls().AddVideoButton->isEnabled());
+        QVERIFY(!f.s().RecordVideoMenuState);
+        QCOMPARE(f.fakes.sound.played(), QStringList{MediaController::AddSlotSound});
+    }
+
+    void videoTakeFromCountdownToSlotFile()
+    {
+        TakeFixture f;
+        f.media().CreateVideoCaptureSlot();
+        f.capture().calls.clear();
+        f.clickRecord(true);
+        QVERIFY(f.riff->Slot[0]->IsCountingDownToRecord);
+        QVERIFY(f.w().controls().RecordingCountdownTimer->isActive());
+        QCOMPARE(f.fakes.sound.played().last(), MediaController::RecordBeeps);
+
+        // 3, 2, 1, 0 each stand a second; the fourth tick starts the recording.
+        for (const int shown : {2, 1, 0}) {
+            f.ticks(1);
+            QCOMPARE(f.s().RecordCountDownNumber, shown);
+            QVERIFY(!f.s().IsRecording);
+        }
+        f.ticks(1);
+        QVERIFY(f.s().IsRecording);
+        QCOMPARE(f.s().RecordCountDownNumber, 3);
+        QVERIFY(!f.w().controls().RecordingCountdownTimer->isActive());
+        QVERIFY(!f.riff->Slot[0]->IsCountingDownToRecord);
+        const QString movie = f.file(QStringLiteral("1-Movie.mov"));
+        QCOMPARE(f.s().MovieFileBeingRecorded, movie);
+        QCOMPARE(f.capture().calls, (QStringList{"Stop", "SetDataOutput " + movie + " 1", "StartRecord"}));
+
+        // The animation runs 0 to 15 and round again, never reset between takes.
+        const int before = f.s().RecordingAnimationStepNumber;
+        for (int i = 0; i < 16; ++i)
+            f.media().RecordingAnimationThread_Run();
+        QCOMPARE(f.s().RecordingAnimationStepNumber, before);
+
+        f.clickRecord(true);
+        QVERIFY(f.capture().calls.contains(QStringLiteral("Stop")));
+        QVERIFY(!f.s().q);
+        QVERIFY(!f.s().IsRecording);
+        QCOMPARE(f.s().SlotNumberBeingRecordedTo, -1);
+        QCOMPARE(f.riff->Slot[0]->SlotFile, movie);
+        QVERIFY(!f.riff->Slot[0]->IsBeingEdited);
+        QCOMPARE(f.w().slotControls().SlotAudioPlayer(0)->movieFile(), movie);
+        QCOMPARE(f.fakes.sound.played().last(), MediaController::StopRecordingSound);
+        QVERIFY(f.w().controls().LibraryListbox->isEnabled());
+        QVERIFY(!f.w().controls().RecordingAnimationThread->isActive());
+    }
+
+    void audioTakeEndsAsAiff_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("slotFile");
+        QTest::addColumn<bool>("movieKept");
+        QTest::addColumn<QStringList>("messages");
+        using O = AiffExport::Outcome;
+        QTest::newRow("converted: the movie goes") << int(O::Written) << "1-Audio.aif" << false << QStringList{};
+        QTest::newRow("conversion failed: the movie is kept")
+            << int(O::ConversionFailed) << "1-Movie.mov" << true << QStringList{"Error on converting movie: -7"};
+        QTest::newRow("no exporter: the movie is kept")
+            << int(O::ExporterMissing) << "1-Movie.mov" << true << QStringList{"Can't open the AIFF Exporter. (-7)"};
+        QTest::newRow("format refused: the movie is kept")
+            << int(O::FormatRefused) << "1-Movie.mov" << true << QStringList{"Can't set sound format: -7"};
+    }
+    void audioTakeEndsAsAiff()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, slotFile);
+        TakeFixture f;
+        f.capture().nextExport = {AiffExport::Outcome(outcome), -7, QString()};
+        f.media().CreateAudioCaptureSlot();
+        f.clickRecord(false);
+        f.ticks(4);
+        QVERIFY(f.s().IsRecording);
+        f.clickRecord(false);
+        QCOMPARE(f.capture().exports,
+                 QStringList{f.file(QStringLiteral("1-Movie.mov")) + " -> " + f.file(QStringLiteral("1-Audio.aif"))});
+        QCOMPARE(f.riff->Slot[0]->SlotFile, f.file(slotFile));
+        QTEST(QFile::exists(f.file(QStringLiteral("1-Movie.mov"))), "movieKept");
+        QCOMPARE(f.w().slotControls().SlotAudioPlayer(0)->movieFile(), f.file(slotFile));
+        QTEST(f.messages(), "messages");
+    }
+
+    void missingDevicesAreTold_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<bool>("noSound");
+        QTest::addColumn<bool>("noVideo");
+        QTest::addColumn<bool>("noBuffer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("video, nothing there") << true << true << true << false
+                                              << QStringList{"No Sound device found.", "No Video device found."};
+        QTest::newRow("audio, no microphone: no word of video")
+            << false << true << true << false << QStringList{"No Sound device found."};
+        QTest::newRow("video, no camera") << true << false << true << false << QStringList{"No Video device found."};
+        QTest::newRow("no frame buffer") << true << false << false << true
+                                         << QStringList{"Failed to create frame buffer."};
+    }
+    void missingDevicesAreTold()
+    {
+        QFETCH(bool, video);
+        TakeFixture f;
+        QFETCH(bool, noSound);
+        QFETCH(bool, noVideo);
+        QFETCH(bool, noBuffer);
+        f.capture().noSoundDevice = noSound;
+        f.capture().noVideoDevice = noVideo;
+        f.capture().noFrameBuffer = noBuffer;
+        if (video)
+            f.media().CreateVideoCaptureSlot();
+        else
+            f.media().CreateAudioCaptureSlot();
+        QTEST(f.messages(), "messages");
+        // The set-up goes on: the take is armed all the same.
+        QVERIFY(f.capture().calls.contains(QStringLiteral("StartPreview")));
+        QCOMPARE(f.s().SlotNumberBeingRecordedTo, 0);
+    }
+
+    void clickDuringTheCountdownChangesNothing()
+    {
+        TakeFixture f;
+        f.media().CreateVideoCaptureSlot();
+        f.clickRecord(true);
+        f.capture().calls.clear();
+        f.clickRecord(true);
+        QVERIFY(f.recordButton(true)->Value);
+        QVERIFY(f.riff->Slot[0]->IsCountingDownToRecord);
+        QVERIFY(f.w().controls().RecordingCountdownTimer->isActive());
+        QVERIFY(f.capture().calls.isEmpty());
+        QVERIFY(f.s().q);
+        f.ticks(4);
+        QVERIFY(f.s().IsRecording);
+    }
+
+    void eachTakeNamesItsOwnMovie()
+    {
+        TakeFixture f;
+        f.s().MovieFileBeingRecorded = f.file(QStringLiteral("1-Movie.mov"));
+        f.media().CreateVideoCaptureSlot();
+        f.clickRecord(true);
+        // The riff's folder went away during the countdown.
+        f.riff->SongRiffFolder = f.file(QStringLiteral("gone"));
+        f.ticks(4);
+        QVERIFY(f.s().IsRecording);
+        QCOMPARE(f.s().MovieFileBeingRecorded, QString());
+        QVERIFY(!f.capture().calls.contains(QStringLiteral("StartRecord")));
+        f.clickRecord(true);
+        QCOMPARE(f.riff->Slot[0]->SlotFile, QString());
+        QCOMPARE(f.s().SlotNumberBeingRecordedTo, -1);
+    }
+
+    void closingTheWindowFinishesTheTake()
+    {
+        TakeFixture f;
+        f.media().CreateVideoCaptureSlot();
+        f.clickRecord(true);
+        f.ticks(4);
+        QVERIFY(f.s().IsRecording);
+        f.capture().calls.clear();
+        emit f.w().quitRequested();
+        QCOMPARE(f.capture().calls, (QStringList{"Stop", "released"}));
+        QVERIFY(!f.s().IsRecording);
+        QCOMPARE(f.s().SlotNumberBeingRecordedTo, -1);
+        QCOMPARE(f.riff->Slot[0]->SlotFile, f.file(QStringLiteral("1-Movie.mov")));
+        QVERIFY(QFile::exists(f.file(QStringLiteral("1-Movie.mov"))));
+        QVERIFY(!f.w().controls().RecordingAnimationThread->isActive());
+    }
+
+    void closingDuringTheCountdownStopsTheTimer()
+    {
+        TakeFixture f;
+        f.media().CreateAudioCaptureSlot();
+        f.clickRecord(false);
+        f.ticks(2);
+        f.media().FinishCaptureForClose();
+        QVERIFY(!f.w().controls().RecordingCountdownTimer->isActive());
+        QCOMPARE(f.s().RecordCountDownNumber, 3);
+        QVERIFY(!f.s().q);
+        QCOMPARE(f.s().SlotNumberBeingRecordedTo, -1);
+        QVERIFY(f.capture().calls.endsWith(QStringLiteral("released")));
+        QVERIFY(!f.capture().calls.contains(QStringLiteral("StartRecord")));
+    }
+
+    void picturesGoWhenTheTakeEndsElsewhere()
+    {
+        TakeFixture f;
+        f.media().CreateVideoCaptureSlot();
+        QWidget *slotList = f.w().controls().SlotList;
+        auto *band = slotList->findChild<QWidget *>(QStringLiteral("RecordingPictureBand"));
+        auto *preview = slotList->findChild<QWidget *>(QStringLiteral("CapturePreview"));
+        QVERIFY(band && preview);
+        QVERIFY(band->isVisibleTo(slotList));
+        QVERIFY(preview->isVisibleTo(slotList));
+        // Another riff opened: its closing drops the capture without asking the media side.
+        f.s().q.reset();
+        f.s().SlotNumberBeingRecordedTo = -1;
+        QResizeEvent resize(slotList->size(), slotList->size());
+        QCoreApplication::sendEvent(slotList, &resize);
+        QTRY_VERIFY(!band->isVisibleTo(slotList));
+        QVERIFY(!preview->isVisibleTo(slotList));
+        // A countdown tick with no take left stops the timer instead of counting on.
+        f.w().controls().RecordingCountdownTimer->start();
+        f.ticks(1);
+        QVERIFY(!f.w().controls().RecordingCountdownTimer->isActive());
+        QCOMPARE(f.s().RecordCountDownNumber, 3);
+    }
+
+    void soundEffectsFollowTheSwitch()
+    {
+        TakeFixture f;
+        f.s().PlaySoundEffects = false;
+        f.media().CreateAudioCaptureSlot();
+        f.clickRecord(false);
+        f.ticks(4);
+        f.clickRecord(false);
+        QVERIFY(f.fakes.sound.played().isEmpty());
+    }
+
+    void settingsMenusAnswerWithAndWithoutCapture()
+    {
+        TakeFixture f;
+        QVERIFY(f.media().RiffAudioSettingsMenu_Action());
+        QVERIFY(f.media().RiffVideoSettingsMenu_Action());
+        QVERIFY(f.messages().isEmpty());
+        f.media().CreateVideoCaptureSlot();
+        QVERIFY(f.media().RiffVideoSettingsMenu_Action());
+        QCOMPARE(f.messages(), QStringList{"fake video input"});
+    }
+};
+
+LUMICORD_TEST_MAIN_WIDGETS(TestTakes)
+#include "tst_takes.moc"
