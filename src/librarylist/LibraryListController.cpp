@@ -2,6 +2,7 @@
 
 #include "library/HeldReferences.h"
 #include "librarylist/DragImage.h"
+#include "media/MediaController.h"
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListGeometry.h"
 #include "librarylist/ListOperations.h"
@@ -333,6 +334,7 @@ void LibraryListController::LibraryListbox_Change()
         mWindow.controls().KeywordField->setText(riff->Keywords);
         mWindow.riffSlots().OpenSlotContents(*riff);
         mWindow.controls().SlotList->update();
+        mWindow.media().PutSelectedRiffsIndexinMiniPickerView();
         state.ProgressionMenuState = true;
         mWindow.requestMenuUpdate();
     } else if (is(RowKind::LinkedFile)) {

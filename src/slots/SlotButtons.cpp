@@ -99,8 +99,7 @@ std::optional<QString> retakeFile(const SongRiff &riff, const RiffSlot &slot, bo
 
 void playAddSlotSound(Window1 &window)
 {
-    if (window.state().PlaySoundEffects)
-        window.ports().sound->play(QStringLiteral(":/sounds/AddSlotSound.wav"));
+    window.media().playEffect(MediaController::AddSlotSound);
 }
 
 // Deletes the take of audio or video slot `index` once the user confirms, and starts recording a

@@ -323,6 +323,8 @@ void SlotsController::DeleteRiffControls()
     SlotControls &controls = mWindow.slotControls();
     SongRiff *riff = openRiff();
     mWindow.transcriptionEdit().CancelTranscriptionDrag();
+    // A take in progress ends as a playable movie before its slot goes.
+    mWindow.media().FinishCaptureForClose();
     // Every member goes, also one the slots no longer account for, so the arrays end empty.
     int highest = riff ? int(riff->Slot.size()) - 1 : -1;
     highest = std::max({highest, controls.SlotTextField.count() - 1, controls.SlotMoveUpButton.count() - 1,
@@ -504,6 +506,7 @@ void SlotsController::CreateNoteSlot()
     SongRiff *riff = openRiff();
     if (!riff)
         return;
+    mWindow.media().playEffect(MediaController::AddSlotSound);
     auto slot = std::make_shared<RiffSlot>();
     const int index = appendSlot(*riff, slot);
     SetSlotMoveUpAndDownButtonEnabledStates();
@@ -694,6 +697,7 @@ void SlotsController::exchangeSlots(int index, int other)
     if (a.isEmpty() || b.isEmpty())
         return;
     mWindow.transcriptionEdit().FinishTranscriptionWrites();
+    mWindow.media().playEffect(MediaController::MoveFileSound);
     LibraryDisk disk(mWindow.state(), mWindow.repointer());
     const SlotFilesChange change = exchangeSlotFileNumbers(a, b, disk);
     // The page shows what the folder holds, whatever the renames did.

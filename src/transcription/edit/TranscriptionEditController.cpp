@@ -2,6 +2,7 @@
 
 #include "library/Preferences.h"
 #include "library/SongRiff.h"
+#include "media/MediaController.h"
 #include "platform/ports/Ports.h"
 #include "riffpage/RiffPageController.h"
 #include "shell/Canvas.h"
@@ -475,8 +476,7 @@ void TranscriptionEditController::CreateTranscriptionSlot()
     const SongRiffPtr riff = state.SelectedSongRiff;
     if (!riff)
         return;
-    if (state.PlaySoundEffects)
-        mWindow.ports().sound->play(QStringLiteral(":/sounds/AddSlotSound.wav"));
+    mWindow.media().playEffect(MediaController::AddSlotSound);
     // Appends the slot with the preferred clef and lines and writes its file.
     const NewTranscriptionSlot added = lumicord::CreateTranscriptionSlot(*riff, Preferences::Prefs());
     mWindow.slotControls().CreateControlsForNewSlot();
