@@ -5,6 +5,7 @@
 #include "library/ExactNames.h"
 #include "library/FolderItemHelpers.h"
 #include "library/LibraryFolders.h"
+#include "library/LibraryWriter.h"
 #include "library/NumberedNames.h"
 #include "library/PathRepointer.h"
 
@@ -116,9 +117,10 @@ std::optional<QString> itemNameProblem(const QString &name)
     return std::nullopt;
 }
 
-LibraryDisk::LibraryDisk(const LibraryFolders &folders, PathRepointer &repointer)
+LibraryDisk::LibraryDisk(const LibraryFolders &folders, PathRepointer &repointer, LibraryWriter *writer)
     : mFolders(folders)
     , mRepointer(repointer)
+    , mWriter(writer)
 {
     mSubscription = mRepointer.subscribe([this](const PathMapping &mapping) { rewriteAliases(mapping); },
                                          PathRepointer::Stage::Disk);
@@ -127,6 +129,14 @@ LibraryDisk::LibraryDisk(const LibraryFolders &folders, PathRepointer &repointer
 LibraryDisk::~LibraryDisk()
 {
     mRepointer.unsubscribe(mSubscription);
+}
+
+void LibraryDisk::waitForWriter()
+{
+    if (mWriter) {
+        mWriter->waitUntilIdle();
+        note(mAliasFailure, mWriter->takeFailure());
+    }
 }
 
 AliasResolver LibraryDisk::resolver() const
@@ -147,6 +157,8 @@ FileResult LibraryDisk::renameItem(const QString &from, const QString &to)
         return FileResult::failure(QStringLiteral("Cannot rename \"%1\": the new name is empty.").arg(from));
     if (mRunning > 0)
         aliasTargets(); // where the aliases lead before the operation's first rename
+    else if (mWriter)
+        mWriter->waitUntilIdle(); // a rename of its own queues behind the aliases being written
     const FileResult result = FileItems::renameNoReplace(from, to);
     if (result) {
         mRepointer.recordRename(from, to);
@@ -175,8 +187,12 @@ FileResult LibraryDisk::undoTo(qsizetype mark, FileResult failure)
 FileResult LibraryDisk::run(const QStringList &renamedIn, const std::function<FileResult()> &body)
 {
     const bool outermost = mRunning++ == 0;
-    if (outermost)
+    if (outermost) {
+        // Queued behind the aliases an earlier operation left to the writer, which this one may
+        // read or rename.
+        waitForWriter();
         noteAliasTargets(renamedIn);
+    }
     auto operation = mRepointer.operation();
     FileResult result = body();
     operation.finish();
@@ -453,7 +469,8 @@ const std::optional<QList<LibraryDisk::AliasTarget>> &LibraryDisk::aliasTargets(
     return mAliasTargets;
 }
 
-void LibraryDisk::rewriteAlias(const QString &alias, const AliasRecord &record, const QString &target)
+void LibraryDisk::rewriteAlias(const QString &alias, const AliasRecord &record, const QString &target,
+                               QList<AliasWrite> &batch) const
 {
     const QString root = mFolders.ApplicationDocumentsFolder;
     AliasRecord updated = record;
@@ -466,7 +483,17 @@ void LibraryDisk::rewriteAlias(const QString &alias, const AliasRecord &record, 
         updated.device = now->device;
         updated.inode = now->inode;
     }
-    note(mAliasFailure, FolderItemHelpers::writeWholeFile(alias, aliasFileContents(updated)));
+    batch.append({alias, aliasFileContents(updated)});
+}
+
+void LibraryDisk::writeBatch(QList<AliasWrite> batch)
+{
+    if (batch.isEmpty())
+        return;
+    if (mWriter)
+        mWriter->enqueue(std::move(batch));
+    else
+        note(mAliasFailure, writeAliasBatch(batch));
 }
 
 void LibraryDisk::rewriteAliases(const PathMapping &mapping)
@@ -475,6 +502,7 @@ void LibraryDisk::rewriteAliases(const PathMapping &mapping)
     if (root.isEmpty())
         return;
 
+    QList<AliasWrite> batch;
     if (mAliasTargets) {
         // Where each alias led when the operation began, followed through its renames: right also
         // for an alias whose recorded path was out of date.
@@ -485,8 +513,9 @@ void LibraryDisk::rewriteAliases(const PathMapping &mapping)
             const QString alias = mapping.mapped(target.alias);
             const auto record = readAliasFile(alias);
             if (record && *record == target.record)
-                rewriteAlias(alias, *record, *moved);
+                rewriteAlias(alias, *record, *moved, batch);
         }
+        writeBatch(std::move(batch));
         return;
     }
 
@@ -506,9 +535,10 @@ void LibraryDisk::rewriteAliases(const PathMapping &mapping)
             const auto moved = record->relative.isEmpty() ? mapping.map(record->absolute)
                                                           : mapping.map(QDir(root).filePath(record->relative));
             if (moved)
-                rewriteAlias(entry, *record, *moved);
+                rewriteAlias(entry, *record, *moved, batch);
         }
     }
+    writeBatch(std::move(batch));
 }
 
 QStringList LibraryDisk::aliasHolders() const

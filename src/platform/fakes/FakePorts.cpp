@@ -38,9 +38,10 @@ FakePorts makeFakePorts()
     FakeDesktop &desktop = journaled(install<FakeDesktop>(ports.desktop), journal);
     FakePageSetup &pageSetup = journaled(install<FakePageSetup>(ports.pageSetup), journal);
     FakePrintDialog &printDialog = journaled(install<FakePrintDialog>(ports.printDialog), journal);
+    FakeProgress &progress = journaled(install<FakeProgress>(ports.progress), journal);
     return FakePorts{std::move(ports), journal, messageDialog, choiceDialog, fileDialogs, popupMenu,
                      sound,            clock,   pointer,       screens,      desktop,     pageSetup,
-                     printDialog};
+                     printDialog,      progress};
 }
 
 } // namespace lumicord

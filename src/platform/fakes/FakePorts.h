@@ -9,6 +9,7 @@
 #include "platform/fakes/FakePointer.h"
 #include "platform/fakes/FakePopupMenu.h"
 #include "platform/fakes/FakePrintDialog.h"
+#include "platform/fakes/FakeProgress.h"
 #include "platform/fakes/FakeScreens.h"
 #include "platform/fakes/FakeSound.h"
 #include "platform/ports/Ports.h"
@@ -32,6 +33,7 @@ struct FakePorts {
     FakeDesktop &desktop;
     FakePageSetup &pageSetup;
     FakePrintDialog &printDialog;
+    FakeProgress &progress;
 };
 
 /// Returns a full set of fresh fakes sharing one journal.

@@ -9,6 +9,7 @@
 #include "platform/ports/PointerPort.h"
 #include "platform/ports/PopupMenuPort.h"
 #include "platform/ports/PrintDialogPort.h"
+#include "platform/ports/ProgressPort.h"
 #include "platform/ports/ScreenPort.h"
 #include "platform/ports/SoundPort.h"
 
@@ -31,12 +32,13 @@ struct Ports {
     std::unique_ptr<DesktopPort> desktop;
     std::unique_ptr<PageSetupPort> pageSetup;
     std::unique_ptr<PrintDialogPort> printDialog;
+    std::unique_ptr<ProgressPort> progress;
 
     /// Returns true when every port is set.
     bool isComplete() const
     {
         return messageDialog && choiceDialog && fileDialogs && popupMenu && sound && clock && pointer && screens
-            && desktop && pageSetup && printDialog;
+            && desktop && pageSetup && printDialog && progress;
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ports/QtMessageDialog.h"
 #include "platform/ports/QtPageSetup.h"
 #include "platform/ports/QtPrintDialog.h"
+#include "platform/ports/QtProgressDialog.h"
 #include "platform/ports/QtPointer.h"
 #include "platform/ports/QtPopupMenu.h"
 #include "platform/ports/QtScreens.h"
@@ -28,6 +29,7 @@ Ports makeQtPorts()
     ports.desktop = std::make_unique<QtDesktop>();
     ports.pageSetup = std::make_unique<QtPageSetup>();
     ports.printDialog = std::make_unique<QtPrintDialog>();
+    ports.progress = std::make_unique<QtProgressDialog>();
     return ports;
 }
 
