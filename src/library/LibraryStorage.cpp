@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -99,15 +100,19 @@ bool refersTo(const LibraryList &list, const FakeFolderItemRow2 &node, const QSt
     return target && samePathExactly(*target, folder);
 }
 
-// Shows a change of the node's children: its row, when shown expanded, is collapsed and expanded.
-void refresh(LibraryList &list, const ListRow2 *node)
+// Changes the node's children with `change` and shows the change: the node's row, when shown
+// expanded (or always, with `expand`), is collapsed before the change and expanded after it. A
+// row collapses by the count of its children shown, so it must collapse before they change.
+void changeChildren(LibraryList &list, const ListRow2 *node, const std::function<void()> &change, bool expand = false)
 {
     LibraryRowModel &rows = list.LibraryListbox();
     const int row = list.GetLibraryListRowContainingRow(node);
-    if (row >= 0 && rows.Expanded(row)) {
+    const bool expanded = row >= 0 && rows.Expanded(row);
+    if (expanded)
         rows.setExpanded(row, false);
-        rows.setExpanded(row, true);
-    }
+    change();
+    if (row >= 0 && (expanded || expand))
+        rows.setExpanded(list.GetLibraryListRowContainingRow(node), true);
 }
 
 // The song row among the children of both SONGS rows that stands for `songFolder`.
@@ -174,8 +179,7 @@ bool removeChildFor(LibraryList &list, const RowNodePtr &parent, const QString &
         return false;
     for (const ListRowPtr &child : parent->children()) {
         if (refersTo(list, *nodeOf(child), folder)) {
-            parent->DeleteChildRow(child.get());
-            refresh(list, parent.get());
+            changeChildren(list, parent.get(), [&] { parent->DeleteChildRow(child.get()); });
             return true;
         }
     }
@@ -386,16 +390,14 @@ NewRiffEntry CreateNewRiffEntry(LibraryStorage &storage, const QString &name, co
     for (qsizetype i = targets.size() - 1; i >= 0; --i) {
         const Target &target = targets.at(i);
         const bool isAllRiffs = samePathExactly(target.folder, folders.AllRiffsFolder);
-        fields[RowField::FolderItemString] = list.itemReference(isAllRiffs ? riffFolder : alias);
+        // A row under a song stands for the alias there; a row under either RIFFS folder for the
+        // riff folder itself, as a build of the list makes it.
+        const bool isUnused = samePathExactly(target.folder, folders.UnusedRiffsFolder);
+        fields[RowField::FolderItemString] = list.itemReference(isAllRiffs || isUnused ? riffFolder : alias);
         const RowNodePtr node = FakeFolderItemRow2::fromFields(fields);
-        target.node->AppendChild(node);
+        changeChildren(list, target.node.get(), [&] { target.node->AppendChild(node); }, true);
         if (isAllRiffs)
             allRiffsNode = node;
-        const int row = list.GetLibraryListRowContainingRow(target.node.get());
-        if (row >= 0) {
-            rows.setExpanded(row, false);
-            rows.setExpanded(row, true);
-        }
     }
     // "RIFFS - UNUSED" keeps the expanded state it had, whether or not it received the alias.
     if (const int unused = topRow(list, RiffsUnused); unused >= 0 && !unusedWasExpanded)
@@ -434,10 +436,7 @@ FileResult CreateNewSongEntry(LibraryStorage &storage, const QString &name)
     rows.setListIndex(-1);
     const RowNodePtr node =
         FakeFolderItemRow2::fromFields({name, QString(), list.itemReference(songFolder), QString(RowKind::Song)});
-    target->AppendChild(node);
-    const int row = list.GetLibraryListRowContainingRow(target.get());
-    rows.setExpanded(row, false);
-    rows.setExpanded(row, true);
+    changeChildren(list, target.get(), [&] { target->AppendChild(node); }, true);
     rows.setListIndex(list.GetLibraryListRowContainingRow(node.get()));
     return FileResult::success();
 }
@@ -457,12 +456,12 @@ FileResult DeleteSongRiffFromSong(LibraryStorage &storage, const QString &riffFo
         const RowNodePtr child = nodeOf(children.at(i));
         if (!refersTo(list, *child, riffFolder))
             continue;
-        song->DeleteChildRow(child.get());
-        // Every shown song of that name, from the bottom up so the upper rows keep their places.
+        changeChildren(list, song.get(), [&] { song->DeleteChildRow(child.get()); });
+        // Every other shown song of that name too, from the bottom up so the upper rows keep their places.
         QList<int> shown = list.GetLibraryListRowContainingName(songName);
         std::reverse(shown.begin(), shown.end());
         for (const int row : std::as_const(shown)) {
-            if (rows.Expanded(row)) {
+            if (rows.CellTag(row) != song && rows.Expanded(row)) {
                 rows.setExpanded(row, false);
                 rows.setExpanded(row, true);
             }
@@ -515,8 +514,7 @@ FileResult AddSongRiffToUnusedFolderIfNecessary(LibraryStorage &storage, const Q
     if (unused) {
         QStringList fields = departing.GetRowData();
         fields[RowField::FolderItemString] = list.itemReference(riffFolder);
-        unused->AppendChild(FakeFolderItemRow2::fromFields(fields));
-        refresh(list, unused.get());
+        changeChildren(list, unused.get(), [&] { unused->AppendChild(FakeFolderItemRow2::fromFields(fields)); });
     }
     return FileResult::success();
 }
@@ -531,13 +529,14 @@ FileResult RemoveRiffFromUnusedFolder(LibraryStorage &storage, const FakeFolderI
     if (!riff)
         return FileResult::success();
     if (const RowNodePtr unused = topNode(list, RiffsUnused)) {
-        for (const ListRowPtr &child : unused->children()) {
-            if (refersTo(list, *nodeOf(child), *riff)) {
-                unused->DeleteChildRow(child.get());
-                break;
+        changeChildren(list, unused.get(), [&] {
+            for (const ListRowPtr &child : unused->children()) {
+                if (refersTo(list, *nodeOf(child), *riff)) {
+                    unused->DeleteChildRow(child.get());
+                    break;
+                }
             }
-        }
-        refresh(list, unused.get());
+        });
     }
     return storage.disk.DeleteFolderFromDisk(list.folders().UnusedRiffsFolder, nameOf(*riff));
 }
@@ -750,7 +749,6 @@ NewLinkedFile CreateLinkedFileInSongFolder(LibraryStorage &storage, const QStrin
 {
     NewLinkedFile made;
     LibraryList &list = storage.list;
-    LibraryRowModel &rows = list.LibraryListbox();
     if (!isDir(songFolder)) {
         made.result = FileResult::failure(QStringLiteral("The song's folder could not be found."));
         return made;
@@ -779,17 +777,10 @@ NewLinkedFile CreateLinkedFileInSongFolder(LibraryStorage &storage, const QStrin
     if (!when.isValid())
         when = info.lastModified();
     const std::optional<QDate> date = when.isValid() ? std::optional<QDate>(when.date()) : std::nullopt;
-    song->AppendChild(FakeFolderItemRow2::fromString(
-        LibraryList::ConstructLinkedFileInfoString(linkName, list.itemReference(made.link), date)));
-    // Every shown row of the song, from the bottom up so the upper rows keep their places.
-    QList<int> shown = list.GetLibraryListRowContainingName(song->name());
-    std::reverse(shown.begin(), shown.end());
-    for (const int row : std::as_const(shown)) {
-        if (rows.CellTag(row) != song && !rows.CellTag(row)->isKind(RowKind::Song))
-            continue;
-        rows.setExpanded(row, false);
-        rows.setExpanded(row, true);
-    }
+    const RowNodePtr row = FakeFolderItemRow2::fromString(
+        LibraryList::ConstructLinkedFileInfoString(linkName, list.itemReference(made.link), date));
+    // The song's row shows its children, the new link last.
+    changeChildren(list, song.get(), [&] { song->AppendChild(row); }, true);
     return made;
 }
 

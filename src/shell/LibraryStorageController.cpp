@@ -254,15 +254,15 @@ void LibraryStorageController::importInto(const SongRiffPtr &riff, const QString
         tell(QStringLiteral("\"%1\" could not be imported.").arg(QFileInfo(file).fileName()), imported.result.error);
         return;
     }
-    SlotsController &slots = mWindow.riffSlots();
+    SlotsController &slotsOfRiff = mWindow.riffSlots();
     if (kind->slotType == QLatin1String("Audio"))
-        slots.AddAudioSlotToSongRiff(*riff, imported.path);
+        slotsOfRiff.AddAudioSlotToSongRiff(*riff, imported.path);
     else if (kind->slotType == QLatin1String("Video"))
-        slots.AddVideoSlotToSlotRiff(*riff, imported.path);
+        slotsOfRiff.AddVideoSlotToSlotRiff(*riff, imported.path);
     else if (kind->slotType == QLatin1String("Note"))
-        slots.AddNoteSlotToSongRiff(*riff, imported.path);
+        slotsOfRiff.AddNoteSlotToSongRiff(*riff, imported.path);
     else
-        slots.AddTranscriptionSlotToSongRiff(*riff, imported.path);
+        slotsOfRiff.AddTranscriptionSlotToSongRiff(*riff, imported.path);
 }
 
 void LibraryStorageController::ExportSongRiff()
