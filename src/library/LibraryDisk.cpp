@@ -472,18 +472,25 @@ const std::optional<QList<LibraryDisk::AliasTarget>> &LibraryDisk::aliasTargets(
 void LibraryDisk::rewriteAlias(const QString &alias, const AliasRecord &record, const QString &target,
                                QList<AliasWrite> &batch) const
 {
+    // The new record is made by the writer, off the user's path: the target's device and inode as
+    // they are then (those recorded may be stale, in a copied or restored library, and a stale inode
+    // could lead to another riff later), and only for an alias still holding what it held when the
+    // operation read it (anything else was changed by someone else and is left alone).
     const QString root = mFolders.ApplicationDocumentsFolder;
-    AliasRecord updated = record;
-    updated.absolute = target;
-    updated.name = nameOf(target);
-    updated.relative = aliasRelativePath(target, root);
-    // The target's device and inode as they are now: those recorded may be stale (a copied or
-    // restored library), and a stale inode could lead to another riff later.
-    if (const auto now = aliasRecordFor(target, root)) {
-        updated.device = now->device;
-        updated.inode = now->inode;
-    }
-    batch.append({alias, aliasFileContents(updated)});
+    batch.append({alias, QByteArray(), [alias, record, target, root]() -> std::optional<QByteArray> {
+                      const auto current = readAliasFile(alias);
+                      if (!current || *current != record)
+                          return std::nullopt;
+                      AliasRecord updated = record;
+                      updated.absolute = target;
+                      updated.name = QFileInfo(QDir::cleanPath(target)).fileName();
+                      updated.relative = aliasRelativePath(target, root);
+                      if (const auto now = aliasRecordFor(target, root)) {
+                          updated.device = now->device;
+                          updated.inode = now->inode;
+                      }
+                      return aliasFileContents(updated);
+                  }});
 }
 
 void LibraryDisk::writeBatch(QList<AliasWrite> batch)
@@ -510,10 +517,7 @@ void LibraryDisk::rewriteAliases(const PathMapping &mapping)
             const auto moved = mapping.map(target.target);
             if (!moved)
                 continue;
-            const QString alias = mapping.mapped(target.alias);
-            const auto record = readAliasFile(alias);
-            if (record && *record == target.record)
-                rewriteAlias(alias, *record, *moved, batch);
+            rewriteAlias(mapping.mapped(target.alias), target.record, *moved, batch);
         }
         writeBatch(std::move(batch));
         return;

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,47 +33,42 @@ FileResult failure(const QString &path, const QString &why)
         QStringLiteral("The alias \"%1\" could not be brought up to date: %2.").arg(QDir::toNativeSeparators(path), why));
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
+
+bool writeAllAt(int fd, const QByteArray &bytes)
 {
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
+    off_t offset = 0;
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
+        const ssize_t written = ::pwrite(fd, data, size_t(left), offset);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return false;
         data += written;
         left -= written;
+        offset += written;
     }
     return true;
 }
 
-// Writes `contents` into a new temporary file in `folder`; returns its path, or sets `error`.
-QString writeTemporary(const QString &folder, const QByteArray &contents, int &error)
+// Makes a new hidden temporary file of our own in `folder` (never an entry that is there, nor a
+// link) and opens it for writing; returns its path and sets `fd`, or sets `error`.
+QString createTemporary(const QString &folder, int &fd, int &error)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString name = TemporaryPrefix + QString::number(QRandomGenerator::global()->generate64(), 36)
             + TemporarySuffix;
         const QString path = QDir(folder).filePath(name);
-        const QByteArray encoded = QFile::encodeName(path);
-        // O_EXCL: a new file of our own, never an entry that is there already (nor a link).
-        const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd >= 0)
+            return path;
+        if (errno != EEXIST) {
             error = errno;
             return QString();
         }
-        const bool written = writeAll(fd, contents);
-        const int writeError = errno;
-        if (::close(fd) != 0 || !written) {
-            error = written ? errno : writeError;
-            ::unlink(encoded.constData());
-            return QString();
-        }
-        return path;
     }
+    fd = -1;
     error = EEXIST;
     return QString();
 }
@@ -91,6 +87,21 @@ FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook 
         if (first.ok && !result.ok)
             first = result;
     };
+    // One hidden scratch file serves the whole batch: the new content is written into it and it
+    // changes places with the alias in one step (a reader sees the old alias or the new one, never
+    // a part); the scratch name then holds the old alias's file, whose space is written over for
+    // the next alias. Unlinking each replaced alias instead would free its disk block, which on a
+    // disk that discards freed blocks costs more than all the rest of the batch.
+    QString scratch;
+    int scratchFd = -1;
+    const auto dropScratch = [&] {
+        if (scratchFd >= 0)
+            ::close(scratchFd);
+        scratchFd = -1;
+        if (!scratch.isEmpty())
+            ::unlink(QFile::encodeName(scratch).constData());
+        scratch.clear();
+    };
     QSet<QString> folders;
     for (qsizetype i = 0; i < batch.size(); ++i) {
         const AliasWrite &write = batch.at(i);
@@ -104,28 +115,61 @@ FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook 
             note(failure(write.path, QStringLiteral("it is not a plain file")));
             continue;
         }
+        QByteArray contents = write.contents;
+        if (write.prepare) {
+            const std::optional<QByteArray> prepared = write.prepare();
+            if (!prepared)
+                continue;
+            contents = *prepared;
+        }
         const QString folder = QFileInfo(write.path).path();
-        int error = 0;
-        const QString temporary = writeTemporary(folder, write.contents, error);
-        if (temporary.isEmpty()) {
-            note(failure(write.path, systemError(error)));
+        if (scratchFd < 0) {
+            int error = 0;
+            scratch = createTemporary(folder, scratchFd, error);
+            if (scratchFd < 0) {
+                scratch.clear();
+                note(failure(write.path, systemError(error)));
+                continue;
+            }
+        }
+        if (!writeAllAt(scratchFd, contents) || ::ftruncate(scratchFd, contents.size()) != 0) {
+            note(failure(write.path, systemError(errno)));
+            dropScratch();
             continue;
         }
         if (hook)
             hook(i, AliasBatchStep::TemporaryWritten);
-        // Replacing is right here: the entry is our own alias file, checked above, and the rename
-        // swaps the folder entry itself, so even an entry turned into a link meanwhile is never
-        // written through.
-        if (::rename(QFile::encodeName(temporary).constData(), encoded.constData()) != 0) {
-            const int renameError = errno;
-            ::unlink(QFile::encodeName(temporary).constData());
-            note(failure(write.path, systemError(renameError)));
+        const QByteArray scratchName = QFile::encodeName(scratch);
+        // The entry is our own alias file, checked above; changing places swaps the folder entries
+        // themselves, so even an entry turned into a link meanwhile is never written through.
+        if (::renameat2(AT_FDCWD, scratchName.constData(), AT_FDCWD, encoded.constData(), RENAME_EXCHANGE) == 0) {
+            ::close(scratchFd);
+            // The old alias's file, now under the scratch name; a link is never written through.
+            scratchFd = ::open(scratchName.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (scratchFd < 0) {
+                ::unlink(scratchName.constData());
+                scratch.clear();
+            }
+        } else if (errno == EINVAL || errno == ENOSYS || errno == EXDEV) {
+            // A file system that cannot exchange entries: the scratch replaces the alias.
+            if (::rename(scratchName.constData(), encoded.constData()) != 0) {
+                note(failure(write.path, systemError(errno)));
+                dropScratch();
+                continue;
+            }
+            ::close(scratchFd);
+            scratchFd = -1;
+            scratch.clear();
+        } else {
+            note(failure(write.path, systemError(errno)));
+            dropScratch();
             continue;
         }
         folders.insert(folder);
         if (hook)
             hook(i, AliasBatchStep::Replaced);
     }
+    dropScratch();
     // One sync for the whole batch: once per file system that holds a folder written in.
     QSet<dev_t> synced;
     for (const QString &folder : std::as_const(folders)) {

@@ -10,16 +10,19 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace lumicord {
 
 struct LibraryFolders;
 
-/// One alias file to be given new content.
+/// One alias file to be given new content: `contents`, or what `prepare` returns when it is set
+/// (called by the writer right before the alias is written; none leaves the alias as it is).
 struct AliasWrite {
     QString path;
-    QByteArray contents;
+    QByteArray contents{};
+    std::function<std::optional<QByteArray>()> prepare{};
 };
 
 /// Where an alias batch has got to, for a test that stops it part way.
@@ -28,10 +31,11 @@ enum class AliasBatchStep { TemporaryWritten, Replaced };
 /// Called by a batch after each step of each alias (index in the batch); for tests.
 using AliasBatchHook = std::function<void(qsizetype index, AliasBatchStep step)>;
 
-/// Writes a batch of alias files: each to a new hidden temporary file beside it, renamed over the
-/// old one (a reader sees the old alias or the new one, never a part), then one sync of the file
-/// systems holding them. Only plain files are replaced: a link or anything else at an alias's path
-/// is left alone and reported. The first failure is returned; the rest of the batch still runs.
+/// Writes a batch of alias files: each new content goes into a hidden temporary file of the batch,
+/// which then changes places with the old alias in one step (a reader sees the old alias or the new
+/// one, never a part), then one sync of the file systems holding them. Only plain files are
+/// replaced: a link or anything else at an alias's path is left alone and reported. The first
+/// failure is returned; the rest of the batch still runs.
 FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook &hook = {});
 
 /// True for the name of a temporary file an alias batch writes.

@@ -41,6 +41,8 @@ void QtProgressDialog::runInBackground(const QString &text, BackgroundProgress &
     std::thread worker([&] {
         work();
         finished = true;
+        // Ends the wait at once rather than at the next poll.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     poll.start();
     dialog.setValue(0);
