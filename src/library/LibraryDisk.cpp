@@ -11,6 +11,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <limits>
@@ -103,6 +106,132 @@ FileResult numberTooLarge(const QString &folder)
             .arg(folder));
 }
 
+// "4-RIFFS - UNUSED" and every song folder: the folders that hold riff aliases.
+QStringList aliasHoldersOf(const LibraryFolders &folders)
+{
+    QStringList holders;
+    if (isExistingFolder(folders.UnusedRiffsFolder))
+        holders << folders.UnusedRiffsFolder;
+    for (const QString &songs : {folders.CompletedSongsFolder, folders.InProgressSongsFolder}) {
+        if (!isExistingFolder(songs))
+            continue;
+        const QDir dir(songs);
+        for (const QString &song : FileItems::entryNames(songs)) {
+            if (FileItems::isFolder(dir.filePath(song)))
+                holders << dir.filePath(song);
+        }
+    }
+    return holders;
+}
+
+QString withoutNumber(const QString &name)
+{
+    return numberOfNumberedName(name) ? GlobalFunctions::RemoveLeadingNumberAndDash(name) : name;
+}
+
+struct EntryId {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
+EntryId idOf(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// The aliases to rewrite after an operation's renames (`mapping`), with their new records. Each
+// alias's target is worked out as it was before the renames, in the order the resolver takes:
+// the entry at the recorded path when it has the recorded device and inode, else the entry with
+// them whose name without its number is the recorded one, else the entry at the recorded path,
+// else the entry with them. The renames keep devices and inodes, and the mapping says where each
+// entry was before, so this gives what resolving before the renames gave.
+QList<AliasWrite> aliasesToRewrite(const LibraryFolders &folders, const PathMapping &mapping)
+{
+    QList<AliasWrite> batch;
+    const QString root = folders.ApplicationDocumentsFolder;
+    QHash<QString, QHash<QPair<quint64, quint64>, QString>> byIdIn; // folder -> (device, inode) -> path
+    const auto findById = [&](const QString &folder, quint64 device, quint64 inode) -> std::optional<QString> {
+        auto it = byIdIn.find(folder);
+        if (it == byIdIn.end()) {
+            QHash<QPair<quint64, quint64>, QString> ids;
+            const QDir dir(folder);
+            for (const QString &name : FileItems::entryNames(folder)) {
+                const QString path = dir.filePath(name);
+                if (const EntryId id = idOf(path); id.exists)
+                    ids.insert({id.device, id.inode}, path);
+            }
+            it = byIdIn.insert(folder, ids);
+        }
+        const QString found = it->value({device, inode});
+        return found.isEmpty() ? std::nullopt : std::optional<QString>(found);
+    };
+    // Where an entry now at `path` was before the operation.
+    const auto before = [&](const QString &path) { return mapping.originalOf(path).value_or(path); };
+
+    const auto write = [&](const QString &alias, const AliasRecord &record, const QString &target) {
+        AliasRecord updated = record;
+        updated.absolute = target;
+        updated.name = nameOf(target);
+        updated.relative = aliasRelativePath(target, root);
+        if (const auto now = aliasRecordFor(target, root)) {
+            updated.device = now->device;
+            updated.inode = now->inode;
+        }
+        batch.append({alias, aliasFileContents(updated)});
+    };
+
+    for (const QString &holder : aliasHoldersOf(folders)) {
+        const QDir dir(holder);
+        for (const QString &entryName : FileItems::entryNames(holder)) {
+            const QString alias = dir.filePath(entryName);
+            const auto record = readAliasFile(alias);
+            if (!record)
+                continue;
+            if (record->relative.isEmpty()) {
+                // An outside file: known by its absolute path.
+                if (const auto moved = mapping.map(record->absolute))
+                    write(alias, *record, *moved);
+                continue;
+            }
+            if (root.isEmpty() || QDir::isAbsolutePath(record->relative))
+                continue;
+            const QString relative = QDir::cleanPath(record->relative);
+            if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")))
+                continue;
+            const QString recorded = QDir::cleanPath(QDir(root).filePath(relative));
+            // The entry that was at the recorded path, where it is now; none when it went, or when
+            // what is there now was renamed to it (renames never replace, so nothing was there).
+            std::optional<QString> atRecorded = mapping.map(recorded);
+            if (!atRecorded && idOf(recorded).exists && before(recorded) == recorded)
+                atRecorded = recorded;
+            const bool haveId = record->inode != 0;
+            const EntryId atId = atRecorded ? idOf(*atRecorded) : EntryId();
+            std::optional<QString> target;
+            if (atRecorded && haveId && atId.exists && atId.device == record->device && atId.inode == record->inode) {
+                target = atRecorded;
+            } else {
+                const std::optional<QString> byId =
+                    haveId ? findById(mapping.mapped(folderOf(recorded)), record->device, record->inode) : std::nullopt;
+                const QString recordedName = record->name.isEmpty() ? nameOf(recorded) : record->name;
+                if (byId && withoutNumber(nameOf(before(*byId))) == withoutNumber(recordedName))
+                    target = byId;
+                else if (atRecorded)
+                    target = atRecorded;
+                else
+                    target = byId;
+            }
+            // Only an alias whose target was renamed by the operation is rewritten.
+            if (target && before(*target) != *target)
+                write(alias, *record, *target);
+        }
+    }
+    return batch;
+}
+
 } // namespace
 
 std::optional<QString> itemNameProblem(const QString &name)
@@ -155,9 +284,7 @@ FileResult LibraryDisk::renameItem(const QString &from, const QString &to)
         return FileResult::success();
     if (!FileItems::isSinglePathComponent(nameOf(to)))
         return FileResult::failure(QStringLiteral("Cannot rename \"%1\": the new name is empty.").arg(from));
-    if (mRunning > 0)
-        aliasTargets(); // where the aliases lead before the operation's first rename
-    else if (mWriter)
+    if (mRunning == 0 && mWriter)
         mWriter->waitUntilIdle(); // a rename of its own queues behind the aliases being written
     const FileResult result = FileItems::renameNoReplace(from, to);
     if (result) {
@@ -353,12 +480,20 @@ FileResult LibraryDisk::DeleteFolderFromDisk(const QString &folder, const QStrin
             const QDir dir(folder);
             const QStringList names = FileItems::entryNames(folder);
             // An alias whose target is gone has no name to compare and never matches.
+            // Resolved in listing order up to the first entry of exactly that name; only when
+            // there is none are they all resolved, for one that differs in letter case only.
             QList<std::optional<QString>> targets;
-            for (const QString &entryName : names)
+            qsizetype found = -1;
+            for (const QString &entryName : names) {
                 targets.append(aliases.resolveEntry(dir.filePath(entryName)));
-            const qsizetype found = indexOfName(targets, name);
+                if (targets.last() && nameOf(*targets.last()) == name) {
+                    found = targets.size() - 1;
+                    break;
+                }
+            }
+            if (found < 0)
+                found = indexOfName(targets, name);
             if (found >= 0) {
-                aliasTargets(); // before the delete, so an alias of what goes is not taken for another
                 const QString entry = dir.filePath(names.at(found));
                 // Only this one level is emptied; an alias file goes as a file, its target stays.
                 note(first, FileItems::deleteItemAndEntries(entry));
@@ -527,39 +662,19 @@ void LibraryDisk::rewriteAliases(const PathMapping &mapping)
                                     [&](const QPair<QString, QString> &rename) { return mayBeAliasTarget(rename.first); });
     if (!needed)
         return;
-    for (const QString &holder : aliasHolders()) {
-        const QDir dir(holder);
-        for (const QString &entryName : FileItems::entryNames(holder)) {
-            const QString entry = dir.filePath(entryName);
-            const auto record = readAliasFile(entry);
-            if (!record)
-                continue;
-            // An item of the library is known by its relative path only, never by the absolute one
-            // (in a copied library that names the original).
-            const auto moved = record->relative.isEmpty() ? mapping.map(record->absolute)
-                                                          : mapping.map(QDir(root).filePath(record->relative));
-            if (moved)
-                rewriteAlias(entry, *record, *moved, batch);
-        }
-    }
-    writeBatch(std::move(batch));
+    // Which aliases led to a renamed item is worked out after the renames, off the user's path:
+    // every alias still resolves meanwhile, by device and inode.
+    const LibraryFolders folders = mFolders;
+    auto job = [folders, mapping] { return aliasesToRewrite(folders, mapping); };
+    if (mWriter)
+        mWriter->enqueueJob(std::move(job));
+    else
+        writeBatch(job());
 }
 
 QStringList LibraryDisk::aliasHolders() const
 {
-    QStringList holders;
-    if (isExistingFolder(mFolders.UnusedRiffsFolder))
-        holders << mFolders.UnusedRiffsFolder;
-    for (const QString &songs : {mFolders.CompletedSongsFolder, mFolders.InProgressSongsFolder}) {
-        if (!isExistingFolder(songs))
-            continue;
-        const QDir dir(songs);
-        for (const QString &song : FileItems::entryNames(songs)) {
-            if (FileItems::isFolder(dir.filePath(song)))
-                holders << dir.filePath(song);
-        }
-    }
-    return holders;
+    return aliasHoldersOf(mFolders);
 }
 
 } // namespace lumicord

@@ -233,14 +233,18 @@ void LibraryWriter::enqueue(QList<AliasWrite> batch)
 {
     if (batch.isEmpty())
         return;
+    enqueueJob([batch = std::move(batch)] { return batch; });
+}
+
+void LibraryWriter::enqueueJob(std::function<QList<AliasWrite>()> job)
+{
     {
         std::lock_guard lock(mMutex);
         if (mQueue.empty() && !mWriting) {
             mDone = 0;
             mTotal = 0;
         }
-        mTotal += batch.size();
-        mQueue.push_back(std::move(batch));
+        mQueue.push_back(std::move(job));
         if (!mThread.joinable())
             mThread = std::thread([this] { run(); });
     }
@@ -285,11 +289,16 @@ void LibraryWriter::run()
         mWake.wait(lock, [this] { return !mQueue.empty() || mStopping; });
         if (mQueue.empty())
             return;
-        QList<AliasWrite> batch = std::move(mQueue.front());
+        const std::function<QList<AliasWrite>()> job = std::move(mQueue.front());
         mQueue.pop_front();
         mWriting = true;
         const AliasBatchHook hook = mHook;
         lock.unlock();
+        const QList<AliasWrite> batch = job();
+        {
+            std::lock_guard totalLock(mMutex);
+            mTotal += batch.size();
+        }
         const FileResult result = writeAliasBatch(batch, [&](qsizetype index, AliasBatchStep step) {
             if (hook)
                 hook(index, step);

@@ -61,6 +61,9 @@ public:
 
     /// Hands a batch over to be written after those before it; an empty batch is ignored.
     void enqueue(QList<AliasWrite> batch);
+    /// Hands over work that finds its batch itself, in the writer's thread, after the batches and
+    /// work before it; the batch it returns is then written.
+    void enqueueJob(std::function<QList<AliasWrite>()> job);
     /// Returns once every batch handed over is written.
     void waitUntilIdle();
     /// True when nothing is waiting or being written.
@@ -78,7 +81,7 @@ private:
     mutable std::mutex mMutex;
     std::condition_variable mWake;
     std::condition_variable mIdle;
-    std::deque<QList<AliasWrite>> mQueue;
+    std::deque<std::function<QList<AliasWrite>()>> mQueue;
     bool mWriting = false;
     bool mStopping = false;
     qint64 mDone = 0;

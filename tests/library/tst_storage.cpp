@@ -113,6 +113,8 @@ private slots:
     void newRiffFailureLeavesNothing();
     void newSong();
     void riffInTwoSongsAndUnusedDeletedEverywhere();
+    void renumberedAliasesFollowTheirRiffs_data();
+    void renumberedAliasesFollowTheirRiffs();
     void riffLeavingSong_data();
     void riffLeavingSong();
     void removeFromUnused();
@@ -327,6 +329,55 @@ void TestStorage::riffInTwoSongsAndUnusedDeletedEverywhere()
     // The aliases rewritten in the background record the renumbered riff.
     QCOMPARE(readAliasFile(QDir(going).filePath(QStringLiteral("1-C")))->relative,
              QStringLiteral("3-RIFFS - ALL/2-C"));
+}
+
+void TestStorage::renumberedAliasesFollowTheirRiffs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("aliases up to date") << "plain";
+    QTest::newRow("restored library: every inode new") << "restored";
+    QTest::newRow("alias whose recorded path is out of date") << "stale path";
+}
+
+void TestStorage::renumberedAliasesFollowTheirRiffs()
+{
+    QFETCH(QString, kind);
+    Library l;
+    const QString a = l.fix.riff(1, QStringLiteral("A"));
+    const QString b = l.fix.riff(2, QStringLiteral("B"));
+    const QString c = l.fix.riff(3, QStringLiteral("C"));
+    const QString song = l.fix.song(true, 1, QStringLiteral("Song"));
+    l.fix.alias(c, song, 1);
+    const QString toB = l.fix.alias(b, song, 2);
+    l.fix.alias(b, l.unused(), 1);
+    Q_UNUSED(a);
+    if (kind == QLatin1String("restored")) {
+        const QString backup = QDir::cleanPath(l.fix.lib.root() + QStringLiteral("/../backup"));
+        QVERIFY(FileItems::copyNoOverwrite(l.fix.lib.root(), backup));
+        QVERIFY(FileItems::deleteTree(l.fix.lib.root()));
+        QVERIFY(FileItems::copyNoOverwrite(backup, l.fix.lib.root()));
+    } else if (kind == QLatin1String("stale path")) {
+        // B was renamed outside the program after its alias was written: the alias names a path
+        // that is gone, and finds B by its inode.
+        AliasRecord record = *readAliasFile(toB);
+        record.relative = QStringLiteral("3-RIFFS - ALL/7-Old B");
+        QFile file(toB);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(aliasFileContents(record));
+    }
+    l.rebuild();
+    QVERIFY(l.disk.DeleteFolderFromDisk(l.fix.folders.AllRiffsFolder, QStringLiteral("1-A")));
+    l.writer.waitUntilIdle();
+    QCOMPARE(FixtureLibrary::names(l.all()), (QStringList{"1-B", "2-C"}));
+    QCOMPARE(aliasesIn(l.fix.lib.root(), song), (QStringList{"1-C -> 2-C", "2-B -> 1-B"}));
+    QCOMPARE(aliasesIn(l.fix.lib.root(), l.unused()), QStringList{"1-B -> 1-B"});
+    // Each rewritten alias records its riff's path and its inode as they are now.
+    for (const QString &alias : {QDir(song).filePath(QStringLiteral("1-C")), QDir(song).filePath(QStringLiteral("2-B"))}) {
+        const AliasRecord record = *readAliasFile(alias);
+        const AliasRecord now = *aliasRecordFor(QDir(l.fix.lib.root()).filePath(record.relative), l.fix.lib.root());
+        QCOMPARE(record.inode, now.inode);
+        QCOMPARE(record.name, now.name);
+    }
 }
 
 void TestStorage::riffLeavingSong_data()
