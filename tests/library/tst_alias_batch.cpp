@@ -84,6 +84,7 @@ void TestAliasBatch::killedDuringBatch()
     for (int i = 0; i < 4; ++i)
         killAt << int(random.bounded(steps));
 
+    int leftBehind = 0;
     for (const int stepsBeforeKill : std::as_const(killAt)) {
         FixtureLibrary fix;
         makeLibrary(fix);
@@ -136,12 +137,15 @@ void TestAliasBatch::killedDuringBatch()
         QCOMPARE(aliases, Riffs - 1);
 
         // The next start removes what the batch left half done.
-        removeLeftoverAliasTemporaries(fix.folders);
+        leftBehind += removeLeftoverAliasTemporaries(fix.folders);
         for (const QString &song : songFolders(fix.folders)) {
             for (const QString &name : FileItems::entryNames(song))
                 QVERIFY2(!isAliasTemporaryName(name), qPrintable(name));
         }
     }
+    // The batch's scratch file is there from its first alias to its end: killed in between, the
+    // program left it, and the start removed it.
+    QVERIFY(leftBehind > 0);
 }
 
 LUMICORD_TEST_MAIN_CORE(TestAliasBatch)
