@@ -215,6 +215,12 @@ void LibraryStorageController::ImportToCurrentRiff()
 
 void LibraryStorageController::ImportToNewRiff()
 {
+    // Without a library there is nowhere to make the riff: nothing is asked.
+    if (!QFileInfo(mWindow.state().AllRiffsFolder).isDir()) {
+        tell(QStringLiteral("There is no library to make a new riff in."),
+             QStringLiteral("The library folder could not be found."));
+        return;
+    }
     FileDialogRequest request;
     request.title = QStringLiteral("Import to New");
     request.filters = {{QStringLiteral("Media, notes and transcriptions"), FileTypes1::namePatterns(importFilter())}};
