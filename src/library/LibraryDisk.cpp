@@ -172,14 +172,17 @@ QList<AliasWrite> aliasesToRewrite(const LibraryFolders &folders, const PathMapp
     // Where an entry now at `path` was before the operation.
     const auto before = [&](const QString &path) { return mapping.originalOf(path).value_or(path); };
 
-    const auto write = [&](const QString &alias, const AliasRecord &record, const QString &target) {
+    // `id` is the target's device and inode as they are now, when known already.
+    const auto write = [&](const QString &alias, const AliasRecord &record, const QString &target, EntryId id = {}) {
         AliasRecord updated = record;
         updated.absolute = target;
         updated.name = nameOf(target);
         updated.relative = aliasRelativePath(target, root);
-        if (const auto now = aliasRecordFor(target, root)) {
-            updated.device = now->device;
-            updated.inode = now->inode;
+        if (!id.exists)
+            id = idOf(target);
+        if (id.exists) {
+            updated.device = id.device;
+            updated.inode = id.inode;
         }
         batch.append({alias, aliasFileContents(updated)});
     };
@@ -206,27 +209,39 @@ QList<AliasWrite> aliasesToRewrite(const LibraryFolders &folders, const PathMapp
             // The entry that was at the recorded path, where it is now; none when it went, or when
             // what is there now was renamed to it (renames never replace, so nothing was there).
             std::optional<QString> atRecorded = mapping.map(recorded);
-            if (!atRecorded && idOf(recorded).exists && before(recorded) == recorded)
-                atRecorded = recorded;
+            EntryId atId = atRecorded ? idOf(*atRecorded) : EntryId();
+            if (!atRecorded) {
+                atId = idOf(recorded);
+                if (atId.exists && before(recorded) == recorded)
+                    atRecorded = recorded;
+                else
+                    atId = {};
+            }
             const bool haveId = record->inode != 0;
-            const EntryId atId = atRecorded ? idOf(*atRecorded) : EntryId();
+            const EntryId recordedId{true, record->device, record->inode};
             std::optional<QString> target;
+            EntryId targetId;
             if (atRecorded && haveId && atId.exists && atId.device == record->device && atId.inode == record->inode) {
                 target = atRecorded;
+                targetId = atId;
             } else {
                 const std::optional<QString> byId =
                     haveId ? findById(mapping.mapped(folderOf(recorded)), record->device, record->inode) : std::nullopt;
                 const QString recordedName = record->name.isEmpty() ? nameOf(recorded) : record->name;
-                if (byId && withoutNumber(nameOf(before(*byId))) == withoutNumber(recordedName))
+                if (byId && withoutNumber(nameOf(before(*byId))) == withoutNumber(recordedName)) {
                     target = byId;
-                else if (atRecorded)
+                    targetId = recordedId;
+                } else if (atRecorded) {
                     target = atRecorded;
-                else
+                    targetId = atId;
+                } else if (byId) {
                     target = byId;
+                    targetId = recordedId;
+                }
             }
             // Only an alias whose target was renamed by the operation is rewritten.
             if (target && before(*target) != *target)
-                write(alias, *record, *target);
+                write(alias, *record, *target, targetId);
         }
     }
     return batch;
