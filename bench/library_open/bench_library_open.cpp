@@ -10,6 +10,7 @@
 #include "library/AliasFile.h"
 #include "library/LibraryDisk.h"
 #include "library/LibraryFolders.h"
+#include "library/LibraryWriter.h"
 #include "library/PathRepointer.h"
 #include "library/RiffInfoFile.h"
 #include "library/SongRiff.h"
@@ -196,16 +197,18 @@ void BM_BuildListFloor(benchmark::State &state)
 }
 BENCHMARK(BM_BuildListFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Deleting riff 1: its folder goes, the 4,999 riffs above it are renumbered, the 5,000 song aliases
-// rewritten, and the rows (those of "RIFFS - ALL" shown), the riff database and an open riff
-// re-pointed. The list is built and the riff put back outside the timing.
-void BM_DeleteFirstRiff(benchmark::State &state)
+// Deleting riff 1 as the user waits for it: its folder goes, the 4,999 riffs above it are
+// renumbered, the rows (those of "RIFFS - ALL" shown), the riff database and an open riff
+// re-pointed, and the 5,000 song aliases handed to the library writer as one batch. The list is
+// built, the batch written and the riff put back outside the timing.
+void deleteFirstRiff(benchmark::State &state, bool wholeBatch)
 {
     BenchLibrary &lib = library();
     PathRepointer journal;
     SongRiffDatabase database;
     LibraryList list(lib.folders, database, journal);
-    LibraryDisk disk(lib.folders, journal);
+    LibraryWriter writer;
+    LibraryDisk disk(lib.folders, journal, &writer);
     list.PopulateLibraryListbox();
     list.LibraryListbox().setExpanded(2, true);
     auto open = std::make_shared<SongRiff>(*database.at(RiffCount - 1));
@@ -213,14 +216,30 @@ void BM_DeleteFirstRiff(benchmark::State &state)
 
     for (auto _ : state) {
         const FileResult result = disk.DeleteFolderFromDisk(lib.folders.AllRiffsFolder, riffName(1, 1));
+        if (wholeBatch)
+            writer.waitUntilIdle();
         state.PauseTiming();
-        if (!result || !QFileInfo::exists(open->SongRiffFolder))
+        writer.waitUntilIdle();
+        if (!result || !QFileInfo::exists(open->SongRiffFolder) || !writer.takeFailure())
             state.SkipWithError("the delete failed or the open riff was lost");
         lib.restoreFirstRiff(disk, journal);
+        writer.waitUntilIdle();
         state.ResumeTiming();
     }
 }
+
+void BM_DeleteFirstRiff(benchmark::State &state)
+{
+    deleteFirstRiff(state, false);
+}
 BENCHMARK(BM_DeleteFirstRiff)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same delete until the alias batch is written and synced to disk.
+void BM_DeleteFirstRiffWithBatch(benchmark::State &state)
+{
+    deleteFirstRiff(state, true);
+}
+BENCHMARK(BM_DeleteFirstRiffWithBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The floor: the same 4,999 renames in a bare loop.
 void BM_DeleteFirstRiffFloor(benchmark::State &state)

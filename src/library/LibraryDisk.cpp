@@ -5,11 +5,15 @@
 #include "library/ExactNames.h"
 #include "library/FolderItemHelpers.h"
 #include "library/LibraryFolders.h"
+#include "library/LibraryWriter.h"
 #include "library/NumberedNames.h"
 #include "library/PathRepointer.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <limits>
@@ -102,6 +106,147 @@ FileResult numberTooLarge(const QString &folder)
             .arg(folder));
 }
 
+// "4-RIFFS - UNUSED" and every song folder: the folders that hold riff aliases.
+QStringList aliasHoldersOf(const LibraryFolders &folders)
+{
+    QStringList holders;
+    if (isExistingFolder(folders.UnusedRiffsFolder))
+        holders << folders.UnusedRiffsFolder;
+    for (const QString &songs : {folders.CompletedSongsFolder, folders.InProgressSongsFolder}) {
+        if (!isExistingFolder(songs))
+            continue;
+        const QDir dir(songs);
+        for (const QString &song : FileItems::entryNames(songs)) {
+            if (FileItems::isFolder(dir.filePath(song)))
+                holders << dir.filePath(song);
+        }
+    }
+    return holders;
+}
+
+QString withoutNumber(const QString &name)
+{
+    return numberOfNumberedName(name) ? GlobalFunctions::RemoveLeadingNumberAndDash(name) : name;
+}
+
+struct EntryId {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
+EntryId idOf(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// The aliases to rewrite after an operation's renames (`mapping`), with their new records. Each
+// alias's target is worked out as it was before the renames, in the order the resolver takes:
+// the entry at the recorded path when it has the recorded device and inode, else the entry with
+// them whose name without its number is the recorded one, else the entry at the recorded path,
+// else the entry with them. The renames keep devices and inodes, and the mapping says where each
+// entry was before, so this gives what resolving before the renames gave.
+QList<AliasWrite> aliasesToRewrite(const LibraryFolders &folders, const PathMapping &mapping)
+{
+    QList<AliasWrite> batch;
+    const QString root = folders.ApplicationDocumentsFolder;
+    QHash<QString, QHash<QPair<quint64, quint64>, QString>> byIdIn; // folder -> (device, inode) -> path
+    const auto findById = [&](const QString &folder, quint64 device, quint64 inode) -> std::optional<QString> {
+        auto it = byIdIn.find(folder);
+        if (it == byIdIn.end()) {
+            QHash<QPair<quint64, quint64>, QString> ids;
+            const QDir dir(folder);
+            for (const QString &name : FileItems::entryNames(folder)) {
+                const QString path = dir.filePath(name);
+                if (const EntryId id = idOf(path); id.exists)
+                    ids.insert({id.device, id.inode}, path);
+            }
+            it = byIdIn.insert(folder, ids);
+        }
+        const QString found = it->value({device, inode});
+        return found.isEmpty() ? std::nullopt : std::optional<QString>(found);
+    };
+    // Where an entry now at `path` was before the operation.
+    const auto before = [&](const QString &path) { return mapping.originalOf(path).value_or(path); };
+
+    // `id` is the target's device and inode as they are now, when known already.
+    const auto write = [&](const QString &alias, const AliasRecord &record, const QString &target, EntryId id = {}) {
+        AliasRecord updated = record;
+        updated.absolute = target;
+        updated.name = nameOf(target);
+        updated.relative = aliasRelativePath(target, root);
+        if (!id.exists)
+            id = idOf(target);
+        if (id.exists) {
+            updated.device = id.device;
+            updated.inode = id.inode;
+        }
+        batch.append({alias, aliasFileContents(updated)});
+    };
+
+    for (const QString &holder : aliasHoldersOf(folders)) {
+        const QDir dir(holder);
+        for (const QString &entryName : FileItems::entryNames(holder)) {
+            const QString alias = dir.filePath(entryName);
+            const auto record = readAliasFile(alias);
+            if (!record)
+                continue;
+            if (record->relative.isEmpty()) {
+                // An outside file: known by its absolute path.
+                if (const auto moved = mapping.map(record->absolute))
+                    write(alias, *record, *moved);
+                continue;
+            }
+            if (root.isEmpty() || QDir::isAbsolutePath(record->relative))
+                continue;
+            const QString relative = QDir::cleanPath(record->relative);
+            if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")))
+                continue;
+            const QString recorded = QDir::cleanPath(QDir(root).filePath(relative));
+            // The entry that was at the recorded path, where it is now; none when it went, or when
+            // what is there now was renamed to it (renames never replace, so nothing was there).
+            std::optional<QString> atRecorded = mapping.map(recorded);
+            EntryId atId = atRecorded ? idOf(*atRecorded) : EntryId();
+            if (!atRecorded) {
+                atId = idOf(recorded);
+                if (atId.exists && before(recorded) == recorded)
+                    atRecorded = recorded;
+                else
+                    atId = {};
+            }
+            const bool haveId = record->inode != 0;
+            const EntryId recordedId{true, record->device, record->inode};
+            std::optional<QString> target;
+            EntryId targetId;
+            if (atRecorded && haveId && atId.exists && atId.device == record->device && atId.inode == record->inode) {
+                target = atRecorded;
+                targetId = atId;
+            } else {
+                const std::optional<QString> byId =
+                    haveId ? findById(mapping.mapped(folderOf(recorded)), record->device, record->inode) : std::nullopt;
+                const QString recordedName = record->name.isEmpty() ? nameOf(recorded) : record->name;
+                if (byId && withoutNumber(nameOf(before(*byId))) == withoutNumber(recordedName)) {
+                    target = byId;
+                    targetId = recordedId;
+                } else if (atRecorded) {
+                    target = atRecorded;
+                    targetId = atId;
+                } else if (byId) {
+                    target = byId;
+                    targetId = recordedId;
+                }
+            }
+            // Only an alias whose target was renamed by the operation is rewritten.
+            if (target && before(*target) != *target)
+                write(alias, *record, *target, targetId);
+        }
+    }
+    return batch;
+}
+
 } // namespace
 
 std::optional<QString> itemNameProblem(const QString &name)
@@ -116,9 +261,10 @@ std::optional<QString> itemNameProblem(const QString &name)
     return std::nullopt;
 }
 
-LibraryDisk::LibraryDisk(const LibraryFolders &folders, PathRepointer &repointer)
+LibraryDisk::LibraryDisk(const LibraryFolders &folders, PathRepointer &repointer, LibraryWriter *writer)
     : mFolders(folders)
     , mRepointer(repointer)
+    , mWriter(writer)
 {
     mSubscription = mRepointer.subscribe([this](const PathMapping &mapping) { rewriteAliases(mapping); },
                                          PathRepointer::Stage::Disk);
@@ -127,6 +273,14 @@ LibraryDisk::LibraryDisk(const LibraryFolders &folders, PathRepointer &repointer
 LibraryDisk::~LibraryDisk()
 {
     mRepointer.unsubscribe(mSubscription);
+}
+
+void LibraryDisk::waitForWriter()
+{
+    if (mWriter) {
+        mWriter->waitUntilIdle();
+        note(mAliasFailure, mWriter->takeFailure());
+    }
 }
 
 AliasResolver LibraryDisk::resolver() const
@@ -145,8 +299,8 @@ FileResult LibraryDisk::renameItem(const QString &from, const QString &to)
         return FileResult::success();
     if (!FileItems::isSinglePathComponent(nameOf(to)))
         return FileResult::failure(QStringLiteral("Cannot rename \"%1\": the new name is empty.").arg(from));
-    if (mRunning > 0)
-        aliasTargets(); // where the aliases lead before the operation's first rename
+    if (mRunning == 0 && mWriter)
+        mWriter->waitUntilIdle(); // a rename of its own queues behind the aliases being written
     const FileResult result = FileItems::renameNoReplace(from, to);
     if (result) {
         mRepointer.recordRename(from, to);
@@ -175,8 +329,12 @@ FileResult LibraryDisk::undoTo(qsizetype mark, FileResult failure)
 FileResult LibraryDisk::run(const QStringList &renamedIn, const std::function<FileResult()> &body)
 {
     const bool outermost = mRunning++ == 0;
-    if (outermost)
+    if (outermost) {
+        // Queued behind the aliases an earlier operation left to the writer, which this one may
+        // read or rename.
+        waitForWriter();
         noteAliasTargets(renamedIn);
+    }
     auto operation = mRepointer.operation();
     FileResult result = body();
     operation.finish();
@@ -337,12 +495,20 @@ FileResult LibraryDisk::DeleteFolderFromDisk(const QString &folder, const QStrin
             const QDir dir(folder);
             const QStringList names = FileItems::entryNames(folder);
             // An alias whose target is gone has no name to compare and never matches.
+            // Resolved in listing order up to the first entry of exactly that name; only when
+            // there is none are they all resolved, for one that differs in letter case only.
             QList<std::optional<QString>> targets;
-            for (const QString &entryName : names)
+            qsizetype found = -1;
+            for (const QString &entryName : names) {
                 targets.append(aliases.resolveEntry(dir.filePath(entryName)));
-            const qsizetype found = indexOfName(targets, name);
+                if (targets.last() && nameOf(*targets.last()) == name) {
+                    found = targets.size() - 1;
+                    break;
+                }
+            }
+            if (found < 0)
+                found = indexOfName(targets, name);
             if (found >= 0) {
-                aliasTargets(); // before the delete, so an alias of what goes is not taken for another
                 const QString entry = dir.filePath(names.at(found));
                 // Only this one level is emptied; an alias file goes as a file, its target stays.
                 note(first, FileItems::deleteItemAndEntries(entry));
@@ -453,20 +619,38 @@ const std::optional<QList<LibraryDisk::AliasTarget>> &LibraryDisk::aliasTargets(
     return mAliasTargets;
 }
 
-void LibraryDisk::rewriteAlias(const QString &alias, const AliasRecord &record, const QString &target)
+void LibraryDisk::rewriteAlias(const QString &alias, const AliasRecord &record, const QString &target,
+                               QList<AliasWrite> &batch) const
 {
+    // The new record is made by the writer, off the user's path: the target's device and inode as
+    // they are then (those recorded may be stale, in a copied or restored library, and a stale inode
+    // could lead to another riff later), and only for an alias still holding what it held when the
+    // operation read it (anything else was changed by someone else and is left alone).
     const QString root = mFolders.ApplicationDocumentsFolder;
-    AliasRecord updated = record;
-    updated.absolute = target;
-    updated.name = nameOf(target);
-    updated.relative = aliasRelativePath(target, root);
-    // The target's device and inode as they are now: those recorded may be stale (a copied or
-    // restored library), and a stale inode could lead to another riff later.
-    if (const auto now = aliasRecordFor(target, root)) {
-        updated.device = now->device;
-        updated.inode = now->inode;
-    }
-    note(mAliasFailure, FolderItemHelpers::writeWholeFile(alias, aliasFileContents(updated)));
+    batch.append({alias, QByteArray(), [alias, record, target, root]() -> std::optional<QByteArray> {
+                      const auto current = readAliasFile(alias);
+                      if (!current || *current != record)
+                          return std::nullopt;
+                      AliasRecord updated = record;
+                      updated.absolute = target;
+                      updated.name = QFileInfo(QDir::cleanPath(target)).fileName();
+                      updated.relative = aliasRelativePath(target, root);
+                      if (const auto now = aliasRecordFor(target, root)) {
+                          updated.device = now->device;
+                          updated.inode = now->inode;
+                      }
+                      return aliasFileContents(updated);
+                  }});
+}
+
+void LibraryDisk::writeBatch(QList<AliasWrite> batch)
+{
+    if (batch.isEmpty())
+        return;
+    if (mWriter)
+        mWriter->enqueue(std::move(batch));
+    else
+        note(mAliasFailure, writeAliasBatch(batch));
 }
 
 void LibraryDisk::rewriteAliases(const PathMapping &mapping)
@@ -475,6 +659,7 @@ void LibraryDisk::rewriteAliases(const PathMapping &mapping)
     if (root.isEmpty())
         return;
 
+    QList<AliasWrite> batch;
     if (mAliasTargets) {
         // Where each alias led when the operation began, followed through its renames: right also
         // for an alias whose recorded path was out of date.
@@ -482,11 +667,9 @@ void LibraryDisk::rewriteAliases(const PathMapping &mapping)
             const auto moved = mapping.map(target.target);
             if (!moved)
                 continue;
-            const QString alias = mapping.mapped(target.alias);
-            const auto record = readAliasFile(alias);
-            if (record && *record == target.record)
-                rewriteAlias(alias, *record, *moved);
+            rewriteAlias(mapping.mapped(target.alias), target.record, *moved, batch);
         }
+        writeBatch(std::move(batch));
         return;
     }
 
@@ -494,38 +677,19 @@ void LibraryDisk::rewriteAliases(const PathMapping &mapping)
                                     [&](const QPair<QString, QString> &rename) { return mayBeAliasTarget(rename.first); });
     if (!needed)
         return;
-    for (const QString &holder : aliasHolders()) {
-        const QDir dir(holder);
-        for (const QString &entryName : FileItems::entryNames(holder)) {
-            const QString entry = dir.filePath(entryName);
-            const auto record = readAliasFile(entry);
-            if (!record)
-                continue;
-            // An item of the library is known by its relative path only, never by the absolute one
-            // (in a copied library that names the original).
-            const auto moved = record->relative.isEmpty() ? mapping.map(record->absolute)
-                                                          : mapping.map(QDir(root).filePath(record->relative));
-            if (moved)
-                rewriteAlias(entry, *record, *moved);
-        }
-    }
+    // Which aliases led to a renamed item is worked out after the renames, off the user's path:
+    // every alias still resolves meanwhile, by device and inode.
+    const LibraryFolders folders = mFolders;
+    auto job = [folders, mapping] { return aliasesToRewrite(folders, mapping); };
+    if (mWriter)
+        mWriter->enqueueJob(std::move(job));
+    else
+        writeBatch(job());
 }
 
 QStringList LibraryDisk::aliasHolders() const
 {
-    QStringList holders;
-    if (isExistingFolder(mFolders.UnusedRiffsFolder))
-        holders << mFolders.UnusedRiffsFolder;
-    for (const QString &songs : {mFolders.CompletedSongsFolder, mFolders.InProgressSongsFolder}) {
-        if (!isExistingFolder(songs))
-            continue;
-        const QDir dir(songs);
-        for (const QString &song : FileItems::entryNames(songs)) {
-            if (FileItems::isFolder(dir.filePath(song)))
-                holders << dir.filePath(song);
-        }
-    }
-    return holders;
+    return aliasHoldersOf(mFolders);
 }
 
 } // namespace lumicord

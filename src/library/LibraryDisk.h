@@ -14,8 +14,10 @@
 namespace lumicord {
 
 struct LibraryFolders;
+class LibraryWriter;
 class PathMapping;
 class PathRepointer;
+struct AliasWrite;
 
 /// The library's changes on disk that rename, renumber, move and delete items.
 ///
@@ -27,10 +29,16 @@ class PathRepointer;
 /// or moved; numbers are computed in 64 bits. Names are compared exactly first (see ExactNames.h).
 /// Each operation returns the first failure in words a user can read; the journal only hears of
 /// renames that happened (and of their undoing), so memory and disk agree whatever failed.
+///
+/// With a library writer, an operation returns once its renames are made and the rows re-pointed:
+/// the aliases to rewrite go to the writer as one batch, written in the background (meanwhile each
+/// alias still resolves by device and inode), and the next operation waits for it first. Without
+/// one, the batch is written before the operation returns.
 class LibraryDisk {
 public:
-    /// Works on the folders the window binds (read at each call) and notes renames in `repointer`.
-    LibraryDisk(const LibraryFolders &folders, PathRepointer &repointer);
+    /// Works on the folders the window binds (read at each call) and notes renames in `repointer`;
+    /// alias rewrites go to `writer` when given.
+    LibraryDisk(const LibraryFolders &folders, PathRepointer &repointer, LibraryWriter *writer = nullptr);
     ~LibraryDisk();
     LibraryDisk(const LibraryDisk &) = delete;
     LibraryDisk &operator=(const LibraryDisk &) = delete;
@@ -72,6 +80,10 @@ public:
     /// cannot be made (see CreateAliasFile in AliasFiles.h).
     std::optional<QString> CreateAliasFile(const QString &item, const QString &destinationFolder) const;
 
+    /// Returns once the alias batches handed to the writer are written, so that a write to the
+    /// library made by the caller queues behind them.
+    void waitForWriter();
+
     /// A resolver for the bound library root that keeps its folder maps, for one operation: make a
     /// new one after the library changed.
     AliasResolver resolver() const;
@@ -101,13 +113,16 @@ private:
     void noteAliasTargets(const QStringList &folders);
     const std::optional<QList<AliasTarget>> &aliasTargets();
     void rewriteAliases(const PathMapping &mapping);
-    void rewriteAlias(const QString &alias, const AliasRecord &record, const QString &target);
+    void rewriteAlias(const QString &alias, const AliasRecord &record, const QString &target,
+                      QList<AliasWrite> &batch) const;
+    void writeBatch(QList<AliasWrite> batch);
     bool mayBeAliasTarget(const QString &path) const;
     // "4-RIFFS - UNUSED" and every song folder: the folders that hold riff aliases.
     QStringList aliasHolders() const;
 
     const LibraryFolders &mFolders;
     PathRepointer &mRepointer;
+    LibraryWriter *mWriter = nullptr;
     int mSubscription = 0;
     FileResult mAliasFailure;
     int mRunning = 0;

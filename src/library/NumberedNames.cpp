@@ -116,6 +116,26 @@ int GetHighestPrefixUsedInFolder(const QString &folder)
     return highest;
 }
 
+qint64 highestNumberedNameInFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return 0;
+    qint64 highest = 0;
+    for (const QString &entry : FileItems::entryNames(folder)) {
+        if (const auto number = numberOfNumberedName(entry))
+            highest = std::max(highest, *number);
+    }
+    return highest;
+}
+
+std::optional<qint64> nextNumberInFolder(const QString &folder)
+{
+    const qint64 highest = highestNumberedNameInFolder(folder);
+    if (highest == std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return highest + 1;
+}
+
 int FindHighestSongRiffNumberUsed(const LibraryFolders &folders)
 {
     return GetHighestPrefixUsedInFolder(folders.AllRiffsFolder);

@@ -46,6 +46,15 @@ QStringList &SortFolderItemListNumerically(QStringList &items);
 /// The highest leading number among the entries of the folder, aliases not followed; 0 when none.
 int GetHighestPrefixUsedInFolder(const QString &folder);
 
+/// The highest number among the folder's numbered entries ("<digits>-<name part>"), computed in 64
+/// bits, aliases not followed; 0 when there are none. Unnumbered names such as "2024 Tour setlist"
+/// take no part.
+qint64 highestNumberedNameInFolder(const QString &folder);
+
+/// The number a new item of the folder takes: one above its highest numbered entry (1 in an empty
+/// folder); none when that would not fit in 64 bits.
+std::optional<qint64> nextNumberInFolder(const QString &folder);
+
 /// The highest leading number in "3-RIFFS - ALL".
 int FindHighestSongRiffNumberUsed(const LibraryFolders &folders);
 

@@ -92,6 +92,19 @@ void PathMapping::add(const QString &oldPath, const QString &newPath)
     setCurrent(original, newClean);
 }
 
+std::optional<QString> PathMapping::originalOf(const QString &path) const
+{
+    if (mMovedAt.isEmpty() || path.isEmpty())
+        return std::nullopt;
+    const QString clean = QDir::cleanPath(path);
+    for (qsizetype end = clean.size(); end > 0; end = clean.lastIndexOf(QLatin1Char('/'), end - 1)) {
+        const auto it = mMovedAt.constFind(clean.left(end));
+        if (it != mMovedAt.constEnd())
+            return it->original + clean.mid(end);
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> PathMapping::map(const QString &path) const
 {
     if (mCurrentOf.isEmpty() || path.isEmpty())

@@ -28,6 +28,10 @@ public:
     /// `path` moved as map() says, or unchanged.
     QString mapped(const QString &path) const { return map(path).value_or(path); }
 
+    /// Where the item now at `path` was before the operation, when it (or a folder above it) was
+    /// renamed in it; none for a path nothing was renamed to.
+    std::optional<QString> originalOf(const QString &path) const;
+
     /// Every rename in the order it was made, temporary names included.
     const QList<QPair<QString, QString>> &renames() const { return mRenames; }
 

@@ -12,6 +12,7 @@
 #include "shell/Canvas.h"
 #include "shell/CanvasToggleButton.h"
 #include "shell/Gradient.h"
+#include "shell/LibraryStorageController.h"
 #include "shell/PictureStore.h"
 #include "platform/ports/Ports.h"
 #include "shell/TextField.h"
@@ -277,7 +278,7 @@ void LibraryListController::LibraryListbox_CellLostFocus(int row, int column)
     const std::optional<QString> oldName = std::exchange(mRenaming, std::nullopt);
     if (column == 0 && oldName) {
         const QString typed = rows.Cell(row, 0);
-        LibraryDisk disk(mWindow.state(), mWindow.repointer());
+        LibraryDisk disk(mWindow.state(), mWindow.repointer(), &mWindow.libraryStorage().libraryWriter());
         const FileResult result = renameRowItem(*mList, disk, row, typed);
         Window1State &state = mWindow.state();
         if (!result) {
@@ -371,7 +372,7 @@ bool LibraryListController::LibraryListbox_ValidateDragRowReorder(int sourceRow,
 void LibraryListController::LibraryListbox_DragReorderRows(int sourceRow, int targetRow)
 {
     Window1State &state = mWindow.state();
-    LibraryDisk disk(state, mWindow.repointer());
+    LibraryDisk disk(state, mWindow.repointer(), &mWindow.libraryStorage().libraryWriter());
     const DropResult dropped = DragReorderRows(*mList, disk, sourceRow, targetRow);
     // The rows are built again from disk, so the list shows what the disk holds whatever failed.
     state.IsReconstructingRows = true;

@@ -45,6 +45,8 @@ public:
     bool IsActiveSongInProgress();
 
 private:
+    void startRenamingSelectedRow();
+
     Window1 &mWindow;
 };
 

@@ -21,6 +21,8 @@ public:
 
     /// Returns the riffs that passed the search shown, in list order.
     const QList<SongRiffPtr> &RiffsMeetingCriteria() const { return mRiffsMeetingCriteria; }
+    /// The same riffs, for taking a deleted riff's record out.
+    QList<SongRiffPtr> &RiffsMeetingCriteria() { return mRiffsMeetingCriteria; }
 
 private:
     Window1 &mWindow;

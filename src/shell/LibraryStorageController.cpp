@@ -1,17 +1,64 @@
 #include "shell/LibraryStorageController.h"
 
+#include "library/FileTypes1.h"
+#include "library/LibraryDisk.h"
 #include "library/LibraryFolders.h"
+#include "library/LibraryStorage.h"
+#include "library/NumberedNames.h"
 #include "library/Preferences.h"
 #include "library/RiffInfoFile.h"
 #include "library/SongRiffDatabase.h"
+#include "librarylist/LibraryList.h"
+#include "librarylist/LibraryListController.h"
+#include "libraryops/LibraryOpsController.h"
+#include "media/MediaController.h"
 #include "platform/ports/Ports.h"
+#include "search/SearchController.h"
+#include "shell/Canvas.h"
 #include "shell/Window1.h"
+#include "slots/SlotsController.h"
+#include "transcription/edit/TranscriptionEditController.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <chrono>
+#include <limits>
+#include <thread>
 
 namespace lumicord {
+
+namespace {
+
+// One library operation's tools: the disk behind the window's writer, and the list, the riff
+// database and the search result it keeps in step.
+struct Operation {
+    explicit Operation(Window1 &window)
+        : disk(window.state(), window.repointer(), &window.libraryStorage().libraryWriter())
+        , storage{window.libraryList().list(), disk, window.database(), &window.search().RiffsMeetingCriteria()}
+    {
+    }
+    LibraryDisk disk;
+    LibraryStorage storage;
+};
+
+} // namespace
 
 LibraryStorageController::LibraryStorageController(Window1 &window)
     : mWindow(window)
 {
+}
+
+void LibraryStorageController::tell(const QString &message, const QString &explanation)
+{
+    mWindow.ports().messageDialog->showMessage(message, explanation);
+}
+
+void LibraryStorageController::playSound(const QString &sound)
+{
+    if (!sound.isEmpty() && mWindow.state().PlaySoundEffects)
+        mWindow.ports().sound->play(sound);
 }
 
 void LibraryStorageController::CreateInitialFolders()
@@ -24,7 +71,11 @@ void LibraryStorageController::CreateInitialFolders()
 
 void LibraryStorageController::SetupFolders()
 {
+    mWriter.waitUntilIdle();
     lumicord::SetupFolders(mWindow.state(), Preferences::Prefs(), mRootOfThisRun);
+    // An alias batch cut short (the program killed while it wrote) leaves hidden temporary files;
+    // every alias itself is whole, old or new.
+    removeLeftoverAliasTemporaries(mWindow.state());
 }
 
 void LibraryStorageController::SaveSongRiffInfoFile(SongRiff &riff)
@@ -46,20 +97,251 @@ void LibraryStorageController::SaveSongRiffInfoFile(SongRiff &riff)
         mWindow.database().SaveSelectedSongRiffSettingsToSongRiffDatabase(open);
 }
 
-void LibraryStorageController::ImportToNewRiff()
+bool LibraryStorageController::CreateNewRiffEntry(const QString &name)
 {
+    Window1State &state = mWindow.state();
+    playSound(state.AddFileSound);
+    Operation op(mWindow);
+    const NewRiffEntry made = lumicord::CreateNewRiffEntry(op.storage, name, QDateTime::currentDateTime());
+    if (!made.result) {
+        tell(QStringLiteral("The new riff could not be made."), made.result.error);
+        return false;
+    }
+    state.SelectedSongRiff = made.riff;
+    state.ProgressionMenuState = true;
+    mWindow.requestMenuUpdate();
+    return true;
+}
+
+bool LibraryStorageController::CreateNewSongEntry(const QString &name)
+{
+    playSound(mWindow.state().AddFileSound);
+    Operation op(mWindow);
+    const FileResult made = lumicord::CreateNewSongEntry(op.storage, name);
+    if (!made) {
+        tell(QStringLiteral("The new song could not be made."), made.error);
+        return false;
+    }
+    return true;
+}
+
+void LibraryStorageController::DeleteSongRiffFromSong(const QString &riffFolder, const QString &songFolder)
+{
+    Operation op(mWindow);
+    if (const FileResult result = lumicord::DeleteSongRiffFromSong(op.storage, riffFolder, songFolder); !result)
+        tell(QStringLiteral("The riff could not be taken out of the song completely."), result.error);
+}
+
+void LibraryStorageController::AddSongRiffToUnusedFolderIfNecessary(const QString &riffFolder,
+                                                                    const FakeFolderItemRow2 &departing,
+                                                                    const FakeFolderItemRow2 *excludedSong)
+{
+    Operation op(mWindow);
+    if (const FileResult result = lumicord::AddSongRiffToUnusedFolderIfNecessary(op.storage, riffFolder, departing,
+                                                                                  excludedSong);
+        !result)
+        tell(QStringLiteral("The riff could not be listed among the riffs in no song."), result.error);
+}
+
+void LibraryStorageController::RemoveRiffFromUnusedFolder(const FakeFolderItemRow2 &row)
+{
+    Operation op(mWindow);
+    if (const FileResult result = lumicord::RemoveRiffFromUnusedFolder(op.storage, row); !result)
+        tell(QStringLiteral("The riff could not be taken out of the riffs in no song."), result.error);
+}
+
+void LibraryStorageController::DeleteSongRiffEverywhere(const QString &riffFolder)
+{
+    Operation op(mWindow);
+    const FileResult result = lumicord::DeleteSongRiffEverywhere(op.storage, riffFolder);
+    mWindow.state().RiffCount = int(std::min<qint64>(highestNumberedNameInFolder(mWindow.state().AllRiffsFolder),
+                                                     std::numeric_limits<int>::max()));
+    if (!result)
+        tell(QStringLiteral("The riff could not be deleted completely."), result.error);
+}
+
+void LibraryStorageController::DeleteSongRiff(const SongRiffPtr &riff)
+{
+    if (!riff || riff->SongRiffFolder.isEmpty())
+        return;
+    Window1State &state = mWindow.state();
+    MessageDialogRequest question;
+    question.icon = MessageIcon::Caution;
+    question.message = deleteSongRiffQuestion(riff->Name);
+    question.explanation = deleteSongRiffExplanation();
+    question.actionCaption = QStringLiteral("Delete");
+    question.cancelVisible = true;
+    if (mWindow.ports().messageDialog->showModal(question) != MessageButton::Action)
+        return;
+    playSound(state.TrashSound);
+
+    // The riff page closes before anything goes, so nothing of the riff is written back later.
+    mWindow.riffSlots().DeleteRiffControls();
+    state.ActiveTranscriptionPalletNumber = 0;
+    mWindow.transcriptionEdit().SetupTranscriptionPaletteMenus();
+    const bool wasOpen = state.SelectedSongRiff == riff
+        || (state.SelectedSongRiff && QDir::cleanPath(state.SelectedSongRiff->SongRiffFolder) == QDir::cleanPath(riff->SongRiffFolder));
+
+    Operation op(mWindow);
+    const FileResult result = deleteSongRiffRecord(op.storage, riff);
+    state.RiffCount = int(std::min<qint64>(highestNumberedNameInFolder(state.AllRiffsFolder), std::numeric_limits<int>::max()));
+    // The open riff's record no longer stands for a riff of the library: nothing stays open on it.
+    if (wasOpen) {
+        state.SelectedSongRiff.reset();
+        state.ProgressionMenuState = false;
+        mWindow.requestMenuUpdate();
+    }
+    mWindow.media().CreatePreviewPlayers();
+    if (!result)
+        tell(QStringLiteral("The riff could not be deleted completely."), result.error);
 }
 
 void LibraryStorageController::ImportToCurrentRiff()
 {
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!riff || riff->SongRiffFolder.isEmpty()) {
+        tell(QStringLiteral("Please open a riff first."),
+             QStringLiteral("A file is imported into the riff that is open."));
+        return;
+    }
+    FileDialogRequest request;
+    request.title = QStringLiteral("Import to Current");
+    request.filters = {{QStringLiteral("Media, notes and transcriptions"), FileTypes1::namePatterns(importFilter())}};
+    const auto file = mWindow.ports().fileDialogs->openFile(request);
+    if (!file)
+        return;
+    importInto(riff, *file);
+}
+
+void LibraryStorageController::ImportToNewRiff()
+{
+    // Without a library there is nowhere to make the riff: nothing is asked.
+    if (!QFileInfo(mWindow.state().AllRiffsFolder).isDir()) {
+        tell(QStringLiteral("There is no library to make a new riff in."),
+             QStringLiteral("The library folder could not be found."));
+        return;
+    }
+    FileDialogRequest request;
+    request.title = QStringLiteral("Import to New");
+    request.filters = {{QStringLiteral("Media, notes and transcriptions"), FileTypes1::namePatterns(importFilter())}};
+    const auto file = mWindow.ports().fileDialogs->openFile(request);
+    if (!file)
+        return;
+    const SongRiffPtr before = mWindow.state().SelectedSongRiff;
+    mWindow.libraryOps().CreateRiffButtonPressed();
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    // No new riff (it could not be made, and the user was told): nothing to import into.
+    if (!riff || riff == before || riff->SongRiffFolder.isEmpty())
+        return;
+    importInto(riff, *file);
+}
+
+void LibraryStorageController::importInto(const SongRiffPtr &riff, const QString &file)
+{
+    const auto kind = importKindOf(file);
+    if (!kind) {
+        tell(QStringLiteral("\"%1\" cannot be imported.").arg(QFileInfo(file).fileName()),
+             QStringLiteral("Audio (MP3, AIFF), movies (MPEG, QuickTime), notes (RTF, text) and transcriptions can "
+                            "be imported."));
+        return;
+    }
+    mWriter.waitUntilIdle();
+    const int number = int(riff->Slot.size()) + 1;
+    const QString riffFolder = riff->SongRiffFolder;
+    CopyProgress progress;
+    ImportedFile imported;
+    // Media can be large: the copy runs in the background and can be cancelled, leaving nothing.
+    mWindow.ports().progress->runInBackground(
+        QStringLiteral("Importing \"%1\"\u2026").arg(QFileInfo(file).fileName()), progress, true,
+        [&] { imported = importFileIntoRiff(file, riffFolder, number, *kind, progress); });
+    if (imported.cancelled)
+        return;
+    if (!imported.result) {
+        tell(QStringLiteral("\"%1\" could not be imported.").arg(QFileInfo(file).fileName()), imported.result.error);
+        return;
+    }
+    SlotsController &slotsOfRiff = mWindow.riffSlots();
+    if (kind->slotType == QLatin1String("Audio"))
+        slotsOfRiff.AddAudioSlotToSongRiff(*riff, imported.path);
+    else if (kind->slotType == QLatin1String("Video"))
+        slotsOfRiff.AddVideoSlotToSlotRiff(*riff, imported.path);
+    else if (kind->slotType == QLatin1String("Note"))
+        slotsOfRiff.AddNoteSlotToSongRiff(*riff, imported.path);
+    else
+        slotsOfRiff.AddTranscriptionSlotToSongRiff(*riff, imported.path);
 }
 
 void LibraryStorageController::ExportSongRiff()
 {
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!riff || riff->SongRiffFolder.isEmpty()) {
+        tell(QStringLiteral("Please open a riff first."), QStringLiteral("The riff that is open is exported."));
+        return;
+    }
+    FileDialogRequest request;
+    request.title = QStringLiteral("Export");
+    request.proposedName = exportProposedName(riff->Name);
+    const auto destination = mWindow.ports().fileDialogs->saveFile(request);
+    if (!destination)
+        return;
+    const QString root = mWindow.state().ApplicationDocumentsFolder;
+    if (const auto problem = exportDestinationProblem(*destination, root)) {
+        tell(QStringLiteral("The riff was not exported."), *problem);
+        return;
+    }
+    mWriter.waitUntilIdle();
+    CopyProgress progress;
+    ExportResult exported;
+    const QString riffFolder = riff->SongRiffFolder;
+    mWindow.ports().progress->runInBackground(QStringLiteral("Exporting \"%1\"\u2026").arg(riff->Name), progress, true,
+                                              [&] { exported = exportRiffFolder(riffFolder, *destination, root, progress); });
+    if (exported.cancelled)
+        return;
+    if (!exported.result) {
+        tell(QStringLiteral("The riff was not exported."), exported.result.error);
+        return;
+    }
+    if (!exported.passedOver.isEmpty()) {
+        tell(QStringLiteral("Some items of the riff were not exported."), exported.passedOver.join(QLatin1Char('\n')));
+    }
+    mWindow.ports().desktop->revealFile(*destination);
 }
 
 void LibraryStorageController::CreateLinkedFileInSongFolder()
 {
+    const QString song = mWindow.state().ActiveSongFolder;
+    if (song.isEmpty())
+        return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Add Linked File");
+    const auto file = mWindow.ports().fileDialogs->openFile(request);
+    if (!file)
+        return;
+    Operation op(mWindow);
+    const NewLinkedFile made = lumicord::CreateLinkedFileInSongFolder(op.storage, song, *file);
+    if (!made.result) {
+        tell(QStringLiteral("The file could not be linked into the song."), made.result.error);
+        return;
+    }
+    mWindow.riffSlots().ShowLinkedFile(made.link);
+    mWindow.controls().SlotList->update();
+}
+
+void LibraryStorageController::FinishLibraryWrites()
+{
+    if (mWriter.isIdle())
+        return;
+    BackgroundProgress progress;
+    mWindow.ports().progress->runInBackground(QStringLiteral("Saving the changes to your library\u2026"), progress,
+                                              false, [&] {
+                                                  while (!mWriter.isIdle()) {
+                                                      const auto [done, total] = mWriter.progress();
+                                                      progress.done = done;
+                                                      progress.total = total;
+                                                      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                                  }
+                                              });
+    mWriter.waitUntilIdle();
 }
 
 } // namespace lumicord

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "library/LibraryWriter.h"
+#include "library/SongRiff.h"
+
 #include <QString>
 
 namespace lumicord {
 
+class FakeFolderItemRow2;
+class LibraryDisk;
 class Window1;
-struct SongRiff;
 
-/// The main window's library-storage methods: they call the library code and show its messages.
+/// The main window's library-storage methods: they call the library code, show its messages and
+/// bring the window's state up to date. It owns the library's serial writer, which writes alias
+/// files in the background; every change on disk made here waits for it first.
 class LibraryStorageController {
 public:
     explicit LibraryStorageController(Window1 &window);
@@ -17,25 +23,60 @@ public:
     /// the default one serves this run.
     void CreateInitialFolders();
     /// Binds the window's library folders to the root CreateInitialFolders took (else the one the
-    /// preferences name) and its top folders.
+    /// preferences name) and its top folders, and removes the temporary files an alias batch cut
+    /// short by a crash left behind.
     void SetupFolders();
     /// Writes the riff's info file and, once written, puts the open riff into the riff database;
     /// tells the user once why it cannot be written (a link, say), not again until a save works.
     void SaveSongRiffInfoFile(SongRiff &riff);
 
+    /// Makes a new riff named `name` (its folder, its alias in the selected song or among the
+    /// riffs in no song, its rows, its record) and opens it; returns false, having told the user
+    /// why, when it could not be made (then nothing was made).
+    bool CreateNewRiffEntry(const QString &name);
+    /// Makes a new song named `name` among the songs in progress and selects its row; returns
+    /// false, having told the user why, when it could not be made.
+    bool CreateNewSongEntry(const QString &name);
+
+    /// Takes every use of the riff out of the song, on disk and in the list.
+    void DeleteSongRiffFromSong(const QString &riffFolder, const QString &songFolder);
+    /// Lists the riff among the riffs in no song unless a song (other than `excludedSong`) uses it.
+    void AddSongRiffToUnusedFolderIfNecessary(const QString &riffFolder, const FakeFolderItemRow2 &departing,
+                                              const FakeFolderItemRow2 *excludedSong);
+    /// Takes the riff `row` names out of the riffs in no song.
+    void RemoveRiffFromUnusedFolder(const FakeFolderItemRow2 &row);
+    /// Deletes the riff everywhere without asking and sets RiffCount again.
+    void DeleteSongRiffEverywhere(const QString &riffFolder);
+    /// Asks, then deletes the riff of the record everywhere (the collage's delete): the riff page
+    /// closes, the record leaves the database and the search result, and when it was the open riff
+    /// no riff is open any more and the collage's players are made again.
+    void DeleteSongRiff(const SongRiffPtr &riff);
+
     /// Makes a new riff from a file the user chooses.
     void ImportToNewRiff();
     /// Adds a file the user chooses to the open riff.
     void ImportToCurrentRiff();
-    /// Copies the open riff's folder where the user chooses.
+    /// Copies the open riff's folder where the user chooses, outside the library.
     void ExportSongRiff();
-    /// Links a file the user chooses into the target song.
+    /// Links a file the user chooses into the active song.
     void CreateLinkedFileInSongFolder();
 
+    /// Waits for the alias files still being written, with a progress dialog when that takes longer
+    /// than a moment; the program calls it before it quits.
+    void FinishLibraryWrites();
+
+    /// The library's serial writer.
+    LibraryWriter &libraryWriter() { return mWriter; }
+
 private:
+    void importInto(const SongRiffPtr &riff, const QString &file);
+    void tell(const QString &message, const QString &explanation = QString());
+    void playSound(const QString &sound);
+
     Window1 &mWindow;
     QString mRootOfThisRun;
     QString mLastSaveFailure;
+    LibraryWriter mWriter;
 };
 
 } // namespace lumicord

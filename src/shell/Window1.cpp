@@ -645,6 +645,8 @@ bool Window1::Event_CancelClose()
     riffSlots().SaveSongRiffSlots();
     if (mState.SelectedSongRiff)
         libraryStorage().SaveSongRiffInfoFile(*mState.SelectedSongRiff);
+    // Alias files still being written in the background are finished before the program goes.
+    libraryStorage().FinishLibraryWrites();
     if (mState.WindowShouldClose)
         return false;
     // The metronome player is told to quit first; the window closes itself a second later.

@@ -41,9 +41,10 @@ FakePorts makeFakePorts()
     FakeModalWindows &modalWindows = journaled(install<FakeModalWindows>(ports.modalWindows), journal);
     FakeAddressBook &addressBook = install<FakeAddressBook>(ports.addressBook);
     FakeCapture &capture = journaled(install<FakeCapture>(ports.capture), journal);
+    FakeProgress &progress = journaled(install<FakeProgress>(ports.progress), journal);
     return FakePorts{std::move(ports), journal, messageDialog, choiceDialog, fileDialogs, popupMenu,
                      sound,            clock,   pointer,       screens,      desktop,     pageSetup,
-                     printDialog,      modalWindows, addressBook, capture};
+                     printDialog,      modalWindows, addressBook, capture, progress};
 }
 
 } // namespace lumicord

@@ -12,6 +12,7 @@
 #include "platform/fakes/FakePointer.h"
 #include "platform/fakes/FakePopupMenu.h"
 #include "platform/fakes/FakePrintDialog.h"
+#include "platform/fakes/FakeProgress.h"
 #include "platform/fakes/FakeScreens.h"
 #include "platform/fakes/FakeSound.h"
 #include "platform/ports/Ports.h"
@@ -38,6 +39,7 @@ struct FakePorts {
     FakeModalWindows &modalWindows;
     FakeAddressBook &addressBook;
     FakeCapture &capture;
+    FakeProgress &progress;
 };
 
 /// Returns a full set of fresh fakes sharing one journal.

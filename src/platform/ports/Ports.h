@@ -12,6 +12,7 @@
 #include "platform/ports/PointerPort.h"
 #include "platform/ports/PopupMenuPort.h"
 #include "platform/ports/PrintDialogPort.h"
+#include "platform/ports/ProgressPort.h"
 #include "platform/ports/ScreenPort.h"
 #include "platform/ports/SoundPort.h"
 
@@ -37,13 +38,14 @@ struct Ports {
     std::unique_ptr<ModalWindowPort> modalWindows;
     std::unique_ptr<AddressBookPort> addressBook;
     std::unique_ptr<CapturePort> capture;
+    std::unique_ptr<ProgressPort> progress;
 
     /// Returns true when every port is set.
     bool isComplete() const
     {
         return messageDialog && choiceDialog && fileDialogs && popupMenu && sound && clock && pointer && screens
             && desktop && pageSetup && printDialog && modalWindows && addressBook
-            && capture;
+            && capture && progress;
     }
 };
 

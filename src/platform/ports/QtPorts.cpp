@@ -9,6 +9,7 @@
 #include "platform/ports/QtModalWindows.h"
 #include "platform/ports/QtPageSetup.h"
 #include "platform/ports/QtPrintDialog.h"
+#include "platform/ports/QtProgressDialog.h"
 #include "platform/ports/QtPointer.h"
 #include "platform/ports/QtPopupMenu.h"
 #include "platform/ports/QtScreens.h"
@@ -33,6 +34,7 @@ Ports makeQtPorts()
     ports.modalWindows = std::make_unique<QtModalWindows>();
     ports.addressBook = std::make_unique<NoAddressBook>();
     ports.capture = std::make_unique<GstCapture>(captureSourcesFromEnvironment());
+    ports.progress = std::make_unique<QtProgressDialog>();
     return ports;
 }
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/FileItems.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace lumicord {
+
+struct LibraryFolders;
+
+/// One alias file to be given new content: `contents`, or what `prepare` returns when it is set
+/// (called by the writer right before the alias is written; none leaves the alias as it is).
+struct AliasWrite {
+    QString path;
+    QByteArray contents{};
+    std::function<std::optional<QByteArray>()> prepare{};
+};
+
+/// Where an alias batch has got to, for a test that stops it part way.
+enum class AliasBatchStep { TemporaryWritten, Replaced };
+
+/// Called by a batch after each step of each alias (index in the batch); for tests.
+using AliasBatchHook = std::function<void(qsizetype index, AliasBatchStep step)>;
+
+/// Writes a batch of alias files: each new content goes into a hidden temporary file of the batch,
+/// which then changes places with the old alias in one step (a reader sees the old alias or the new
+/// one, never a part), then one sync of the file systems holding them. Only plain files are
+/// replaced: a link or anything else at an alias's path is left alone and reported. The first
+/// failure is returned; the rest of the batch still runs.
+FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook &hook = {});
+
+/// True for the name of a temporary file an alias batch writes.
+bool isAliasTemporaryName(const QString &name);
+
+/// Removes the temporary files an alias batch that was cut short (the program killed) left in
+/// "4-RIFFS - UNUSED" and in the song folders; returns how many it removed.
+int removeLeftoverAliasTemporaries(const LibraryFolders &folders);
+
+/// The library's one serial writer: alias batches are written in the background, in the order
+/// they were handed over, so that an operation can return once its renames are done. Until its
+/// batch is written every alias still resolves (by device and inode).
+///
+/// Code that writes to the library next waits for it (waitUntilIdle), so later writes queue behind
+/// the batch in order; the program waits for it before it quits.
+class LibraryWriter {
+public:
+    LibraryWriter();
+    /// Waits for every batch handed over, then ends the thread.
+    ~LibraryWriter();
+    LibraryWriter(const LibraryWriter &) = delete;
+    LibraryWriter &operator=(const LibraryWriter &) = delete;
+
+    /// Hands a batch over to be written after those before it; an empty batch is ignored.
+    void enqueue(QList<AliasWrite> batch);
+    /// Hands over work that finds its batch itself, in the writer's thread, after the batches and
+    /// work before it; the batch it returns is then written.
+    void enqueueJob(std::function<QList<AliasWrite>()> job);
+    /// Returns once every batch handed over is written.
+    void waitUntilIdle();
+    /// True when nothing is waiting or being written.
+    bool isIdle() const;
+    /// The aliases written and the aliases handed over since the writer was last idle.
+    std::pair<qint64, qint64> progress() const;
+    /// The first failure of the batches written since last asked; success when none failed.
+    FileResult takeFailure();
+    /// Sets the hook every batch calls after each step; for tests.
+    void setHook(AliasBatchHook hook);
+
+private:
+    void run();
+
+    mutable std::mutex mMutex;
+    std::condition_variable mWake;
+    std::condition_variable mIdle;
+    std::deque<std::function<QList<AliasWrite>()>> mQueue;
+    bool mWriting = false;
+    bool mStopping = false;
+    qint64 mDone = 0;
+    qint64 mTotal = 0;
+    FileResult mFailure;
+    AliasBatchHook mHook;
+    std::thread mThread;
+};
+
+} // namespace lumicord

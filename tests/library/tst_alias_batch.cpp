@@ -1,0 +1,152 @@
+// The library writer's alias batch: written whole, each alias replaced in one step, and a program
+// killed in the middle of the batch leaves every alias resolving to its riff, old content or new,
+// and no temporary file after the next start.
+
+#include "LibraryFixture.h"
+#include "TestMain.h"
+
+#include "library/AliasFile.h"
+#include "library/AliasResolver.h"
+#include "library/LibraryWriter.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace lumicord;
+using namespace lumicord::test;
+
+namespace {
+
+constexpr int Riffs = 25;
+constexpr int RiffsPerSong = 6;
+
+// Riffs 1..Riffs; every riff but the first (which the child deletes) in one song.
+void makeLibrary(FixtureLibrary &fix)
+{
+    QStringList riffs;
+    for (int riff = 1; riff <= Riffs; ++riff)
+        riffs << fix.riff(riff, QStringLiteral("Riff %1").arg(riff));
+    for (int song = 1; song <= (Riffs - 1) / RiffsPerSong; ++song) {
+        const QString folder = fix.song(song % 2, song, QStringLiteral("Song %1").arg(song));
+        for (int k = 1; k <= RiffsPerSong; ++k)
+            fix.alias(riffs.at((song - 1) * RiffsPerSong + k), folder, k);
+    }
+}
+
+QStringList songFolders(const LibraryFolders &folders)
+{
+    QStringList songs;
+    for (const QString &top : {folders.CompletedSongsFolder, folders.InProgressSongsFolder}) {
+        for (const QString &song : FileItems::entryNames(top))
+            songs << QDir(top).filePath(song);
+    }
+    return songs;
+}
+
+} // namespace
+
+class TestAliasBatch : public QObject {
+    Q_OBJECT
+private slots:
+    void batchReplacesPlainFilesOnly();
+    void killedDuringBatch();
+};
+
+void TestAliasBatch::batchReplacesPlainFilesOnly()
+{
+    TempLibrary lib;
+    const QString alias = lib.writeFile(QStringLiteral("a"), "old");
+    const QString outside = lib.writeFile(QStringLiteral("outside"), "user's file");
+    QVERIFY(QFile::link(outside, lib.path(QStringLiteral("link"))));
+    const FileResult result = writeAliasBatch({{alias, "new"},
+                                               {lib.path(QStringLiteral("link")), "through the link"},
+                                               {lib.path(QStringLiteral("gone")), "nothing made"}});
+    QVERIFY(!result);
+    QFile a(alias);
+    QVERIFY(a.open(QIODevice::ReadOnly));
+    QCOMPARE(a.readAll(), QByteArray("new"));
+    QFile o(outside);
+    QVERIFY(o.open(QIODevice::ReadOnly));
+    QCOMPARE(o.readAll(), QByteArray("user's file"));
+    QCOMPARE(FixtureLibrary::names(lib.root()), (QStringList{"a", "link", "outside"}));
+}
+
+void TestAliasBatch::killedDuringBatch()
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("seed %u", seed);
+    QRandomGenerator random(seed);
+    const int steps = 2 * (Riffs - 1); // a temporary written and a replacement per alias
+    // Some fixed points (before the first step, between the two steps of one alias, the last
+    // step) and some random ones.
+    QList<int> killAt{0, 1, steps - 1};
+    for (int i = 0; i < 4; ++i)
+        killAt << int(random.bounded(steps));
+
+    int leftBehind = 0;
+    for (const int stepsBeforeKill : std::as_const(killAt)) {
+        FixtureLibrary fix;
+        makeLibrary(fix);
+        QProcess child;
+        child.setProgram(QStringLiteral(BATCH_CHILD));
+        child.setArguments({fix.folders.ApplicationDocumentsFolder});
+        child.start();
+        QVERIFY(child.waitForStarted());
+        // Steps of the batch told after the renames were told; -1 until then.
+        int seen = -1;
+        while (seen < stepsBeforeKill && child.state() == QProcess::Running) {
+            if (!child.canReadLine() && !child.waitForReadyRead(30000))
+                break;
+            while (child.canReadLine() && seen < stepsBeforeKill) {
+                const QByteArray line = child.readLine().trimmed();
+                if (line == "renamed")
+                    seen = 0;
+                else if (seen >= 0 && (line.startsWith('T') || line.startsWith('R')))
+                    ++seen;
+            }
+        }
+        child.kill();
+        child.waitForFinished();
+
+        // The renames were made before the batch began.
+        QStringList expected;
+        for (int riff = 2; riff <= Riffs; ++riff)
+            expected << QStringLiteral("%1-Riff %2").arg(riff - 1).arg(riff);
+        std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        QCOMPARE(FixtureLibrary::names(fix.folders.AllRiffsFolder), expected);
+
+        // Every alias left resolves to its riff, whether it holds the old record or the new one.
+        AliasResolver resolver(fix.folders.ApplicationDocumentsFolder);
+        int aliases = 0;
+        for (const QString &song : songFolders(fix.folders)) {
+            for (const QString &name : FileItems::entryNames(song)) {
+                if (isAliasTemporaryName(name))
+                    continue;
+                ++aliases;
+                const QString entry = QDir(song).filePath(name);
+                QVERIFY2(readAliasFile(entry), qPrintable(entry));
+                const auto target = resolver.resolveEntry(entry);
+                QVERIFY2(target, qPrintable(entry));
+                QCOMPARE(GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(*target).fileName()),
+                         GlobalFunctions::RemoveLeadingNumberAndDash(name));
+            }
+        }
+        QCOMPARE(aliases, Riffs - 1);
+
+        // The next start removes what the batch left half done.
+        leftBehind += removeLeftoverAliasTemporaries(fix.folders);
+        for (const QString &song : songFolders(fix.folders)) {
+            for (const QString &name : FileItems::entryNames(song))
+                QVERIFY2(!isAliasTemporaryName(name), qPrintable(name));
+        }
+    }
+    // The batch's scratch file is there from its first alias to its end: killed in between, the
+    // program left it, and the start removed it.
+    QVERIFY(leftBehind > 0);
+}
+
+LUMICORD_TEST_MAIN_CORE(TestAliasBatch)
+#include "tst_alias_batch.moc"
