@@ -29,16 +29,13 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPainter>
-#include <QProgressDialog>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
-#include <thread>
 
 namespace lumicord {
 
@@ -115,30 +112,6 @@ void addMediaPictures(PictureStore &store)
     }
 }
 
-// Runs `work` on a worker thread while the event loop goes on; a progress window shows when the
-// work takes longer than a moment.
-template <typename Result, typename Work>
-Result runInBackground(QWidget *parent, const QString &label, Work work)
-{
-    Result result{};
-    QEventLoop loop;
-    bool done = false;
-    std::thread worker([&] {
-        result = work();
-        QMetaObject::invokeMethod(&loop, [&] {
-            done = true;
-            loop.quit();
-        }, Qt::QueuedConnection);
-    });
-    QProgressDialog progress(label, QString(), 0, 0, parent);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(700);
-    progress.setCancelButton(nullptr);
-    if (!done)
-        loop.exec();
-    worker.join();
-    return result;
-}
 
 } // namespace
 
@@ -429,10 +402,10 @@ QString MediaController::ConvertMovieToAIF(const QString &movie)
     const QFileInfo info(movie);
     const QString aiff = info.dir().filePath(GetLeadingNumberOfName(info.fileName()) + QStringLiteral("-Audio.aif"));
     CapturePort *capture = mWindow.ports().capture.get();
-    const AiffExport result = runInBackground<AiffExport>(
-        &mWindow, QStringLiteral("Converting the recording…"), [capture, movie, aiff] {
-            return capture->exportAiff(movie, aiff);
-        });
+    AiffExport result{};
+    BackgroundProgress progress;
+    mWindow.ports().progress->runInBackground(QStringLiteral("Converting the recording…"), progress, false,
+                                              [&] { result = capture->exportAiff(movie, aiff); });
     MessageDialogPort &messages = *mWindow.ports().messageDialog;
     switch (result.outcome) {
     case AiffExport::Outcome::Written:
