@@ -13,18 +13,11 @@ namespace lumicord {
 
 namespace {
 
-struct EntryState {
-    bool exists = false;
-    quint64 device = 0;
-    quint64 inode = 0;
-};
+using EntryState = FileItems::EntryIdentity;
 
 EntryState stateOf(const QString &path)
 {
-    struct stat st;
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {true, quint64(st.st_dev), quint64(st.st_ino)};
+    return FileItems::identityOf(path);
 }
 
 QString parentOf(const QString &path)

@@ -8,12 +8,12 @@
 #include "library/LibraryWriter.h"
 #include "library/NumberedNames.h"
 #include "library/PathRepointer.h"
+#include "platform/FileItems.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <limits>
@@ -129,18 +129,11 @@ QString withoutNumber(const QString &name)
     return numberOfNumberedName(name) ? GlobalFunctions::RemoveLeadingNumberAndDash(name) : name;
 }
 
-struct EntryId {
-    bool exists = false;
-    quint64 device = 0;
-    quint64 inode = 0;
-};
+using EntryId = FileItems::EntryIdentity;
 
 EntryId idOf(const QString &path)
 {
-    struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {true, quint64(st.st_dev), quint64(st.st_ino)};
+    return FileItems::identityOf(path);
 }
 
 // The aliases to rewrite after an operation's renames (`mapping`), with their new records. Each

@@ -400,6 +400,14 @@ bool exists(const QString &path)
     return !path.isEmpty() && lstatPath(path, st);
 }
 
+EntryIdentity identityOf(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || !lstatPath(path, st))
+        return {};
+    return {true, quint64(st.st_dev), quint64(st.st_ino)};
+}
+
 bool isFolder(const QString &path)
 {
     struct stat st;

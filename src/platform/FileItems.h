@@ -48,6 +48,15 @@ std::optional<QString> childByName(const QString &folder, const QString &name);
 /// True when the entry exists; a dangling symbolic link counts as existing.
 bool exists(const QString &path);
 
+/// The file system's identity of an entry itself (a link is not followed).
+struct EntryIdentity {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+/// Returns the identity of the entry at `path`; `exists` false when there is none.
+EntryIdentity identityOf(const QString &path);
+
 /// True when the path names a folder itself (not a link to one).
 bool isFolder(const QString &path);
 

@@ -219,6 +219,10 @@ private slots:
             for (int tick = 0; tick < 4; ++tick)
                 media.RecordingCountdownTimer_Action();
             QVERIFY(f.w().state().IsRecording);
+            // A loaded machine may take a while to start the sources: the take lasts a little
+            // more than a second from the moment its sound and pictures reach the file.
+            const QString recording = f.w().state().MovieFileBeingRecorded;
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > 64 * 1024, 30000);
             QTest::qWait(1200);
             click();
             QVERIFY(!f.w().state().IsRecording);
