@@ -17,6 +17,8 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
+#include <cctype>
+
 using namespace lumicord;
 
 namespace {
@@ -435,6 +437,37 @@ private slots:
         at.setPosition(1);
         QCOMPARE(at.charFormat().intProperty(QTextFormat::FontPixelSize), 24);
         QCOMPARE(at.charFormat().fontFamilies().toStringList(), QStringList{"Liberation Sans"});
+    }
+
+    void raisedRunsAreEndedExplicitly()
+    {
+        // LibreOffice loses a superscript run and the paragraph break after it unless the raising
+        // is ended by \nosupersub before the next \plain, \par or the end of the note.
+        const RtfReadResult r = readRtf(wrap("x{\\super 2} H{\\sub 2}O \\\\super\\par{\\super end}\\par"
+                                             "\\super\\par\\pard\\plain last{\\super 3}"));
+        const QByteArray written = writeRtf(*r.document);
+        bool raised = false;
+        QStringList faults;
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            if (written.at(i) != '\\')
+                continue;
+            qsizetype end = ++i;
+            while (end < written.size() && std::isalpha(static_cast<unsigned char>(written.at(end))))
+                ++end;
+            const QByteArray word = written.mid(i, end - i);
+            if (word == "super" || word == "sub")
+                raised = true;
+            else if (word == "nosupersub")
+                raised = false;
+            else if (raised && (word == "plain" || word == "par" || word == "page"))
+                faults << QString::fromLatin1(written.mid(qMax(qsizetype(0), i - 30), 40));
+            i = qMax(i, end - 1);
+        }
+        if (raised)
+            faults << "at the end";
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(" | ")));
+        QCOMPARE(runs(*readRtf(written).document), runs(*r.document));
+        QCOMPARE(runs(*r.document), QString("x|2[sup]| H|2[sub]|O \\super/end[sup]//last|3[sup]"));
     }
 
     void damagedInputGivesWhatCanBeRead_data()
