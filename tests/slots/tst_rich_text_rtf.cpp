@@ -155,7 +155,7 @@ private slots:
                                  << "R[fg#ff0000]|A|H[bg#0000ff]|C[bg#ff0000]";
         QTest::newRow("alignment and paragraphs")
             << wrap("\\pard\\qc C\\par\\pard\\qr R\\par\\qj J\\par\\ql L") << "[c]C/[r]R/[j]J/L";
-        QTest::newRow("the last par ends the last paragraph") << wrap("\\qc A\\par\\pard B\\par\r\n") << "[c]A/B";
+        QTest::newRow("the last par ends the last paragraph") << wrap("\\qc A\\par\\pard\\qr B\\par\\pard\r\n") << "[c]A/[r]B";
         QTest::newRow("an empty paragraph before the last par stays") << wrap("A\\par\\qr\\par") << "A/[r]";
         QTest::newRow("a lone par is one empty paragraph") << wrap("\\par") << "";
         QTest::newRow("line tab page") << wrap("A\\line B\\tab C\\page D") << "A~B\tC/[page]D";
