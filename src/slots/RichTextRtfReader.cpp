@@ -15,13 +15,16 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
+#include <cmath>
 #include <utility>
 
 namespace lumicord {
 
 namespace {
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Pict };
+// ShapeInst is a drawing shape's description, where only its box and its picture ("pib") are read:
+// ShapePropName collects a property's name, ShapePicture is the value of the picture property.
+enum class Dest { Text, Skip, FontTable, ColorTable, Pict, ShapeInst, ShapePropName, ShapePicture };
 
 struct CharState
 {
@@ -73,6 +76,14 @@ struct Picture
     bool tooLarge = false;
 };
 
+// A drawing shape around a picture: a word processor may give a picture as a shape and nothing else.
+struct Shape
+{
+    int depth = -1; // stack size of the \shp group; -1 outside shapes
+    qint64 left = 0, top = 0, right = 0, bottom = 0; // its box in twips
+    bool pictureTaken = false; // its picture was read, so its drawn fallback is not wanted
+};
+
 // Destinations whose text is never shown, even when a writer forgot to mark them with \*.
 const QSet<QByteArray> &skippedDestinations()
 {
@@ -81,7 +92,7 @@ const QSet<QByteArray> &skippedDestinations()
         "objdata", "objclass", "objname", "header", "headerl", "headerr", "headerf", "footer",
         "footerl", "footerr", "footerf", "footnote", "annotation", "atnid", "atnauthor", "xmlnstbl",
         "themedata", "colorschememapping", "latentstyles", "datastore", "generator", "pn", "falt",
-        "panose", "nonshppict", "sp", "sn", "sv", "shpinst", "filetbl", "pgdsctbl", "template",
+        "panose", "nonshppict", "sp", "sn", "sv", "filetbl", "pgdsctbl", "template",
         "bkmkstart", "bkmkend", "docvar", "userprops", "xe", "tc", "txe", "mmathPr", "fchars",
         "lchars", "listpicture", "pgptbl", "protusertbl", "operator", "author", "title",
         "subject", "keywords", "comment", "doccomm"};
@@ -91,7 +102,7 @@ const QSet<QByteArray> &skippedDestinations()
 // Destinations marked with \* that are still read.
 const QSet<QByteArray> &readStarredDestinations()
 {
-    static const QSet<QByteArray> words = {"shppict", "pict", "fldrslt", "result", "shprslt"};
+    static const QSet<QByteArray> words = {"shppict", "pict", "fldrslt", "result", "shprslt", "shpinst"};
     return words;
 }
 
@@ -132,6 +143,8 @@ private:
     QTextBlockFormat blockFormat() const;
     int textCodePage() const;
     void finishPicture(qsizetype groupEnd);
+    void startPicture();
+    void shapeWord(const QByteArray &word, bool starred, qint64 param);
     void pictData(char c);
 
     QTextDocument &mDoc;
@@ -163,6 +176,10 @@ private:
 
     Picture mPict;
     int mPictureCount = 0;
+    Shape mShape;
+    QByteArray mShapeProperty;
+    // The last paragraph was ended by \par and nothing has been put into the one after it yet.
+    bool mAfterPar = false;
 };
 
 QStringList Reader::run()
@@ -293,6 +310,8 @@ void Reader::closeGroup(qsizetype at)
     }
     if (mPict.depth == mStack.size())
         finishPicture(at);
+    if (mShape.depth == mStack.size())
+        mShape = Shape{};
     if (mStack.size() == 2) {
         // The document's own group ends: its last paragraph takes the formatting in force here,
         // which stays for anything a damaged file still holds after it.
@@ -332,6 +351,13 @@ void Reader::textByte(char byte)
     switch (s.dest) {
     case Dest::Pict:
         pictData(byte);
+        return;
+    case Dest::ShapePropName:
+        if (mShapeProperty.size() < 64)
+            mShapeProperty.append(byte);
+        return;
+    case Dest::ShapeInst:
+    case Dest::ShapePicture:
         return;
     case Dest::ColorTable:
         if (byte == ';') {
@@ -467,15 +493,30 @@ void Reader::finishPicture(qsizetype groupEnd)
         return;
     // The picture shows where its group sits: in the text around it.
     const State &outer = mStack.at(mStack.size() - 2);
-    if (outer.dest != Dest::Text)
+    if (outer.dest != Dest::Text && outer.dest != Dest::ShapePicture)
         return;
+    // A shape's picture fills the shape's box; its own sizes are often those of the bitmap alone.
+    const bool inShape = outer.dest == Dest::ShapePicture;
+    if (inShape) {
+        mShape.pictureTaken = true;
+        const qint64 boxWidth = mShape.right - mShape.left;
+        const qint64 boxHeight = mShape.bottom - mShape.top;
+        if (boxWidth > 0 && boxHeight > 0) {
+            pict.goalw = boxWidth;
+            pict.goalh = boxHeight;
+            pict.scalex = pict.scaley = 100;
+        }
+    }
     if (pict.tooLarge) {
         note(QStringLiteral("A picture in the note is too large and was left out."));
         return;
     }
+    // Sizes are kept in whole twips, the unit the writer stores them in, so that a scaled picture
+    // keeps its size through saving and reading again.
     const auto scaled = [](qint64 goal, qint64 natural, qint64 scale) {
         const double base = goal > 0 ? goal / 20.0 : double(natural);
-        return qBound(0.0, base * qBound(qint64(1), scale, qint64(10000)) / 100.0, 100000.0);
+        const double size = qBound(0.0, base * qBound(qint64(1), scale, qint64(10000)) / 100.0, 100000.0);
+        return std::round(size * 20.0) / 20.0;
     };
 
     QTextImageFormat image;
@@ -527,6 +568,7 @@ void Reader::finishPicture(qsizetype groupEnd)
     flushBytes();
     flushRun();
     mCursor.insertImage(image);
+    mAfterPar = false;
 }
 
 void Reader::finishDocument()
@@ -534,6 +576,13 @@ void Reader::finishDocument()
     mPict = Picture{};
     flushBytes();
     flushRun();
+    // Word processors end every paragraph with \par, the last one too: that \par closes the
+    // last paragraph and opens none. Without this, every note from them grows an empty line, and
+    // one more each time it goes through a word processor and back.
+    if (mAfterPar && mCursor.block().length() <= 1 && mCursor.block() != mDoc.begin()) {
+        mCursor.deletePreviousChar();
+        return;
+    }
     mCursor.setBlockFormat(blockFormat());
 }
 
@@ -619,6 +668,7 @@ void Reader::flushRun()
         return;
     mCursor.insertText(mRun, mRunFormat);
     mRun.clear();
+    mAfterPar = false;
 }
 
 void Reader::endParagraph(bool pageBreakAfter)
@@ -630,6 +680,7 @@ void Reader::endParagraph(bool pageBreakAfter)
     mCursor.setBlockFormat(blockFormat());
     mPageBreakBefore = pageBreakAfter;
     mCursor.insertBlock(QTextBlockFormat(), charFormat());
+    mAfterPar = !pageBreakAfter;
 }
 
 void Reader::controlSymbol(char symbol)
@@ -668,6 +719,46 @@ void Reader::controlSymbol(char symbol)
     }
 }
 
+void Reader::startPicture()
+{
+    State &s = st();
+    s.dest = Dest::Pict;
+    mPict = Picture{};
+    mPict.depth = int(mStack.size());
+    mPict.groupStart = s.groupStart;
+}
+
+void Reader::shapeWord(const QByteArray &word, bool starred, qint64 param)
+{
+    State &s = st();
+    if (s.dest == Dest::ShapePropName)
+        return;
+    if (s.dest == Dest::ShapePicture) {
+        if (word == "pict")
+            startPicture();
+        else if (starred)
+            s.dest = Dest::Skip;
+        return;
+    }
+    // Inside the shape's description: its box, and the value of its picture property.
+    if (word == "sn") {
+        s.dest = Dest::ShapePropName;
+        mShapeProperty.clear();
+    } else if (word == "sv") {
+        s.dest = mShapeProperty.trimmed() == "pib" ? Dest::ShapePicture : Dest::Skip;
+    } else if (word == "shpleft") {
+        mShape.left = param;
+    } else if (word == "shptop") {
+        mShape.top = param;
+    } else if (word == "shpright") {
+        mShape.right = param;
+    } else if (word == "shpbottom") {
+        mShape.bottom = param;
+    } else if (word != "sp" && (starred || skippedDestinations().contains(word) || word == "shptxt")) {
+        s.dest = Dest::Skip;
+    }
+}
+
 void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
 {
     if (word == "bin") {
@@ -681,6 +772,10 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
     const bool starred = std::exchange(mStarPending, false);
     if (s.dest == Dest::Skip)
         return;
+    if (s.dest == Dest::ShapeInst || s.dest == Dest::ShapePropName || s.dest == Dest::ShapePicture) {
+        shapeWord(word, starred, param);
+        return;
+    }
     if (starred && !readStarredDestinations().contains(word)) {
         flushBytes();
         s.dest = Dest::Skip;
@@ -752,11 +847,17 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
         s.dest = Dest::ColorTable;
         mColors.clear();
         mRed = mGreen = mBlue = -1;
+    } else if (word == "shp") {
+        if (s.dest == Dest::Text)
+            mShape = Shape{int(mStack.size())};
+    } else if (word == "shpinst") {
+        s.dest = s.dest == Dest::Text ? Dest::ShapeInst : Dest::Skip;
+        mShapeProperty.clear();
+    } else if (word == "shprslt") {
+        if (mShape.pictureTaken && mShape.depth >= 0 && mShape.depth < mStack.size())
+            s.dest = Dest::Skip;
     } else if (word == "pict") {
-        s.dest = Dest::Pict;
-        mPict = Picture{};
-        mPict.depth = int(mStack.size());
-        mPict.groupStart = s.groupStart;
+        startPicture();
     } else if (word == "uc") s.uc = qBound(0, p, 10);
     else if (word == "u") unicodeChar(param);
     else if (word == "plain") {

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 
 namespace lumicord {
 
@@ -119,15 +120,25 @@ private:
     QByteArray blockWords(const QTextBlockFormat &f);
     void writePicture(QByteArray &out, const QTextImageFormat &f);
 
+    QByteArray endRaised();
+
     const QTextDocument &mDoc;
     QStringList mFonts;
     QList<QRgb> mColors;
+    bool mRaised = false; // the words last written turned on \super or \sub
 };
+
+// LibreOffice drops a superscript run, and the paragraph break after it, when the superscript is
+// ended by \plain or \par rather than by \nosupersub; so every raised run is ended explicitly.
+QByteArray Writer::endRaised()
+{
+    return std::exchange(mRaised, false) ? QByteArray("\\nosupersub") : QByteArray();
+}
 
 QByteArray Writer::charWords(const QTextCharFormat &f)
 {
     const QFont base = mDoc.defaultFont();
-    QByteArray w = "\\plain\\f" + QByteArray::number(fontIndex(familyOf(f, base.family()))) + "\\fs"
+    QByteArray w = endRaised() + "\\plain\\f" + QByteArray::number(fontIndex(familyOf(f, base.family()))) + "\\fs"
                    + QByteArray::number(halfPointsOf(f, base));
     if (f.fontWeight() >= QFont::DemiBold)
         w += "\\b";
@@ -141,6 +152,8 @@ QByteArray Writer::charWords(const QTextCharFormat &f)
         w += "\\super";
     else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
         w += "\\sub";
+    mRaised = f.verticalAlignment() == QTextCharFormat::AlignSuperScript
+              || f.verticalAlignment() == QTextCharFormat::AlignSubScript;
     const QColor fg = brushColor(f, QTextFormat::ForegroundBrush);
     if (fg.isValid())
         w += "\\cf" + QByteArray::number(colorIndex(fg));
@@ -248,11 +261,17 @@ QByteArray Writer::run()
     for (QTextBlock block = mDoc.begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat bf = block.blockFormat();
         if (block != mDoc.begin()) {
+            body += endRaised();
             body += bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? "\\page\n" : "\\par\n";
         }
         body += blockWords(bf);
-        if (block.length() <= 1)
-            body += charWords(block.charFormat());
+        if (block.length() <= 1) {
+            // An empty paragraph's mark shows nothing raised, and \nosupersub before its \par
+            // would take the raising away again on reading.
+            QTextCharFormat mark = block.charFormat();
+            mark.clearProperty(QTextFormat::TextVerticalAlignment);
+            body += charWords(mark);
+        }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -282,6 +301,7 @@ QByteArray Writer::run()
                + "\\blue" + QByteArray::number(qBlue(rgb)) + ';';
     out += "}\n";
     out += body;
+    out += endRaised();
     out += "\n}\n";
     return out;
 }

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTextBlock>
@@ -15,6 +16,8 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QUrl>
+
+#include <cctype>
 
 using namespace lumicord;
 
@@ -152,6 +155,9 @@ private slots:
                                  << "R[fg#ff0000]|A|H[bg#0000ff]|C[bg#ff0000]";
         QTest::newRow("alignment and paragraphs")
             << wrap("\\pard\\qc C\\par\\pard\\qr R\\par\\qj J\\par\\ql L") << "[c]C/[r]R/[j]J/L";
+        QTest::newRow("the last par ends the last paragraph") << wrap("\\qc A\\par\\pard\\qr B\\par\\pard\r\n") << "[c]A/[r]B";
+        QTest::newRow("an empty paragraph before the last par stays") << wrap("A\\par\\qr\\par") << "A/[r]";
+        QTest::newRow("a lone par is one empty paragraph") << wrap("\\par") << "";
         QTest::newRow("line tab page") << wrap("A\\line B\\tab C\\page D") << "A~B\tC/[page]D";
         QTest::newRow("escapes") << wrap("\\\\ \\{\\} a\\~b\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote")
                                  << QString::fromUtf8("\\ {} a\u00a0b\u2014\u2013\u2022\u2018\u2019\u201c\u201d");
@@ -176,7 +182,7 @@ private slots:
                           "\\viewkind4\\uc1 \r\n\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 "
                           "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}Plain \\b bold\\b0  "
                           "\\cf1\\i red\\cf0\\i0\\par\r\n}\r\n")
-            << "1.\tPlain |bold[b]| |red[i fg#ff0000]/";
+            << "1.\tPlain |bold[b]| |red[i fg#ff0000]";
         QTest::newRow("unicode with uc1") << wrap("\\uc1 \\u233?x") << QString::fromUtf8("\u00e9x");
         QTest::newRow("unicode with uc2 skips hex") << wrap("\\uc2 \\u8364\\'80\\'80y") << QString::fromUtf8("\u20acy");
         QTest::newRow("negative unicode, uc0") << wrap("\\uc0\\u-3913 z") << QString::fromUtf8("\uf0b7z");
@@ -208,6 +214,14 @@ private slots:
         QTest::newRow("shape picture, its fallback skipped")
             << wrap("{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}")
             << "[img 4x3]";
+        QTest::newRow("picture given as a shape fills the shape's box")
+            << wrap("a{\\shp{\\*\\shpinst\\shpleft100\\shptop-200\\shpright500\\shpbottom0{\\sp{\\sn shapeType}{\\sv 75}}"
+                    "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw4\\pich3 " + png + "}}}"
+                    "{\\sp{\\sn fillBlip}{\\sv {\\pict\\pngblip " + png + "}}}{\\shptxt hidden}}"
+                    "{\\shprslt{\\pict\\wmetafile8\\picwgoal80\\pichgoal60 0102}}}b")
+            << "a|[img 20x10]|b";
+        QTest::newRow("shape without a picture shows its result")
+            << wrap("a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}{\\shptxt hidden}}{\\shprslt R}}b") << "aRb";
         QTest::newRow("metafile kept opaque")
             << wrap("{\\pict\\wmetafile8\\picwgoal200\\pichgoal100 0102ff}") << "[img 10x5 opaque]";
         QTest::newRow("undecodable png kept opaque")
@@ -278,6 +292,8 @@ private slots:
         QTest::newRow("pictures")
             << wrap("x{\\pict\\pngblip\\picwgoal120\\pichgoal60 " + png + "}y{\\pict\\jpegblip "
                     + encoded(smallPicture(), "JPEG").toHex() + "}");
+        QTest::newRow("picture scaled to a fraction of a pixel")
+            << wrap("{\\pict\\pngblip\\picwgoal180\\pichgoal120\\picscalex253\\picscaley253 " + png + "}");
         QTest::newRow("opaque picture") << wrap("a{\\pict\\wmetafile8\\picwgoal200\\pichgoal100 0102ff}b");
     }
     void roundTrip()
@@ -290,6 +306,79 @@ private slots:
         QCOMPARE(everything(*second.document), everything(*first.document));
         // Written once more, the bytes settle: nothing drifts on every save.
         QCOMPARE(writeRtf(*second.document), written);
+    }
+
+    // Notes written by word processors (the files and how they were made are in fixtures/rtf): the
+    // same note made in LibreOffice Writer, saved as .odt and as .docx and each exported as RTF,
+    // and the same words written by pandoc, which has no colours, fonts or alignment.
+    void readsWordProcessorFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("titleFont");
+        QTest::addColumn<int>("titleSize");
+        QTest::addColumn<QString>("bodyFont");
+        QTest::addColumn<int>("bodySize");
+        const QString words = QString::fromUtf8("Caf\u00e9 \u2013 Stra\u00dfe \u2013 \u03a9\u03bc\u03ad\u03b3\u03b1 \u266b");
+        QTest::newRow("libreoffice from odt")
+            << "libreoffice-from-odt.rtf"
+            << "[c]Practice notes[b]/Scales: |C major[b]|, |slowly[i]|, then |watch the thumb[fg#c00000]|./"
+                   + words + "/Fingering: |[img 22.8x15.15]| end"
+            << "Liberation Serif" << 20 << "Liberation Sans" << 12;
+        QTest::newRow("libreoffice from docx")
+            << "libreoffice-from-docx.rtf"
+            << "[c]Practice notes[b]/Scales: |C major[b]|, |slowly[i]|, then |watch the thumb[fg#c00000]|./"
+                   + words + "/Fingering: |[img 22.75x15.2]| end"
+            << "Liberation Serif" << 20 << "Liberation Sans" << 12;
+        QTest::newRow("pandoc")
+            << "pandoc.rtf"
+            << "Practice notes[b]/Scales: |C major[b]|, |slowly[i]|, then |watch the thumb[b i]|./" + words
+                   + "/Fingering: |[img 18x12]| end"
+            << "Helvetica" << 18 << "Helvetica" << 12;
+    }
+    void readsWordProcessorFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        QFETCH(QString, titleFont);
+        QFETCH(int, titleSize);
+        QFETCH(QString, bodyFont);
+        QFETCH(int, bodySize);
+        const QString dir = QStringLiteral(RTF_FIXTURES);
+        QFile in(dir + '/' + file);
+        QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(in.fileName()));
+        const RtfReadResult r = readRtf(in.readAll());
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('\n')));
+        QCOMPARE(runs(*r.document), expected);
+
+        const auto formatAt = [&](const QTextBlock &block) { return block.begin().fragment().charFormat(); };
+        const QTextCharFormat title = formatAt(r.document->begin());
+        QCOMPARE(title.fontFamilies().toStringList().value(0), titleFont);
+        QCOMPARE(title.intProperty(QTextFormat::FontPixelSize), titleSize);
+        const QTextCharFormat body = formatAt(r.document->begin().next());
+        QCOMPARE(body.fontFamilies().toStringList().value(0), bodyFont);
+        QCOMPARE(body.intProperty(QTextFormat::FontPixelSize), bodySize);
+
+        // The picture shows the pixels that were put into the document.
+        const QImage original = QImage(dir + "/source/picture.png").convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!original.isNull());
+        int pictures = 0;
+        for (QTextBlock block = r.document->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (!f.isImageFormat())
+                    continue;
+                ++pictures;
+                const QVariant data = r.document->resource(QTextDocument::ImageResource,
+                                                           QUrl(f.toImageFormat().name()));
+                QCOMPARE(QImage::fromData(data.toByteArray()).convertToFormat(QImage::Format_RGB32), original);
+            }
+        QCOMPARE(pictures, 1);
+
+        // Saved by this program and read again, nothing of it changes.
+        const RtfReadResult back = readRtf(writeRtf(*r.document));
+        QVERIFY2(back.messages.isEmpty(), qPrintable(back.messages.join('\n')));
+        QCOMPARE(everything(*back.document), everything(*r.document));
     }
 
     void loadingIsNotAnEdit()
@@ -348,6 +437,37 @@ private slots:
         at.setPosition(1);
         QCOMPARE(at.charFormat().intProperty(QTextFormat::FontPixelSize), 24);
         QCOMPARE(at.charFormat().fontFamilies().toStringList(), QStringList{"Liberation Sans"});
+    }
+
+    void raisedRunsAreEndedExplicitly()
+    {
+        // LibreOffice loses a superscript run and the paragraph break after it unless the raising
+        // is ended by \nosupersub before the next \plain, \par or the end of the note.
+        const RtfReadResult r = readRtf(wrap("x{\\super 2} H{\\sub 2}O \\\\super\\par{\\super end}\\par"
+                                             "\\super\\par\\pard\\plain last{\\super 3}"));
+        const QByteArray written = writeRtf(*r.document);
+        bool raised = false;
+        QStringList faults;
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            if (written.at(i) != '\\')
+                continue;
+            qsizetype end = ++i;
+            while (end < written.size() && std::isalpha(static_cast<unsigned char>(written.at(end))))
+                ++end;
+            const QByteArray word = written.mid(i, end - i);
+            if (word == "super" || word == "sub")
+                raised = true;
+            else if (word == "nosupersub")
+                raised = false;
+            else if (raised && (word == "plain" || word == "par" || word == "page"))
+                faults << QString::fromLatin1(written.mid(qMax(qsizetype(0), i - 30), 40));
+            i = qMax(i, end - 1);
+        }
+        if (raised)
+            faults << "at the end";
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(" | ")));
+        QCOMPARE(runs(*readRtf(written).document), runs(*r.document));
+        QCOMPARE(runs(*r.document), QString("x|2[sup]| H|2[sub]|O \\super/end[sup]//last|3[sup]"));
     }
 
     void damagedInputGivesWhatCanBeRead_data()
