@@ -118,13 +118,18 @@ FileResult addRiffToSong(LibraryStorage &storage, const SongRiff &riff, const Ro
     if (!alias)
         return FileResult::failure(QStringLiteral("The riff could not be added to the song."));
     const QString name = QStringLiteral("%1-%2").arg(*n).arg(GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(riffFolder)));
-    if (const FileResult renamed = FileItems::renameNoReplace(*alias, QDir(songFolder).filePath(name)); !renamed) {
+    const QString made = QDir(songFolder).filePath(name);
+    if (const FileResult renamed = FileItems::renameNoReplace(*alias, made); !renamed) {
         FileItems::deleteItem(*alias);
         return renamed;
     }
 
-    // Then the row, carrying the riff's own row string, shown as the song's last row.
-    const RowNodePtr row = FakeFolderItemRow2::fromString(riff.GetPropertiesAsRowString(list.folders().ApplicationDocumentsFolder));
+    // Then the row, carrying the riff's own row string, shown as the song's last row. Its item is
+    // the alias just made, as for every riff row inside a song, so renumbering the song finds it.
+    QStringList fields =
+        FakeFolderItemRow2::fromString(riff.GetPropertiesAsRowString(list.folders().ApplicationDocumentsFolder))->GetRowData();
+    fields[RowField::FolderItemString] = list.itemReference(made);
+    const RowNodePtr row = FakeFolderItemRow2::fromFields(fields);
     changeChildren(list, {song.get()}, [&] { song->AppendChild(row); }, true);
 
     // A riff in a song is no longer unused.

@@ -338,6 +338,7 @@ void LibraryOpsController::CreateRiffButtonPressed()
     ++state.RiffCount;
     if (!mWindow.libraryStorage().CreateNewRiffEntry(name))
         return;
+    state.q.reset();
     SongRiff &riff = *state.SelectedSongRiff;
     mWindow.libraryStorage().SaveSongRiffInfoFile(riff);
     startRenamingSelectedRow();
