@@ -21,10 +21,14 @@
 #include "shell/CanvasToggleButton.h"
 #include "shell/IconDisplayButton.h"
 #include "shell/LibraryStorageController.h"
+#include "shell/SlotControls.h"
 #include "shell/Window1Controls.h"
+#include "slots/ExpandingFTC.h"
+#include "slots/SlotsController.h"
 
 #include <QFile>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTest>
 
 using namespace lumicord;
@@ -164,6 +168,8 @@ private slots:
     void interruptedSongMoveRepairedAtStart();
     void toolbarMenus();
     void riffTitleDraggedOntoSong();
+    void typedNotesKeptWhenTheRiffLivesOn_data();
+    void typedNotesKeptWhenTheRiffLivesOn();
 };
 
 void TestLibraryOps::deleteRiffAnswers_data()
@@ -586,6 +592,41 @@ void TestLibraryOps::riffTitleDraggedOntoSong()
     pointer.setGlobalPosition(list->mapToGlobal(QPoint(-50, -50)));
     l.ops().DragImageTimer1_Action();
     QCOMPARE(FixtureLibrary::names(l.ballad).size(), 3);
+}
+
+void TestLibraryOps::typedNotesKeptWhenTheRiffLivesOn_data()
+{
+    QTest::addColumn<bool>("wholeSong");
+    QTest::newRow("riff removed from its song") << false;
+    QTest::newRow("song deleted, riffs kept") << true;
+}
+
+void TestLibraryOps::typedNotesKeptWhenTheRiffLivesOn()
+{
+    QFETCH(bool, wholeSong);
+    OpsLibrary l;
+    l.fix.lib.writeFile(QStringLiteral("3-RIFFS - ALL/2-Verse/1-Note.rtf"), "{\\rtf1\\ansi Written\\par}");
+    l.w().slotControls().CloseControlArraysOnStartup();
+    l.select(QStringLiteral("Verse"), QStringLiteral("Rock-Pop"), QStringLiteral("SONGS - COMPLETED"));
+    SongRiffPtr open = l.w().state().SelectedSongRiff;
+    QVERIFY(open);
+    if (open->Slot.isEmpty())
+        l.w().riffSlots().OpenSlotContents(*open);
+    QTextCursor cursor(l.w().slotControls().SlotTextField(0)->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(" and typed"));
+    if (wholeSong) {
+        l.rows().setListIndex(l.rowNamed(QStringLiteral("Rock-Pop")));
+        l.fakes().messageDialog.press(MessageButton::Alternate);
+        l.ops().DeleteSong();
+    } else {
+        l.fakes().messageDialog.press(MessageButton::Action);
+        l.ops().DeleteSongRiffInSelectedRow();
+    }
+    QVERIFY(!l.w().state().SelectedSongRiff);
+    QFile note(QDir(l.verse).filePath(QStringLiteral("1-Note.rtf")));
+    QVERIFY(note.open(QIODevice::ReadOnly));
+    QVERIFY2(note.readAll().contains("and typed"), "the note typed into the open riff was lost");
 }
 
 LUMICORD_TEST_MAIN_WIDGETS(TestLibraryOps)
