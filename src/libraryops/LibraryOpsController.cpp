@@ -1,46 +1,334 @@
 #include "libraryops/LibraryOpsController.h"
 
+#include "library/LibraryDisk.h"
+#include "library/LibraryStorage.h"
 #include "library/NumberedNames.h"
 #include "library/RiffInfoFile.h"
+#include "library/SongRiffDatabase.h"
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListController.h"
+#include "libraryops/LibraryOps.h"
+#include "media/MediaController.h"
+#include "media/MiniPickerViewCanvas.h"
+#include "librarylist/DragImage.h"
+#include "platform/ports/Ports.h"
+#include "riffpage/RiffHeaderPainter.h"
+#include "search/SearchController.h"
 #include "shell/Canvas.h"
+#include "shell/CanvasToggleButton.h"
+#include "shell/IconDisplayButton.h"
+#include "shell/PictureStore.h"
 #include "shell/LibraryStorageController.h"
 #include "shell/Window1.h"
+#include "slots/SlotsController.h"
+
+#include <QDir>
+#include <QTableView>
 
 namespace lumicord {
+
+namespace {
+
+// One operation's tools: the disk behind the window's writer, and the list, the riff database and
+// the search result it keeps in step.
+struct Operation {
+    explicit Operation(Window1 &window)
+        : disk(window.state(), window.repointer(), &window.libraryStorage().libraryWriter())
+        , storage{window.libraryList().list(), disk, window.database(), &window.search().RiffsMeetingCriteria()}
+    {
+    }
+    LibraryDisk disk;
+    LibraryStorage storage;
+};
+
+const QString AddNewRiffItem = QStringLiteral("Add New Riff");
+const QString AddNewSongItem = QStringLiteral("Add New Song");
+const QString AddLinkedFileItem = QStringLiteral("Add Linked File");
+const QString AddRiffToTargetSongItem = QStringLiteral("Add Riff to Target Song");
+const QString MoveToCompletedItem = QStringLiteral("Move Song to Completed Songs Folder");
+const QString MoveToInProgressItem = QStringLiteral("Move Song to In Progress Songs Folder");
+
+// The flag picker's choices in menu order: the flag code of item t is t + 1, and 0 for the last.
+struct FlagChoice {
+    const char *text;
+    const char *picture;
+};
+constexpr FlagChoice FlagChoices[] = {{"Red", "FlagRedImage"},       {"Magenta", "FlagMagentaImage"},
+                                      {"Yellow", "FlagYellowImage"}, {"LightBlue", "FlagLightBlueImage"},
+                                      {"Blue", "FlagBlueImage"},     {"Green", "FlagGreenImage"},
+                                      {"Black", "FlagBlackImage"},   {"White", "FlagWhiteImage"},
+                                      {"No Flag", "DeleteCircleImage"}};
+constexpr int FlagChoiceCount = int(std::size(FlagChoices));
+
+int flagCodeOfChoice(int t)
+{
+    return t == FlagChoiceCount - 1 ? 0 : t + 1;
+}
+
+std::optional<QString> chosenText(Window1 &window, const QStringList &texts)
+{
+    PopupMenuRequest menu;
+    for (const QString &text : texts)
+        menu.items.append(PopupMenuItem{text});
+    menu.globalPosition = window.ports().pointer->globalPosition();
+    const std::optional<int> chosen = window.ports().popupMenu->popUp(menu);
+    if (!chosen || *chosen < 0 || *chosen >= texts.size())
+        return std::nullopt;
+    return texts.at(*chosen);
+}
+
+} // namespace
 
 LibraryOpsController::LibraryOpsController(Window1 &window)
     : mWindow(window)
 {
 }
 
+void LibraryOpsController::playSound(const QString &sound)
+{
+    if (!sound.isEmpty() && mWindow.state().PlaySoundEffects)
+        mWindow.ports().sound->play(sound);
+}
+
+void LibraryOpsController::tell(const QString &message, const QString &explanation)
+{
+    mWindow.ports().messageDialog->showMessage(message, explanation);
+}
+
+RowNodePtr LibraryOpsController::selectedNode() const
+{
+    const LibraryRowModel &rows = mWindow.libraryList().list().LibraryListbox();
+    const int row = rows.ListIndex();
+    return row < 0 ? nullptr : rows.CellTag(row);
+}
+
+void LibraryOpsController::switchToNormalView()
+{
+    CanvasToggleButton *normal = mWindow.controls().ViewNormalButton;
+    if (normal->Value)
+        return;
+    mWindow.ShowNormalView();
+    normal->Value = true;
+    normal->update();
+}
+
 void LibraryOpsController::PlusButton_Action()
 {
+    QStringList items = {AddNewRiffItem, AddNewSongItem};
+    if (!mWindow.state().ActiveSongFolder.isEmpty())
+        items << AddLinkedFileItem;
+    const auto chosen = chosenText(mWindow, items);
+    if (!chosen)
+        return;
+    switchToNormalView();
+    if (FileItems::sameName(*chosen, AddNewRiffItem))
+        CreateRiffButtonPressed();
+    else if (FileItems::sameName(*chosen, AddNewSongItem))
+        AddNewSong();
+    else if (FileItems::sameName(*chosen, AddLinkedFileItem))
+        mWindow.libraryStorage().CreateLinkedFileInSongFolder();
 }
 
 void LibraryOpsController::MinusButton_Action()
 {
+    const Window1Controls &c = mWindow.controls();
+    if (c.ViewNormalButton->Value || c.ViewListButton->Value) {
+        const LibraryRowModel &rows = mWindow.libraryList().list().LibraryListbox();
+        const int row = rows.ListIndex();
+        if (row < 0)
+            return;
+        const QString kind = rows.Cell(row, RowField::Kind);
+        if (FileItems::sameName(kind, QString(RowKind::Song)))
+            DeleteSong();
+        else if (FileItems::sameName(kind, QString(RowKind::SongRiff)))
+            DeleteSongRiffInSelectedRow();
+        else if (FileItems::sameName(kind, QString(RowKind::LinkedFile)))
+            DeleteLinkedFileInSelectedRow();
+        return;
+    }
+    const int tile = c.MiniPickerView->SelectedItem;
+    if (tile < 0)
+        return;
+    const QList<SongRiffPtr> collage = mWindow.collageList();
+    if (tile < collage.size())
+        mWindow.libraryStorage().DeleteSongRiff(collage.at(tile));
+    // Asked and answered either way: the tile is no longer selected.
+    c.MiniPickerView->SelectedItem = -1;
+    c.MiniPickerView->update();
 }
 
 void LibraryOpsController::ActionButton_Action()
 {
+    QStringList items;
+    if (mWindow.state().SelectedSongRiff)
+        items << AddRiffToTargetSongItem;
+    if (IsActiveSongInProgress())
+        items << MoveToCompletedItem;
+    if (IsActiveSongComplete())
+        items << MoveToInProgressItem;
+    const auto chosen = chosenText(mWindow, items);
+    if (!chosen)
+        return;
+    switchToNormalView();
+    if (FileItems::sameName(*chosen, AddRiffToTargetSongItem))
+        AddSelectedSongRiffToActiveSong();
+    else if (FileItems::sameName(*chosen, MoveToCompletedItem) || FileItems::sameName(*chosen, MoveToInProgressItem))
+        ToggleSongComplete();
 }
 
 void LibraryOpsController::FlagButton_Action()
 {
+    SetFlagColorOfSelectedItem(mWindow.controls().FlagButton->IconNumber);
 }
 
 void LibraryOpsController::FlagPickerButton_Action()
 {
+    IconDisplayButton *flag = mWindow.controls().FlagButton;
+    PopupMenuRequest menu;
+    for (int t = 0; t < FlagChoiceCount; ++t) {
+        PopupMenuItem item{QString::fromLatin1(FlagChoices[t].text)};
+        item.checked = flagCodeOfChoice(t) == flag->IconNumber;
+        menu.items.append(item);
+    }
+    menu.globalPosition = mWindow.ports().pointer->globalPosition();
+    const std::optional<int> chosen = mWindow.ports().popupMenu->popUp(menu);
+    if (!chosen || *chosen < 0 || *chosen >= FlagChoiceCount)
+        return;
+    flag->Icon = mWindow.pictures().picture(QString::fromLatin1(FlagChoices[*chosen].picture));
+    flag->IconNumber = flagCodeOfChoice(*chosen);
+    flag->update();
+}
+
+void LibraryOpsController::SetFlagColorOfSelectedItem(int flag)
+{
+    Window1State &state = mWindow.state();
+    LibraryList &list = mWindow.libraryList().list();
+    QString folder;
+    if (mWindow.shownView() == ShownView::Collage) {
+        const int tile = mWindow.controls().MiniPickerView->SelectedItem;
+        const QList<SongRiffPtr> collage = mWindow.collageList();
+        if (tile < 0 || tile >= collage.size() || !collage.at(tile))
+            return;
+        folder = collage.at(tile)->SongRiffFolder;
+    } else {
+        // The flag goes to the riff whose row is selected, whichever riff is open.
+        const RowNodePtr node = selectedNode();
+        if (!node || !node->isKind(RowKind::SongRiff))
+            return;
+        folder = list.resolvedItemOf(*node).value_or(QString());
+    }
+    if (folder.isEmpty() || !FileItems::isFolder(folder))
+        return;
+    folder = QDir::cleanPath(folder);
+
+    const SongRiffPtr open = state.SelectedSongRiff;
+    const bool flagsOpenRiff = open && !open->SongRiffFolder.isEmpty() && FileItems::samePath(open->SongRiffFolder, folder);
+    if (flagsOpenRiff) {
+        open->FlagColor = flag;
+        mWindow.libraryStorage().SaveSongRiffInfoFile(*open);
+        list.UpdateLibraryListData(folder, RowField::FlagColor, QString::number(flag));
+    } else {
+        const FileResult result = setRiffFlag(list, folder, flag, nullptr);
+        if (!result) {
+            if (!result.error.isEmpty())
+                tell(QStringLiteral("The flag could not be saved."), result.error);
+            return;
+        }
+        for (const SongRiffPtr &riff : mWindow.database().riffs()) {
+            if (riff && FileItems::samePath(riff->SongRiffFolder, folder))
+                riff->FlagColor = flag;
+        }
+    }
+    mWindow.controls().MiniPickerView->update();
+}
+
+void LibraryOpsController::CreateRiffDragImage()
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return;
+    const Window1Controls &c = mWindow.controls();
+    const int width = c.RiffHeader->width() - mWindow.pictures().picture(QStringLiteral("HeaderTextImage")).width() - 21;
+    const QImage picture = riffDragPicture(riff->Name, width, headerTitleFont());
+    c.RiffDragImage->resize(picture.size());
+    c.RiffDragImage->setBackdrop(picture);
+    c.RiffDragImage->update();
+}
+
+void LibraryOpsController::startRiffDrag(int x, int y)
+{
+    if (!mWindow.state().SelectedSongRiff)
+        return;
+    CreateRiffDragImage();
+    // Where the press lay relative to the title's left edge and baseline.
+    mGrabX = x - 21;
+    mGrabY = y - 46;
+    mWindow.controls().DragImageTimer1->TargetRow = -1;
+    mWindow.controls().DragImageTimer1->start();
+}
+
+std::optional<QPoint> LibraryOpsController::pointerInList() const
+{
+    QTableView *list = mWindow.controls().LibraryListbox;
+    const QPoint global = mWindow.ports().pointer->globalPosition();
+    const QPoint inList = list->mapFromGlobal(global);
+    // The list's border line counts as inside.
+    if (inList.x() < 0 || inList.x() > list->width() || inList.y() < 0 || inList.y() > list->height())
+        return std::nullopt;
+    return list->viewport()->mapFromGlobal(global);
+}
+
+void LibraryOpsController::setTargetRow(int row)
+{
+    DragImageTimer *timer = mWindow.controls().DragImageTimer1;
+    QTableView *list = mWindow.controls().LibraryListbox;
+    const int old = timer->TargetRow;
+    timer->TargetRow = row;
+    // The rows whose highlight changes are drawn again.
+    const auto redraw = [&](int r) {
+        if (r >= 0 && list->model() && r < list->model()->rowCount())
+            list->viewport()->update(list->visualRect(list->model()->index(r, 0)).adjusted(-10000, 0, 10000, 0));
+    };
+    if (old != row)
+        redraw(old);
+    redraw(row);
 }
 
 void LibraryOpsController::DragImageTimer1_Action()
 {
+    const Window1Controls &c = mWindow.controls();
+    if (!mWindow.ports().pointer->isButtonDown()) {
+        c.DragImageTimer1->stop();
+        c.RiffDragImage->hide();
+        c.DragImageTimer1->RaiseDropEvent();
+        setTargetRow(-1);
+        return;
+    }
+    QWidget *parent = c.RiffDragImage->parentWidget();
+    const QPoint mouse = parent->mapFromGlobal(mWindow.ports().pointer->globalPosition());
+    c.RiffDragImage->move(mouse.x() - mGrabX, mouse.y() - mGrabY - c.RiffDragImage->height());
+    if (c.RiffDragImage->isHidden()) {
+        c.RiffDragImage->show();
+        c.RiffDragImage->raise();
+    } else {
+        c.RiffDragImage->update();
+    }
+    const auto inList = pointerInList();
+    const LibraryList &list = mWindow.libraryList().list();
+    const RowNodePtr song = inList ? dropTargetSong(list, c.LibraryListbox->rowAt(inList->y())) : nullptr;
+    setTargetRow(song ? list.GetLibraryListRowContainingRow(song.get()) : -1);
 }
 
 void LibraryOpsController::DragImageTimer1_DropOccurred()
 {
+    const auto inList = pointerInList();
+    if (!inList)
+        return;
+    const RowNodePtr song = dropTargetSong(mWindow.libraryList().list(), mWindow.controls().LibraryListbox->rowAt(inList->y()));
+    if (!song)
+        return;
+    playSound(mWindow.state().AddFileSound);
+    AddSelectedSongRiffToSong(song);
 }
 
 void LibraryOpsController::CreateRiffButtonPressed()
@@ -50,6 +338,7 @@ void LibraryOpsController::CreateRiffButtonPressed()
     ++state.RiffCount;
     if (!mWindow.libraryStorage().CreateNewRiffEntry(name))
         return;
+    state.q.reset();
     SongRiff &riff = *state.SelectedSongRiff;
     mWindow.libraryStorage().SaveSongRiffInfoFile(riff);
     startRenamingSelectedRow();
@@ -59,6 +348,7 @@ void LibraryOpsController::CreateRiffButtonPressed()
 
 void LibraryOpsController::AddNewSong()
 {
+    switchToNormalView();
     Window1State &state = mWindow.state();
     const QString name = GetNextSongNameToUse(state, state.SongCount);
     ++state.SongCount;
@@ -78,34 +368,190 @@ void LibraryOpsController::startRenamingSelectedRow()
     mWindow.libraryList().LibraryListbox_DoubleClick();
 }
 
+void LibraryOpsController::clearRiffPage()
+{
+    Window1State &state = mWindow.state();
+    mWindow.riffSlots().DeleteRiffControls();
+    state.SelectedSongRiff.reset();
+    mWindow.controls().SlotList->update();
+    state.ProgressionMenuState = false;
+    mWindow.requestMenuUpdate();
+}
+
 void LibraryOpsController::DeleteSongRiffInSelectedRow()
 {
+    const RowNodePtr node = selectedNode();
+    if (!node || !node->parentRow())
+        return;
+    const auto riffFolder = mWindow.libraryList().list().resolvedItemOf(*node);
+    if (!riffFolder)
+        return;
+    const RowNodePtr parent = std::static_pointer_cast<FakeFolderItemRow2>(node->parentRow());
+    const MessageButton answer = mWindow.ports().messageDialog->showModal(riffDeletionQuestion(*node));
+    if (answer == MessageButton::Cancel)
+        return;
+    const bool inSong = parent->isKind(RowKind::Song);
+    RiffDeletion deletion;
+    deletion.scope = inSong && answer == MessageButton::Action ? RiffDeletionScope::FromSong : RiffDeletionScope::Everywhere;
+    deletion.riffRow = node;
+    deletion.riffFolder = *riffFolder;
+    runRiffDeletion(deletion);
+}
+
+void LibraryOpsController::runRiffDeletion(const RiffDeletion &deletion)
+{
+    Window1State &state = mWindow.state();
+    const bool everywhere = deletion.scope == RiffDeletionScope::Everywhere;
+    // The open riff's notes are written before its page closes: a riff taken out of a song lives on.
+    mWindow.riffSlots().SaveSongRiffSlots();
+    playSound(everywhere ? state.TrashSound : state.RemoveSound);
+    if (everywhere)
+        mWindow.riffSlots().DeleteRiffControls();
+    FileResult result;
+    {
+        Operation op(mWindow);
+        result = deleteRiff(op.storage, deletion);
+    }
+    clearRiffPage();
+    if (everywhere) {
+        state.RiffCount = FindHighestSongRiffNumberUsed(state);
+        mWindow.media().CreatePreviewPlayers();
+    }
+    if (!result)
+        tell(everywhere ? QStringLiteral("The riff could not be deleted completely.")
+                        : QStringLiteral("The riff could not be taken out of the song."),
+             result.error);
 }
 
 void LibraryOpsController::DeleteSong()
 {
+    Window1State &state = mWindow.state();
+    const RowNodePtr node = selectedNode();
+    if (!node || !node->isKind(RowKind::Song))
+        return;
+    const MessageDialogRequest question = songDeletionQuestion(*node);
+    const MessageButton answer = mWindow.ports().messageDialog->showModal(question);
+    if (answer == MessageButton::Cancel)
+        return;
+    const bool deleteRiffs = question.alternateVisible && answer == MessageButton::Action;
+    // The open riff's notes are written before anything goes, so no edit is lost.
+    mWindow.riffSlots().SaveSongRiffSlots();
+    playSound(state.TrashSound);
+    FileResult result;
+    {
+        Operation op(mWindow);
+        result = deleteSong(op.storage, node, deleteRiffs, [&](const QString &riffFolder) {
+            const SongRiffPtr open = state.SelectedSongRiff;
+            if (open && FileItems::samePath(open->SongRiffFolder, riffFolder))
+                mWindow.riffSlots().DeleteRiffControls();
+        });
+    }
+    state.SongCount = FindHighestSongNumberUsed(state);
+    state.ActiveSongFolder.clear();
+    clearRiffPage();
+    if (deleteRiffs) {
+        state.RiffCount = FindHighestSongRiffNumberUsed(state);
+        mWindow.media().CreatePreviewPlayers();
+    }
+    if (!result)
+        tell(QStringLiteral("The song could not be deleted completely."), result.error);
+}
+
+void LibraryOpsController::DeleteLinkedFileInSelectedRow()
+{
+    const RowNodePtr node = selectedNode();
+    if (!node || !node->isKind(RowKind::LinkedFile))
+        return;
+    if (mWindow.ports().messageDialog->showModal(linkedFileDeletionQuestion(*node)) == MessageButton::Cancel)
+        return;
+    playSound(mWindow.state().TrashSound);
+    FileResult result;
+    {
+        Operation op(mWindow);
+        result = deleteLinkedFile(op.storage, node);
+    }
+    clearRiffPage();
+    if (!result)
+        tell(QStringLiteral("The link could not be deleted."), result.error);
 }
 
 void LibraryOpsController::AddSelectedSongRiffToActiveSong()
 {
+    Window1State &state = mWindow.state();
+    const QString song = state.ActiveSongFolder;
+    if (song.isEmpty() || !FileItems::isFolder(song) || !state.SelectedSongRiff)
+        return;
+    const LibraryList &list = mWindow.libraryList().list();
+    RowNodePtr row = songRowUnder(list, SongsCompletedRow, song);
+    if (!row)
+        row = songRowUnder(list, SongsInProgressRow, song);
+    if (!row)
+        return;
+    AddSelectedSongRiffToSong(row);
+}
+
+void LibraryOpsController::AddSelectedSongRiffToSong(const RowNodePtr &songRow)
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!songRow || !riff || riff->SongRiffFolder.isEmpty())
+        return;
+    const auto song = mWindow.libraryList().list().resolvedItemOf(*songRow);
+    if (!song)
+        return;
+    FileResult result;
+    {
+        Operation op(mWindow);
+        result = addRiffToSong(op.storage, *riff, songRow, *song);
+    }
+    mWindow.ActivateProperToolbarButtons();
+    if (!result)
+        tell(QStringLiteral("The riff could not be added to the song."), result.error);
+}
+
+void LibraryOpsController::moveActiveSong(bool toCompleted)
+{
+    Window1State &state = mWindow.state();
+    if (state.ActiveSongFolder.isEmpty())
+        return;
+    SongMove move;
+    {
+        Operation op(mWindow);
+        move = moveSong(op.storage, state.ActiveSongFolder, toCompleted);
+    }
+    if (!move.movedTo.isEmpty()) {
+        state.ActiveSongFolder = move.movedTo;
+        mWindow.ActivateProperToolbarButtons();
+    }
+    if (!move.result)
+        tell(QStringLiteral("The song could not be moved."), move.result.error);
 }
 
 void LibraryOpsController::MakeSongComplete()
 {
+    moveActiveSong(true);
 }
 
 void LibraryOpsController::MakeSongInProgress()
 {
+    moveActiveSong(false);
+}
+
+void LibraryOpsController::ToggleSongComplete()
+{
+    if (IsActiveSongComplete())
+        MakeSongInProgress();
+    else if (IsActiveSongInProgress())
+        MakeSongComplete();
 }
 
 bool LibraryOpsController::IsActiveSongComplete()
 {
-    return false;
+    return songRowUnder(mWindow.libraryList().list(), SongsCompletedRow, mWindow.state().ActiveSongFolder) != nullptr;
 }
 
 bool LibraryOpsController::IsActiveSongInProgress()
 {
-    return false;
+    return songRowUnder(mWindow.libraryList().list(), SongsInProgressRow, mWindow.state().ActiveSongFolder) != nullptr;
 }
 
 } // namespace lumicord

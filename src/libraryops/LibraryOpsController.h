@@ -1,11 +1,20 @@
 #pragma once
 
+#include "librarylist/FakeFolderItemRow2.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+
 namespace lumicord {
 
 class Window1;
+struct RiffDeletion;
 
-/// The main window's library operations and the handlers of the toolbar's library buttons and
-/// the riff drag picture. The operations are not built yet: every method here does nothing so far.
+/// The main window's library operations and the handlers of the toolbar's library buttons: new
+/// riffs and songs, the open riff added to a song, riffs, songs and linked files deleted, songs
+/// moved between the completed and the in-progress songs, and flags.
 class LibraryOpsController {
 public:
     explicit LibraryOpsController(Window1 &window);
@@ -25,6 +34,11 @@ public:
     /// Drops the dragged riff onto the song under the mouse.
     void DragImageTimer1_DropOccurred();
 
+    /// Builds the picture of the open riff's title for a drag onto a song.
+    void CreateRiffDragImage();
+    /// Starts dragging the open riff's title, pressed at (x, y) of the riff header.
+    void startRiffDrag(int x, int y);
+
     /// Creates the next new riff and opens its name for editing.
     void CreateRiffButtonPressed();
     /// Creates the next new song and opens its name for editing.
@@ -33,21 +47,41 @@ public:
     void DeleteSongRiffInSelectedRow();
     /// Deletes the selected song once confirmed.
     void DeleteSong();
+    /// Deletes the link of the selected linked-file row once confirmed; the file itself stays.
+    void DeleteLinkedFileInSelectedRow();
     /// Adds the open riff to the target song.
     void AddSelectedSongRiffToActiveSong();
+    /// Adds the open riff to the song of `songRow`.
+    void AddSelectedSongRiffToSong(const RowNodePtr &songRow);
+    /// Stores the flag code in the riff of the selected row (or the collage's selected tile).
+    void SetFlagColorOfSelectedItem(int flag);
     /// Moves the target song to the completed songs.
     void MakeSongComplete();
     /// Moves the target song to the songs in progress.
     void MakeSongInProgress();
-    /// Returns true when the target song is among the completed songs (never yet).
+    /// Moves the target song to the other song folder.
+    void ToggleSongComplete();
+    /// Returns true when the target song is among the completed songs.
     bool IsActiveSongComplete();
-    /// Returns true when the target song is among the songs in progress (never yet).
+    /// Returns true when the target song is among the songs in progress.
     bool IsActiveSongInProgress();
 
 private:
     void startRenamingSelectedRow();
+    void switchToNormalView();
+    void moveActiveSong(bool toCompleted);
+    void runRiffDeletion(const RiffDeletion &deletion);
+    void clearRiffPage();
+    void playSound(const QString &sound);
+    void tell(const QString &message, const QString &explanation);
+    RowNodePtr selectedNode() const;
+
+    std::optional<QPoint> pointerInList() const;
+    void setTargetRow(int row);
 
     Window1 &mWindow;
+    int mGrabX = 0;
+    int mGrabY = 0;
 };
 
 } // namespace lumicord

@@ -1,5 +1,7 @@
 #include "riffpage/RiffPageController.h"
 
+#include "libraryops/LibraryOpsController.h"
+
 #include "media/MiniPickerViewCanvas.h"
 #include "media/MoviePlayer.h"
 #include "platform/ports/Ports.h"
@@ -69,7 +71,7 @@ bool RiffPageController::headerClick(int x, int y, bool contextual)
         ChangeRiffDate();
         return true;
     case Hit::Title:
-        // The riff drag onto a song starts here once library operations can carry it.
+        mWindow.libraryOps().startRiffDrag(x, y);
         return true;
     case Hit::Characteristic:
         if (contextual)

@@ -10,6 +10,7 @@
 #include "library/SongRiffDatabase.h"
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListController.h"
+#include "libraryops/LibraryOps.h"
 #include "libraryops/LibraryOpsController.h"
 #include "media/MediaController.h"
 #include "platform/ports/Ports.h"
@@ -76,6 +77,8 @@ void LibraryStorageController::SetupFolders()
     // An alias batch cut short (the program killed while it wrote) leaves hidden temporary files;
     // every alias itself is whole, old or new.
     removeLeftoverAliasTemporaries(mWindow.state());
+    // A song move cut short leaves the song under its "Temp-" name: it gets its numbered name back.
+    repairInterruptedSongMoves(mWindow.state());
 }
 
 void LibraryStorageController::SaveSongRiffInfoFile(SongRiff &riff)

@@ -1,0 +1,633 @@
+// The library operations of the main window on fake ports and a small library on disk: every
+// answer of the delete questions, the folder listings after each, the open riff added to a song,
+// flags written to the flagged row's riff, songs moved between the song folders (a refused
+// rename undone, a move cut short repaired at start), and the toolbar's menus. After each
+// operation the list equals a list built afresh from disk.
+
+#include "LibraryFixture.h"
+#include "TestMain.h"
+
+#include "../librarylist/ListTrees.h"
+#include "../shell/ShellFixture.h"
+
+#include "library/LibraryStorage.h"
+#include "librarylist/DragImage.h"
+#include "librarylist/LibraryList.h"
+#include "librarylist/LibraryListController.h"
+#include "libraryops/LibraryOps.h"
+#include "libraryops/LibraryOpsController.h"
+#include "media/MiniPickerViewCanvas.h"
+#include "search/SearchController.h"
+#include "shell/CanvasToggleButton.h"
+#include "shell/IconDisplayButton.h"
+#include "shell/LibraryStorageController.h"
+#include "shell/SlotControls.h"
+#include "shell/Window1Controls.h"
+#include "slots/ExpandingFTC.h"
+#include "slots/SlotsController.h"
+
+#include <QFile>
+#include <QTableView>
+#include <QTextCursor>
+#include <QTest>
+
+using namespace lumicord;
+using namespace lumicord::test;
+
+namespace {
+
+const QString Trash = QStringLiteral(":/sounds/Trash.wav");
+const QString Remove = QStringLiteral(":/sounds/Remove.wav");
+
+// A library of riffs Intro, Verse, Coda; the completed song "Rock-Pop" holding Verse and Intro,
+// the in-progress song "Ballad" holding Verse and a link to an outside file; Coda unused.
+struct OpsLibrary {
+    OpsLibrary()
+    {
+        intro = fix.riff(1, QStringLiteral("Intro"));
+        verse = fix.riff(2, QStringLiteral("Verse"), 0, QStringLiteral("keep"));
+        coda = fix.riff(3, QStringLiteral("Coda"));
+        rock = fix.song(true, 1, QStringLiteral("Rock-Pop"));
+        ballad = fix.song(false, 1, QStringLiteral("Ballad"));
+        fix.alias(verse, rock, 1);
+        fix.alias(intro, rock, 2);
+        fix.alias(verse, ballad, 1);
+        outsideFile = QDir::cleanPath(fix.lib.root() + QStringLiteral("/../outside/my-file.pdf"));
+        QDir().mkpath(QFileInfo(outsideFile).path());
+        QFile file(outsideFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write("pdf") != 3)
+            qFatal("cannot write the outside file");
+        file.close();
+        fix.link(outsideFile, ballad, 2);
+        fix.alias(coda, fix.folders.UnusedRiffsFolder, 1);
+        static_cast<LibraryFolders &>(shell.w().state()) = fix.folders;
+        shell.w().libraryList().PopulateLibraryListbox();
+        w().state().TrashSound = Trash;
+        w().state().RemoveSound = Remove;
+    }
+
+    Window1 &w() { return shell.w(); }
+    LibraryOpsController &ops() { return w().libraryOps(); }
+    LibraryRowModel &rows() { return w().libraryList().list().LibraryListbox(); }
+    FakePorts &fakes() { return shell.fakes; }
+
+    // Shows and selects the row `name` under the shown row `parent` (under a top row when
+    // `grandParent` names it first).
+    int select(const QString &name, const QString &parent, const QString &grandParent = QString())
+    {
+        if (!grandParent.isEmpty())
+            expand(grandParent);
+        expand(parent);
+        const int under = rowNamed(parent);
+        for (int r = under + 1; r < rows().ListCount() && rows().depth(r) > rows().depth(under); ++r) {
+            if (rows().Cell(r, 0) == name) {
+                rows().setListIndex(r);
+                return r;
+            }
+        }
+        qFatal("no row %s under %s", qPrintable(name), qPrintable(parent));
+    }
+    int rowNamed(const QString &name)
+    {
+        const QList<int> found = w().libraryList().list().GetLibraryListRowContainingName(name);
+        if (found.isEmpty())
+            qFatal("no row %s", qPrintable(name));
+        return found.first();
+    }
+    void expand(const QString &name)
+    {
+        const int r = rowNamed(name);
+        if (!rows().Expanded(r))
+            rows().setExpanded(r, true);
+    }
+    QStringList tree()
+    {
+        w().libraryStorage().libraryWriter().waitUntilIdle();
+        return treeOf(rows());
+    }
+    QStringList rebuilt()
+    {
+        w().libraryStorage().libraryWriter().waitUntilIdle();
+        return rebuiltTree(fix.folders);
+    }
+    // Every folder of the library with its names, for comparing the disk before and after.
+    QStringList disk() const
+    {
+        QStringList all;
+        for (const QString &top : FixtureLibrary::names(fix.lib.root())) {
+            const QString folder = QDir(fix.lib.root()).filePath(top);
+            all << top + QStringLiteral(": ") + FixtureLibrary::names(folder).join(QStringLiteral(", "));
+            if (top.startsWith(QLatin1String("1-")) || top.startsWith(QLatin1String("2-"))) {
+                for (const QString &song : FixtureLibrary::names(folder))
+                    all << song + QStringLiteral(": ") + FixtureLibrary::names(QDir(folder).filePath(song)).join(QStringLiteral(", "));
+            }
+        }
+        return all;
+    }
+    QStringList databaseNames() const
+    {
+        QStringList names;
+        for (const SongRiffPtr &riff : shell.database.riffs())
+            names << riff->Name;
+        return names;
+    }
+    SongRiffPtr openRiff(const QString &name)
+    {
+        for (const SongRiffPtr &riff : shell.database.riffs()) {
+            if (riff->Name == name) {
+                auto open = std::make_shared<SongRiff>(*riff);
+                w().state().SelectedSongRiff = open;
+                return open;
+            }
+        }
+        qFatal("no riff %s", qPrintable(name));
+    }
+
+    FixtureLibrary fix;
+    ShellFixture shell;
+    QString intro, verse, coda, rock, ballad, outsideFile;
+};
+
+} // namespace
+
+class TestLibraryOps : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Preferences::setPrefs(std::make_unique<NamedStrings>()); }
+    void deleteRiffAnswers_data();
+    void deleteRiffAnswers();
+    void deleteSongAnswers_data();
+    void deleteSongAnswers();
+    void deleteLinkedFileAnswers_data();
+    void deleteLinkedFileAnswers();
+    void addOpenRiffToTargetSong();
+    void flagGoesToFlaggedRowsRiff();
+    void flagPickerChangesOnlyTheButton();
+    void songMovesAndComesBack();
+    void refusedSongMoveIsUndone();
+    void interruptedSongMoveRepairedAtStart();
+    void toolbarMenus();
+    void riffTitleDraggedOntoSong();
+    void typedNotesKeptWhenTheRiffLivesOn_data();
+    void typedNotesKeptWhenTheRiffLivesOn();
+};
+
+void TestLibraryOps::deleteRiffAnswers_data()
+{
+    QTest::addColumn<QString>("riff");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("explanation");
+    QTest::addColumn<QStringList>("diskAfter"); // empty: unchanged
+    QTest::addColumn<QString>("sound");
+
+    const QString everywhere = QStringLiteral("This operation will also remove the song riff from any song that it is currently being used in.");
+    const QString inSong = QStringLiteral("Do you want to delete \"Verse\" or remove the song riff from the song \"Rock: Pop\"?");
+    const QStringList verseGone = {"1-SONGS - COMPLETED: 1-Rock-Pop", "1-Rock-Pop: 1-Intro",
+                                   "2-SONGS - IN PROGRESS: 1-Ballad", "1-Ballad: 1-my-file.pdf.lnk",
+                                   "3-RIFFS - ALL: 1-Intro, 2-Coda", "4-RIFFS - UNUSED: 1-Coda"};
+    const int action = int(MessageButton::Action), cancel = int(MessageButton::Cancel),
+              alternate = int(MessageButton::Alternate);
+    QTest::newRow("all: cancel") << "Verse" << "RIFFS - ALL" << "" << cancel
+                                 << "Are you sure you want to delete the song riff \"Verse\"?" << everywhere << QStringList()
+                                 << "";
+    QTest::newRow("all: delete") << "Verse" << "RIFFS - ALL" << "" << action
+                                 << "Are you sure you want to delete the song riff \"Verse\"?" << everywhere << verseGone
+                                 << Trash;
+    QTest::newRow("unused: delete") << "Coda" << "RIFFS - UNUSED" << "" << action
+                                    << "Are you sure you want to delete the song riff \"Coda\"?" << "" << QStringList{
+                                           "1-SONGS - COMPLETED: 1-Rock-Pop", "1-Rock-Pop: 1-Verse, 2-Intro",
+                                           "2-SONGS - IN PROGRESS: 1-Ballad", "1-Ballad: 1-Verse, 2-my-file.pdf.lnk",
+                                           "3-RIFFS - ALL: 1-Intro, 2-Verse", "4-RIFFS - UNUSED: "}
+                                    << Trash;
+    QTest::newRow("song: cancel") << "Verse" << "Rock-Pop" << "SONGS - COMPLETED" << cancel << inSong << ""
+                                  << QStringList() << "";
+    // Return chooses the default button: the riff leaves this song only and lives on in Ballad.
+    QTest::newRow("song: remove") << "Verse" << "Rock-Pop" << "SONGS - COMPLETED" << action << inSong << ""
+                                  << QStringList{"1-SONGS - COMPLETED: 1-Rock-Pop", "1-Rock-Pop: 1-Intro",
+                                                 "2-SONGS - IN PROGRESS: 1-Ballad", "1-Ballad: 1-Verse, 2-my-file.pdf.lnk",
+                                                 "3-RIFFS - ALL: 1-Intro, 2-Verse, 3-Coda", "4-RIFFS - UNUSED: 1-Coda"}
+                                  << Remove;
+    QTest::newRow("song: delete everywhere") << "Verse" << "Rock-Pop" << "SONGS - COMPLETED" << alternate << inSong << ""
+                                             << verseGone << Trash;
+}
+
+void TestLibraryOps::deleteRiffAnswers()
+{
+    QFETCH(QString, riff);
+    QFETCH(QString, parent);
+    QFETCH(QString, top);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(QString, explanation);
+    QFETCH(QStringList, diskAfter);
+    QFETCH(QString, sound);
+    OpsLibrary l;
+    QList<SongRiffPtr> &search = l.w().search().RiffsMeetingCriteria();
+    search = l.shell.database.riffs();
+    const QStringList diskBefore = l.disk();
+    const QStringList treeBefore = l.tree();
+    l.select(riff, parent, top);
+    const SongRiffPtr open = l.w().state().SelectedSongRiff; // the selection opened it
+    QVERIFY(open);
+
+    l.fakes().messageDialog.press(MessageButton(answer));
+    l.ops().DeleteSongRiffInSelectedRow();
+
+    QCOMPARE(l.fakes().messageDialog.requests().size(), 1);
+    const MessageDialogRequest asked = l.fakes().messageDialog.requests().first();
+    QCOMPARE(asked.message, message);
+    QCOMPARE(asked.explanation, explanation);
+    QCOMPARE(asked.icon, MessageIcon::Caution);
+    QVERIFY(asked.cancelVisible);
+    QCOMPARE(asked.alternateVisible, !top.isEmpty());
+    QCOMPARE(asked.actionCaption, top.isEmpty() ? QStringLiteral("Delete") : QStringLiteral("Remove from Song"));
+    if (!top.isEmpty())
+        QCOMPARE(asked.alternateCaption, QStringLiteral("Delete"));
+    if (diskAfter.isEmpty()) {
+        QCOMPARE(l.disk(), diskBefore);
+        QCOMPARE(l.tree(), treeBefore);
+        QVERIFY(l.fakes().sound.played().isEmpty());
+        QCOMPARE(l.w().state().SelectedSongRiff, open);
+        return;
+    }
+    QCOMPARE(l.disk(), diskAfter);
+    QCOMPARE(l.tree(), l.rebuilt());
+    QCOMPARE(l.fakes().sound.played(), QStringList{sound});
+    QVERIFY(!l.w().state().SelectedSongRiff);
+    QVERIFY(!l.w().state().ProgressionMenuState);
+    const bool deleted = !diskAfter.join(QString()).contains(riff);
+    QCOMPARE(l.databaseNames().contains(riff), !deleted);
+    QCOMPARE(search.size(), l.shell.database.size());
+    if (deleted)
+        QCOMPARE(l.w().state().RiffCount, 2);
+}
+
+void TestLibraryOps::deleteSongAnswers_data()
+{
+    QTest::addColumn<QString>("song");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("diskAfter"); // empty: unchanged
+
+    const QString rockQuestion = QStringLiteral("The song \"Rock: Pop\" contains song riffs.  Do you want to delete these also?");
+    const int action = int(MessageButton::Action), cancel = int(MessageButton::Cancel),
+              alternate = int(MessageButton::Alternate);
+    QTest::newRow("riffs: cancel") << "Rock-Pop" << "SONGS - COMPLETED" << cancel << rockQuestion << QStringList();
+    // Verse is in Ballad too and stays where it is; Intro is in no other song and becomes unused.
+    QTest::newRow("riffs: keep") << "Rock-Pop" << "SONGS - COMPLETED" << alternate << rockQuestion
+                                 << QStringList{"1-SONGS - COMPLETED: ", "2-SONGS - IN PROGRESS: 1-Ballad",
+                                                "1-Ballad: 1-Verse, 2-my-file.pdf.lnk",
+                                                "3-RIFFS - ALL: 1-Intro, 2-Verse, 3-Coda",
+                                                "4-RIFFS - UNUSED: 1-Coda, 2-Intro"};
+    QTest::newRow("riffs: delete") << "Rock-Pop" << "SONGS - COMPLETED" << action << rockQuestion
+                                   << QStringList{"1-SONGS - COMPLETED: ", "2-SONGS - IN PROGRESS: 1-Ballad",
+                                                  "1-Ballad: 1-my-file.pdf.lnk", "3-RIFFS - ALL: 1-Coda",
+                                                  "4-RIFFS - UNUSED: 1-Coda"};
+}
+
+void TestLibraryOps::deleteSongAnswers()
+{
+    QFETCH(QString, song);
+    QFETCH(QString, top);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(QStringList, diskAfter);
+    OpsLibrary l;
+    const SongRiffPtr open = l.openRiff(QStringLiteral("Intro"));
+    l.w().state().ActiveSongFolder = l.rock;
+    const QStringList diskBefore = l.disk();
+    const QStringList treeBefore = l.tree();
+    l.expand(top);
+    l.rows().setListIndex(l.rowNamed(song));
+
+    l.fakes().messageDialog.press(MessageButton(answer));
+    l.ops().DeleteSong();
+
+    const MessageDialogRequest asked = l.fakes().messageDialog.requests().value(0);
+    QCOMPARE(asked.message, message);
+    QCOMPARE(asked.actionCaption, QStringLiteral("Delete the Song Riffs"));
+    QCOMPARE(asked.alternateCaption, QStringLiteral("Keep the Song Riffs"));
+    QVERIFY(asked.alternateVisible && asked.cancelVisible);
+    QCOMPARE(asked.icon, MessageIcon::Caution);
+    if (diskAfter.isEmpty()) {
+        QCOMPARE(l.disk(), diskBefore);
+        QCOMPARE(l.tree(), treeBefore);
+        QCOMPARE(l.w().state().ActiveSongFolder, l.rock);
+        QCOMPARE(l.w().state().SelectedSongRiff, open);
+        return;
+    }
+    QCOMPARE(l.disk(), diskAfter);
+    // A riff becoming unused is listed last under "RIFFS - UNUSED", as its alias is numbered last;
+    // a list built from disk orders those rows by riff folder instead: the same rows either way.
+    QStringList tree = l.tree(), rebuilt = l.rebuilt();
+    tree.sort();
+    rebuilt.sort();
+    QCOMPARE(tree, rebuilt);
+    QCOMPARE(l.fakes().sound.played(), QStringList{Trash});
+    QVERIFY(l.w().state().ActiveSongFolder.isEmpty());
+    QVERIFY(!l.w().state().SelectedSongRiff);
+    QCOMPARE(l.w().state().SongCount, 1);
+    QCOMPARE(l.databaseNames().size(), answer == int(MessageButton::Action) ? 1 : 3);
+    QVERIFY(QFileInfo(l.outsideFile).isFile());
+}
+
+void TestLibraryOps::deleteLinkedFileAnswers_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("delete") << true;
+}
+
+void TestLibraryOps::deleteLinkedFileAnswers()
+{
+    QFETCH(bool, confirm);
+    OpsLibrary l;
+    // A plain song without riffs gets the plain question; its link lies between two riffs here.
+    l.fix.alias(l.intro, l.ballad, 3);
+    l.shell.w().libraryList().PopulateLibraryListbox();
+    const QStringList before = l.disk();
+    l.select(QStringLiteral("my-file.pdf"), QStringLiteral("Ballad"), QStringLiteral("SONGS - IN PROGRESS"));
+    l.fakes().messageDialog.press(confirm ? MessageButton::Action : MessageButton::Cancel);
+    l.ops().MinusButton_Action();
+
+    const MessageDialogRequest asked = l.fakes().messageDialog.requests().value(0);
+    QCOMPARE(asked.message, QStringLiteral("Are you sure you want to delete the linked file \"my: file.pdf\"?"));
+    QCOMPARE(asked.explanation, QStringLiteral("Only the link will be deleted.  The file itself will be kept intact."));
+    QCOMPARE(asked.actionCaption, QStringLiteral("Delete"));
+    QVERIFY(!asked.alternateVisible && asked.cancelVisible);
+    QVERIFY(QFileInfo(l.outsideFile).isFile());
+    if (!confirm) {
+        QCOMPARE(l.disk(), before);
+        return;
+    }
+    QCOMPARE(FixtureLibrary::names(l.ballad), (QStringList{"1-Verse", "2-Intro"}));
+    QCOMPARE(l.tree(), l.rebuilt());
+    QCOMPARE(l.fakes().sound.played(), QStringList{Trash});
+}
+
+void TestLibraryOps::addOpenRiffToTargetSong()
+{
+    OpsLibrary l;
+    l.expand(QStringLiteral("SONGS - COMPLETED"));
+    l.openRiff(QStringLiteral("Coda"));
+    l.w().state().ActiveSongFolder = l.rock;
+    l.ops().AddSelectedSongRiffToActiveSong();
+    QCOMPARE(FixtureLibrary::names(l.rock), (QStringList{"1-Verse", "2-Intro", "3-Coda"}));
+    QCOMPARE(FixtureLibrary::names(l.fix.folders.UnusedRiffsFolder), QStringList());
+    QCOMPARE(l.tree(), l.rebuilt());
+    // The song shows expanded with the riff as its last row.
+    const int song = l.rowNamed(QStringLiteral("Rock-Pop"));
+    QVERIFY(l.rows().Expanded(song));
+    QCOMPARE(l.rows().Cell(song + 3, 0), QStringLiteral("Coda"));
+
+    // The same through the action menu, into the in-progress song.
+    l.w().state().ActiveSongFolder = l.ballad;
+    l.fakes().popupMenu.pick(0);
+    l.ops().ActionButton_Action();
+    QCOMPARE(popupMenuTexts(l.fakes().popupMenu.requests().last()),
+             (QStringList{"Add Riff to Target Song", "Move Song to Completed Songs Folder"}));
+    QCOMPARE(FixtureLibrary::names(l.ballad), (QStringList{"1-Verse", "2-my-file.pdf.lnk", "3-Coda"}));
+    QCOMPARE(l.tree(), l.rebuilt());
+}
+
+void TestLibraryOps::flagGoesToFlaggedRowsRiff()
+{
+    OpsLibrary l;
+    const int row = l.select(QStringLiteral("Verse"), QStringLiteral("RIFFS - ALL"));
+    const SongRiffPtr open = l.openRiff(QStringLiteral("Intro")); // opened from the collage, say
+    l.w().controls().FlagButton->IconNumber = 5;
+    l.ops().FlagButton_Action();
+
+    SongRiff verse;
+    verse.SongRiffFolder = l.verse;
+    QVERIFY(OpenInfoFileToSongRiff(verse));
+    QCOMPARE(verse.FlagColor, 5);
+    QCOMPARE(verse.Keywords, QStringLiteral("keep"));
+    QCOMPARE(l.rows().Cell(row, 4), QStringLiteral("5"));
+    QCOMPARE(l.tree(), l.rebuilt()); // every row of Verse, in both songs too
+    SongRiff intro;
+    intro.SongRiffFolder = l.intro;
+    QVERIFY(OpenInfoFileToSongRiff(intro));
+    QCOMPARE(intro.FlagColor, 0);
+    QCOMPARE(open->FlagColor, 0);
+    QCOMPARE(l.shell.database.at(1)->FlagColor, 5);
+
+    // The open riff's own row: the open riff takes the flag, and its info file is written from it.
+    l.select(QStringLiteral("Intro"), QStringLiteral("RIFFS - ALL"));
+    const SongRiffPtr opened = l.w().state().SelectedSongRiff;
+    QVERIFY(opened && opened->Name == QStringLiteral("Intro"));
+    l.w().controls().FlagButton->IconNumber = 7;
+    l.ops().FlagButton_Action();
+    QVERIFY(OpenInfoFileToSongRiff(intro));
+    QCOMPARE(intro.FlagColor, 7);
+    QCOMPARE(opened->FlagColor, 7);
+    QCOMPARE(l.tree(), l.rebuilt());
+
+    // No riff open and no riff row selected: nothing happens.
+    l.w().state().SelectedSongRiff.reset();
+    l.rows().setListIndex(l.rowNamed(QStringLiteral("RIFFS - ALL")));
+    l.w().controls().FlagButton->IconNumber = 2;
+    l.ops().FlagButton_Action();
+    QCOMPARE(l.tree(), l.rebuilt());
+}
+
+void TestLibraryOps::flagPickerChangesOnlyTheButton()
+{
+    OpsLibrary l;
+    IconDisplayButton *flag = l.w().controls().FlagButton;
+    QCOMPARE(flag->IconNumber, 1);
+    const QStringList before = l.tree();
+    l.fakes().popupMenu.pick(8);
+    l.ops().FlagPickerButton_Action();
+    const PopupMenuRequest menu = l.fakes().popupMenu.requests().first();
+    QCOMPARE(menu.items.size(), 9);
+    QVERIFY(menu.items.at(0).checked);
+    QCOMPARE(flag->IconNumber, 0);
+    l.fakes().popupMenu.pick(2);
+    l.ops().FlagPickerButton_Action();
+    QCOMPARE(flag->IconNumber, 3);
+    QVERIFY(!flag->Icon.isNull());
+    l.fakes().popupMenu.dismiss();
+    l.ops().FlagPickerButton_Action();
+    QCOMPARE(flag->IconNumber, 3);
+    QCOMPARE(l.tree(), before);
+}
+
+void TestLibraryOps::songMovesAndComesBack()
+{
+    OpsLibrary l;
+    l.fix.song(true, 4, QStringLiteral("Beta")); // a gap is kept: the song arrives as 5
+    l.fix.song(false, 2, QStringLiteral("Rock-a-Bye"));
+    l.shell.w().libraryList().PopulateLibraryListbox();
+    l.w().state().ActiveSongFolder = l.ballad;
+    QVERIFY(l.ops().IsActiveSongInProgress());
+    QVERIFY(!l.ops().IsActiveSongComplete());
+    l.ops().ToggleSongComplete();
+    const QString completed = l.fix.folders.CompletedSongsFolder;
+    QCOMPARE(FixtureLibrary::names(completed), (QStringList{"1-Rock-Pop", "4-Beta", "5-Ballad"}));
+    QCOMPARE(FixtureLibrary::names(l.fix.folders.InProgressSongsFolder), QStringList{"1-Rock-a-Bye"});
+    QCOMPARE(l.w().state().ActiveSongFolder, QDir(completed).filePath(QStringLiteral("5-Ballad")));
+    QCOMPARE(FixtureLibrary::names(l.w().state().ActiveSongFolder), (QStringList{"1-Verse", "2-my-file.pdf.lnk"}));
+    QVERIFY(l.ops().IsActiveSongComplete());
+    QCOMPARE(l.tree(), l.rebuilt());
+
+    l.ops().MakeSongInProgress();
+    QCOMPARE(FixtureLibrary::names(completed), (QStringList{"1-Rock-Pop", "2-Beta"}));
+    QCOMPARE(FixtureLibrary::names(l.fix.folders.InProgressSongsFolder), (QStringList{"1-Rock-a-Bye", "2-Ballad"}));
+    QVERIFY(l.ops().IsActiveSongInProgress());
+    QCOMPARE(l.tree(), l.rebuilt());
+    // A move the song is not placed for does nothing.
+    l.ops().MakeSongInProgress();
+    QCOMPARE(FixtureLibrary::names(l.fix.folders.InProgressSongsFolder), (QStringList{"1-Rock-a-Bye", "2-Ballad"}));
+}
+
+void TestLibraryOps::refusedSongMoveIsUndone()
+{
+    OpsLibrary l;
+    // An entry of the temporary name in the destination refuses the move into it.
+    l.fix.lib.makeFolder(QStringLiteral("1-SONGS - COMPLETED/Temp-2-Ballad"));
+    l.w().state().ActiveSongFolder = l.ballad;
+    const QStringList before = l.disk();
+    const QStringList tree = l.tree();
+    l.ops().MakeSongComplete();
+    QCOMPARE(l.disk(), before);
+    QCOMPARE(l.tree(), tree);
+    QCOMPARE(l.w().state().ActiveSongFolder, l.ballad);
+    QCOMPARE(l.fakes().messageDialog.requests().size(), 1);
+}
+
+void TestLibraryOps::interruptedSongMoveRepairedAtStart()
+{
+    FixtureLibrary fix;
+    fix.song(true, 1, QStringLiteral("Alpha"));
+    fix.lib.makeFolder(QStringLiteral("1-SONGS - COMPLETED/Temp-2-Blue Moon"));
+    fix.lib.makeFolder(QStringLiteral("2-SONGS - IN PROGRESS/Temp-1-Taken"));
+    fix.song(false, 1, QStringLiteral("Other"));
+    QCOMPARE(repairInterruptedSongMoves(fix.folders), 2);
+    QCOMPARE(FixtureLibrary::names(fix.folders.CompletedSongsFolder), (QStringList{"1-Alpha", "2-Blue Moon"}));
+    QCOMPARE(FixtureLibrary::names(fix.folders.InProgressSongsFolder), (QStringList{"1-Other", "2-Taken"}));
+}
+
+void TestLibraryOps::toolbarMenus()
+{
+    OpsLibrary l;
+    // No target song yet: two items; a dismissed menu changes nothing, not even the view.
+    l.w().controls().ViewNormalButton->Value = false;
+    l.fakes().popupMenu.dismiss();
+    l.ops().PlusButton_Action();
+    QCOMPARE(popupMenuTexts(l.fakes().popupMenu.requests().last()), (QStringList{"Add New Riff", "Add New Song"}));
+    QVERIFY(!l.w().controls().ViewNormalButton->Value);
+    l.w().state().ActiveSongFolder = l.rock;
+    l.fakes().popupMenu.pick(1);
+    l.ops().PlusButton_Action();
+    QCOMPARE(popupMenuTexts(l.fakes().popupMenu.requests().last()),
+             (QStringList{"Add New Riff", "Add New Song", "Add Linked File"}));
+    QVERIFY(l.w().controls().ViewNormalButton->Value);
+    const QStringList songs = FixtureLibrary::names(l.fix.folders.InProgressSongsFolder);
+    QCOMPARE(songs.size(), 2);
+    QVERIFY(songs.at(1).startsWith(QLatin1String("2-Untitled Song ")));
+    // The action menu for a completed target song with no riff open.
+    l.w().state().ActiveSongFolder = l.rock;
+    l.w().state().SelectedSongRiff.reset();
+    l.fakes().popupMenu.dismiss();
+    l.ops().ActionButton_Action();
+    QCOMPARE(popupMenuTexts(l.fakes().popupMenu.requests().last()), QStringList{"Move Song to In Progress Songs Folder"});
+    // The minus button on a top folder row does nothing.
+    l.rows().setListIndex(l.rowNamed(QStringLiteral("RIFFS - ALL")));
+    const QStringList before = l.disk();
+    l.ops().MinusButton_Action();
+    QVERIFY(l.fakes().messageDialog.requests().isEmpty());
+    QCOMPARE(l.disk(), before);
+}
+
+void TestLibraryOps::riffTitleDraggedOntoSong()
+{
+    OpsLibrary l;
+    l.w().state().AddFileSound = QStringLiteral(":/sounds/Add.wav");
+    const int verseInBallad = l.select(QStringLiteral("Verse"), QStringLiteral("Ballad"), QStringLiteral("SONGS - IN PROGRESS"));
+    const int ballad = l.rowNamed(QStringLiteral("Ballad"));
+    l.expand(QStringLiteral("RIFFS - ALL"));
+    const int looseIntro = l.select(QStringLiteral("Intro"), QStringLiteral("RIFFS - ALL"));
+    l.openRiff(QStringLiteral("Coda"));
+    QTableView *list = l.w().controls().LibraryListbox;
+    const auto pointAt = [&](int row) {
+        return list->viewport()->mapToGlobal(list->visualRect(list->model()->index(row, 0)).center());
+    };
+    FakePointer &pointer = l.fakes().pointer;
+    DragImageTimer *timer = l.w().controls().DragImageTimer1;
+
+    l.ops().startRiffDrag(40, 40);
+    QVERIFY(timer->isDragging());
+    const QSize picture = l.w().controls().RiffDragImage->size();
+    QCOMPARE(picture.height(), 32);
+    QCOMPARE(picture.width(), l.w().controls().RiffHeader->width() - l.shell.pictures.picture(QStringLiteral("HeaderTextImage")).width() - 21);
+
+    pointer.setButtonDown(true);
+    pointer.setGlobalPosition(pointAt(ballad));
+    l.ops().DragImageTimer1_Action();
+    QCOMPARE(timer->TargetRow, ballad);
+    QVERIFY(l.w().controls().RiffDragImage->isVisible() || !l.w().isVisible());
+    pointer.setGlobalPosition(pointAt(looseIntro)); // a loose riff is no target
+    l.ops().DragImageTimer1_Action();
+    QCOMPARE(timer->TargetRow, -1);
+    pointer.setGlobalPosition(pointAt(verseInBallad)); // a row inside a song targets the song
+    l.ops().DragImageTimer1_Action();
+    QCOMPARE(timer->TargetRow, ballad);
+
+    pointer.setButtonDown(false);
+    l.ops().DragImageTimer1_Action();
+    QVERIFY(!timer->isActive());
+    QCOMPARE(timer->TargetRow, -1);
+    QCOMPARE(FixtureLibrary::names(l.ballad), (QStringList{"1-Verse", "2-my-file.pdf.lnk", "3-Coda"}));
+    QCOMPARE(FixtureLibrary::names(l.fix.folders.UnusedRiffsFolder), QStringList());
+    QCOMPARE(l.fakes().sound.played(), QStringList{":/sounds/Add.wav"});
+    QCOMPARE(l.tree(), l.rebuilt());
+
+    // Released outside the list: nothing is added.
+    l.ops().startRiffDrag(40, 40);
+    pointer.setGlobalPosition(list->mapToGlobal(QPoint(-50, -50)));
+    l.ops().DragImageTimer1_Action();
+    QCOMPARE(FixtureLibrary::names(l.ballad).size(), 3);
+}
+
+void TestLibraryOps::typedNotesKeptWhenTheRiffLivesOn_data()
+{
+    QTest::addColumn<bool>("wholeSong");
+    QTest::newRow("riff removed from its song") << false;
+    QTest::newRow("song deleted, riffs kept") << true;
+}
+
+void TestLibraryOps::typedNotesKeptWhenTheRiffLivesOn()
+{
+    QFETCH(bool, wholeSong);
+    OpsLibrary l;
+    l.fix.lib.writeFile(QStringLiteral("3-RIFFS - ALL/2-Verse/1-Note.rtf"), "{\\rtf1\\ansi Written\\par}");
+    l.w().slotControls().CloseControlArraysOnStartup();
+    l.select(QStringLiteral("Verse"), QStringLiteral("Rock-Pop"), QStringLiteral("SONGS - COMPLETED"));
+    SongRiffPtr open = l.w().state().SelectedSongRiff;
+    QVERIFY(open);
+    if (open->Slot.isEmpty())
+        l.w().riffSlots().OpenSlotContents(*open);
+    QTextCursor cursor(l.w().slotControls().SlotTextField(0)->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(" and typed"));
+    if (wholeSong) {
+        l.rows().setListIndex(l.rowNamed(QStringLiteral("Rock-Pop")));
+        l.fakes().messageDialog.press(MessageButton::Alternate);
+        l.ops().DeleteSong();
+    } else {
+        l.fakes().messageDialog.press(MessageButton::Action);
+        l.ops().DeleteSongRiffInSelectedRow();
+    }
+    QVERIFY(!l.w().state().SelectedSongRiff);
+    QFile note(QDir(l.verse).filePath(QStringLiteral("1-Note.rtf")));
+    QVERIFY(note.open(QIODevice::ReadOnly));
+    QVERIFY2(note.readAll().contains("and typed"), "the note typed into the open riff was lost");
+}
+
+LUMICORD_TEST_MAIN_WIDGETS(TestLibraryOps)
+#include "tst_operations.moc"
