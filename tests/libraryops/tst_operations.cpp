@@ -111,8 +111,10 @@ struct OpsLibrary {
         return rebuiltTree(fix.folders);
     }
     // Every folder of the library with its names, for comparing the disk before and after.
-    QStringList disk() const
+    QStringList disk()
     {
+        // The aliases are rewritten in the background; the listing shows the library once they are.
+        w().libraryStorage().libraryWriter().waitUntilIdle();
         QStringList all;
         for (const QString &top : FixtureLibrary::names(fix.lib.root())) {
             const QString folder = QDir(fix.lib.root()).filePath(top);
