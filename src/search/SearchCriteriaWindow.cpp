@@ -70,7 +70,8 @@ SearchCriteriaWindow::SearchCriteriaWindow(const PictureStore &pictures, Handler
 {
     setWindowTitle(QStringLiteral("Search"));
     setFixedSize(887, 757);
-    setAttribute(Qt::WA_DeleteOnClose);
+    // Every way out ends the window: Search accepts, Cancel, Escape and the close box reject.
+    connect(this, &QDialog::finished, this, &QObject::deleteLater);
 
     NameField = new QLineEdit(this);
     NameField->setGeometry(288, 16, 403, 22);
@@ -131,7 +132,7 @@ SearchCriteriaWindow::SearchCriteriaWindow(const PictureStore &pictures, Handler
     ClearButton = new QPushButton(QStringLiteral("Clear"), this);
     ClearButton->setGeometry(780, 727, 80, 20);
     connect(SearchButton, &QPushButton::clicked, this, [this] { SearchButton_Action(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Action(); });
+    connect(CancelButton, &QPushButton::clicked, this, &SearchCriteriaWindow::reject);
     connect(ClearButton, &QPushButton::clicked, this, [this] { ClearSearchContents(); });
 
     QWidget *previous = NameField;
@@ -175,16 +176,18 @@ void SearchCriteriaWindow::ClearSearchContents()
 void SearchCriteriaWindow::SearchButton_Action()
 {
     const SearchCriteria c = criteria();
-    close();
+    accept();
     if (mHandlers.search)
         mHandlers.search(c);
 }
 
-void SearchCriteriaWindow::CancelButton_Action()
+void SearchCriteriaWindow::reject()
 {
+    // Escape and the close box cancel as the Cancel button does, so the toggle never stays on
+    // without a search.
     if (mHandlers.cancel)
         mHandlers.cancel();
-    close();
+    QDialog::reject();
 }
 
 void SearchCriteriaWindow::paintEvent(QPaintEvent *)

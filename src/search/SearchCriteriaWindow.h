@@ -51,12 +51,14 @@ public:
     /// The characteristic titles of the lists, by list index.
     static const QStringList &characteristicTitles();
 
+    /// Cancels: the search toggle goes off and the window closes; nothing else changes.
+    void reject() override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void SearchButton_Action();
-    void CancelButton_Action();
 
     Handlers mHandlers;
 };

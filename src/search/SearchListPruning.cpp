@@ -51,9 +51,7 @@ void pruneChildren(const RowNodePtr &parent, const std::function<bool(const Fake
     }
 }
 
-} // namespace
-
-void pruneLibraryListToResult(LibraryList &list, const QList<SongRiffPtr> &result)
+void pruneTree(LibraryList &list, const QList<SongRiffPtr> &result)
 {
     LibraryRowModel &rows = list.LibraryListbox();
 
@@ -77,25 +75,40 @@ void pruneLibraryListToResult(LibraryList &list, const QList<SongRiffPtr> &resul
 
     const int completed = topRowNamed(rows, QLatin1StringView("SONGS - COMPLETED"));
     const int inProgress = topRowNamed(rows, QLatin1StringView("SONGS - IN PROGRESS"));
-    if (completed >= 0 && inProgress >= 0) {
-        for (int top : {completed, inProgress}) {
-            for (const ListRowPtr &song : rows.CellTag(top)->children()) {
-                pruneChildren(std::static_pointer_cast<FakeFolderItemRow2>(song), [&](const FakeFolderItemRow2 &child) {
-                    if (child.isKind(RowKind::LinkedFile))
-                        return false;
-                    const std::optional<QString> item = list.resolvedItemOf(child);
-                    return item && folders.contains(item->toCaseFolded());
-                });
-            }
+    if (completed < 0 || inProgress < 0)
+        return;
+    for (int top : {completed, inProgress}) {
+        for (const ListRowPtr &song : rows.CellTag(top)->children()) {
+            pruneChildren(std::static_pointer_cast<FakeFolderItemRow2>(song), [&](const FakeFolderItemRow2 &child) {
+                if (child.isKind(RowKind::LinkedFile))
+                    return false;
+                const std::optional<QString> item = list.resolvedItemOf(child);
+                return item && folders.contains(item->toCaseFolded());
+            });
         }
     }
+}
 
-    // Showing a top folder afresh shows its open songs afresh with it.
-    for (int row = 0; row < rows.ListCount(); ++row) {
+} // namespace
+
+void pruneLibraryListToResult(LibraryList &list, const QList<SongRiffPtr> &result)
+{
+    LibraryRowModel &rows = list.LibraryListbox();
+
+    // A row's collapse removes as many rows as its node's children fill, so the open top folders
+    // close before their children go and open again after: they then show exactly what is left,
+    // their open songs included.
+    QList<RowNodePtr> open;
+    for (int row = rows.ListCount() - 1; row >= 0; --row) {
         if (rows.depth(row) == 0 && rows.Expanded(row)) {
+            open.prepend(rows.CellTag(row));
             rows.setExpanded(row, false);
-            rows.setExpanded(row, true);
         }
+    }
+    pruneTree(list, result);
+    for (int row = rows.ListCount() - 1; row >= 0; --row) {
+        if (open.contains(rows.CellTag(row)))
+            rows.setExpanded(row, true);
     }
 }
 

@@ -78,7 +78,8 @@ private slots:
         l.expand(QStringLiteral("SONGS - IN PROGRESS"));
         l.expand(QStringLiteral("Tune"));
         l.expand(QStringLiteral("RIFFS - ALL"));
-        QCOMPARE(l.rows().ListCount(), 4 + 3 + 3);
+        QCOMPARE(shown(l.rows()), (QStringList{"SONGS - COMPLETED", "SONGS - IN PROGRESS+", " Tune+", "  Blues", "  Blues",
+                                               "  Score.pdf", "RIFFS - ALL+", " Blues", " Blues", " Jazz", "RIFFS - UNUSED"}));
 
         pruneLibraryListToResult(l.list, l.riffsIn({l.blues1}));
 
