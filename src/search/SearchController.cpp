@@ -35,6 +35,11 @@ SearchController::~SearchController()
         delete mCriteriaWindow.data();
 }
 
+SearchCriteriaWindow *SearchController::criteriaWindow() const
+{
+    return mCriteriaWindow.data();
+}
+
 bool SearchController::SearchButton_Action()
 {
     DoSearch();

@@ -39,7 +39,7 @@ public:
     void ChangeRiffDate();
 
     /// The search window while it is open, else null.
-    SearchCriteriaWindow *criteriaWindow() const { return mCriteriaWindow; }
+    SearchCriteriaWindow *criteriaWindow() const;
 
     /// Returns the riffs that passed the search shown, in list order.
     const QList<SongRiffPtr> &RiffsMeetingCriteria() const { return mRiffsMeetingCriteria; }

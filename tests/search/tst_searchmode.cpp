@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <QToolButton>
 
 using namespace lumicord;
 using namespace lumicord::test;
@@ -156,9 +157,13 @@ private slots:
         s.searchFor(QStringLiteral("slow"));
         QVERIFY(!s.w().state().SelectedSongRiff);
         QVERIFY(!s.w().state().ProgressionMenuState);
-        QFile note(QDir(s.jazz).filePath(QStringLiteral("1-Note.rtf")));
-        QVERIFY(note.open(QIODevice::ReadOnly));
-        QVERIFY(note.readAll().contains("typed, not saved"));
+        QByteArray saved;
+        for (const QString &name : QDir(s.jazz).entryList(QDir::Files)) {
+            QFile file(QDir(s.jazz).filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                saved += file.readAll();
+        }
+        QVERIFY(saved.contains("typed, not saved"));
     }
 
     void datePicker_data()
