@@ -44,11 +44,29 @@ QString expansionKey(LibraryList &list, const RowNodePtr &node)
 void pruneChildren(const RowNodePtr &parent, const std::function<bool(const FakeFolderItemRow2 &)> &keep)
 {
     const QList<ListRowPtr> children = parent->children();
-    for (qsizetype i = children.size() - 1; i >= 0; --i) {
-        const auto *child = dynamic_cast<const FakeFolderItemRow2 *>(children.at(i).get());
-        if (!child || !keep(*child))
-            parent->DeleteChildRow(children.at(i).get());
+    QList<ListRowPtr> kept;
+    kept.reserve(children.size());
+    bool folders = false;
+    for (const ListRowPtr &child : children) {
+        const auto *row = dynamic_cast<const FakeFolderItemRow2 *>(child.get());
+        if (row && keep(*row))
+            kept.append(child);
+        folders = folders || child->isFolder();
     }
+    if (kept.size() == children.size())
+        return;
+    if (folders) {
+        // A folder goes with its own children, as DeleteChildRow takes it.
+        for (qsizetype i = children.size() - 1; i >= 0; --i) {
+            if (!kept.contains(children.at(i)))
+                parent->DeleteChildRow(children.at(i).get());
+        }
+        return;
+    }
+    // Riff and file rows hold no children: one pass instead of a search per removed row.
+    parent->DeleteAllChildren();
+    for (const ListRowPtr &child : std::as_const(kept))
+        parent->AppendChild(child);
 }
 
 void pruneTree(LibraryList &list, const QList<SongRiffPtr> &result)
@@ -106,8 +124,9 @@ void pruneLibraryListToResult(LibraryList &list, const QList<SongRiffPtr> &resul
         }
     }
     pruneTree(list, result);
-    for (int row = rows.ListCount() - 1; row >= 0; --row) {
-        if (open.contains(rows.CellTag(row)))
+    // From the top, so that each folder's rows go in before few others.
+    for (int row = 0; row < rows.ListCount(); ++row) {
+        if (rows.depth(row) == 0 && open.contains(rows.CellTag(row)))
             rows.setExpanded(row, true);
     }
 }

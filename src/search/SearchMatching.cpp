@@ -2,7 +2,6 @@
 
 #include "library/NumberedNames.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -28,16 +27,58 @@ QString selectionText(const QStringList &selected)
     return text;
 }
 
-bool selectionHolds(const QString &selection, const QString &value)
+bool selectionHolds(const QString &selection, QStringView value)
 {
-    return selection.contains(QLatin1Char('*') + value + QLatin1Char('*'), Qt::CaseInsensitive);
+    QString needle;
+    needle.reserve(value.size() + 2);
+    needle += QLatin1Char('*');
+    needle += value;
+    needle += QLatin1Char('*');
+    return selection.contains(needle, Qt::CaseInsensitive);
+}
+
+QStringView cellView(const QString &progression, int cell)
+{
+    qsizetype start = 0;
+    for (int n = 1; n < cell; ++n) {
+        start = progression.indexOf(QLatin1Char(','), start);
+        if (start < 0)
+            return {};
+        ++start;
+    }
+    const qsizetype end = progression.indexOf(QLatin1Char(','), start);
+    return QStringView(progression).mid(start, end < 0 ? -1 : end - start);
 }
 
 struct ListTest {
+    ListTest(const QStringList &selected, RiffTextField field, RiffTextField progression, int cell)
+        : rows(selected)
+        , selection(selectionText(selected))
+        , field(field)
+        , progression(progression)
+        , cell(cell)
+        , plainRows(std::none_of(selected.cbegin(), selected.cend(), [](const QString &row) { return row.contains(QLatin1Char('*')); }))
+    {
+    }
+
+    /// Whether "*value*" lies in the selection text. Without asterisks that is a whole row
+    /// equal to the value, found without building the texts.
+    bool passes(QStringView value) const
+    {
+        if (plainRows && !value.contains(QLatin1Char('*'))) {
+            return std::any_of(rows.cbegin(), rows.cend(), [&](const QString &row) {
+                return value.compare(row, Qt::CaseInsensitive) == 0;
+            });
+        }
+        return selectionHolds(selection, value);
+    }
+
+    QStringList rows;
     QString selection;
     RiffTextField field = nullptr;       // characteristic lists
     RiffTextField progression = nullptr; // progression lists
     int cell = 0;
+    bool plainRows = true;
 };
 
 } // namespace
@@ -88,15 +129,7 @@ RiffTextField characteristicFieldForTitle(const QString &title)
 
 QString progressionCell(const QString &progression, int cell)
 {
-    qsizetype start = 0;
-    for (int n = 1; n < cell; ++n) {
-        start = progression.indexOf(QLatin1Char(','), start);
-        if (start < 0)
-            return {};
-        ++start;
-    }
-    const qsizetype end = progression.indexOf(QLatin1Char(','), start);
-    return progression.mid(start, end < 0 ? -1 : end - start);
+    return cellView(progression, cell).toString();
 }
 
 void filterRiffsByCriteria(QList<SongRiffPtr> &riffs, const SearchCriteria &criteria)
@@ -109,20 +142,19 @@ void filterRiffsByCriteria(QList<SongRiffPtr> &riffs, const SearchCriteria &crit
         if (c.selected.isEmpty())
             continue;
         if (const RiffTextField field = characteristicFieldForTitle(c.title))
-            lists.append({selectionText(c.selected), field, nullptr, 0});
+            lists.append(ListTest(c.selected, field, nullptr, 0));
     }
     static const std::array<RiffTextField, 3> progressionStrings{
         &SongRiff::ProgressionString, &SongRiff::ProgressionModifierString, &SongRiff::ProgressionTimeSignatureString};
     for (int i = 0; i < int(criteria.progressions.size()); ++i) {
         if (!criteria.progressions[i].isEmpty())
-            lists.append({selectionText(criteria.progressions[i]), nullptr, progressionStrings[i / 12], i % 12 + 1});
+            lists.append(ListTest(criteria.progressions[i], nullptr, progressionStrings[i / 12], i % 12 + 1));
     }
 
-    QString flagSelection;
-    if (!criteria.flags.isEmpty()) {
-        flagSelection = QStringLiteral("*");
-        for (int flag : criteria.flags)
-            flagSelection += QString::number(flag) + QLatin1Char('*');
+    std::array<bool, 9> flagWanted{};
+    for (int flag : criteria.flags) {
+        if (flag >= 0 && flag < int(flagWanted.size()))
+            flagWanted[std::size_t(flag)] = true;
     }
 
     QStringList keywords;
@@ -132,25 +164,30 @@ void filterRiffsByCriteria(QList<SongRiffPtr> &riffs, const SearchCriteria &crit
             keywords.append(word);
     }
 
+    // Cheap tests first; every test must pass, so their order does not change the result.
     const auto fails = [&](const SongRiffPtr &riff) {
-        if (!criteria.name.isEmpty()) {
-            const QString folderName = GlobalFunctions::ReplaceNumberAndColonWithNumberAndDash(QFileInfo(riff->SongRiffFolder).fileName());
-            if (!folderName.contains(criteria.name, Qt::CaseInsensitive))
-                return true;
-        }
         if (riff->CreationDate) {
             if (from && *riff->CreationDate < *from)
                 return true;
             if (to && *riff->CreationDate > *to)
                 return true;
         }
+        if (!criteria.flags.isEmpty()
+            && !(riff->FlagColor >= 0 && riff->FlagColor < int(flagWanted.size()) && flagWanted[std::size_t(riff->FlagColor)]))
+            return true;
         for (const ListTest &test : lists) {
-            const QString value = test.field ? (*riff).*(test.field) : progressionCell((*riff).*(test.progression), test.cell);
-            if (!selectionHolds(test.selection, value))
+            const QStringView value = test.field ? QStringView((*riff).*(test.field)) : cellView((*riff).*(test.progression), test.cell);
+            if (!test.passes(value))
                 return true;
         }
-        if (!flagSelection.isEmpty() && !selectionHolds(flagSelection, QString::number(riff->FlagColor)))
-            return true;
+        if (!criteria.name.isEmpty()) {
+            const QStringView folder = QStringView(riff->SongRiffFolder).mid(riff->SongRiffFolder.lastIndexOf(QLatin1Char('/')) + 1);
+            const bool found = folder.contains(QLatin1String(": "))
+                ? GlobalFunctions::ReplaceNumberAndColonWithNumberAndDash(folder.toString()).contains(criteria.name, Qt::CaseInsensitive)
+                : folder.contains(criteria.name, Qt::CaseInsensitive);
+            if (!found)
+                return true;
+        }
         for (const QString &word : keywords) {
             if (!riff->Keywords.contains(word, Qt::CaseInsensitive))
                 return true;
