@@ -204,7 +204,7 @@ void SearchCriteriaWindow::paintEvent(QPaintEvent *)
     g.drawText(QRect(60, 40, 220, 22), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Date From"));
     g.drawText(QRect(393, 40, 50, 22), Qt::AlignCenter, QStringLiteral("To"));
     for (int i = 0; i < 16; ++i)
-        g.drawText(QRect(CharacteristicX[i / 4] - 56, CharacteristicY[i % 4], 54, 86), Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
+        g.drawText(QRect(CharacteristicX[i / 4] - 80, CharacteristicY[i % 4], 76, 86), Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
                    characteristicTitles().at(i));
     static const char *const rows[] = {"Chord", "Variant", "Time"};
     for (int r = 0; r < 3; ++r) {
