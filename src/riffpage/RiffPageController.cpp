@@ -21,6 +21,7 @@
 #include "shell/PictureStore.h"
 #include "shell/SlotControls.h"
 #include "shell/TextField.h"
+#include "search/SearchController.h"
 #include "shell/Window1.h"
 #include "slots/ExpandingFTC.h"
 #include "slots/SlotCanvasButton.h"
@@ -797,6 +798,7 @@ void RiffPageController::PrintSlotList()
 
 void RiffPageController::ChangeRiffDate()
 {
+    mWindow.search().ChangeRiffDate();
 }
 
 QStringList RiffPageController::ProgressionCategoryData()
