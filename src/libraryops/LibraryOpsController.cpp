@@ -19,6 +19,7 @@
 #include "shell/IconDisplayButton.h"
 #include "shell/PictureStore.h"
 #include "shell/LibraryStorageController.h"
+#include "shell/LibraryOperation.h"
 #include "shell/Window1.h"
 #include "slots/SlotsController.h"
 
@@ -29,17 +30,6 @@ namespace lumicord {
 
 namespace {
 
-// One operation's tools: the disk behind the window's writer, and the list, the riff database and
-// the search result it keeps in step.
-struct Operation {
-    explicit Operation(Window1 &window)
-        : disk(window.state(), window.repointer(), &window.libraryStorage().libraryWriter())
-        , storage{window.libraryList().list(), disk, window.database(), &window.search().RiffsMeetingCriteria()}
-    {
-    }
-    LibraryDisk disk;
-    LibraryStorage storage;
-};
 
 const QString AddNewRiffItem = QStringLiteral("Add New Riff");
 const QString AddNewSongItem = QStringLiteral("Add New Song");
@@ -409,7 +399,7 @@ void LibraryOpsController::runRiffDeletion(const RiffDeletion &deletion)
         mWindow.riffSlots().DeleteRiffControls();
     FileResult result;
     {
-        Operation op(mWindow);
+        LibraryOperation op(mWindow);
         result = deleteRiff(op.storage, deletion);
     }
     clearRiffPage();
@@ -439,7 +429,7 @@ void LibraryOpsController::DeleteSong()
     playSound(state.TrashSound);
     FileResult result;
     {
-        Operation op(mWindow);
+        LibraryOperation op(mWindow);
         result = deleteSong(op.storage, node, deleteRiffs, [&](const QString &riffFolder) {
             const SongRiffPtr open = state.SelectedSongRiff;
             if (open && FileItems::samePath(open->SongRiffFolder, riffFolder))
@@ -467,7 +457,7 @@ void LibraryOpsController::DeleteLinkedFileInSelectedRow()
     playSound(mWindow.state().TrashSound);
     FileResult result;
     {
-        Operation op(mWindow);
+        LibraryOperation op(mWindow);
         result = deleteLinkedFile(op.storage, node);
     }
     clearRiffPage();
@@ -500,7 +490,7 @@ void LibraryOpsController::AddSelectedSongRiffToSong(const RowNodePtr &songRow)
         return;
     FileResult result;
     {
-        Operation op(mWindow);
+        LibraryOperation op(mWindow);
         result = addRiffToSong(op.storage, *riff, songRow, *song);
     }
     mWindow.ActivateProperToolbarButtons();
@@ -515,7 +505,7 @@ void LibraryOpsController::moveActiveSong(bool toCompleted)
         return;
     SongMove move;
     {
-        Operation op(mWindow);
+        LibraryOperation op(mWindow);
         move = moveSong(op.storage, state.ActiveSongFolder, toCompleted);
     }
     if (!move.movedTo.isEmpty()) {

@@ -16,6 +16,7 @@
 #include "platform/ports/Ports.h"
 #include "search/SearchController.h"
 #include "shell/Canvas.h"
+#include "shell/LibraryOperation.h"
 #include "shell/Window1.h"
 #include "slots/SlotsController.h"
 #include "transcription/edit/TranscriptionEditController.h"
@@ -32,17 +33,6 @@ namespace lumicord {
 
 namespace {
 
-// One library operation's tools: the disk behind the window's writer, and the list, the riff
-// database and the search result it keeps in step.
-struct Operation {
-    explicit Operation(Window1 &window)
-        : disk(window.state(), window.repointer(), &window.libraryStorage().libraryWriter())
-        , storage{window.libraryList().list(), disk, window.database(), &window.search().RiffsMeetingCriteria()}
-    {
-    }
-    LibraryDisk disk;
-    LibraryStorage storage;
-};
 
 } // namespace
 
@@ -104,7 +94,7 @@ bool LibraryStorageController::CreateNewRiffEntry(const QString &name)
 {
     Window1State &state = mWindow.state();
     playSound(state.AddFileSound);
-    Operation op(mWindow);
+    LibraryOperation op(mWindow);
     const NewRiffEntry made = lumicord::CreateNewRiffEntry(op.storage, name, QDateTime::currentDateTime());
     if (!made.result) {
         tell(QStringLiteral("The new riff could not be made."), made.result.error);
@@ -119,7 +109,7 @@ bool LibraryStorageController::CreateNewRiffEntry(const QString &name)
 bool LibraryStorageController::CreateNewSongEntry(const QString &name)
 {
     playSound(mWindow.state().AddFileSound);
-    Operation op(mWindow);
+    LibraryOperation op(mWindow);
     const FileResult made = lumicord::CreateNewSongEntry(op.storage, name);
     if (!made) {
         tell(QStringLiteral("The new song could not be made."), made.error);
@@ -130,7 +120,7 @@ bool LibraryStorageController::CreateNewSongEntry(const QString &name)
 
 void LibraryStorageController::DeleteSongRiffFromSong(const QString &riffFolder, const QString &songFolder)
 {
-    Operation op(mWindow);
+    LibraryOperation op(mWindow);
     if (const FileResult result = lumicord::DeleteSongRiffFromSong(op.storage, riffFolder, songFolder); !result)
         tell(QStringLiteral("The riff could not be taken out of the song completely."), result.error);
 }
@@ -139,7 +129,7 @@ void LibraryStorageController::AddSongRiffToUnusedFolderIfNecessary(const QStrin
                                                                     const FakeFolderItemRow2 &departing,
                                                                     const FakeFolderItemRow2 *excludedSong)
 {
-    Operation op(mWindow);
+    LibraryOperation op(mWindow);
     if (const FileResult result = lumicord::AddSongRiffToUnusedFolderIfNecessary(op.storage, riffFolder, departing,
                                                                                   excludedSong);
         !result)
@@ -148,14 +138,14 @@ void LibraryStorageController::AddSongRiffToUnusedFolderIfNecessary(const QStrin
 
 void LibraryStorageController::RemoveRiffFromUnusedFolder(const FakeFolderItemRow2 &row)
 {
-    Operation op(mWindow);
+    LibraryOperation op(mWindow);
     if (const FileResult result = lumicord::RemoveRiffFromUnusedFolder(op.storage, row); !result)
         tell(QStringLiteral("The riff could not be taken out of the riffs in no song."), result.error);
 }
 
 void LibraryStorageController::DeleteSongRiffEverywhere(const QString &riffFolder)
 {
-    Operation op(mWindow);
+    LibraryOperation op(mWindow);
     const FileResult result = lumicord::DeleteSongRiffEverywhere(op.storage, riffFolder);
     mWindow.state().RiffCount = int(std::min<qint64>(highestNumberedNameInFolder(mWindow.state().AllRiffsFolder),
                                                      std::numeric_limits<int>::max()));
@@ -185,7 +175,7 @@ void LibraryStorageController::DeleteSongRiff(const SongRiffPtr &riff)
     const bool wasOpen = state.SelectedSongRiff == riff
         || (state.SelectedSongRiff && QDir::cleanPath(state.SelectedSongRiff->SongRiffFolder) == QDir::cleanPath(riff->SongRiffFolder));
 
-    Operation op(mWindow);
+    LibraryOperation op(mWindow);
     const FileResult result = deleteSongRiffRecord(op.storage, riff);
     state.RiffCount = int(std::min<qint64>(highestNumberedNameInFolder(state.AllRiffsFolder), std::numeric_limits<int>::max()));
     // The open riff's record no longer stands for a riff of the library: nothing stays open on it.
@@ -320,7 +310,7 @@ void LibraryStorageController::CreateLinkedFileInSongFolder()
     const auto file = mWindow.ports().fileDialogs->openFile(request);
     if (!file)
         return;
-    Operation op(mWindow);
+    LibraryOperation op(mWindow);
     const NewLinkedFile made = lumicord::CreateLinkedFileInSongFolder(op.storage, song, *file);
     if (!made.result) {
         tell(QStringLiteral("The file could not be linked into the song."), made.result.error);
