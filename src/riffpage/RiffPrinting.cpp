@@ -47,16 +47,23 @@ int printRiffSlots(QPainter &painter, QPagedPaintDevice &device, SongRiff &riff,
         if (slot.Type.compare(QLatin1String("Transcription"), Qt::CaseInsensitive) == 0) {
             if (printed)
                 device.newPage();
-            QImage half(std::max(1, device.width() / 2), std::max(1, device.height() / 2), QImage::Format_ARGB32);
-            half.fill(Qt::white);
+            // The staff is laid out on half the page, measured in points (the screen's pixels), and
+            // printed at twice that size so that it fills the page. Drawn straight into the page it
+            // stays sharp at any printer resolution; a picture of the page in the printer's own
+            // pixels would shrink the staff to a few points at 1200 dots per inch.
+            const qreal scaleX = 2.0 * device.logicalDpiX() / 72.0;
+            const qreal scaleY = 2.0 * device.logicalDpiY() / 72.0;
+            const QSize half(std::max(1, int(device.width() / scaleX)), std::max(1, int(device.height() / scaleY)));
+            painter.save();
+            painter.scale(scaleX, scaleY);
+            painter.setClipRect(QRect(QPoint(0, 0), half));
             {
-                QPainter g(&half);
-                PainterCanvas canvas(g, half.width());
+                PainterCanvas canvas(painter, half.width());
                 TranscriptionPaintOptions options;
                 options.printing = true;
                 PaintTranscription(canvas, pictures, slot, options);
             }
-            painter.drawImage(QRect(0, 0, device.width(), device.height()), half);
+            painter.restore();
             ++printed;
         } else if (slot.Type.compare(QLatin1String("Note"), Qt::CaseInsensitive) == 0) {
             if (printed)
