@@ -12,6 +12,8 @@
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionPainter.h"
 
+#include "../support/MusicSlot.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -48,42 +50,7 @@ RiffSlot musicSlot(int elements)
         "Quarter Note 12 d; 8th Note 11 s; Quarter Rest 18; 8th Note 16 a; + 8th Note 17; 8th Note 14",
     };
     RiffSlot slot;
-    slot.Type = QStringLiteral("Transcription");
-    slot.TranscriptionLineCount = 5;
-    slot.TranscriptionClef = 1;
-    slot.TranscriptionKey = 3;
-    slot.TranscriptionTimeSignatureUpper = 4;
-    slot.TranscriptionTimeSignatureLower = 4;
-    slot.TranscriptionBeamSetting = 2;
-    int column = 0;
-    for (int bar = 0; slot.TranscriptionItem.size() < elements; ++bar) {
-        const QStringList items = QString::fromLatin1(bars[bar % int(std::size(bars))]).split(QLatin1String("; "));
-        for (const QString &item : items) {
-            QStringList words = item.split(QLatin1Char(' '));
-            const bool sameColumn = words.first() == QLatin1String("+");
-            if (sameColumn)
-                words.removeFirst();
-            else if (slot.TranscriptionItem.size() > 0)
-                column += 2;
-            auto e = std::make_shared<TranscriptionObject>();
-            const QString marks = words.last().at(0).isLetter() ? words.takeLast() : QString();
-            e->Row = words.takeLast().toInt();
-            e->objectType = words.join(QLatin1Char(' '));
-            e->Column = column;
-            e->IsTiedToPrevious = marks.contains(QLatin1Char('t'));
-            e->IsDotted = marks.contains(QLatin1Char('d'));
-            e->IsAccented = marks.contains(QLatin1Char('a'));
-            e->IsSharp = marks.contains(QLatin1Char('s'));
-            slot.TranscriptionItem << e;
-        }
-        auto barLine = std::make_shared<TranscriptionObject>();
-        barLine->objectType = QStringLiteral("Bar Line");
-        barLine->Row = 18;
-        barLine->Column = (column += 2);
-        slot.TranscriptionItem << barLine;
-    }
-    for (const TranscriptionObjectPtr &e : slot.TranscriptionItem)
-        e->setIconFromType(slot);
+    bench::fillMusicSlot(slot, bars, elements);
     return slot;
 }
 

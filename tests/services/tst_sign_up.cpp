@@ -6,6 +6,7 @@
 #include "services/ServicesController.h"
 #include "shell/App.h"
 
+#include "FakeApp.h"
 #include "TestMain.h"
 
 #include <QFile>
@@ -17,21 +18,6 @@ using namespace lumicord;
 using namespace lumicord::test;
 
 namespace {
-
-struct FakeApp {
-    FakeApp()
-        : fakes(makeFakePorts())
-        , app(std::move(fakes.ports))
-    {
-    }
-    FakePorts fakes;
-    App app;
-};
-
-QString preferencesFile()
-{
-    return Preferences::PreferencesFile(QStringLiteral("Lumicord")).file;
-}
 
 // What the user does in the sign-up window.
 FakeModalWindows::Step answer(const QString &action, const QString &typed = QString())

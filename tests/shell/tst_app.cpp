@@ -6,6 +6,7 @@
 #include "shell/App.h"
 #include "shell/Window1.h"
 
+#include "FakeApp.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -15,25 +16,7 @@
 #include <csignal>
 
 using namespace lumicord;
-
-namespace {
-
-struct FakeApp {
-    FakeApp()
-        : fakes(makeFakePorts())
-        , app(std::move(fakes.ports))
-    {
-    }
-    FakePorts fakes;
-    App app;
-};
-
-QString preferencesFile()
-{
-    return Preferences::PreferencesFile(QStringLiteral("Lumicord")).file;
-}
-
-} // namespace
+using namespace lumicord::test;
 
 class AppTest : public QObject {
     Q_OBJECT
