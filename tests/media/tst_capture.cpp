@@ -137,6 +137,7 @@ private slots:
         QVERIFY(q);
         QSignalSpy frames(q.get(), &MyGrabber::NewFrame);
         QVERIFY(frames.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(movie).size() > 64 * 1024, 30000);
         QTest::qWait(1000);
         const QImage frame = q->CurrentFrame();
         QCOMPARE(frame.size(), QSize(640, 480));
@@ -163,6 +164,8 @@ private slots:
         GstCapture capture(CaptureSources::Test);
         auto q = startTake(capture, movie, false);
         QVERIFY(q);
+        // A loaded machine may start the source late: the take runs on from its first sound.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(movie).size() > 64 * 1024, 30000);
         QTest::qWait(1500);
         q->Stop();
         q.reset();
