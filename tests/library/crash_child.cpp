@@ -5,7 +5,8 @@
 //
 // Every rename and whole-file write, and every step of an alias batch, counts as one step. With
 // "kill" the program kills itself with SIGKILL right before step <step>; with "fail" that step
-// fails (rename and write only) and the writes go on. It prints "done <steps>" when it ends.
+// fails (rename and write only) and the writes go on. It prints "ready" once it has read the
+// library and "done <steps>" when it ends.
 
 #include "library/AliasResolver.h"
 #include "library/FolderItemHelpers.h"
@@ -107,6 +108,10 @@ int main(int argc, char **argv)
     LibraryList list(folders, database, journal);
     list.PopulateLibraryListbox();
     LibraryStorage storage{list, disk, database, nullptr};
+
+    // Told once the library is read, so that a kill from outside can fall into the writes.
+    std::printf("ready\n");
+    std::fflush(stdout);
 
     QRandomGenerator random(seed);
     const auto pick = [&](const QStringList &from) { return from.at(int(random.bounded(quint32(from.size())))); };

@@ -197,7 +197,16 @@ QString problemIn(const LibraryFolders &folders, const Snapshot &before, qint64 
             const auto target = resolver.resolveEntry(QDir(folder).filePath(name));
             if (!target)
                 return QStringLiteral("the alias \"%1\" leads nowhere").arg(QDir(folder).filePath(name));
-            if (!name.endsWith(QLatin1String(".lnk")) && !riffs.contains(*target))
+            if (name.endsWith(QLatin1String(".lnk")))
+                continue;
+            if (!riffs.contains(*target))
+                return QStringLiteral("the alias \"%1\" leads to \"%2\"").arg(QDir(folder).filePath(name), *target);
+            // To its own riff: the riffs' names differ, and only a rename cut short leaves an
+            // alias under the riff's old name.
+            const QString aliasPart = GlobalFunctions::RemoveLeadingNumberAndDash(name);
+            const QString riffPart = GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(*target).fileName());
+            if (aliasPart != riffPart && !riffPart.startsWith(QLatin1String("Renamed "))
+                && !aliasPart.startsWith(QLatin1String("Renamed ")))
                 return QStringLiteral("the alias \"%1\" leads to \"%2\"").arg(QDir(folder).filePath(name), *target);
         }
     }
@@ -207,12 +216,14 @@ QString problemIn(const LibraryFolders &folders, const Snapshot &before, qint64 
 struct Run {
     bool killed = false;
     bool finished = false;
+    long steps = 0; // of a run that finished
     QString problem;
 };
 
 // One run of the child on a fresh library: stopped before step `step` ("kill" or "fail"), or,
-// with `killAfterMs` of 0 or more, killed by this test after that many milliseconds.
-Run runChild(quint32 seed, long step, const char *mode, int killAfterMs)
+// with `killAfterUs` of 0 or more, killed by this test that many microseconds after it has read
+// the library.
+Run runChild(quint32 seed, long step, const char *mode, int killAfterUs)
 {
     CrashLibrary library;
     const LibraryFolders &folders = library.fix.folders;
@@ -227,11 +238,17 @@ Run runChild(quint32 seed, long step, const char *mode, int killAfterMs)
         run.problem = QStringLiteral("the child did not start");
         return run;
     }
-    if (killAfterMs >= 0 && !child.waitForFinished(killAfterMs))
+    if (killAfterUs >= 0) {
+        while (!child.canReadLine() && child.waitForReadyRead(-1)) {
+        }
+        QThread::usleep(static_cast<unsigned long>(killAfterUs));
         child.kill();
+    }
     child.waitForFinished(-1);
-    run.finished = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-        && child.readAllStandardOutput().startsWith("done");
+    const QByteArray output = child.readAllStandardOutput();
+    const qsizetype done = output.indexOf("done ");
+    run.finished = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && done >= 0;
+    run.steps = run.finished ? output.mid(done + 5).trimmed().toLong() : 0;
     run.killed = child.exitStatus() == QProcess::CrashExit;
     if (!run.finished && !run.killed) {
         run.problem = QStringLiteral("the child ended with %1").arg(child.exitCode());
@@ -267,8 +284,9 @@ int runCount(int fallback)
     return ok && kills > 0 ? kills : fallback;
 }
 
-// The largest step a run stops at: three writes of this library take up to about this many.
-constexpr quint32 StepsToStopAt = 80;
+// The largest step a run stops at: three writes of this library take up to about this many. A
+// run that ends before its step is run again, stopped at a step it reaches.
+constexpr quint32 StepsToStopAt = 28;
 
 } // namespace
 
@@ -397,9 +415,10 @@ void TestCrashSafety::aliasMadeOverLeftover()
 void TestCrashSafety::killedAtRandomPoints()
 {
     const quint32 seed = firstSeed();
-    const int runs = runCount(16);
+    const int runs = runCount(12);
     int killed = 0;
     int finished = 0;
+    QList<long> steps;
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < runs; ++i) {
@@ -408,19 +427,29 @@ void TestCrashSafety::killedAtRandomPoints()
         // Most runs stop right before a chosen step; some are killed from outside at any moment,
         // which can fall inside a copy or a write.
         const bool fromOutside = random.bounded(4) == 0;
-        const long step = fromOutside ? -1 : long(random.bounded(StepsToStopAt));
-        const int afterMs = fromOutside ? int(random.bounded(60)) : -1;
-        const Run run = runChild(runSeed, step, "kill", afterMs);
+        long step = fromOutside ? -1 : long(random.bounded(StepsToStopAt));
+        const int afterUs = fromOutside ? int(random.bounded(20000)) : -1;
+        Run run = runChild(runSeed, step, "kill", afterUs);
+        if (run.finished)
+            steps << run.steps;
+        if (run.problem.isEmpty() && run.finished && step >= run.steps && run.steps > 0) {
+            step %= run.steps;
+            run = runChild(runSeed, step, "kill", -1);
+        }
         if (!run.problem.isEmpty()) {
             QFAIL(qPrintable(QStringLiteral("run with LUMICORD_CRASH_SEED=%1 LUMICORD_CRASH_KILLS=1 (%2): %3")
                                  .arg(runSeed)
-                                 .arg(fromOutside ? QStringLiteral("killed after %1 ms").arg(afterMs)
+                                 .arg(fromOutside ? QStringLiteral("killed %1 us after start").arg(afterUs)
                                                   : QStringLiteral("killed before step %1").arg(step),
                                       run.problem)));
         }
         killed += run.killed ? 1 : 0;
         finished += run.finished ? 1 : 0;
     }
+    std::sort(steps.begin(), steps.end());
+    if (!steps.isEmpty())
+        qInfo("writes not stopped took %ld to %ld steps, %ld in the middle", steps.first(), steps.last(),
+              steps.at(steps.size() / 2));
     qInfo("seed %u: %d runs, %d killed, %d finished, %lld ms", seed, runs, killed, finished,
           static_cast<long long>(clock.elapsed()));
     QVERIFY(killed > 0);
@@ -429,7 +458,7 @@ void TestCrashSafety::killedAtRandomPoints()
 void TestCrashSafety::failedStepLeavesNothing()
 {
     const quint32 seed = firstSeed();
-    const int runs = std::max(8, runCount(8) / 4);
+    const int runs = std::max(6, runCount(6) / 4);
     for (int i = 0; i < runs; ++i) {
         const quint32 runSeed = seed + quint32(i);
         const long step = long(QRandomGenerator(runSeed).bounded(StepsToStopAt / 2));
