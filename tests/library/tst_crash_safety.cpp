@@ -7,6 +7,7 @@
 // LUMICORD_CRASH_KILLS sets how many runs the kill test makes (a few by default);
 // LUMICORD_CRASH_SEED repeats the runs from a seed a failure printed.
 
+#include "../shell/ShellFixture.h"
 #include "LibraryFixture.h"
 #include "TestMain.h"
 
@@ -14,7 +15,9 @@
 #include "library/AliasResolver.h"
 #include "library/LibraryWriter.h"
 #include "library/RiffInfoFile.h"
+#include "library/Preferences.h"
 #include "libraryops/LibraryRepair.h"
+#include "shell/LibraryStorageController.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -116,15 +119,18 @@ struct CrashLibrary {
 
 // What must hold of a library before and after any of the writes, however they ended.
 struct Snapshot {
-    QHash<Id, int> riffUses; // riff folder -> aliases leading to it
+    QHash<Id, int> riffUses;      // riff folder -> aliases leading to it
+    QHash<Id, QString> riffNames; // riff folder -> its name part
     QSet<Id> songs;
 
     static Snapshot of(const LibraryFolders &folders)
     {
         Snapshot snapshot;
         AliasResolver resolver(folders.ApplicationDocumentsFolder);
-        for (const QString &riff : subfolders(folders.AllRiffsFolder))
+        for (const QString &riff : subfolders(folders.AllRiffsFolder)) {
             snapshot.riffUses.insert(idOf(riff), 0);
+            snapshot.riffNames.insert(idOf(riff), GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(riff).fileName()));
+        }
         const QStringList holders = songFolders(folders) << folders.UnusedRiffsFolder;
         for (const QString &holder : holders) {
             for (const QString &name : FileItems::visibleEntryNames(holder)) {
@@ -202,11 +208,10 @@ QString problemIn(const LibraryFolders &folders, const Snapshot &before, qint64 
             if (!riffs.contains(*target))
                 return QStringLiteral("the alias \"%1\" leads to \"%2\"").arg(QDir(folder).filePath(name), *target);
             // To its own riff: the riffs' names differ, and only a rename cut short leaves an
-            // alias under the riff's old name.
+            // alias under the riff's name of before.
             const QString aliasPart = GlobalFunctions::RemoveLeadingNumberAndDash(name);
             const QString riffPart = GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(*target).fileName());
-            if (aliasPart != riffPart && !riffPart.startsWith(QLatin1String("Renamed "))
-                && !aliasPart.startsWith(QLatin1String("Renamed ")))
+            if (aliasPart != riffPart && aliasPart != before.riffNames.value(idOf(*target)))
                 return QStringLiteral("the alias \"%1\" leads to \"%2\"").arg(QDir(folder).filePath(name), *target);
         }
     }
@@ -297,6 +302,7 @@ private slots:
     void repairsLeftovers();
     void repairsAliasesBeingMade();
     void aliasMadeOverLeftover();
+    void startRepairsTheLibrary();
     void killedAtRandomPoints();
     void failedStepLeavesNothing();
 };
@@ -412,6 +418,25 @@ void TestCrashSafety::aliasMadeOverLeftover()
     QCOMPARE(AliasResolver(fix.lib.root()).resolveAlias(*made), std::optional<QString>(verse));
 }
 
+void TestCrashSafety::startRepairsTheLibrary()
+{
+    // The window's start binds the library and repairs it before anything reads it.
+    FixtureLibrary fix;
+    const QString song = fix.song(false, 1, QStringLiteral("Song"));
+    const QString riff = fix.riff(1, QStringLiteral("Riff"));
+    CrashLibrary::writeIn(song, QStringLiteral("temp-1-Riff"), "alias");
+    CrashLibrary::writeIn(riff, QStringLiteral("1-Note.rtftemp"), "note");
+    CrashLibrary::writeIn(riff, QStringLiteral("info.txt.AbCdEf"), "new details");
+    Preferences::setPrefs(std::make_unique<NamedStrings>());
+    Preferences::Prefs().Set("DocumentFolder", QFileInfo(fix.lib.root()));
+    ShellFixture f;
+    f.w().libraryStorage().CreateInitialFolders();
+    f.w().libraryStorage().SetupFolders();
+    QCOMPARE(f.w().state().InProgressSongsFolder, fix.folders.InProgressSongsFolder);
+    QCOMPARE(FixtureLibrary::names(song), QStringList{"1-Riff"});
+    QCOMPARE(FixtureLibrary::names(riff), (QStringList{"1-Note.rtf", "info.txt"}));
+}
+
 void TestCrashSafety::killedAtRandomPoints()
 {
     const quint32 seed = firstSeed();
@@ -472,5 +497,5 @@ void TestCrashSafety::failedStepLeavesNothing()
     }
 }
 
-LUMICORD_TEST_MAIN_CORE(TestCrashSafety)
+LUMICORD_TEST_MAIN_WIDGETS(TestCrashSafety)
 #include "tst_crash_safety.moc"
