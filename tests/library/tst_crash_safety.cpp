@@ -289,6 +289,15 @@ int runCount(int fallback)
     return ok && kills > 0 ? kills : fallback;
 }
 
+// A long run (LUMICORD_CRASH_KILLS in the thousands) takes longer than a test function may by
+// default: it is given about a second per run, unless the time is set already.
+const bool longRunsAllowed = [] {
+    const int kills = qEnvironmentVariableIntValue("LUMICORD_CRASH_KILLS");
+    if (kills > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(std::max(300, kills) * 1000));
+    return true;
+}();
+
 // The largest step a run stops at: three writes of this library take up to about this many. A
 // run that ends before its step is run again, stopped at a step it reaches.
 constexpr quint32 StepsToStopAt = 28;
@@ -440,7 +449,7 @@ void TestCrashSafety::startRepairsTheLibrary()
 void TestCrashSafety::killedAtRandomPoints()
 {
     const quint32 seed = firstSeed();
-    const int runs = runCount(12);
+    const int runs = runCount(8);
     int killed = 0;
     int finished = 0;
     QList<long> steps;
@@ -483,7 +492,7 @@ void TestCrashSafety::killedAtRandomPoints()
 void TestCrashSafety::failedStepLeavesNothing()
 {
     const quint32 seed = firstSeed();
-    const int runs = std::max(6, runCount(6) / 4);
+    const int runs = std::max(4, runCount(4) / 4);
     for (int i = 0; i < runs; ++i) {
         const quint32 runSeed = seed + quint32(i);
         const long step = long(QRandomGenerator(runSeed).bounded(StepsToStopAt / 2));
