@@ -291,7 +291,7 @@ int runCount(int fallback)
 
 // A long run (LUMICORD_CRASH_KILLS in the thousands) takes longer than a test function may by
 // default: it is given about a second per run, unless the time is set already.
-const bool longRunsAllowed = [] {
+[[maybe_unused]] const bool longRunsAllowed = [] {
     const int kills = qEnvironmentVariableIntValue("LUMICORD_CRASH_KILLS");
     if (kills > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(std::max(300, kills) * 1000));
