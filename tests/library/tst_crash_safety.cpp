@@ -208,10 +208,13 @@ QString problemIn(const LibraryFolders &folders, const Snapshot &before, qint64 
             if (!riffs.contains(*target))
                 return QStringLiteral("the alias \"%1\" leads to \"%2\"").arg(QDir(folder).filePath(name), *target);
             // To its own riff: the riffs' names differ, and only a rename cut short leaves an
-            // alias under the riff's name of before.
+            // alias under the riff's name of before (for a riff new in this run, the name it was
+            // made with).
             const QString aliasPart = GlobalFunctions::RemoveLeadingNumberAndDash(name);
             const QString riffPart = GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(*target).fileName());
-            if (aliasPart != riffPart && aliasPart != before.riffNames.value(idOf(*target)))
+            const bool madeNow = !before.riffNames.contains(idOf(*target));
+            if (aliasPart != riffPart && aliasPart != before.riffNames.value(idOf(*target))
+                && !(madeNow && aliasPart.startsWith(QLatin1String("New "))))
                 return QStringLiteral("the alias \"%1\" leads to \"%2\"").arg(QDir(folder).filePath(name), *target);
         }
     }
