@@ -208,13 +208,16 @@ QString problemIn(const LibraryFolders &folders, const Snapshot &before, qint64 
             if (!riffs.contains(*target))
                 return QStringLiteral("the alias \"%1\" leads to \"%2\"").arg(QDir(folder).filePath(name), *target);
             // To its own riff: the riffs' names differ, and only a rename cut short leaves an
-            // alias under the riff's name of before (for a riff new in this run, the name it was
-            // made with).
+            // alias under a name the riff had before in this run: its first one, the one it was made
+            // with, or that of an earlier rename.
             const QString aliasPart = GlobalFunctions::RemoveLeadingNumberAndDash(name);
             const QString riffPart = GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(*target).fileName());
             const bool madeNow = !before.riffNames.contains(idOf(*target));
+            const bool renamedNow = riffPart.startsWith(QLatin1String("Renamed "));
+            const bool earlierName = aliasPart.startsWith(QLatin1String("New "))
+                || aliasPart.startsWith(QLatin1String("Renamed "));
             if (aliasPart != riffPart && aliasPart != before.riffNames.value(idOf(*target))
-                && !(madeNow && aliasPart.startsWith(QLatin1String("New "))))
+                && !((madeNow || renamedNow) && earlierName))
                 return QStringLiteral("the alias \"%1\" leads to \"%2\"").arg(QDir(folder).filePath(name), *target);
         }
     }
