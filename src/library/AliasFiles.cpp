@@ -19,6 +19,12 @@ QString nameOf(const QString &path)
     return QFileInfo(QDir::cleanPath(path)).fileName();
 }
 
+// A plain file (never a link) holding an alias record.
+bool isOwnLeftover(const QString &path)
+{
+    return readAliasFile(path).has_value();
+}
+
 } // namespace
 
 std::optional<QString> CreateAliasFile(const QString &item, const QString &destinationFolder,
@@ -31,7 +37,10 @@ std::optional<QString> CreateAliasFile(const QString &item, const QString &desti
         return std::nullopt;
     const QDir destination(destinationFolder);
     const QString temporary = destination.filePath(QStringLiteral("TempName alias"));
-    if (FileItems::exists(temporary))
+    // One left by a program killed while it made an alias is our own alias file and holds nothing
+    // else: it goes. Any other entry of that name is not ours, and no alias is made here.
+    if (FileItems::exists(temporary)
+        && (!isOwnLeftover(temporary) || !FileItems::deleteItem(temporary)))
         return std::nullopt;
     const QString finalName = record->name + QStringLiteral(" alias");
     if (!FileItems::isSinglePathComponent(finalName))

@@ -13,8 +13,9 @@ class AliasResolver;
 
 /// Makes an alias file of `item` in `destinationFolder`, first as "TempName alias", then named
 /// "<item name> alias", and returns its path. None, with nothing left behind, when the item or the
-/// folder is missing, an entry "TempName alias" exists already (it is left as it is), the final
-/// name is taken, or the file cannot be written.
+/// folder is missing, an entry "TempName alias" that is not an alias file exists already (it is
+/// left as it is), the final name is taken, or the file cannot be written. An alias file left under
+/// "TempName alias" by a program killed while making it is replaced.
 std::optional<QString> CreateAliasFile(const QString &item, const QString &destinationFolder,
                                        const QString &libraryRoot);
 

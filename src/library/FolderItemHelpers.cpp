@@ -14,6 +14,8 @@ namespace {
 
 FileResult save(const QString &file, const QByteArray &bytes)
 {
+    if (const FileResult fault = FileItems::injectedFault(FileItems::FileStep::Write, file); !fault)
+        return fault;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         return FileResult::failure(

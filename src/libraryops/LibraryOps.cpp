@@ -8,6 +8,7 @@
 #include "library/RiffInfoFile.h"
 #include "library/SongRiff.h"
 #include "librarylist/LibraryList.h"
+#include "libraryops/LibraryRepair.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -349,32 +350,9 @@ SongMove moveSong(LibraryStorage &storage, const QString &songFolder, bool toCom
 
 int repairInterruptedSongMoves(const LibraryFolders &folders)
 {
-    static const QRegularExpression numbered(QStringLiteral("^\\d+-"));
     int repaired = 0;
-    for (const QString &folder : {folders.CompletedSongsFolder, folders.InProgressSongsFolder}) {
-        if (folder.isEmpty() || !FileItems::isFolder(folder))
-            continue;
-        for (const QString &entry : FileItems::entryNames(folder)) {
-            if (!entry.startsWith(SongMovePrefix))
-                continue;
-            QString name = entry.mid(SongMovePrefix.size());
-            // The number it was to take, unless another item has it by now: then the next free one.
-            bool taken = !numbered.match(name).hasMatch();
-            for (const QString &other : FileItems::entryNames(folder)) {
-                taken = taken
-                    || (other != entry && numberOfNumberedName(other) && numberOfNumberedName(other) == numberOfNumberedName(name));
-            }
-            if (taken) {
-                const auto next = nextNumberInFolder(folder);
-                if (!next)
-                    continue;
-                name = QStringLiteral("%1-%2").arg(*next).arg(
-                    numbered.match(name).hasMatch() ? GlobalFunctions::RemoveLeadingNumberAndDash(name) : name);
-            }
-            if (FileItems::renameNoReplace(QDir(folder).filePath(entry), QDir(folder).filePath(name)))
-                ++repaired;
-        }
-    }
+    for (const QString &folder : {folders.CompletedSongsFolder, folders.InProgressSongsFolder})
+        repaired += repairInterruptedWritesInFolder(folder).renamed;
     return repaired;
 }
 

@@ -67,6 +67,12 @@ private:
 constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 constexpr int OwnFolderFlags = FolderFlags | O_NOFOLLOW;
 
+FaultInjector &faultInjector()
+{
+    static FaultInjector injector;
+    return injector;
+}
+
 // The name as text, when the bytes are valid UTF-8 and come back unchanged.
 bool decodes(const QByteArray &raw, QString &name)
 {
@@ -429,10 +435,23 @@ bool namesOneEntry(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && (S_ISDIR(sa.st_mode) || sa.st_nlink == 1);
 }
 
+void setFaultInjector(FaultInjector injector)
+{
+    faultInjector() = std::move(injector);
+}
+
+FileResult injectedFault(FileStep step, const QString &path)
+{
+    const FaultInjector &injector = faultInjector();
+    return injector ? injector(step, path) : FileResult::success();
+}
+
 FileResult renameNoReplace(const QString &from, const QString &to)
 {
     if (from.isEmpty() || to.isEmpty())
         return FileResult::failure(QStringLiteral("Cannot rename: no name given"));
+    if (const FileResult fault = injectedFault(FileStep::Rename, from); !fault)
+        return fault;
     if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) == 0)
         return FileResult::success();
     const int err = errno;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace lumicord {
@@ -101,6 +102,20 @@ struct UndecodableName {
 /// The first name that is not valid UTF-8 in `path` or in any folder inside it (links are not
 /// followed); none when every name is valid or `path` is no folder.
 std::optional<UndecodableName> findUndecodableName(const QString &path);
+
+/// A step that changes the library on disk, as a fault injector sees it.
+enum class FileStep { Rename, Write };
+
+/// Asked before every rename (renameNoReplace) and every whole-file write of the library with the
+/// step and the path it changes: a failure makes that step fail with that reason, nothing done.
+/// Tests install one to make a step fail, or to stop the program at a chosen step.
+using FaultInjector = std::function<FileResult(FileStep step, const QString &path)>;
+
+/// Installs the fault injector (none removes it); set it before other threads write.
+void setFaultInjector(FaultInjector injector);
+
+/// What the fault injector says of a step: success when there is none or it lets the step run.
+FileResult injectedFault(FileStep step, const QString &path);
 
 /// True when two names are equal without regard to letter case.
 bool sameName(const QString &a, const QString &b);

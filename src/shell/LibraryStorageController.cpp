@@ -12,6 +12,7 @@
 #include "librarylist/LibraryListController.h"
 #include "libraryops/LibraryOps.h"
 #include "libraryops/LibraryOpsController.h"
+#include "libraryops/LibraryRepair.h"
 #include "media/MediaController.h"
 #include "platform/ports/Ports.h"
 #include "search/SearchController.h"
@@ -64,11 +65,11 @@ void LibraryStorageController::SetupFolders()
 {
     mWriter.waitUntilIdle();
     lumicord::SetupFolders(mWindow.state(), Preferences::Prefs(), mRootOfThisRun);
-    // An alias batch cut short (the program killed while it wrote) leaves hidden temporary files;
-    // every alias itself is whole, old or new.
-    removeLeftoverAliasTemporaries(mWindow.state());
-    // A song move cut short leaves the song under its "Temp-" name: it gets its numbered name back.
-    repairInterruptedSongMoves(mWindow.state());
+    // A write cut short (the program killed while it wrote) leaves entries under temporary names
+    // and temporary files of its own: they are repaired before the library is read.
+    const LibraryRepairReport repaired = repairInterruptedWrites(mWindow.state());
+    for (const QString &problem : repaired.problems)
+        qWarning("Lumicord could not repair what an interrupted write left: %s", qPrintable(problem));
 }
 
 void LibraryStorageController::SaveSongRiffInfoFile(SongRiff &riff)

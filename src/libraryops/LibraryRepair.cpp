@@ -1,0 +1,265 @@
+#include "libraryops/LibraryRepair.h"
+
+#include "library/AliasFile.h"
+#include "library/LibraryFolders.h"
+#include "library/LibraryWriter.h"
+#include "library/NumberedNames.h"
+#include "library/RiffInfoFile.h"
+#include "platform/FileItems.h"
+#include "slots/SlotFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace lumicord {
+
+namespace {
+
+const QLatin1String ShiftPrefix("temp-");
+const QLatin1String MovePrefix("Temp-");
+const QLatin1String SlotSuffix("temp");
+const QLatin1String AliasTemporary("TempName alias");
+const QLatin1String AliasSuffix(" alias");
+const QLatin1String RenameMarker(".lumicord-rename-");
+const QLatin1String ImportPrefix(".lumicord-import-");
+// A file written whole is first written as "<file>.XXXXXX", six letters.
+constexpr int SaveTemporaryLetters = 6;
+
+// What kind of folder is being repaired: which of our names it can hold.
+enum class FolderKind {
+    Numbered,     // a song top folder or "3-RIFFS - ALL": numbered entries only
+    AliasHolder,  // a song folder or "4-RIFFS - UNUSED": numbered aliases and links
+    Riff,         // a riff's own folder: info file and numbered slot files
+};
+
+bool isPlainFile(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool allDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool asciiLetters(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
+}
+
+// The name an entry had before a change of letter case was cut short; empty when it is no such entry.
+QString nameBeforeRespelling(const QString &name)
+{
+    const qsizetype at = name.lastIndexOf(RenameMarker);
+    if (at <= 0 || !allDigits(QStringView(name).mid(at + RenameMarker.size())))
+        return QString();
+    return name.left(at);
+}
+
+// The slot file name a slot exchange gave the temporary name "<name>temp"; empty for any other name.
+QString slotNameBeforeExchange(const QString &name)
+{
+    if (!name.endsWith(SlotSuffix))
+        return QString();
+    const QString slot = name.chopped(SlotSuffix.size());
+    if (!numberOfNumberedName(slot) || slotKindOfFile(slot) == SlotFileKind::None)
+        return QString();
+    return slot;
+}
+
+// True for "<base>.XXXXXX" where base is a file the library writes whole in a folder of this kind.
+bool isSaveTemporary(const QString &name, FolderKind kind)
+{
+    const qsizetype dot = name.size() - SaveTemporaryLetters - 1;
+    if (dot <= 0 || name.at(dot) != u'.' || !asciiLetters(QStringView(name).mid(dot + 1)))
+        return false;
+    const QString base = name.left(dot);
+    if (base == AliasTemporary)
+        return true;
+    if (kind != FolderKind::Riff)
+        return false;
+    return base.compare(riffInfoFileName(), Qt::CaseInsensitive) == 0
+        || (numberOfNumberedName(base) && slotKindOfFile(base) != SlotFileKind::None);
+}
+
+bool isOwnAliasFile(const QString &path)
+{
+    return isPlainFile(path) && readAliasFile(path).has_value();
+}
+
+// An alias file left under the name "<item name> alias" that making it gives before its caller
+// names it; the name part it is to have, else empty.
+QString aliasNamePart(const QString &folder, const QString &name)
+{
+    if (!name.endsWith(AliasSuffix) || name == AliasTemporary)
+        return QString();
+    const QString path = QDir(folder).filePath(name);
+    if (!isPlainFile(path))
+        return QString();
+    const auto record = readAliasFile(path);
+    if (!record || record->name.isEmpty() || record->name + AliasSuffix != name)
+        return QString();
+    // A riff's alias carries the riff's name part; a link to any other item, "<its name>.lnk".
+    const bool riff = !record->relative.isEmpty()
+        && FileItems::sameName(QFileInfo(QDir::cleanPath(record->relative)).path(), LibraryFolders::AllRiffsName);
+    if (riff && numberOfNumberedName(record->name))
+        return GlobalFunctions::RemoveLeadingNumberAndDash(record->name);
+    return record->name + QStringLiteral(".lnk");
+}
+
+void renameIn(const QString &folder, const QString &from, const QString &to, LibraryRepairReport &report)
+{
+    const QDir dir(folder);
+    if (const FileResult renamed = FileItems::renameNoReplace(dir.filePath(from), dir.filePath(to)); renamed)
+        ++report.renamed;
+    else
+        report.problems << renamed.error;
+}
+
+void removeIn(const QString &folder, const QString &name, LibraryRepairReport &report)
+{
+    if (const FileResult deleted = FileItems::deleteItem(QDir(folder).filePath(name)); deleted)
+        ++report.removed;
+    else
+        report.problems << deleted.error;
+}
+
+// An entry to give a numbered name: the name it had (when its number is still free), else the
+// lowest free number with its name part.
+struct Renamed {
+    QString entry;
+    std::optional<qint64> number; // the number it had or was to have; none when unknown
+    QString wanted;               // its whole name with that number
+    QString part;                 // its name part
+};
+
+void repairFolder(const QString &folder, FolderKind kind, LibraryRepairReport &report)
+{
+    if (folder.isEmpty() || !FileItems::isFolder(folder))
+        return;
+
+    // First the change of letter case cut short: the entry takes its name back, which also frees
+    // the numbered names below of this marker.
+    for (const QString &name : FileItems::entryNames(folder)) {
+        const QString before = nameBeforeRespelling(name);
+        if (!before.isEmpty())
+            renameIn(folder, name, before, report);
+    }
+
+    const QStringList names = FileItems::entryNames(folder);
+    QList<Renamed> renamed;
+    for (const QString &name : names) {
+        const QString path = QDir(folder).filePath(name);
+        if (kind != FolderKind::Riff && (name.startsWith(ShiftPrefix) || name.startsWith(MovePrefix))) {
+            const QString rest = name.mid(ShiftPrefix.size());
+            if (rest.isEmpty())
+                continue;
+            const auto number = numberOfNumberedName(rest);
+            renamed.append({name, number, rest, number ? GlobalFunctions::RemoveLeadingNumberAndDash(rest) : rest});
+        } else if (kind == FolderKind::Riff && !slotNameBeforeExchange(name).isEmpty()) {
+            const QString slot = slotNameBeforeExchange(name);
+            renamed.append({name, numberOfNumberedName(slot), slot, GlobalFunctions::RemoveLeadingNumberAndDash(slot)});
+        } else if (kind != FolderKind::Numbered && !aliasNamePart(folder, name).isEmpty()) {
+            renamed.append({name, std::nullopt, QString(), aliasNamePart(folder, name)});
+        } else if (name == AliasTemporary && kind != FolderKind::Numbered) {
+            // Only our own alias file goes; anything else of that name is the user's and stays.
+            if (isOwnAliasFile(path))
+                removeIn(folder, name, report);
+        } else if ((isSaveTemporary(name, kind) || (kind == FolderKind::Riff && name.startsWith(ImportPrefix)))
+                   && isPlainFile(path)) {
+            // A file written whole or imported, cut short before it took its name: the file it was
+            // to replace is whole, and the imported file is still where it came from.
+            removeIn(folder, name, report);
+        }
+    }
+
+    // The numbers the other entries hold are taken; an entry to rename frees its own.
+    QSet<qint64> taken;
+    for (const QString &name : FileItems::entryNames(folder)) {
+        const auto number = numberOfNumberedName(name);
+        if (number && std::none_of(renamed.cbegin(), renamed.cend(), [&](const Renamed &r) { return r.entry == name; }))
+            taken.insert(*number);
+    }
+    // The numbers still free go back first, lowest first; then the others take the lowest free ones.
+    std::stable_sort(renamed.begin(), renamed.end(), [](const Renamed &a, const Renamed &b) {
+        if (a.number.has_value() != b.number.has_value())
+            return a.number.has_value();
+        return a.number && *a.number < *b.number;
+    });
+    QList<Renamed> later;
+    for (const Renamed &entry : std::as_const(renamed)) {
+        if (entry.number && !taken.contains(*entry.number)) {
+            taken.insert(*entry.number);
+            renameIn(folder, entry.entry, entry.wanted, report);
+        } else {
+            later.append(entry);
+        }
+    }
+    for (const Renamed &entry : std::as_const(later)) {
+        qint64 free = 1;
+        while (taken.contains(free))
+            ++free;
+        taken.insert(free);
+        renameIn(folder, entry.entry, QString::number(free) + QLatin1Char('-') + entry.part, report);
+    }
+}
+
+QStringList subfolders(const QString &folder)
+{
+    QStringList found;
+    if (folder.isEmpty())
+        return found;
+    const QDir dir(folder);
+    for (const QString &name : FileItems::visibleEntryNames(folder)) {
+        if (FileItems::isFolder(dir.filePath(name)))
+            found << dir.filePath(name);
+    }
+    return found;
+}
+
+} // namespace
+
+LibraryRepairReport repairInterruptedWrites(const LibraryFolders &folders)
+{
+    LibraryRepairReport report;
+    // The folders holding others first, so that the folders inside are found under their own names.
+    for (const QString &top : {folders.CompletedSongsFolder, folders.InProgressSongsFolder})
+        repairFolder(top, FolderKind::Numbered, report);
+    repairFolder(folders.AllRiffsFolder, FolderKind::Numbered, report);
+    repairFolder(folders.UnusedRiffsFolder, FolderKind::AliasHolder, report);
+    for (const QString &top : {folders.CompletedSongsFolder, folders.InProgressSongsFolder}) {
+        for (const QString &song : subfolders(top))
+            repairFolder(song, FolderKind::AliasHolder, report);
+    }
+    for (const QString &riff : subfolders(folders.AllRiffsFolder))
+        repairFolder(riff, FolderKind::Riff, report);
+    report.removed += removeLeftoverAliasTemporaries(folders);
+    return report;
+}
+
+LibraryRepairReport repairInterruptedWritesInFolder(const QString &folder)
+{
+    LibraryRepairReport report;
+    repairFolder(folder, FolderKind::Numbered, report);
+    return report;
+}
+
+bool isInterruptedWriteName(const QString &name, bool inRiffFolder)
+{
+    const FolderKind kind = inRiffFolder ? FolderKind::Riff : FolderKind::AliasHolder;
+    if (!nameBeforeRespelling(name).isEmpty() || name == AliasTemporary || isAliasTemporaryName(name)
+        || isSaveTemporary(name, kind))
+        return true;
+    if (inRiffFolder)
+        return !slotNameBeforeExchange(name).isEmpty() || name.startsWith(ImportPrefix);
+    return name.startsWith(ShiftPrefix) || name.startsWith(MovePrefix);
+}
+
+} // namespace lumicord
