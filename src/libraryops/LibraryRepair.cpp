@@ -27,7 +27,8 @@ const QLatin1String AliasTemporary("TempName alias");
 const QLatin1String AliasSuffix(" alias");
 const QLatin1String RenameMarker(".lumicord-rename-");
 const QLatin1String ImportPrefix(".lumicord-import-");
-// A file written whole is first written as "<file>.XXXXXX", six letters.
+// A file written whole is first written as "<file>.XXXXXX": six letters drawn from both cases (where the
+// file system offers no unnamed files; elsewhere nothing is left on disk).
 constexpr int SaveTemporaryLetters = 6;
 
 // What kind of folder is being repaired: which of our names it can hold.
@@ -48,10 +49,14 @@ bool allDigits(QStringView text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-bool asciiLetters(QStringView text)
+// Letters of both cases and nothing else: a random suffix of ours, not a word such as "backup" that a
+// user gave a copy of their own (a suffix of one case only is left alone; it is rarely ours).
+bool mixedCaseLetters(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
+    const auto lower = [](QChar c) { return c >= u'a' && c <= u'z'; };
+    const auto upper = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    return std::all_of(text.begin(), text.end(), [&](QChar c) { return lower(c) || upper(c); })
+        && std::any_of(text.begin(), text.end(), lower) && std::any_of(text.begin(), text.end(), upper);
 }
 
 // The name an entry had before a change of letter case was cut short; empty when it is no such entry.
@@ -78,7 +83,7 @@ QString slotNameBeforeExchange(const QString &name)
 bool isSaveTemporary(const QString &name, FolderKind kind)
 {
     const qsizetype dot = name.size() - SaveTemporaryLetters - 1;
-    if (dot <= 0 || name.at(dot) != u'.' || !asciiLetters(QStringView(name).mid(dot + 1)))
+    if (dot <= 0 || name.at(dot) != u'.' || !mixedCaseLetters(QStringView(name).mid(dot + 1)))
         return false;
     const QString base = name.left(dot);
     if (base == AliasTemporary)

@@ -361,7 +361,8 @@ void TestCrashSafety::repairsLeftovers_data()
         << "riff" << QStringList{"info.txt", "info.txt.AbCdEf", "1-Note.rtf", "1-Note.rtf.qWeRtY"}
         << QStringList{"1-Note.rtf", "info.txt"};
     // Names like ours that are the user's stay as they are.
-    const QStringList own{"1-Note.rtf", "info.txt", "info.txt.bak", "info.txt.backup2", "notes temp", "Temp-x",
+    const QStringList own{"1-Note.rtf", "info.txt", "info.txt.bak", "info.txt.backup", "info.txt.backup2",
+                          "1-Note.rtf.BACKUP", "notes temp", "Temp-x",
                           "temp-", "2-Take.doctemp", "TempName alias"};
     QTest::newRow("riff folder: the user's names") << "riff" << own << own;
     const QStringList ownInSong{"1-A", "TempName alias", "2-B alias", "x.lumicord-rename-", ".lumicord-import-1"};
