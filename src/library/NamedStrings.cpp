@@ -70,8 +70,15 @@ void NamedStrings::Read(const QString &file)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return;
-    const QString text = QString::fromUtf8(in.readAll());
+    const QByteArray contents = in.readAll();
     in.close();
+    readContents(contents);
+}
+
+void NamedStrings::readContents(const QByteArray &contents)
+{
+    Clear();
+    const QString text = QString::fromUtf8(contents);
     for (const QString &line : MiscHelpers::splitLines(text)) {
         const qsizetype tab = line.indexOf(Separator());
         const QString key = tab < 0 ? line : line.left(tab);

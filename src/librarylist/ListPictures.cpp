@@ -98,7 +98,7 @@ void addListPictures(PictureStore &store)
         {"FlagBlackImage", QColor(0x20, 0x20, 0x20)}, {"FlagWhiteImage", QColor(0xfa, 0xfa, 0xfa)},
     };
     for (const auto &[name, colour] : flags)
-        store.addPicture(QString::fromLatin1(name), {12, 16}, [colour](QPainter &p, QSize s) { flag(p, s, colour); });
+        store.addPicture(QString::fromLatin1(name), {12, 16}, [colour = colour](QPainter &p, QSize s) { flag(p, s, colour); });
 }
 
 } // namespace lumicord
