@@ -47,10 +47,10 @@ for t in $targets; do
     "${dict[@]}" -artifact_prefix="$artifacts/" "$corpus" "fuzz/corpus/$t" \
     >"$build/fuzz_$t.log" 2>&1
   rc=$?
-  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$build/fuzz_$t.log"
+  grep -aE '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$build/fuzz_$t.log"
   if [ $rc -ne 0 ]; then
     echo "fuzz_$t FAILED (exit $rc); log: $build/fuzz_$t.log; input: $(ls "$artifacts" | head -1)" >&2
-    grep -E 'ERROR|SUMMARY|runtime error' "$build/fuzz_$t.log" | head -5 >&2
+    grep -aE 'ERROR|SUMMARY|runtime error' "$build/fuzz_$t.log" | head -5 >&2
     failed+=("$t")
   fi
 done
