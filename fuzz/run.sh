@@ -47,7 +47,7 @@ for t in $targets; do
     "${dict[@]}" -artifact_prefix="$artifacts/" "$corpus" "fuzz/corpus/$t" \
     >"$build/fuzz_$t.log" 2>&1
   rc=$?
-  grep -aE '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$build/fuzz_$t.log"
+  grep -aE '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$build/fuzz_$t.log"
   if [ $rc -ne 0 ]; then
     echo "fuzz_$t FAILED (exit $rc); log: $build/fuzz_$t.log; input: $(ls "$artifacts" | head -1)" >&2
     grep -aE 'ERROR|SUMMARY|runtime error' "$build/fuzz_$t.log" | head -5 >&2
@@ -56,7 +56,7 @@ for t in $targets; do
 done
 
 if [ ${#failed[@]} -ne 0 ]; then
-  echo "fuzz: faults found by: ${failed[*]}" >&2
+  echo "fuzz: failed: ${failed[*]}" >&2
   exit 1
 fi
 echo "fuzz: every target ran clean"
