@@ -1,9 +1,10 @@
-# Lumicord: `make run` starts the program, `make test` runs every test, `make bench` the benchmarks.
+# Lumicord: `make run` starts the program, `make test` runs every test, `make bench` the benchmarks,
+# `make fuzz` the fuzz targets (FUZZ_SECONDS each, default 60; own build folder build-fuzz).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -24,6 +25,9 @@ test: build
 
 bench: build
 	@set -e; for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+
+fuzz:
+	FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) JOBS=$(JOBS) bash fuzz/run.sh
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -70,8 +71,15 @@ void NamedStrings::Read(const QString &file)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return;
-    const QString text = QString::fromUtf8(in.readAll());
+    const QByteArray contents = in.readAll();
     in.close();
+    readContents(contents);
+}
+
+void NamedStrings::readContents(const QByteArray &contents)
+{
+    Clear();
+    const QString text = QString::fromUtf8(contents);
     for (const QString &line : MiscHelpers::splitLines(text)) {
         const qsizetype tab = line.indexOf(Separator());
         const QString key = tab < 0 ? line : line.left(tab);
@@ -271,6 +279,11 @@ void NamedStrings::GetWindowPos(const QString &key, QRect &bounds, bool resizabl
 {
     QList<int> list;
     Get(key + WindowPosSuffix, list);
+    // A damaged file may hold any 32-bit number; the rectangle's corners are sums of them. Within
+    // the largest size a window can have, every sum fits and no real position or size changes.
+    constexpr int largestWindowExtent = (1 << 24) - 1;
+    for (int &number : list)
+        number = std::clamp(number, -largestWindowExtent, largestWindowExtent);
     if (list.size() >= 1)
         bounds.moveLeft(list.at(0));
     if (list.size() >= 2)

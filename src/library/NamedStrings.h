@@ -27,6 +27,8 @@ public:
 
     /// Replaces the whole content by the file's; an empty store when the file is empty or unreadable.
     void Read(const QString &file);
+    /// Replaces the whole content by what the file text holds, as Read does; the file last used stays.
+    void readContents(const QByteArray &contents);
     /// Writes the whole content to `file`, or to the file last read or saved when `file` is empty;
     /// returns the message to show when the file cannot be written.
     FileResult Save(const QString &file = QString());

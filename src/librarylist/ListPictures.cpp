@@ -97,8 +97,10 @@ void addListPictures(PictureStore &store)
         {"FlagBlueImage", QColor(0x30, 0x60, 0xd0)},  {"FlagGreenImage", QColor(0x40, 0xb0, 0x40)},
         {"FlagBlackImage", QColor(0x20, 0x20, 0x20)}, {"FlagWhiteImage", QColor(0xfa, 0xfa, 0xfa)},
     };
+    // Captured by copy under its own name: clang 14, which builds the fuzz targets, cannot capture
+    // a structured binding.
     for (const auto &[name, colour] : flags)
-        store.addPicture(QString::fromLatin1(name), {12, 16}, [colour](QPainter &p, QSize s) { flag(p, s, colour); });
+        store.addPicture(QString::fromLatin1(name), {12, 16}, [colour = colour](QPainter &p, QSize s) { flag(p, s, colour); });
 }
 
 } // namespace lumicord

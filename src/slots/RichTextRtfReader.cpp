@@ -558,7 +558,9 @@ void Reader::finishPicture(qsizetype groupEnd)
         const double h = qBound(1.0, scaled(pict.goalh, 0, pict.scaley), 4000.0);
         const double ww = pict.goalw > 0 ? w : 32;
         const double hh = pict.goalh > 0 ? h : 32;
-        QImage frame(qMax(1, int(ww)), qMax(1, int(hh)), QImage::Format_ARGB32_Premultiplied);
+        // The frame is one even tint, so one pixel stretched to the picture's size draws it: a
+        // frame the size of the picture would cost a note of many such pictures gigabytes.
+        QImage frame(1, 1, QImage::Format_ARGB32_Premultiplied);
         frame.fill(QColor(0, 0, 0, 24));
         mDoc.addResource(QTextDocument::ImageResource, QUrl(name), frame);
         image.setWidth(ww);

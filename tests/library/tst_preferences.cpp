@@ -301,6 +301,13 @@ void PreferencesTest::windowPosition_data()
     QTest::newRow("four numbers, resizable") << "10\t-20\t800\t600" << true << QRect(10, -20, 800, 600);
     QTest::newRow("four numbers, fixed size") << "10\t-20\t800\t600" << false << QRect(10, -20, 700, 500);
     QTest::newRow("three numbers") << "10\t20\t800" << true << QRect(10, 20, 800, 500);
+    // Numbers beyond any window's reach are brought within it, so the corners still follow from them.
+    constexpr int largest = (1 << 24) - 1;
+    QTest::newRow("numbers at the 32-bit limits")
+        << "2147483647\t-2147483648\t2147483647\t-2147483648" << true << QRect(largest, -largest, largest, -largest);
+    QTest::newRow("far left, fixed size") << "-2147483648\t2147483647" << false << QRect(-largest, largest, 700, 500);
+    QTest::newRow("huge size read from a damaged file")
+        << "1e40\t0\t1e40\t1e40" << true << QRect(largest, 0, largest, largest);
 }
 
 void PreferencesTest::windowPosition()

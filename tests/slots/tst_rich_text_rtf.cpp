@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -397,6 +398,37 @@ private slots:
         const QByteArray blob = "{\\pict\\wmetafile8\\picw100\\pich50\\picwgoal200\\pichgoal100 0102ff}";
         const RtfReadResult r = readRtf(wrap("a" + blob + "b"));
         QVERIFY(writeRtf(*r.document).contains(blob));
+    }
+
+    void opaquePictureFrameCostsLittleMemory()
+    {
+        // A picture that cannot be shown claims the largest frame; many of them once took gigabytes.
+        const QByteArray blob = "{\\pict\\wmetafile8\\picwgoal80000\\pichgoal80000 00}";
+        const RtfReadResult big = readRtf(wrap(blob + blob));
+        QCOMPARE(runs(*big.document), QString("[img 4000x4000 opaque]|[img 4000x4000 opaque]"));
+        for (QTextBlock block = big.document->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QVariant frame = big.document->resource(
+                    QTextDocument::ImageResource, QUrl(it.fragment().charFormat().toImageFormat().name()));
+                QVERIFY(frame.userType() == QMetaType::QImage);
+                QVERIFY2(frame.value<QImage>().sizeInBytes() <= 4096, "the frame is not held at full size");
+            }
+
+        // The frame is still drawn at the picture's size, as an even tint on white.
+        const RtfReadResult small = readRtf(wrap("{\\pict\\wmetafile8\\picwgoal200\\pichgoal100 00}"));
+        QImage page(60, 40, QImage::Format_ARGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            small.document->drawContents(&painter);
+        }
+        QRect tinted;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixel(x, y) != qRgb(255, 255, 255))
+                    tinted |= QRect(x, y, 1, 1);
+        QVERIFY2(tinted.width() >= 10 && tinted.width() <= 11 && tinted.height() >= 5 && tinted.height() <= 6,
+                 qPrintable(QStringLiteral("tinted %1x%2").arg(tinted.width()).arg(tinted.height())));
     }
 
     void writesWhatTheFieldHolds()
