@@ -175,7 +175,17 @@ FileResult deleteRiff(LibraryStorage &storage, const RiffDeletion &deletion)
     const auto songFolder = list.resolvedItemOf(*song);
     FileResult result;
     if (songFolder && FileItems::isFolder(*songFolder)) {
-        result = storage.disk.DeleteFolderFromDisk(*songFolder, nameOf(deletion.riffFolder));
+        // The alias the chosen row stands for goes: a riff may be in the song more than once, and
+        // taking its first alias instead would leave the disk in another order than the rows.
+        const QString alias = QDir::cleanPath(list.itemPathOf(*deletion.riffRow));
+        if (!alias.isEmpty() && QFileInfo(alias).path() == QDir::cleanPath(*songFolder) && FileItems::exists(alias)) {
+            storage.disk.waitForWriter();
+            result = FileItems::deleteItem(alias);
+            if (result)
+                result = storage.disk.RenumberFilesInFolder(*songFolder);
+        } else {
+            result = storage.disk.DeleteFolderFromDisk(*songFolder, nameOf(deletion.riffFolder));
+        }
         if (!result)
             return result;
     }
