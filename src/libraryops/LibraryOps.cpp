@@ -286,6 +286,17 @@ FileResult deleteLinkedFile(LibraryStorage &storage, const RowNodePtr &row)
     FileResult result;
     if (songFolder && FileItems::isFolder(*songFolder)) {
         storage.disk.waitForWriter();
+        // The link the row stands for: a song may link one file more than once, and the row
+        // chosen is the one that goes.
+        const QString own = QDir::cleanPath(list.itemPathOf(*row));
+        if (!own.isEmpty() && QFileInfo(own).path() == QDir::cleanPath(*songFolder) && FileItems::exists(own)) {
+            result = FileItems::deleteItem(own);
+            if (!result)
+                return result;
+            result = storage.disk.RenumberFilesInFolder(*songFolder);
+            changeChildren(list, {song.get()}, [&] { song->DeleteChildRow(row.get()); });
+            return result;
+        }
         for (const QString &entry : FileItems::entryNames(*songFolder)) {
             if (!FileItems::sameName(GlobalFunctions::RemoveLeadingNumberAndDash(entry), linkName))
                 continue;

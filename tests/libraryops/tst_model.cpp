@@ -107,11 +107,24 @@ QList<Op> generateOps(quint32 seed, int count)
     return ops;
 }
 
+// A name as printed: combining marks shown as escapes, so composed and decomposed letters differ.
+QString printed(const QString &name)
+{
+    QString out;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString nameList(const QStringList &names)
 {
     QStringList quoted;
     for (const QString &name : names)
-        quoted << QLatin1Char('"') + name + QLatin1Char('"');
+        quoted << QLatin1Char('"') + printed(name) + QLatin1Char('"');
     return quoted.join(QStringLiteral(", "));
 }
 
@@ -174,9 +187,12 @@ struct Where {
 class ModelRun {
 public:
     explicit ModelRun(quint32 seed)
-        : mSeed(seed)
+        : ModelRun(startingLibrary(seed))
     {
-        buildStartingLibrary();
+    }
+    explicit ModelRun(const LibraryModel &start)
+    {
+        buildStartingLibrary(start);
         Preferences::setPrefs(std::make_unique<NamedStrings>());
         Preferences::Prefs().Set(QString(LibraryFolders::DocumentFolderKey), QFileInfo(mFix.lib.root()));
         mApp = std::make_unique<FakeApp>();
@@ -240,51 +256,63 @@ private:
 
     // ---- the library a run starts with -------------------------------------------------------
 
-    void buildStartingLibrary()
+    // The library a seed starts with: a few riffs (some differing only in case or in how their
+    // letters are composed), songs in both folders holding riffs and links, the rest unused.
+    static LibraryModel startingLibrary(quint32 seed)
     {
-        QRandomGenerator random(mSeed ^ 0x5eed5eedu);
+        QRandomGenerator random(seed ^ 0x5eed5eedu);
+        LibraryModel model;
         QStringList pool = StartNames;
         const int riffCount = 2 + int(random.bounded(5));
-        QStringList riffFolders;
-        for (int i = 0; i < riffCount; ++i) {
-            const QString name = pool.takeAt(int(random.bounded(int(pool.size()))));
-            const int flag = int(random.bounded(9));
-            riffFolders << mFix.riff(i + 1, name, flag);
-            mModel.riffs.append({name, flag});
+        for (int i = 0; i < riffCount; ++i)
+            model.riffs.append({pool.takeAt(int(random.bounded(int(pool.size())))), int(random.bounded(9))});
+        QStringList songNames = StartNames;
+        for (int folder = 0; folder < 2; ++folder) {
+            const int songCount = int(random.bounded(3));
+            for (int s = 0; s < songCount; ++s) {
+                ModelSong song{songNames.takeAt(int(random.bounded(int(songNames.size())))), {}};
+                const int items = int(random.bounded(4));
+                for (int k = 0; k < items; ++k) {
+                    if (random.bounded(5) == 0)
+                        song.items.append({OutsideFiles.at(int(random.bounded(int(OutsideFiles.size())))), true});
+                    else
+                        song.items.append({model.riffs.at(int(random.bounded(riffCount))).name, false});
+                }
+                model.songs[folder].append(song);
+            }
         }
+        for (const ModelRiff &riff : model.riffs)
+            model.becomeUnusedIfNecessary(riff.name);
+        return model;
+    }
+
+    // Makes the library of the model on disk, as the program keeps it.
+    void buildStartingLibrary(const LibraryModel &model)
+    {
+        mModel = model;
+        QStringList riffFolders;
+        for (qsizetype i = 0; i < model.riffs.size(); ++i)
+            riffFolders << mFix.riff(int(i + 1), model.riffs.at(i).name, model.riffs.at(i).flag);
         for (const QString &file : OutsideFiles + QStringList{ImportFile}) {
             QFile out(mOutside.filePath(file));
             if (!out.open(QIODevice::WriteOnly) || out.write("outside\n") != 8)
                 qFatal("cannot write %s", qPrintable(file));
         }
-        QStringList songNames = StartNames;
         for (int folder = 0; folder < 2; ++folder) {
-            const int songCount = int(random.bounded(3));
-            for (int s = 0; s < songCount; ++s) {
-                const QString name = songNames.takeAt(int(random.bounded(int(songNames.size()))));
-                const QString songFolder = mFix.song(folder == 0, s + 1, name);
-                ModelSong song{name, {}};
-                const int items = int(random.bounded(4));
-                for (int k = 0; k < items; ++k) {
-                    if (random.bounded(5) == 0) {
-                        const QString file = OutsideFiles.at(int(random.bounded(int(OutsideFiles.size()))));
-                        mFix.link(mOutside.filePath(file), songFolder, k + 1);
-                        song.items.append({file, true});
-                    } else {
-                        const int r = int(random.bounded(riffCount));
-                        mFix.alias(riffFolders.at(r), songFolder, k + 1);
-                        song.items.append({mModel.riffs.at(r).name, false});
-                    }
+            for (qsizetype s = 0; s < model.songs[folder].size(); ++s) {
+                const ModelSong &song = model.songs[folder].at(s);
+                const QString songFolder = mFix.song(folder == 0, int(s + 1), song.name);
+                for (qsizetype k = 0; k < song.items.size(); ++k) {
+                    const ModelItem &item = song.items.at(k);
+                    if (item.link)
+                        mFix.link(mOutside.filePath(item.name), songFolder, int(k + 1));
+                    else
+                        mFix.alias(riffFolders.at(model.riffIndex(item.name)), songFolder, int(k + 1));
                 }
-                mModel.songs[folder].append(song);
             }
         }
-        for (int r = 0; r < riffCount; ++r) {
-            if (!mModel.usedInSong(mModel.riffs.at(r).name)) {
-                mFix.alias(riffFolders.at(r), folders().UnusedRiffsFolder, int(mModel.unused.size()) + 1);
-                mModel.unused.append(mModel.riffs.at(r).name);
-            }
-        }
+        for (qsizetype u = 0; u < model.unused.size(); ++u)
+            mFix.alias(riffFolders.at(model.riffIndex(model.unused.at(u))), folders().UnusedRiffsFolder, int(u + 1));
     }
 
     // ---- checks -------------------------------------------------------------------------------
@@ -338,53 +366,55 @@ private:
 
     std::optional<QString> checkDisk()
     {
+        QStringList problems;
+        const auto add = [&](const std::optional<QString> &problem) {
+            if (problem)
+                problems << *problem;
+            return false;
+        };
         AliasResolver aliases(folders().ApplicationDocumentsFolder);
         QStringList riffNames;
         for (const ModelRiff &riff : mModel.riffs)
             riffNames << riff.name;
-        if (auto problem = compareFolder(folders().AllRiffsFolder, numbered(riffNames)))
-            return problem;
+        add(compareFolder(folders().AllRiffsFolder, numbered(riffNames)));
         for (const ModelRiff &riff : mModel.riffs) {
             SongRiff read;
             read.SongRiffFolder = riffFolderOf(riff.name);
             if (!OpenInfoFileToSongRiff(read) || read.FlagColor != riff.flag)
-                return QStringLiteral("the riff \"%1\" has flag %2 on disk, the model says %3")
+                problems << QStringLiteral("the riff \"%1\" has flag %2 on disk, the model says %3")
                     .arg(riff.name)
                     .arg(read.FlagColor)
                     .arg(riff.flag);
         }
-        if (auto problem = compareFolder(folders().UnusedRiffsFolder, numbered(mModel.unused)))
-            return problem;
+        add(compareFolder(folders().UnusedRiffsFolder, numbered(mModel.unused)));
         for (qsizetype i = 0; i < mModel.unused.size(); ++i) {
             const QString alias = QDir(folders().UnusedRiffsFolder).filePath(QStringLiteral("%1-%2").arg(i + 1).arg(mModel.unused.at(i)));
-            if (auto problem = checkAlias(aliases, alias, riffFolderOf(mModel.unused.at(i))))
-                return problem;
+            add(checkAlias(aliases, alias, riffFolderOf(mModel.unused.at(i))));
         }
         for (int f = 0; f < 2; ++f) {
             const QString top = f == 0 ? folders().CompletedSongsFolder : folders().InProgressSongsFolder;
             QStringList songNames;
             for (const ModelSong &song : mModel.songs[f])
                 songNames << song.name;
-            if (auto problem = compareFolder(top, numbered(songNames)))
-                return problem;
+            add(compareFolder(top, numbered(songNames)));
             for (qsizetype s = 0; s < mModel.songs[f].size(); ++s) {
                 const ModelSong &song = mModel.songs[f].at(s);
                 const QString songFolder = QDir(top).filePath(QStringLiteral("%1-%2").arg(s + 1).arg(song.name));
                 QStringList items;
                 for (const ModelItem &item : song.items)
                     items << (item.link ? item.name + QStringLiteral(".lnk") : item.name);
-                if (auto problem = compareFolder(songFolder, numbered(items)))
-                    return problem;
+                add(compareFolder(songFolder, numbered(items)));
                 for (qsizetype k = 0; k < song.items.size(); ++k) {
                     const ModelItem &item = song.items.at(k);
                     const QString alias = QDir(songFolder).filePath(QStringLiteral("%1-%2").arg(k + 1).arg(items.at(k)));
                     const QString target = item.link ? mOutside.filePath(item.name) : riffFolderOf(item.name);
-                    if (auto problem = checkAlias(aliases, alias, target))
-                        return problem;
+                    add(checkAlias(aliases, alias, target));
                 }
             }
         }
-        return std::nullopt;
+        if (problems.isEmpty())
+            return std::nullopt;
+        return problems.join(QStringLiteral("; "));
     }
 
     // ---- rows ---------------------------------------------------------------------------------
@@ -484,6 +514,9 @@ private:
         const int row = show(node);
         if (row < 0)
             return false;
+        // A click on the row already selected changes nothing: the user clicks elsewhere first.
+        if (rows().ListIndex() == row)
+            rows().setListIndex(-1);
         rows().setListIndex(row);
         return true;
     }
@@ -664,10 +697,13 @@ private:
         const RowNodePtr riffRow = pickRiffRow(op.a, op.c, riff, kind);
         if (song.folder < 0 || !select(riffRow))
             return note(QStringLiteral("add to song: nothing to add"));
+        const QString from = kind == Where::SongItem ? QStringLiteral("a song")
+                           : kind == Where::UnusedRiff ? QStringLiteral("RIFFS - UNUSED")
+                                                       : QStringLiteral("RIFFS - ALL");
         select(songNode(song.folder, song.song)); // the target song
         w().libraryOps().AddSelectedSongRiffToActiveSong();
         mModel.addToSong(riff, song.folder, song.song);
-        note(QStringLiteral("add \"%1\" to song \"%2\"").arg(riff, mModel.songs[song.folder].at(song.song).name));
+        note(QStringLiteral("open \"%1\" from %2, add it to song \"%3\"").arg(riff, from, mModel.songs[song.folder].at(song.song).name));
     }
 
     void removeFromSong(const Op &op)
@@ -847,6 +883,10 @@ private:
         const int target = int(op.b % quint32(count));
         if (source == target || !w().libraryList().LibraryListbox_ValidateDragRowReorder(source, target))
             return note(QStringLiteral("drag: row %1 may not be dropped after row %2").arg(source).arg(target));
+        // The press that starts the drag selects the row.
+        if (rows().ListIndex() == source)
+            rows().setListIndex(-1);
+        rows().setListIndex(source);
         const Where s = whereOf(rows().CellTag(source));
         const Where t = whereOf(rows().CellTag(target));
         const LibraryModel before = mModel;
@@ -952,7 +992,6 @@ private:
         }
     }
 
-    quint32 mSeed;
     FixtureLibrary mFix;
     QTemporaryDir mOutside;
     LibraryModel mModel;
@@ -1009,11 +1048,58 @@ int environmentNumber(const char *name, int fallback)
 
 } // namespace
 
+Q_DECLARE_METATYPE(LibraryModel)
+Q_DECLARE_METATYPE(QList<Op>)
+
 class TestModel : public QObject {
     Q_OBJECT
 private slots:
     void randomOperationsAgreeWithModelAndDisk();
+    void sequencesThatFailedOnce_data();
+    void sequencesThatFailedOnce();
 };
+
+namespace {
+
+LibraryModel libraryOf(const QStringList &riffs, const QList<ModelSong> &inProgress)
+{
+    LibraryModel model;
+    for (const QString &riff : riffs)
+        model.riffs.append({riff, 0});
+    model.songs[LibraryModel::InProgress] = inProgress;
+    for (const QString &riff : riffs)
+        model.becomeUnusedIfNecessary(riff);
+    return model;
+}
+
+} // namespace
+
+// Short sequences the random runs found, each checked like a random run.
+void TestModel::sequencesThatFailedOnce_data()
+{
+    QTest::addColumn<LibraryModel>("start");
+    QTest::addColumn<QList<Op>>("ops");
+    const ModelItem verse{QStringLiteral("Verse")}, intro{QStringLiteral("Intro")};
+    // The third item, the second use of Verse, is taken out: not the first.
+    QTest::newRow("riff in a song twice, the later row removed")
+        << libraryOf({QStringLiteral("Verse"), QStringLiteral("Intro")}, {{QStringLiteral("Ballad"), {verse, intro, verse}}})
+        << QList<Op>{{OpKind::RemoveFromSong, 2, 0, 0, 0}};
+    // The second link to the same file is deleted: not the first.
+    const ModelItem score{OutsideFiles.at(0), true};
+    QTest::newRow("file linked into a song twice, the later link deleted")
+        << libraryOf({QStringLiteral("Verse")}, {{QStringLiteral("Ballad"), {score, verse, score}}})
+        << QList<Op>{{OpKind::DeleteLink, 1, 0, 0, 0}};
+}
+
+void TestModel::sequencesThatFailedOnce()
+{
+    QFETCH(LibraryModel, start);
+    QFETCH(QList<Op>, ops);
+    ModelRun run(start);
+    QStringList log;
+    const auto failure = run.run(ops, &log);
+    QVERIFY2(!failure, qPrintable(printed(failure.value_or(QString()))));
+}
 
 void TestModel::randomOperationsAgreeWithModelAndDisk()
 {
@@ -1032,12 +1118,12 @@ void TestModel::randomOperationsAgreeWithModelAndDisk()
             QString report = QStringLiteral("Run with seed %1 failed: %2\nReplay it with LUMICORD_MODEL_SEED=%1 "
                                             "LUMICORD_MODEL_OPERATIONS=%3.\nShrunk to %4 operations:\n")
                                  .arg(seed)
-                                 .arg(*failure)
+                                 .arg(printed(*failure))
                                  .arg(count)
                                  .arg(shrunk.size());
             for (qsizetype i = 0; i < log.size(); ++i)
-                report += QStringLiteral("  %1. %2\n").arg(i + 1).arg(log.at(i));
-            report += QStringLiteral("which fails with: %1").arg(shrunkFailure.value_or(QStringLiteral("(passes alone)")));
+                report += QStringLiteral("  %1. %2\n").arg(i + 1).arg(printed(log.at(i)));
+            report += QStringLiteral("which fails with: %1").arg(printed(shrunkFailure.value_or(QStringLiteral("(passes alone)"))));
             QFAIL(qPrintable(report));
         }
         done += count;
