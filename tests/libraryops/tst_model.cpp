@@ -506,6 +506,17 @@ private:
         return list().GetLibraryListRowContainingRow(node.get());
     }
 
+    // Selects the row in the list view, as a click does (a click on the row already selected
+    // changes nothing: the user clicks elsewhere first); -1 clears the selection.
+    void click(int row)
+    {
+        QTableView *view = w().controls().LibraryListbox;
+        if (row < 0 || rows().ListIndex() == row)
+            view->clearSelection();
+        if (row >= 0)
+            view->selectRow(row);
+    }
+
     // Selects the row as a click does; false when the row cannot be found.
     bool select(const RowNodePtr &node)
     {
@@ -514,10 +525,7 @@ private:
         const int row = show(node);
         if (row < 0)
             return false;
-        // A click on the row already selected changes nothing: the user clicks elsewhere first.
-        if (rows().ListIndex() == row)
-            rows().setListIndex(-1);
-        rows().setListIndex(row);
+        click(row);
         return true;
     }
 
@@ -628,7 +636,7 @@ private:
         default:
             break;
         }
-        rows().setListIndex(-1);
+        click(-1);
         return {};
     }
 
@@ -884,9 +892,7 @@ private:
         if (source == target || !w().libraryList().LibraryListbox_ValidateDragRowReorder(source, target))
             return note(QStringLiteral("drag: row %1 may not be dropped after row %2").arg(source).arg(target));
         // The press that starts the drag selects the row.
-        if (rows().ListIndex() == source)
-            rows().setListIndex(-1);
-        rows().setListIndex(source);
+        click(source);
         const Where s = whereOf(rows().CellTag(source));
         const Where t = whereOf(rows().CellTag(target));
         const LibraryModel before = mModel;
