@@ -26,6 +26,7 @@
 #include "shell/Window1Controls.h"
 
 #include <QAbstractItemDelegate>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRandomGenerator>
@@ -511,7 +512,7 @@ private:
     void click(int row)
     {
         QTableView *view = w().controls().LibraryListbox;
-        if (row < 0 || rows().ListIndex() == row)
+        if (row < 0 || rows().ListIndex() == row || view->selectionModel()->isRowSelected(row, QModelIndex()))
             view->clearSelection();
         if (row >= 0)
             view->selectRow(row);
@@ -1063,6 +1064,7 @@ private slots:
     void randomOperationsAgreeWithModelAndDisk();
     void sequencesThatFailedOnce_data();
     void sequencesThatFailedOnce();
+    void rowSelectedByTheProgramCanBeClickedAway();
 };
 
 namespace {
@@ -1136,6 +1138,33 @@ void TestModel::randomOperationsAgreeWithModelAndDisk()
     }
     qInfo("%d operations in %d runs from seed %u agree with the model and the disk", done,
           (done + OperationsPerRun - 1) / OperationsPerRun, firstSeed);
+}
+
+// A new song selects its own row; the row the view held before must answer a click again.
+void TestModel::rowSelectedByTheProgramCanBeClickedAway()
+{
+    FixtureLibrary fix;
+    fix.alias(fix.riff(1, QStringLiteral("Verse")), fix.folders.UnusedRiffsFolder, 1);
+    Preferences::setPrefs(std::make_unique<NamedStrings>());
+    Preferences::Prefs().Set(QString(LibraryFolders::DocumentFolderKey), QFileInfo(fix.lib.root()));
+    FakeApp a;
+    a.app.start();
+    Window1 &w = *a.app.window();
+    QTableView *view = w.controls().LibraryListbox;
+    LibraryRowModel &rows = w.libraryList().list().LibraryListbox();
+    const auto rowOf = [&](const QString &name) { return w.libraryList().list().GetLibraryListRowContainingName(name).value(0, -1); };
+    rows.setExpanded(rowOf(QStringLiteral("RIFFS - ALL")), true);
+    view->selectRow(rowOf(QStringLiteral("Verse")));
+    QVERIFY(w.state().SelectedSongRiff);
+    QCOMPARE(w.state().SelectedSongRiff->Name, QStringLiteral("Verse"));
+
+    w.libraryOps().AddNewSong();
+    const int song = rows.ListIndex();
+    QCOMPARE(rows.Cell(song, RowField::Kind), QString(RowKind::Song));
+    QCOMPARE(view->selectionModel()->selectedRows().value(0).row(), song);
+    view->selectRow(rowOf(QStringLiteral("Verse")));
+    QCOMPARE(rows.ListIndex(), rowOf(QStringLiteral("Verse")));
+    Preferences::setPrefs(nullptr);
 }
 
 LUMICORD_TEST_MAIN_WIDGETS(TestModel)
