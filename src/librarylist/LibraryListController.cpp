@@ -311,10 +311,19 @@ void LibraryListController::LibraryListbox_CellTextChange(int row, int column, c
 void LibraryListController::LibraryListbox_Change()
 {
     Window1State &state = mWindow.state();
-    if (state.IsReconstructingRows)
-        return;
     const LibraryRowModel &rows = mList->LibraryListbox();
     const int row = rows.ListIndex();
+    // A row the program selects (a new riff or song) is the view's selection too: otherwise the
+    // row the view still held could not be chosen again by a click.
+    if (QTableView *view = mWindow.controls().LibraryListbox; view && view->selectionModel()) {
+        const QModelIndexList selected = view->selectionModel()->selectedRows();
+        if (row < 0 && !selected.isEmpty())
+            view->clearSelection();
+        else if (row >= 0 && (selected.isEmpty() || selected.first().row() != row))
+            view->selectRow(row);
+    }
+    if (state.IsReconstructingRows)
+        return;
     const RowNodePtr node = rows.CellTag(row);
     const QString kind = node ? node->kind() : QString();
     const auto is = [&kind](QLatin1StringView k) { return kind.compare(k, Qt::CaseInsensitive) == 0; };

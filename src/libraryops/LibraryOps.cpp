@@ -176,7 +176,17 @@ FileResult deleteRiff(LibraryStorage &storage, const RiffDeletion &deletion)
     const auto songFolder = list.resolvedItemOf(*song);
     FileResult result;
     if (songFolder && FileItems::isFolder(*songFolder)) {
-        result = storage.disk.DeleteFolderFromDisk(*songFolder, nameOf(deletion.riffFolder));
+        // The alias the chosen row stands for goes: a riff may be in the song more than once, and
+        // taking its first alias instead would leave the disk in another order than the rows.
+        const QString alias = QDir::cleanPath(list.itemPathOf(*deletion.riffRow));
+        if (!alias.isEmpty() && QFileInfo(alias).path() == QDir::cleanPath(*songFolder) && FileItems::exists(alias)) {
+            storage.disk.waitForWriter();
+            result = FileItems::deleteItem(alias);
+            if (result)
+                result = storage.disk.RenumberFilesInFolder(*songFolder);
+        } else {
+            result = storage.disk.DeleteFolderFromDisk(*songFolder, nameOf(deletion.riffFolder));
+        }
         if (!result)
             return result;
     }
@@ -277,6 +287,17 @@ FileResult deleteLinkedFile(LibraryStorage &storage, const RowNodePtr &row)
     FileResult result;
     if (songFolder && FileItems::isFolder(*songFolder)) {
         storage.disk.waitForWriter();
+        // The link the row stands for: a song may link one file more than once, and the row
+        // chosen is the one that goes.
+        const QString own = QDir::cleanPath(list.itemPathOf(*row));
+        if (!own.isEmpty() && QFileInfo(own).path() == QDir::cleanPath(*songFolder) && FileItems::exists(own)) {
+            result = FileItems::deleteItem(own);
+            if (!result)
+                return result;
+            result = storage.disk.RenumberFilesInFolder(*songFolder);
+            changeChildren(list, {song.get()}, [&] { song->DeleteChildRow(row.get()); });
+            return result;
+        }
         for (const QString &entry : FileItems::entryNames(*songFolder)) {
             if (!FileItems::sameName(GlobalFunctions::RemoveLeadingNumberAndDash(entry), linkName))
                 continue;

@@ -50,10 +50,10 @@ struct RiffDeletion {
 /// The question asked before the riff of `riffRow` is deleted or removed from its song.
 MessageDialogRequest riffDeletionQuestion(const FakeFolderItemRow2 &riffRow);
 
-/// Removes one use of the riff from its song (the row, the first alias of it in the song
-/// folder, the song renumbered; the riff goes to the unused riffs when no song holds it any
-/// more), or deletes the riff everywhere (every song, both riffs rows, its unused alias, its
-/// folder, its records in the database and the search result).
+/// Removes one use of the riff from its song (the row and the alias it stands for, else the
+/// first alias of the riff in the song folder; the song renumbered; the riff goes to the unused
+/// riffs when no song holds it any more), or deletes the riff everywhere (every song, both riffs
+/// rows, its unused alias, its folder, its records in the database and the search result).
 FileResult deleteRiff(LibraryStorage &storage, const RiffDeletion &deletion);
 
 /// The question asked before the song of `songRow` is deleted.
@@ -69,8 +69,8 @@ FileResult deleteSong(LibraryStorage &storage, const RowNodePtr &songRow, bool d
 /// The question asked before the linked file of `row` is deleted.
 MessageDialogRequest linkedFileDeletionQuestion(const FakeFolderItemRow2 &row);
 
-/// Deletes the link file of the linked-file row `row` from its song (the song renumbered) and
-/// the row; the outside file stays.
+/// Deletes the link file the linked-file row `row` stands for from its song (the song
+/// renumbered) and the row; the outside file stays.
 FileResult deleteLinkedFile(LibraryStorage &storage, const RowNodePtr &row);
 
 /// What a song move did: the song folder's new path (empty when it did not move).
