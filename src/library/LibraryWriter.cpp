@@ -81,7 +81,7 @@ QString createTemporary(const QString &folder, int &fd, int &error)
 // How many aliases a batch writes between two waits for the disk; the batch frees the disk
 // blocks of at most two groups.
 constexpr qsizetype AliasGroupSize = 1024;
-// How many files are written, synced or unlinked at once: the disk works on them together.
+// How many files are synced or unlinked at once: the disk works on them together.
 constexpr qsizetype DiskThreads = 32;
 
 // One of a batch's hidden temporary files: none made yet while `path` is empty.
@@ -104,17 +104,21 @@ void dropPoolFile(PoolFile &file)
     file.path.clear();
 }
 
-// Opens `file` for writing, made new in `folder` when there is none yet; returns the descriptor
+// Opens `file` for writing, made new in `folder` when there is none yet or when it is on another
+// device than `device` (it could not change places with an alias there); returns the descriptor
 // or -1 and sets `error`.
-int openPoolFile(PoolFile &file, const QString &folder, int &error)
+int openPoolFile(PoolFile &file, const QString &folder, dev_t device, int &error)
 {
     if (!file.path.isEmpty()) {
         // The file of an alias replaced earlier, now under the temporary name; a link is never
         // written through.
         const QByteArray encoded = QFile::encodeName(file.path);
         const int fd = ::open(encoded.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd >= 0)
+        struct stat st;
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == device)
             return fd;
+        if (fd >= 0)
+            ::close(fd);
         ::unlink(encoded.constData());
         file.path.clear();
     }
@@ -144,7 +148,7 @@ Written writeTemporary(const AliasWrite &write, PoolFile &file)
         contents = *prepared;
     }
     int error = 0;
-    const int fd = openPoolFile(file, QFileInfo(write.path).path(), error);
+    const int fd = openPoolFile(file, QFileInfo(write.path).path(), st.st_dev, error);
     if (fd < 0) {
         result.failure = systemError(error);
         return result;
@@ -219,9 +223,10 @@ FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook 
         const qsizetype end = std::min(batch.size(), begin + AliasGroupSize);
         PoolFile *const set = pool.data() + (group % 2) * AliasGroupSize;
         std::vector<Written> written(size_t(end - begin));
-        inParallel(end - begin, [&](qsizetype k) { written[size_t(k)] = writeTemporary(batch.at(begin + k), set[k]); });
+        // Written here, in the writer's thread alone: the operation that handed the batch over may
+        // still be at work in the window's thread.
         for (qsizetype k = 0; k < end - begin; ++k) {
-            const Written &item = written[size_t(k)];
+            const Written &item = written[size_t(k)] = writeTemporary(batch.at(begin + k), set[k]);
             if (!item.failure.isEmpty())
                 note(failure(batch.at(begin + k).path, item.failure));
             else if (item.fd >= 0 && hook)

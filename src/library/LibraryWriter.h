@@ -18,8 +18,7 @@ namespace lumicord {
 struct LibraryFolders;
 
 /// One alias file to be given new content: `contents`, or what `prepare` returns when it is set
-/// (called by the writer, on one of its threads, when the alias's new content is written; none
-/// leaves the alias as it is).
+/// (called by the writer when the alias's new content is written; none leaves the alias as it is).
 struct AliasWrite {
     QString path;
     QByteArray contents{};
