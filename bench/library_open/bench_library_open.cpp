@@ -26,7 +26,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 using namespace lumicord;
 
@@ -304,16 +308,87 @@ void BM_RenumberRestored(benchmark::State &state)
 }
 BENCHMARK(BM_RenumberRestored)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The console output, which also keeps the delete's times to set them against their goals.
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            // The median of repeated runs when there is one, else the run itself.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median))
+                continue;
+            Time &time = mTimes[run.run_name.function_name];
+            if (median || !time.median)
+                time = {run.GetAdjustedRealTime() * unitInMilliseconds(run.time_unit), median};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // One line per goal: the time, its ratio to the bare rename loop and whether it is met.
+    void printGoals() const
+    {
+        const auto floor = mTimes.find("BM_DeleteFirstRiffFloor");
+        if (floor == mTimes.end() || floor->second.ms <= 0)
+            return;
+        const auto line = [&](const char *name, const char *goal, double within) {
+            const auto found = mTimes.find(name);
+            if (found == mTimes.end())
+                return;
+            const double ratio = found->second.ms / floor->second.ms;
+            std::printf("Goal: %s within %gx of the bare rename loop (%.1f ms): %.1f ms = %.1fx, %s\n", goal, within,
+                        floor->second.ms, found->second.ms, ratio, ratio <= within ? "met" : "NOT met");
+        };
+        line("BM_DeleteFirstRiff", "the delete as the user waits for it", 2);
+        line("BM_DeleteFirstRiffWithBatch", "the whole batch including the sync", 4);
+    }
+
+private:
+    struct Time {
+        double ms = 0;
+        bool median = false;
+    };
+
+    static double unitInMilliseconds(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1e-6;
+        case benchmark::kMicrosecond: return 1e-3;
+        case benchmark::kMillisecond: return 1;
+        case benchmark::kSecond: return 1e3;
+        }
+        return 1;
+    }
+
+    std::map<std::string, Time> mTimes;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Another output format asked for goes to the library's own reporter, without the goals.
+    bool console = true;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--benchmark_format="))
+            console = arg == "--benchmark_format=console";
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     library();
-    benchmark::RunSpecifiedBenchmarks();
+    if (console) {
+        GoalReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                    : benchmark::ConsoleReporter::OO_Tabular);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        reporter.printGoals();
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -18,7 +18,7 @@ namespace lumicord {
 struct LibraryFolders;
 
 /// One alias file to be given new content: `contents`, or what `prepare` returns when it is set
-/// (called by the writer right before the alias is written; none leaves the alias as it is).
+/// (called by the writer when the alias's new content is written; none leaves the alias as it is).
 struct AliasWrite {
     QString path;
     QByteArray contents{};
@@ -32,10 +32,11 @@ enum class AliasBatchStep { TemporaryWritten, Replaced };
 using AliasBatchHook = std::function<void(qsizetype index, AliasBatchStep step)>;
 
 /// Writes a batch of alias files: each new content goes into a hidden temporary file of the batch,
-/// which then changes places with the old alias in one step (a reader sees the old alias or the new
-/// one, never a part), then one sync of the file systems holding them. Only plain files are
-/// replaced: a link or anything else at an alias's path is left alone and reported. The first
-/// failure is returned; the rest of the batch still runs.
+/// is made durable, and then changes places with the old alias in one step (a reader sees the old
+/// alias or the new one, never a part); the folders changed are synced, each once per group of
+/// aliases, so that the whole batch is on disk when it returns. Only plain files are replaced: a
+/// link or anything else at an alias's path is left alone and reported. The first failure is
+/// returned; the rest of the batch still runs.
 FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook &hook = {});
 
 /// True for the name of a temporary file an alias batch writes.

@@ -13,6 +13,10 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 using namespace lumicord;
 using namespace lumicord::test;
 
@@ -50,6 +54,8 @@ class TestAliasBatch : public QObject {
     Q_OBJECT
 private slots:
     void batchReplacesPlainFilesOnly();
+    void replacedFilesAreNotWrittenOver();
+    void batchOfManyGroups();
     void killedDuringBatch();
 };
 
@@ -70,6 +76,89 @@ void TestAliasBatch::batchReplacesPlainFilesOnly()
     QVERIFY(o.open(QIODevice::ReadOnly));
     QCOMPARE(o.readAll(), QByteArray("user's file"));
     QCOMPARE(FixtureLibrary::names(lib.root()), (QStringList{"a", "link", "outside"}));
+}
+
+// The file an alias held before the batch is the alias again when a crash loses the change of
+// places: it must keep its old content until that change is on disk, and no batch shorter than
+// one group syncs before its end.
+void TestAliasBatch::replacedFilesAreNotWrittenOver()
+{
+    TempLibrary lib;
+    QList<AliasWrite> batch;
+    QList<QByteArray> olds;
+    std::vector<std::unique_ptr<QFile>> oldFiles;
+    for (int i = 0; i < 6; ++i) {
+        const QByteArray old = "old record " + QByteArray::number(i);
+        batch.append({lib.writeFile(QStringLiteral("Song %1/%2-Riff").arg(i % 2).arg(i), old),
+                      "new record " + QByteArray::number(i) + QByteArray(i * 7, '.')});
+        olds << old;
+        oldFiles.push_back(std::make_unique<QFile>(batch.last().path));
+        QVERIFY(oldFiles.back()->open(QIODevice::ReadOnly));
+    }
+    const auto oldFilesKept = [&] {
+        for (int i = 0; i < 6; ++i) {
+            oldFiles[size_t(i)]->seek(0);
+            if (oldFiles[size_t(i)]->readAll() != olds.at(i))
+                return false;
+        }
+        return true;
+    };
+    int steps = 0;
+    bool kept = true;
+    const FileResult result = writeAliasBatch(batch, [&](qsizetype, AliasBatchStep) {
+        ++steps;
+        kept = kept && oldFilesKept();
+    });
+    QVERIFY(result);
+    QCOMPARE(steps, 12);
+    QVERIFY(kept);
+    QVERIFY(oldFilesKept());
+    for (const AliasWrite &write : std::as_const(batch)) {
+        QFile alias(write.path);
+        QVERIFY(alias.open(QIODevice::ReadOnly));
+        QCOMPARE(alias.readAll(), write.contents);
+    }
+    for (const QString &song : {QStringLiteral("Song 0"), QStringLiteral("Song 1")})
+        QCOMPARE(FixtureLibrary::names(lib.path(song)).size(), 3);
+}
+
+// A batch long enough to go through both sets of temporary files more than once: every alias
+// gets its own record, those left alone keep theirs, and no temporary file stays.
+void TestAliasBatch::batchOfManyGroups()
+{
+    TempLibrary lib;
+    constexpr int Aliases = 2 * 1024 + 300;
+    QList<AliasWrite> batch;
+    for (int i = 0; i < Aliases; ++i) {
+        const QString path = lib.writeFile(QStringLiteral("Song %1/%2-Riff").arg(i % 3).arg(i), "old " + QByteArray::number(i));
+        const QByteArray contents = "new " + QByteArray::number(i) + QByteArray(i % 50, '.');
+        if (i % 97 == 5)
+            batch.append({path, {}, [] { return std::optional<QByteArray>(); }});
+        else
+            batch.append({path, contents});
+    }
+    QList<qsizetype> replaced;
+    int temporaries = 0;
+    const FileResult result = writeAliasBatch(batch, [&](qsizetype index, AliasBatchStep step) {
+        if (step == AliasBatchStep::Replaced)
+            replaced << index;
+        else
+            ++temporaries;
+    });
+    QVERIFY(result);
+    QCOMPARE(temporaries, replaced.size());
+    QVERIFY(std::is_sorted(replaced.cbegin(), replaced.cend()));
+    for (int i = 0; i < Aliases; ++i) {
+        QFile alias(batch.at(i).path);
+        QVERIFY(alias.open(QIODevice::ReadOnly));
+        const QByteArray expected = i % 97 == 5 ? "old " + QByteArray::number(i) : batch.at(i).contents;
+        QCOMPARE(alias.readAll(), expected);
+        QCOMPARE(replaced.contains(i), i % 97 != 5);
+    }
+    qsizetype entries = 0;
+    for (int song = 0; song < 3; ++song)
+        entries += FixtureLibrary::names(lib.path(QStringLiteral("Song %1").arg(song))).size();
+    QCOMPARE(entries, qsizetype(Aliases));
 }
 
 void TestAliasBatch::killedDuringBatch()
