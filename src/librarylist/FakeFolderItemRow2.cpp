@@ -40,8 +40,8 @@ void FakeFolderItemRow2::InsertRowData(LibraryRowModel &list)
     else if (isKind(RowKind::LinkedFile))
         list.setRowFileIcon(row, list.linkedFileIconFor(*this));
     list.setCellTag(row, std::static_pointer_cast<FakeFolderItemRow2>(shared_from_this()));
-    for (int column = 1; column < RowField::Count; ++column)
-        list.setCell(row, column, mFields.at(column));
+    // Cell 0 already shows the name, field 0: the row takes the fields as one shared list.
+    list.setRowCells(row, mFields);
 }
 
 QStringList FakeFolderItemRow2::GetRowData() const

@@ -210,14 +210,20 @@ void RowsTest::expandAndCollapseRememberExpansion()
     QSignalSpy removed(&list, &QAbstractItemModel::rowsAboutToBeRemoved);
     list.setExpanded(0, false);
     QCOMPARE(shown(list), QStringList{"SONGS - COMPLETED"});
-    QCOMPARE(removed.size(), 7);
-    for (int i = 0; i < 7; ++i) // from the bottom up
-        QCOMPARE(removed.at(i).at(1).toInt(), 7 - i);
+    // The seven rows below go as one range, so a view lays the list out once.
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.at(0).at(1).toInt(), 1);
+    QCOMPARE(removed.at(0).at(2).toInt(), 7);
     QVERIFY(!top->isExpanded());
     QVERIFY(top->children().at(1)->isExpanded()); // remembered while hidden
 
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
     list.setExpanded(0, true);
     QCOMPARE(shown(list), open);
+    // The songs and the open song's riffs come as one insertion too.
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.at(0).at(1).toInt(), 1);
+    QCOMPARE(inserted.at(0).at(2).toInt(), 7);
     QVERIFY(list.Expanded(2));
     QVERIFY(!list.Expanded(1));
 }
