@@ -41,9 +41,28 @@ QString expansionKey(LibraryList &list, const RowNodePtr &node)
     return parentKey.isEmpty() ? QString() : own + QLatin1Char('\n') + parentKey;
 }
 
-void pruneChildren(const RowNodePtr &parent, const std::function<bool(const FakeFolderItemRow2 &)> &keep)
+/// `text` case-folded into `buffer`, which keeps its room from one call to the next: names and
+/// paths are mostly ASCII, and folding them needs no new string each time.
+const QString &foldedInto(QString &buffer, const QString &text)
 {
-    const QList<ListRowPtr> children = parent->children();
+    buffer.resize(text.size());
+    QChar *out = buffer.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80) {
+            buffer = text.toCaseFolded();
+            return buffer;
+        }
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return buffer;
+}
+
+/// Takes the children that `keep` refuses out of `parent`; they go to `cut`.
+void pruneChildren(const RowNodePtr &parent, const std::function<bool(const FakeFolderItemRow2 &)> &keep,
+                   QList<ListRowPtr> &cut)
+{
+    const QList<ListRowPtr> &children = parent->children();
     QList<ListRowPtr> kept;
     kept.reserve(children.size());
     bool folders = false;
@@ -51,15 +70,18 @@ void pruneChildren(const RowNodePtr &parent, const std::function<bool(const Fake
         const auto *row = dynamic_cast<const FakeFolderItemRow2 *>(child.get());
         if (row && keep(*row))
             kept.append(child);
+        else
+            cut.append(child);
         folders = folders || child->isFolder();
     }
     if (kept.size() == children.size())
         return;
     if (folders) {
         // A folder goes with its own children, as DeleteChildRow takes it.
-        for (qsizetype i = children.size() - 1; i >= 0; --i) {
-            if (!kept.contains(children.at(i)))
-                parent->DeleteChildRow(children.at(i).get());
+        const QList<ListRowPtr> before = children;
+        for (qsizetype i = before.size() - 1; i >= 0; --i) {
+            if (!kept.contains(before.at(i)))
+                parent->DeleteChildRow(before.at(i).get());
         }
         return;
     }
@@ -69,12 +91,13 @@ void pruneChildren(const RowNodePtr &parent, const std::function<bool(const Fake
         parent->AppendChild(child);
 }
 
-void pruneTree(LibraryList &list, const QList<SongRiffPtr> &result)
+void pruneTree(LibraryList &list, const QList<SongRiffPtr> &result, QList<ListRowPtr> &cut)
 {
     LibraryRowModel &rows = list.LibraryListbox();
 
     QSet<QString> names;
     QSet<QString> folders;
+    QString folded;
     for (const SongRiffPtr &riff : result) {
         if (riff->SongRiffFolder.isEmpty())
             continue;
@@ -87,8 +110,8 @@ void pruneTree(LibraryList &list, const QList<SongRiffPtr> &result)
         if (row < 0)
             return;
         pruneChildren(rows.CellTag(row), [&](const FakeFolderItemRow2 &child) {
-            return names.contains(child.name().toCaseFolded());
-        });
+            return names.contains(foldedInto(folded, child.name()));
+        }, cut);
     }
 
     const int completed = topRowNamed(rows, QLatin1StringView("SONGS - COMPLETED"));
@@ -101,8 +124,8 @@ void pruneTree(LibraryList &list, const QList<SongRiffPtr> &result)
                 if (child.isKind(RowKind::LinkedFile))
                     return false;
                 const std::optional<QString> item = list.resolvedItemOf(child);
-                return item && folders.contains(item->toCaseFolded());
-            });
+                return item && folders.contains(foldedInto(folded, *item));
+            }, cut);
         }
     }
 }
@@ -123,7 +146,11 @@ void pruneLibraryListToResult(LibraryList &list, const QList<SongRiffPtr> &resul
             rows.setExpanded(row, false);
         }
     }
-    pruneTree(list, result);
+    // The nodes cut are many: they are freed with the rest of the tree at the next build, not
+    // while the user waits for the result.
+    QList<ListRowPtr> cut;
+    pruneTree(list, result, cut);
+    list.keepUntilNextBuild(std::move(cut));
     // From the top, so that each folder's rows go in before few others.
     for (int row = 0; row < rows.ListCount(); ++row) {
         if (rows.depth(row) == 0 && open.contains(rows.CellTag(row)))
@@ -148,14 +175,32 @@ SavedExpansion saveExpansion(LibraryList &list)
 void restoreExpansion(LibraryList &list, const SavedExpansion &saved)
 {
     LibraryRowModel &rows = list.LibraryListbox();
+    // Before a row opens, the folders below it that are to open are marked so while still hidden:
+    // its expansion then shows the whole subtree in one go, and the pass below finds them as saved.
+    std::function<void(const ListRow2 &)> markOpenBelow = [&](const ListRow2 &node) {
+        for (const ListRowPtr &child : node.children()) {
+            if (!child->isFolder())
+                continue;
+            const auto found = saved.constFind(expansionKey(list, std::static_pointer_cast<FakeFolderItemRow2>(child)));
+            if (found == saved.constEnd())
+                continue;
+            child->setExpandedWhileHidden(*found);
+            if (*found)
+                markOpenBelow(*child);
+        }
+    };
     // A row set to its saved state keeps it, so one pass does; the count is read afresh because
     // each change inserts or removes the rows below it.
     for (int row = 0; row < rows.ListCount(); ++row) {
         if (!rows.isFolderRow(row))
             continue;
-        const auto found = saved.constFind(expansionKey(list, rows.CellTag(row)));
-        if (found != saved.constEnd() && rows.Expanded(row) != *found)
-            rows.setExpanded(row, *found);
+        const RowNodePtr node = rows.CellTag(row);
+        const auto found = saved.constFind(expansionKey(list, node));
+        if (found == saved.constEnd() || rows.Expanded(row) == *found)
+            continue;
+        if (*found && node)
+            markOpenBelow(*node);
+        rows.setExpanded(row, *found);
     }
 }
 
