@@ -90,15 +90,24 @@ void LibraryRowModel::setListIndex(int row)
 
 void LibraryRowModel::AddRow(const QString &text)
 {
-    addRow(text, false);
+    QStringList cells(RowField::Count);
+    cells[0] = text;
+    addRow(std::move(cells), false);
 }
 
 void LibraryRowModel::AddFolder(const QString &text)
 {
-    addRow(text, true);
+    QStringList cells(RowField::Count);
+    cells[0] = text;
+    addRow(std::move(cells), true);
 }
 
-void LibraryRowModel::addRow(const QString &text, bool isFolder)
+void LibraryRowModel::AddRowShowing(const QStringList &cells, bool isFolder)
+{
+    addRow(cells, isFolder);
+}
+
+void LibraryRowModel::addRow(QStringList cells, bool isFolder)
 {
     int position = ListCount();
     int depth = 0;
@@ -107,8 +116,9 @@ void LibraryRowModel::addRow(const QString &text, bool isFolder)
         depth = mInsertionPoints.last().depth;
     }
     Row row;
-    row.cells = QStringList(RowField::Count);
-    row.cells[0] = text;
+    row.cells = std::move(cells);
+    if (row.cells.size() != RowField::Count)
+        row.cells.resize(RowField::Count);
     row.depth = depth;
     row.isFolder = isFolder;
     // During an expansion the row joins the rows the views have not been told of yet, when it
@@ -216,18 +226,6 @@ void LibraryRowModel::setCell(int row, int column, const QString &text)
         return;
     rowAt(row).cells[column] = text;
     rowChanged(row, column, column, {Qt::DisplayRole, Qt::EditRole});
-}
-
-void LibraryRowModel::setRowCells(int row, const QStringList &cells)
-{
-    if (!isRow(row))
-        return;
-    QStringList &shown = rowAt(row).cells;
-    // Shared with the caller's list when it has the right length: no copy of each text.
-    shown = cells;
-    if (shown.size() != RowField::Count)
-        shown.resize(RowField::Count);
-    rowChanged(row, 0, RowField::Count - 1, {Qt::DisplayRole, Qt::EditRole});
 }
 
 RowNodePtr LibraryRowModel::CellTag(int row) const

@@ -62,6 +62,9 @@ public:
     void AddRow(const QString &text);
     /// Adds a folder row showing `text` at the insertion point.
     void AddFolder(const QString &text);
+    /// Adds a row at the insertion point whose cell k shows `cells` k (missing ones empty); a
+    /// folder row when `isFolder`.
+    void AddRowShowing(const QStringList &cells, bool isFolder);
     /// The row added last; -1 before any.
     int LastIndex() const { return mLastIndex; }
     /// Removes one row; rows below it move up. Raises no expand or collapse handler.
@@ -77,8 +80,6 @@ public:
     QString Cell(int row, int column) const;
     /// Sets the text of a cell.
     void setCell(int row, int column, const QString &text);
-    /// Sets every cell of a row at once, column k to `cells` k (missing ones empty).
-    void setRowCells(int row, const QStringList &cells);
     /// The node kept as the tag of the row's first cell; null outside the list.
     RowNodePtr CellTag(int row) const;
     /// Keeps `node` as the tag of the row's first cell.
@@ -148,7 +149,7 @@ private:
         int depth;
     };
 
-    void addRow(const QString &text, bool isFolder);
+    void addRow(QStringList cells, bool isFolder);
     bool isRow(int row) const { return row >= 0 && row < ListCount(); }
     bool isPending(int row) const { return row >= mPendingAt && row < mPendingAt + qsizetype(mPending.size()); }
     Row &rowAt(int row);

@@ -28,18 +28,41 @@ QString rowKey(LibraryList &list, const FakeFolderItemRow2 *node)
     return item ? item->toCaseFolded() : QString();
 }
 
-/// A folder row's key: its item's path and its parent's; empty when its item is unknown.
-QString expansionKey(LibraryList &list, const RowNodePtr &node)
-{
-    const QString own = rowKey(list, node.get());
-    if (own.isEmpty())
-        return {};
-    const ListRowPtr parent = node->parentRow();
-    if (!parent)
-        return own + QLatin1Char('\n');
-    const QString parentKey = rowKey(list, dynamic_cast<const FakeFolderItemRow2 *>(parent.get()));
-    return parentKey.isEmpty() ? QString() : own + QLatin1Char('\n') + parentKey;
-}
+/// Folder rows' keys: their item's path and their parent's; empty when an item is unknown. Each
+/// node's own part is worked out once, however many children ask for it.
+class ExpansionKeys {
+public:
+    explicit ExpansionKeys(LibraryList &list)
+        : mList(list)
+    {
+    }
+
+    QString of(const ListRow2 *node)
+    {
+        const QString own = ownKey(node);
+        if (own.isEmpty())
+            return {};
+        const ListRowPtr parent = node->parentRow();
+        if (!parent)
+            return own + QLatin1Char('\n');
+        const QString parentKey = ownKey(parent.get());
+        return parentKey.isEmpty() ? QString() : own + QLatin1Char('\n') + parentKey;
+    }
+
+private:
+    QString ownKey(const ListRow2 *node)
+    {
+        if (!node)
+            return {};
+        auto found = mOwn.constFind(node);
+        if (found == mOwn.constEnd())
+            found = mOwn.insert(node, rowKey(mList, dynamic_cast<const FakeFolderItemRow2 *>(node)));
+        return *found;
+    }
+
+    LibraryList &mList;
+    QHash<const ListRow2 *, QString> mOwn;
+};
 
 /// `text` case-folded into `buffer`, which keeps its room from one call to the next: names and
 /// paths are mostly ASCII, and folding them needs no new string each time.
@@ -161,11 +184,12 @@ void pruneLibraryListToResult(LibraryList &list, const QList<SongRiffPtr> &resul
 SavedExpansion saveExpansion(LibraryList &list)
 {
     LibraryRowModel &rows = list.LibraryListbox();
+    ExpansionKeys keys(list);
     SavedExpansion saved;
     for (int row = 0; row < rows.ListCount(); ++row) {
         if (!rows.isFolderRow(row))
             continue;
-        const QString key = expansionKey(list, rows.CellTag(row));
+        const QString key = keys.of(rows.CellTag(row).get());
         if (!key.isEmpty() && !saved.contains(key))
             saved.insert(key, rows.Expanded(row));
     }
@@ -175,13 +199,14 @@ SavedExpansion saveExpansion(LibraryList &list)
 void restoreExpansion(LibraryList &list, const SavedExpansion &saved)
 {
     LibraryRowModel &rows = list.LibraryListbox();
+    ExpansionKeys keys(list);
     // Before a row opens, the folders below it that are to open are marked so while still hidden:
     // its expansion then shows the whole subtree in one go, and the pass below finds them as saved.
     std::function<void(const ListRow2 &)> markOpenBelow = [&](const ListRow2 &node) {
         for (const ListRowPtr &child : node.children()) {
             if (!child->isFolder())
                 continue;
-            const auto found = saved.constFind(expansionKey(list, std::static_pointer_cast<FakeFolderItemRow2>(child)));
+            const auto found = saved.constFind(keys.of(child.get()));
             if (found == saved.constEnd())
                 continue;
             child->setExpandedWhileHidden(*found);
@@ -195,7 +220,7 @@ void restoreExpansion(LibraryList &list, const SavedExpansion &saved)
         if (!rows.isFolderRow(row))
             continue;
         const RowNodePtr node = rows.CellTag(row);
-        const auto found = saved.constFind(expansionKey(list, node));
+        const auto found = saved.constFind(keys.of(node.get()));
         if (found == saved.constEnd() || rows.Expanded(row) == *found)
             continue;
         if (*found && node)
