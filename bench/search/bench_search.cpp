@@ -1,8 +1,12 @@
-// Searching a library of 10,000 riffs with every kind of criterion, and pruning its list to the
-// result. The library (10,000 riffs, 1,000 songs of 10 riffs each, every riff in one song) is made
-// once in a temporary folder; the riffs' records are then varied in memory so that each criterion
-// removes part of them. The goal: the matching well under 5 ms, the pruning of the list within one
-// frame (16 ms) after it.
+// Searching a library of 10,000 riffs with every kind of criterion, pruning its list to the result,
+// and bringing the whole list back. The library (10,000 riffs, 1,000 songs of 10 riffs each, every
+// riff in one song) is made once in a temporary folder; the riffs' records are then varied in memory
+// so that each criterion removes part of them. Every list starts with each folder and song open
+// (about 21,000 rows). The goal: the matching well under 5 ms, the pruning of the list within one
+// frame (16.7 ms) after it, and the list opened again within a frame when search mode ends.
+//
+// The list benchmarks run twice: on the rows alone (view:0), and with a table view set up as the
+// main window's list showing them (view:1), the view's layout and first paint included.
 
 #include "library/AliasFile.h"
 #include "library/LibraryFolders.h"
@@ -11,15 +15,20 @@
 #include "library/SongRiff.h"
 #include "library/SongRiffDatabase.h"
 #include "librarylist/LibraryList.h"
+#include "librarylist/ListOperations.h"
 #include "search/SearchListPruning.h"
 #include "search/SearchMatching.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace lumicord;
 
@@ -144,27 +153,116 @@ void BM_MatchEveryCriterion(benchmark::State &state)
 }
 BENCHMARK(BM_MatchEveryCriterion)->Unit(benchmark::kMillisecond);
 
+/// A table view over the rows, set up as the main window sets up its list, shown off screen; none
+/// for view:0.
+std::unique_ptr<QTableView> viewFor(const benchmark::State &state, LibraryRowModel &rows)
+{
+    if (state.range(0) == 0)
+        return nullptr;
+    auto view = std::make_unique<QTableView>();
+    view->setModel(&rows);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(28);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (int column = 2; column < rows.columnCount(); ++column)
+        view->setColumnHidden(column, true);
+    view->resize(282, 815);
+    view->show();
+    return view;
+}
+
+/// Lets a shown view lay out and paint what changed.
+void settle(QTableView *view)
+{
+    if (view)
+        QCoreApplication::processEvents();
+}
+
 void BM_PruneListToResult(benchmark::State &state)
 {
     BenchLibrary &lib = library();
+    const std::unique_ptr<QTableView> view = viewFor(state, lib.list.LibraryListbox());
     qsizetype shown = 0;
     for (auto _ : state) {
         state.PauseTiming();
         lib.build();
         const QList<SongRiffPtr> result = RiffsMeetingCriteria(lib.database.riffs(), BenchLibrary::everyCriterion());
+        settle(view.get());
         state.ResumeTiming();
         pruneLibraryListToResult(lib.list, result);
+        settle(view.get());
         shown = lib.list.LibraryListbox().ListCount();
     }
     state.counters["rows shown"] = double(shown);
 }
-BENCHMARK(BM_PruneListToResult)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PruneListToResult)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// Leaving search mode: the open rows of the result list are taken, the list is built again from
+/// disk (not timed: that is the disk's time) and every folder and song is opened again.
+void BM_LeaveSearchRestoreExpansion(benchmark::State &state)
+{
+    BenchLibrary &lib = library();
+    const std::unique_ptr<QTableView> view = viewFor(state, lib.list.LibraryListbox());
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lib.build();
+        pruneLibraryListToResult(lib.list, RiffsMeetingCriteria(lib.database.riffs(), BenchLibrary::everyCriterion()));
+        settle(view.get());
+        state.ResumeTiming();
+        const SavedExpansion saved = saveExpansion(lib.list);
+        state.PauseTiming();
+        lib.list.PopulateLibraryListbox();
+        settle(view.get());
+        state.ResumeTiming();
+        restoreExpansion(lib.list, saved);
+        settle(view.get());
+        shown = lib.list.LibraryListbox().ListCount();
+    }
+    state.counters["rows shown"] = double(shown);
+}
+BENCHMARK(BM_LeaveSearchRestoreExpansion)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// The list rebuilt after a drag, keeping every folder and song open: building from disk included.
+void BM_RebuildKeepingView(benchmark::State &state)
+{
+    BenchLibrary &lib = library();
+    const std::unique_ptr<QTableView> view = viewFor(state, lib.list.LibraryListbox());
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lib.build();
+        settle(view.get());
+        state.ResumeTiming();
+        RebuildKeepingView(lib.list, QString());
+        settle(view.get());
+        shown = lib.list.LibraryListbox().ListCount();
+    }
+    state.counters["rows shown"] = double(shown);
+}
+BENCHMARK(BM_RebuildKeepingView)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// The build from disk alone, all rows closed: what BM_RebuildKeepingView spends besides opening rows.
+void BM_PopulateLibraryListbox(benchmark::State &state)
+{
+    BenchLibrary &lib = library();
+    for (auto _ : state)
+        lib.list.PopulateLibraryListbox();
+    state.counters["rows shown"] = double(lib.list.LibraryListbox().ListCount());
+}
+BENCHMARK(BM_PopulateLibraryListbox)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The views are never shown on a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -26,10 +26,9 @@ RowNodePtr FakeFolderItemRow2::fromFields(const QStringList &fields)
 
 void FakeFolderItemRow2::InsertRowData(LibraryRowModel &list)
 {
-    if (mIsFolder)
-        list.AddFolder(name());
-    else
-        list.AddRow(name());
+    // Cell 0 shows the name, field 0, and cell k field k: the row takes the fields as one shared
+    // list, without a copy of each text.
+    list.AddRowShowing(mFields, mIsFolder);
     const int row = list.LastIndex();
     if (mIsFolder)
         list.setRowPicture(row, QStringLiteral("FolderImage"));
@@ -40,8 +39,6 @@ void FakeFolderItemRow2::InsertRowData(LibraryRowModel &list)
     else if (isKind(RowKind::LinkedFile))
         list.setRowFileIcon(row, list.linkedFileIconFor(*this));
     list.setCellTag(row, std::static_pointer_cast<FakeFolderItemRow2>(shared_from_this()));
-    for (int column = 1; column < RowField::Count; ++column)
-        list.setCell(row, column, mFields.at(column));
 }
 
 QStringList FakeFolderItemRow2::GetRowData() const
@@ -87,7 +84,10 @@ QString FakeFolderItemRow2::rowString() const
 
 bool FakeFolderItemRow2::isKind(QLatin1StringView kind) const
 {
-    return mFields.at(RowField::Kind).compare(kind, Qt::CaseInsensitive) == 0;
+    // Letter case is folded one code unit for one, so texts of other lengths never match; most
+    // kinds asked about differ in length, and the text itself need not be read.
+    const QString &value = mFields.at(RowField::Kind);
+    return value.size() == kind.size() && value.compare(kind, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace lumicord

@@ -140,6 +140,7 @@ LibraryList::~LibraryList()
 LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
 {
     mModel.DeleteAllRows();
+    mCutNodes.clear();
     mDatabase.clear();
     mIcons.clear();
     PopulateResult result;

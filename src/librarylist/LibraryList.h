@@ -49,6 +49,10 @@ public:
     /// The library folders the list is built from.
     const LibraryFolders &folders() const { return mFolders; }
 
+    /// Keeps nodes taken out of the row tree until the next build, which frees them with the rest
+    /// of the tree: whoever cuts many nodes while the user waits need not wait for their freeing.
+    void keepUntilNextBuild(QList<ListRowPtr> nodes) { mCutNodes.append(std::move(nodes)); }
+
     /// The rows shown.
     LibraryRowModel &LibraryListbox() { return mModel; }
     const LibraryRowModel &LibraryListbox() const { return mModel; }
@@ -126,6 +130,7 @@ private:
     PathRepointer &mRepointer;
     int mSubscription = 0;
     LibraryRowModel mModel;
+    QList<ListRowPtr> mCutNodes;
     QHash<QString, QString> mIcons;
     std::function<HeldReferences()> mHeldReferences;
 };

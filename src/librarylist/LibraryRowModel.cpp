@@ -1,5 +1,8 @@
 #include "librarylist/LibraryRowModel.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace lumicord {
 
 LibraryRowModel::LibraryRowModel(QObject *parent)
@@ -11,6 +14,7 @@ LibraryRowModel::LibraryRowModel(QObject *parent)
 
 int LibraryRowModel::rowCount(const QModelIndex &parent) const
 {
+    // Views are answered from the rows they know of: rows not yet announced stay out of their sight.
     return parent.isValid() ? 0 : int(mRows.size());
 }
 
@@ -21,9 +25,9 @@ int LibraryRowModel::columnCount(const QModelIndex &parent) const
 
 QVariant LibraryRowModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !isRow(index.row()))
+    if (!index.isValid() || index.row() >= int(mRows.size()))
         return {};
-    const Row &row = mRows.at(index.row());
+    const Row &row = mRows[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -43,41 +47,93 @@ QVariant LibraryRowModel::data(const QModelIndex &index, int role) const
     }
 }
 
+LibraryRowModel::Row &LibraryRowModel::rowAt(int row)
+{
+    if (row < mPendingAt)
+        return mRows[std::size_t(row)];
+    if (isPending(row))
+        return mPending[std::size_t(row - mPendingAt)];
+    return mRows[std::size_t(row) - mPending.size()];
+}
+
+const LibraryRowModel::Row &LibraryRowModel::rowAt(int row) const
+{
+    return const_cast<LibraryRowModel *>(this)->rowAt(row);
+}
+
+void LibraryRowModel::announcePending()
+{
+    if (mPending.empty())
+        return;
+    const int first = mPendingAt;
+    const int last = mPendingAt + int(mPending.size()) - 1;
+    beginInsertRows(QModelIndex(), first, last);
+    mRows.insert(mRows.begin() + first, std::make_move_iterator(mPending.begin()),
+                 std::make_move_iterator(mPending.end()));
+    mPending.clear();
+    mPendingAt = 0;
+    endInsertRows();
+}
+
 void LibraryRowModel::setListIndex(int row)
 {
     const int selected = isRow(row) ? row : -1;
     if (selected == mListIndex)
         return;
     mListIndex = selected;
-    if (mChangeHandler)
+    if (mChangeHandler) {
+        // The handler may look at the view: it must know every row first.
+        announcePending();
         mChangeHandler();
+    }
 }
 
 void LibraryRowModel::AddRow(const QString &text)
 {
-    addRow(text, false);
+    QStringList cells(RowField::Count);
+    cells[0] = text;
+    addRow(std::move(cells), false);
 }
 
 void LibraryRowModel::AddFolder(const QString &text)
 {
-    addRow(text, true);
+    QStringList cells(RowField::Count);
+    cells[0] = text;
+    addRow(std::move(cells), true);
 }
 
-void LibraryRowModel::addRow(const QString &text, bool isFolder)
+void LibraryRowModel::AddRowShowing(const QStringList &cells, bool isFolder)
 {
-    int position = int(mRows.size());
+    addRow(cells, isFolder);
+}
+
+void LibraryRowModel::addRow(QStringList cells, bool isFolder)
+{
+    int position = ListCount();
     int depth = 0;
     if (!mInsertionPoints.isEmpty()) {
         position = mInsertionPoints.last().row;
         depth = mInsertionPoints.last().depth;
     }
     Row row;
-    row.cells = QStringList(RowField::Count);
-    row.cells[0] = text;
+    row.cells = std::move(cells);
+    if (row.cells.size() != RowField::Count)
+        row.cells.resize(RowField::Count);
     row.depth = depth;
     row.isFolder = isFolder;
-    beginInsertRows(QModelIndex(), position, position);
-    mRows.insert(position, row);
+    // During an expansion the row joins the rows the views have not been told of yet, when it
+    // borders on them; they are announced together when the expansion ends.
+    const bool batched = mExpanding > 0
+        && (mPending.empty() || (position >= mPendingAt && position <= mPendingAt + int(mPending.size())));
+    if (batched) {
+        if (mPending.empty())
+            mPendingAt = position;
+        mPending.insert(mPending.begin() + (position - mPendingAt), std::move(row));
+    } else {
+        announcePending();
+        beginInsertRows(QModelIndex(), position, position);
+        mRows.insert(mRows.begin() + position, std::move(row));
+    }
     // Every pending insertion point at or below the new row moves down with it, so that an outer
     // expansion goes on below the rows a nested one added.
     for (InsertionPoint &point : mInsertionPoints) {
@@ -87,24 +143,34 @@ void LibraryRowModel::addRow(const QString &text, bool isFolder)
     if (mListIndex >= position)
         ++mListIndex;
     mLastIndex = position;
-    endInsertRows();
+    if (!batched)
+        endInsertRows();
 }
 
 void LibraryRowModel::RemoveRow(int row)
 {
-    if (!isRow(row))
+    RemoveRows(row, 1);
+}
+
+void LibraryRowModel::RemoveRows(int first, int count)
+{
+    if (!isRow(first) || count <= 0)
         return;
-    beginRemoveRows(QModelIndex(), row, row);
-    mRows.removeAt(row);
-    for (InsertionPoint &point : mInsertionPoints) {
-        if (point.row > row)
-            --point.row;
-    }
-    if (mLastIndex >= row)
-        mLastIndex = mLastIndex == row ? -1 : mLastIndex - 1;
-    const bool selectionGone = mListIndex == row;
-    if (mListIndex > row)
-        --mListIndex;
+    count = std::min(count, ListCount() - first);
+    const int last = first + count - 1;
+    announcePending();
+    beginRemoveRows(QModelIndex(), first, last);
+    mRows.erase(mRows.begin() + first, mRows.begin() + last + 1);
+    // As if removed one by one: a point moves up by the removed rows above it.
+    for (InsertionPoint &point : mInsertionPoints)
+        point.row -= std::clamp(point.row - first, 0, count);
+    if (mLastIndex > last)
+        mLastIndex -= count;
+    else if (mLastIndex >= first)
+        mLastIndex = -1;
+    const bool selectionGone = mListIndex >= first && mListIndex <= last;
+    if (mListIndex > last)
+        mListIndex -= count;
     endRemoveRows();
     if (selectionGone)
         setListIndex(-1);
@@ -114,6 +180,8 @@ void LibraryRowModel::DeleteAllRows()
 {
     beginResetModel();
     mRows.clear();
+    mPending.clear();
+    mPendingAt = 0;
     mInsertionPoints.clear();
     mLastIndex = -1;
     const bool hadSelection = mListIndex >= 0;
@@ -125,21 +193,22 @@ void LibraryRowModel::DeleteAllRows()
 Qt::ItemFlags LibraryRowModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && CellEditable(index.row(), index.column()))
+    if (index.isValid() && index.row() < int(mRows.size())
+        && mRows[std::size_t(index.row())].editableColumn == index.column())
         flags |= Qt::ItemIsEditable;
     return flags;
 }
 
 bool LibraryRowModel::CellEditable(int row, int column) const
 {
-    return isRow(row) && column >= 0 && mRows.at(row).editableColumn == column;
+    return isRow(row) && column >= 0 && rowAt(row).editableColumn == column;
 }
 
 void LibraryRowModel::setCellEditable(int row, int column, bool editable)
 {
     if (!isRow(row))
         return;
-    Row &r = mRows[row];
+    Row &r = rowAt(row);
     if (editable)
         r.editableColumn = column;
     else if (r.editableColumn == column)
@@ -148,38 +217,38 @@ void LibraryRowModel::setCellEditable(int row, int column, bool editable)
 
 QString LibraryRowModel::Cell(int row, int column) const
 {
-    return isRow(row) ? mRows.at(row).cells.value(column) : QString();
+    return isRow(row) ? rowAt(row).cells.value(column) : QString();
 }
 
 void LibraryRowModel::setCell(int row, int column, const QString &text)
 {
     if (!isRow(row) || column < 0 || column >= RowField::Count)
         return;
-    mRows[row].cells[column] = text;
+    rowAt(row).cells[column] = text;
     rowChanged(row, column, column, {Qt::DisplayRole, Qt::EditRole});
 }
 
 RowNodePtr LibraryRowModel::CellTag(int row) const
 {
-    return isRow(row) ? mRows.at(row).tag : nullptr;
+    return isRow(row) ? rowAt(row).tag : nullptr;
 }
 
 void LibraryRowModel::setCellTag(int row, const RowNodePtr &node)
 {
     if (isRow(row))
-        mRows[row].tag = node;
+        rowAt(row).tag = node;
 }
 
 QString LibraryRowModel::RowPicture(int row) const
 {
-    return isRow(row) ? mRows.at(row).picture : QString();
+    return isRow(row) ? rowAt(row).picture : QString();
 }
 
 void LibraryRowModel::setRowPicture(int row, const QString &pictureName)
 {
     if (!isRow(row))
         return;
-    mRows[row].picture = pictureName;
+    rowAt(row).picture = pictureName;
     rowChanged(row, 0, 0, {PictureRole});
 }
 
@@ -187,20 +256,20 @@ void LibraryRowModel::setRowFileIcon(int row, const QString &iconName)
 {
     if (!isRow(row))
         return;
-    mRows[row].fileIcon = iconName;
+    rowAt(row).fileIcon = iconName;
     rowChanged(row, 0, 0, {FileIconRole});
 }
 
 bool LibraryRowModel::Expanded(int row) const
 {
-    return isRow(row) && mRows.at(row).isFolder && mRows.at(row).expanded;
+    return isRow(row) && rowAt(row).isFolder && rowAt(row).expanded;
 }
 
 void LibraryRowModel::setExpanded(int row, bool expanded)
 {
-    if (!isRow(row) || !mRows.at(row).isFolder || mRows.at(row).expanded == expanded)
+    if (!isRow(row) || !rowAt(row).isFolder || rowAt(row).expanded == expanded)
         return;
-    mRows[row].expanded = expanded;
+    rowAt(row).expanded = expanded;
     rowChanged(row, 0, 0, {ExpandedRole});
     if (!expanded) {
         mCollapseHandler(row);
@@ -208,29 +277,32 @@ void LibraryRowModel::setExpanded(int row, bool expanded)
     }
     // The insertion point lasts exactly as long as the handler, even when it throws. A handler
     // that removed every row took the insertion points with them, so only what is left of this
-    // expansion's own is dropped.
-    struct InsertionScope {
-        QList<InsertionPoint> &points;
+    // expansion's own is dropped. The outermost expansion tells the views of its rows as it ends.
+    struct ExpansionScope {
+        LibraryRowModel &model;
         qsizetype own;
-        ~InsertionScope()
+        ~ExpansionScope()
         {
-            if (points.size() > own)
-                points.resize(own);
+            if (model.mInsertionPoints.size() > own)
+                model.mInsertionPoints.resize(own);
+            if (--model.mExpanding == 0)
+                model.announcePending();
         }
     };
-    const InsertionScope scope{mInsertionPoints, mInsertionPoints.size()};
-    mInsertionPoints.append({row + 1, mRows.at(row).depth + 1});
+    ++mExpanding;
+    const ExpansionScope scope{*this, mInsertionPoints.size()};
+    mInsertionPoints.append({row + 1, rowAt(row).depth + 1});
     mExpandHandler(row);
 }
 
 bool LibraryRowModel::isFolderRow(int row) const
 {
-    return isRow(row) && mRows.at(row).isFolder;
+    return isRow(row) && rowAt(row).isFolder;
 }
 
 int LibraryRowModel::depth(int row) const
 {
-    return isRow(row) ? mRows.at(row).depth : 0;
+    return isRow(row) ? rowAt(row).depth : 0;
 }
 
 void LibraryRowModel::setExpandHandler(std::function<void(int)> handler)
@@ -257,12 +329,13 @@ void LibraryRowModel::setCollapseHandler(std::function<void(int)> handler)
 
 void LibraryRowModel::setReferenceCells(const QList<QPair<int, QString>> &cells)
 {
+    announcePending();
     int first = -1;
     int last = -1;
     for (const auto &[row, text] : cells) {
         if (!isRow(row))
             continue;
-        mRows[row].cells[RowField::FolderItemString] = text;
+        rowAt(row).cells[RowField::FolderItemString] = text;
         first = first < 0 ? row : std::min(first, row);
         last = std::max(last, row);
     }
@@ -274,6 +347,10 @@ void LibraryRowModel::setReferenceCells(const QList<QPair<int, QString>> &cells)
 
 void LibraryRowModel::rowChanged(int row, int firstColumn, int lastColumn, const QList<int> &roles)
 {
+    // A row the views have not been told of yet reaches them whole when it is announced.
+    if (isPending(row))
+        return;
+    announcePending();
     emit dataChanged(index(row, firstColumn), index(row, lastColumn), roles);
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace lumicord {
 
@@ -20,6 +21,10 @@ namespace lumicord {
 /// expanded raises the expand handler at once (by default the node's DoExpand), and rows added
 /// while it runs go directly below the rows already added for that expansion, one level deeper;
 /// collapsing raises the collapse handler (by default the node's DoCollapse).
+///
+/// The rows an expansion adds, nested expansions included, reach the views as one insertion when
+/// the outermost expansion ends (sooner only when something else changes the rows meanwhile);
+/// every function here sees them at once. Views thus lay out an opened subtree once, not row by row.
 class LibraryRowModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -46,7 +51,7 @@ public:
     void setHeading(int column, const QString &text);
 
     /// The number of rows shown.
-    int ListCount() const { return int(mRows.size()); }
+    int ListCount() const { return int(mRows.size() + mPending.size()); }
     /// The selected row; -1 for none.
     int ListIndex() const { return mListIndex; }
     /// Selects `row` (-1 or a row outside the list clears the selection); a change runs the
@@ -57,10 +62,17 @@ public:
     void AddRow(const QString &text);
     /// Adds a folder row showing `text` at the insertion point.
     void AddFolder(const QString &text);
+    /// Adds a row at the insertion point whose cell k shows `cells` k (missing ones empty); a
+    /// folder row when `isFolder`.
+    void AddRowShowing(const QStringList &cells, bool isFolder);
     /// The row added last; -1 before any.
     int LastIndex() const { return mLastIndex; }
     /// Removes one row; rows below it move up. Raises no expand or collapse handler.
     void RemoveRow(int row);
+    /// Removes `count` rows from `first` on (clipped to the list) as one change; rows below them
+    /// move up. Raises no expand or collapse handler; the change handler runs once when the
+    /// selected row was among them.
+    void RemoveRows(int first, int count);
     /// Removes every row.
     void DeleteAllRows();
 
@@ -137,11 +149,20 @@ private:
         int depth;
     };
 
-    void addRow(const QString &text, bool isFolder);
-    bool isRow(int row) const { return row >= 0 && row < mRows.size(); }
+    void addRow(QStringList cells, bool isFolder);
+    bool isRow(int row) const { return row >= 0 && row < ListCount(); }
+    bool isPending(int row) const { return row >= mPendingAt && row < mPendingAt + qsizetype(mPending.size()); }
+    Row &rowAt(int row);
+    const Row &rowAt(int row) const;
+    void announcePending();
     void rowChanged(int row, int firstColumn, int lastColumn, const QList<int> &roles = {});
 
-    QList<Row> mRows;
+    // The rows the views know of, in list order; the rows added by the expansion under way that
+    // they do not know of yet stand, in order, at list row mPendingAt.
+    std::vector<Row> mRows;
+    std::vector<Row> mPending;
+    int mPendingAt = 0;
+    int mExpanding = 0; ///< expansions under way, nested ones counted
     QHash<int, QString> mHeadings;
     QList<InsertionPoint> mInsertionPoints;
     int mListIndex = -1;

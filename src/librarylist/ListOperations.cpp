@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <QFileInfo>
 
 namespace lumicord {
@@ -245,14 +246,27 @@ int RebuildKeepingView(LibraryList &list, const QString &select)
                 expanded.insert(list.itemPathOf(*node));
     }
     list.PopulateLibraryListbox();
+    // Before a row opens, the folders below it that were open are marked so while still hidden:
+    // its expansion then shows the whole subtree in one go, and the pass finds them open.
+    std::function<void(const ListRow2 &)> markOpenBelow = [&](const ListRow2 &node) {
+        for (const ListRowPtr &child : node.children()) {
+            if (child->isFolder()
+                && expanded.contains(list.itemPathOf(*std::static_pointer_cast<FakeFolderItemRow2>(child)))) {
+                child->setExpandedWhileHidden(true);
+                markOpenBelow(*child);
+            }
+        }
+    };
     int selected = -1;
     for (int r = 0; r < rows.ListCount(); ++r) {
         const RowNodePtr node = rows.CellTag(r);
         if (!node)
             continue;
         const QString path = list.itemPathOf(*node);
-        if (rows.isFolderRow(r) && expanded.contains(path))
+        if (rows.isFolderRow(r) && expanded.contains(path) && !rows.Expanded(r)) {
+            markOpenBelow(*node);
             rows.setExpanded(r, true);
+        }
         if (selected < 0 && !select.isEmpty() && path == select)
             selected = r;
     }

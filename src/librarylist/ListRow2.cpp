@@ -13,7 +13,7 @@ void ListRow2::DoExpand(LibraryRowModel &list)
 {
     mGlobalExpand = list.optionKeyDown();
     // The list is told to expand each row as it is added, so the nested expansion lays its rows
-    // out before the next child's row comes.
+    // out before the next child's row comes. The list tells its views of the whole subtree at once.
     const QList<ListRowPtr> children = mChild;
     for (const ListRowPtr &child : children) {
         child->InsertRowData(list);
@@ -30,8 +30,8 @@ void ListRow2::DoCollapse(LibraryRowModel &list, int row)
         shown += child->CountChildren();
     if (list.optionKeyDown())
         DoCollapseAll();
-    for (int k = shown; k >= 1; --k)
-        list.RemoveRow(row + k);
+    // The shown subtree is one run of rows right below this one: it goes as one range.
+    list.RemoveRows(row + 1, shown);
     mExpanded = false;
 }
 

@@ -28,8 +28,8 @@ public:
     /// was expanded (every one when the Option key is down), and marks this node expanded.
     virtual void DoExpand(LibraryRowModel &list);
 
-    /// Removes the rows shown below this node's row, which is `row`, and marks it collapsed; with
-    /// the Option key down the whole subtree forgets its expansion.
+    /// Removes the rows shown below this node's row, which is `row`, as one range, and marks it
+    /// collapsed; with the Option key down the whole subtree forgets its expansion.
     virtual void DoCollapse(LibraryRowModel &list, int row);
 
     /// The number of list rows this node takes with its shown descendants: 1 while collapsed,
@@ -41,6 +41,10 @@ public:
 
     /// Marks this node and every folder below it collapsed; touches no row.
     virtual void DoCollapseAll();
+
+    /// Sets the state in which a folder node's row comes when its parent's expansion shows it
+    /// again; touches no row. Only for a node whose row is not shown.
+    void setExpandedWhileHidden(bool expanded) { mExpanded = mIsFolder && expanded; }
 
     /// Removes every child that is `child` itself (a folder child is emptied first); the removed
     /// node keeps its parent link. Touches no row.

@@ -28,22 +28,64 @@ QString rowKey(LibraryList &list, const FakeFolderItemRow2 *node)
     return item ? item->toCaseFolded() : QString();
 }
 
-/// A folder row's key: its item's path and its parent's; empty when its item is unknown.
-QString expansionKey(LibraryList &list, const RowNodePtr &node)
+/// Folder rows' keys: their item's path and their parent's; empty when an item is unknown. Each
+/// node's own part is worked out once, however many children ask for it.
+class ExpansionKeys {
+public:
+    explicit ExpansionKeys(LibraryList &list)
+        : mList(list)
+    {
+    }
+
+    QString of(const ListRow2 *node)
+    {
+        const QString own = ownKey(node);
+        if (own.isEmpty())
+            return {};
+        const ListRowPtr parent = node->parentRow();
+        if (!parent)
+            return own + QLatin1Char('\n');
+        const QString parentKey = ownKey(parent.get());
+        return parentKey.isEmpty() ? QString() : own + QLatin1Char('\n') + parentKey;
+    }
+
+private:
+    QString ownKey(const ListRow2 *node)
+    {
+        if (!node)
+            return {};
+        auto found = mOwn.constFind(node);
+        if (found == mOwn.constEnd())
+            found = mOwn.insert(node, rowKey(mList, dynamic_cast<const FakeFolderItemRow2 *>(node)));
+        return *found;
+    }
+
+    LibraryList &mList;
+    QHash<const ListRow2 *, QString> mOwn;
+};
+
+/// `text` case-folded into `buffer`, which keeps its room from one call to the next: names and
+/// paths are mostly ASCII, and folding them needs no new string each time.
+const QString &foldedInto(QString &buffer, const QString &text)
 {
-    const QString own = rowKey(list, node.get());
-    if (own.isEmpty())
-        return {};
-    const ListRowPtr parent = node->parentRow();
-    if (!parent)
-        return own + QLatin1Char('\n');
-    const QString parentKey = rowKey(list, dynamic_cast<const FakeFolderItemRow2 *>(parent.get()));
-    return parentKey.isEmpty() ? QString() : own + QLatin1Char('\n') + parentKey;
+    buffer.resize(text.size());
+    QChar *out = buffer.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80) {
+            buffer = text.toCaseFolded();
+            return buffer;
+        }
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return buffer;
 }
 
-void pruneChildren(const RowNodePtr &parent, const std::function<bool(const FakeFolderItemRow2 &)> &keep)
+/// Takes the children that `keep` refuses out of `parent`; they go to `cut`.
+void pruneChildren(const RowNodePtr &parent, const std::function<bool(const FakeFolderItemRow2 &)> &keep,
+                   QList<ListRowPtr> &cut)
 {
-    const QList<ListRowPtr> children = parent->children();
+    const QList<ListRowPtr> &children = parent->children();
     QList<ListRowPtr> kept;
     kept.reserve(children.size());
     bool folders = false;
@@ -51,15 +93,18 @@ void pruneChildren(const RowNodePtr &parent, const std::function<bool(const Fake
         const auto *row = dynamic_cast<const FakeFolderItemRow2 *>(child.get());
         if (row && keep(*row))
             kept.append(child);
+        else
+            cut.append(child);
         folders = folders || child->isFolder();
     }
     if (kept.size() == children.size())
         return;
     if (folders) {
         // A folder goes with its own children, as DeleteChildRow takes it.
-        for (qsizetype i = children.size() - 1; i >= 0; --i) {
-            if (!kept.contains(children.at(i)))
-                parent->DeleteChildRow(children.at(i).get());
+        const QList<ListRowPtr> before = children;
+        for (qsizetype i = before.size() - 1; i >= 0; --i) {
+            if (!kept.contains(before.at(i)))
+                parent->DeleteChildRow(before.at(i).get());
         }
         return;
     }
@@ -69,12 +114,13 @@ void pruneChildren(const RowNodePtr &parent, const std::function<bool(const Fake
         parent->AppendChild(child);
 }
 
-void pruneTree(LibraryList &list, const QList<SongRiffPtr> &result)
+void pruneTree(LibraryList &list, const QList<SongRiffPtr> &result, QList<ListRowPtr> &cut)
 {
     LibraryRowModel &rows = list.LibraryListbox();
 
     QSet<QString> names;
     QSet<QString> folders;
+    QString folded;
     for (const SongRiffPtr &riff : result) {
         if (riff->SongRiffFolder.isEmpty())
             continue;
@@ -87,8 +133,8 @@ void pruneTree(LibraryList &list, const QList<SongRiffPtr> &result)
         if (row < 0)
             return;
         pruneChildren(rows.CellTag(row), [&](const FakeFolderItemRow2 &child) {
-            return names.contains(child.name().toCaseFolded());
-        });
+            return names.contains(foldedInto(folded, child.name()));
+        }, cut);
     }
 
     const int completed = topRowNamed(rows, QLatin1StringView("SONGS - COMPLETED"));
@@ -101,8 +147,8 @@ void pruneTree(LibraryList &list, const QList<SongRiffPtr> &result)
                 if (child.isKind(RowKind::LinkedFile))
                     return false;
                 const std::optional<QString> item = list.resolvedItemOf(child);
-                return item && folders.contains(item->toCaseFolded());
-            });
+                return item && folders.contains(foldedInto(folded, *item));
+            }, cut);
         }
     }
 }
@@ -123,7 +169,11 @@ void pruneLibraryListToResult(LibraryList &list, const QList<SongRiffPtr> &resul
             rows.setExpanded(row, false);
         }
     }
-    pruneTree(list, result);
+    // The nodes cut are many: they are freed with the rest of the tree at the next build, not
+    // while the user waits for the result.
+    QList<ListRowPtr> cut;
+    pruneTree(list, result, cut);
+    list.keepUntilNextBuild(std::move(cut));
     // From the top, so that each folder's rows go in before few others.
     for (int row = 0; row < rows.ListCount(); ++row) {
         if (rows.depth(row) == 0 && open.contains(rows.CellTag(row)))
@@ -134,11 +184,12 @@ void pruneLibraryListToResult(LibraryList &list, const QList<SongRiffPtr> &resul
 SavedExpansion saveExpansion(LibraryList &list)
 {
     LibraryRowModel &rows = list.LibraryListbox();
+    ExpansionKeys keys(list);
     SavedExpansion saved;
     for (int row = 0; row < rows.ListCount(); ++row) {
         if (!rows.isFolderRow(row))
             continue;
-        const QString key = expansionKey(list, rows.CellTag(row));
+        const QString key = keys.of(rows.CellTag(row).get());
         if (!key.isEmpty() && !saved.contains(key))
             saved.insert(key, rows.Expanded(row));
     }
@@ -148,14 +199,33 @@ SavedExpansion saveExpansion(LibraryList &list)
 void restoreExpansion(LibraryList &list, const SavedExpansion &saved)
 {
     LibraryRowModel &rows = list.LibraryListbox();
+    ExpansionKeys keys(list);
+    // Before a row opens, the folders below it that are to open are marked so while still hidden:
+    // its expansion then shows the whole subtree in one go, and the pass below finds them as saved.
+    std::function<void(const ListRow2 &)> markOpenBelow = [&](const ListRow2 &node) {
+        for (const ListRowPtr &child : node.children()) {
+            if (!child->isFolder())
+                continue;
+            const auto found = saved.constFind(keys.of(child.get()));
+            if (found == saved.constEnd())
+                continue;
+            child->setExpandedWhileHidden(*found);
+            if (*found)
+                markOpenBelow(*child);
+        }
+    };
     // A row set to its saved state keeps it, so one pass does; the count is read afresh because
     // each change inserts or removes the rows below it.
     for (int row = 0; row < rows.ListCount(); ++row) {
         if (!rows.isFolderRow(row))
             continue;
-        const auto found = saved.constFind(expansionKey(list, rows.CellTag(row)));
-        if (found != saved.constEnd() && rows.Expanded(row) != *found)
-            rows.setExpanded(row, *found);
+        const RowNodePtr node = rows.CellTag(row);
+        const auto found = saved.constFind(keys.of(node.get()));
+        if (found == saved.constEnd() || rows.Expanded(row) == *found)
+            continue;
+        if (*found && node)
+            markOpenBelow(*node);
+        rows.setExpanded(row, *found);
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include "TestMain.h"
 
+#include <QSignalSpy>
+
 #include <functional>
 
 #include <sys/stat.h>
@@ -270,6 +272,24 @@ private slots:
         QVERIFY(selected >= 0);
         QCOMPARE(s.rows().Cell(selected, 0), source);
         QVERIFY(s.agreesWithDisk());
+    }
+
+    void rebuildKeepsOpenRowsOnly()
+    {
+        Session s;
+        s.rows().setExpanded(s.row(Completed, QStringLiteral("First")), false);
+        // A song left open in a closed folder is not shown, so it does not count as open.
+        s.rows().setExpanded(s.row(QString(), InProgress), false);
+        QSignalSpy inserted(&s.rows(), &QAbstractItemModel::rowsInserted);
+        RebuildKeepingView(s.list, QString());
+        QStringList shown;
+        for (int r = 0; r < s.rows().ListCount(); ++r)
+            shown << QString(s.rows().depth(r), QLatin1Char(' ')) + s.rows().Cell(r, 0) + (s.rows().Expanded(r) ? "+" : "");
+        QCOMPARE(shown, (QStringList{Completed + "+", " First", InProgress, AllRiffs + "+", " Intro", " Verse", " Hook",
+                                     Unused + "+", " Verse"}));
+        QCOMPARE(inserted.size(), 4 + 3); // the four top rows, then each open one's subtree at once
+        s.rows().setExpanded(s.row(QString(), InProgress), true);
+        QVERIFY(!s.rows().Expanded(s.row(InProgress, QStringLiteral("Second"))));
     }
 
     void insertionRowsAreTopFolders()

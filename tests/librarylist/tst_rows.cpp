@@ -3,6 +3,8 @@
 
 #include "TestMain.h"
 
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QSignalSpy>
 
 using namespace lumicord;
@@ -38,6 +40,73 @@ RowNodePtr fourSongs()
     return top;
 }
 
+// What a view learns of the rows: the name cells of the rows, indented by level, kept up to date
+// from the model's signals alone, as a view keeps its own idea of the rows.
+class ViewMirror {
+public:
+    explicit ViewMirror(LibraryRowModel &list)
+        : mList(list)
+    {
+        QObject::connect(&list, &QAbstractItemModel::rowsInserted, [this](const QModelIndex &, int first, int last) {
+            for (int row = first; row <= last; ++row)
+                mRows.insert(row, text(row));
+        });
+        QObject::connect(&list, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex &, int first, int last) {
+            mRows.remove(first, last - first + 1);
+        });
+        QObject::connect(&list, &QAbstractItemModel::modelReset, [this] { reload(); });
+        QObject::connect(&list, &QAbstractItemModel::dataChanged,
+                         [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                             for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                                 mRows[row] = text(row);
+                         });
+        reload();
+    }
+    const QStringList &rows() const { return mRows; }
+
+private:
+    QString text(int row) const
+    {
+        const QModelIndex cell = mList.index(row, 0);
+        return QString(cell.data(LibraryRowModel::DepthRole).toInt(), QLatin1Char(' ')) + cell.data().toString();
+    }
+    void reload()
+    {
+        mRows.clear();
+        for (int row = 0; row < mList.rowCount(); ++row)
+            mRows << text(row);
+    }
+
+    LibraryRowModel &mList;
+    QStringList mRows;
+};
+
+// Songs (Song 1: R1a R1b; Song 2: R2a R2b R2c; Group: Inner: Deep, Other: O1; Song 3 empty),
+// then Riffs (Ra, Rb): folders three levels deep, so a subtree holds open and closed folders.
+QList<RowNodePtr> nestedTree()
+{
+    const auto add = [](const RowNodePtr &parent, const QString &name, const char *kind) {
+        const RowNodePtr child = node(name, kind);
+        parent->AppendChild(child);
+        return child;
+    };
+    const RowNodePtr songs = node(QStringLiteral("Songs"), "Folder");
+    const RowNodePtr song1 = add(songs, QStringLiteral("Song 1"), "Song");
+    add(song1, QStringLiteral("R1a"), "SongRiff");
+    add(song1, QStringLiteral("R1b"), "SongRiff");
+    const RowNodePtr song2 = add(songs, QStringLiteral("Song 2"), "Song");
+    for (const char *riff : {"R2a", "R2b", "R2c"})
+        add(song2, QLatin1String(riff), "SongRiff");
+    const RowNodePtr group = add(songs, QStringLiteral("Group"), "Folder");
+    add(add(group, QStringLiteral("Inner"), "Folder"), QStringLiteral("Deep"), "SongRiff");
+    add(add(group, QStringLiteral("Other"), "Song"), QStringLiteral("O1"), "SongRiff");
+    add(songs, QStringLiteral("Song 3"), "Song");
+    const RowNodePtr riffs = node(QStringLiteral("Riffs"), "Folder");
+    add(riffs, QStringLiteral("Ra"), "SongRiff");
+    add(riffs, QStringLiteral("Rb"), "SongRiff");
+    return {songs, riffs};
+}
+
 } // namespace
 
 class RowsTest : public QObject {
@@ -58,6 +127,9 @@ private slots:
     void expandHandlerThatRebuildsTheRows_data();
     void expandHandlerThatRebuildsTheRows();
     void selectionFollowsRows();
+    void batchedRowsReachViewsInOrder_data();
+    void batchedRowsReachViewsInOrder();
+    void rowsOfAnExpansionAreSeenAtOnce();
 };
 
 void RowsTest::rowStringRoundTrip_data()
@@ -210,14 +282,20 @@ void RowsTest::expandAndCollapseRememberExpansion()
     QSignalSpy removed(&list, &QAbstractItemModel::rowsAboutToBeRemoved);
     list.setExpanded(0, false);
     QCOMPARE(shown(list), QStringList{"SONGS - COMPLETED"});
-    QCOMPARE(removed.size(), 7);
-    for (int i = 0; i < 7; ++i) // from the bottom up
-        QCOMPARE(removed.at(i).at(1).toInt(), 7 - i);
+    // The seven rows below go as one range, so a view lays the list out once.
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.at(0).at(1).toInt(), 1);
+    QCOMPARE(removed.at(0).at(2).toInt(), 7);
     QVERIFY(!top->isExpanded());
     QVERIFY(top->children().at(1)->isExpanded()); // remembered while hidden
 
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
     list.setExpanded(0, true);
     QCOMPARE(shown(list), open);
+    // The songs and the open song's riffs come as one insertion too.
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.at(0).at(1).toInt(), 1);
+    QCOMPARE(inserted.at(0).at(2).toInt(), 7);
     QVERIFY(list.Expanded(2));
     QVERIFY(!list.Expanded(1));
 }
@@ -322,6 +400,129 @@ void RowsTest::expandHandlerThatRebuildsTheRows()
     list.setExpandHandler([&](int) { list.AddRow(QStringLiteral("inner")); });
     list.setExpanded(0, true);
     QCOMPARE(shown(list), (QStringList{"X", " inner", "Y", "Z"}));
+}
+
+void RowsTest::batchedRowsReachViewsInOrder_data()
+{
+    // Steps: "+Name" expands the row named Name, "-Name" collapses it; "*" and "~" do the same
+    // with the Option key down.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("selected"); // selected before the steps
+    QTest::addColumn<QStringList>("shownAfter");
+    QTest::addColumn<QString>("selectedAfter"); // empty: the selected row went
+
+    QTest::newRow("nested open songs inside open folders, rows below")
+        << QStringList{"+Riffs", "+Songs", "+Song 2", "+Group", "+Inner", "-Songs", "+Songs"} << "Rb"
+        << QStringList{"Songs", " Song 1", " Song 2", "  R2a", "  R2b", "  R2c", " Group", "  Inner", "   Deep",
+                       "  Other", " Song 3", "Riffs", " Ra", " Rb"}
+        << "Rb";
+    QTest::newRow("collapse of a node whose children are partly expanded")
+        << QStringList{"+Songs", "+Song 1", "+Group", "+Inner", "+Riffs", "-Group"} << "Ra"
+        << QStringList{"Songs", " Song 1", "  R1a", "  R1b", " Song 2", " Group", " Song 3", "Riffs", " Ra", " Rb"}
+        << "Ra";
+    QTest::newRow("expand restores the grandchildren's state")
+        << QStringList{"+Songs", "+Group", "+Inner", "+Other", "-Songs", "+Songs", "-Other", "-Group", "+Group"} << "Songs"
+        << QStringList{"Songs", " Song 1", " Song 2", " Group", "  Inner", "   Deep", "  Other", " Song 3", "Riffs"}
+        << "Songs";
+    QTest::newRow("the selected row goes with its parent's subtree")
+        << QStringList{"+Songs", "+Group", "+Inner", "-Group"} << "Deep"
+        << QStringList{"Songs", " Song 1", " Song 2", " Group", " Song 3", "Riffs"} << "";
+    QTest::newRow("Option key: the whole subtree opens, then forgets")
+        << QStringList{"+Riffs", "*Songs", "~Songs", "+Songs"} << "Ra"
+        << QStringList{"Songs", " Song 1", " Song 2", " Group", " Song 3", "Riffs", " Ra", " Rb"} << "Ra";
+    QTest::newRow("Option key down on a nested row")
+        << QStringList{"+Songs", "*Group", "+Riffs"} << "Song 3"
+        << QStringList{"Songs", " Song 1", " Song 2", " Group", "  Inner", "   Deep", "  Other", "   O1", " Song 3",
+                       "Riffs", " Ra", " Rb"}
+        << "Song 3";
+}
+
+void RowsTest::batchedRowsReachViewsInOrder()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, selected);
+    QFETCH(QStringList, shownAfter);
+    QFETCH(QString, selectedAfter);
+
+    LibraryRowModel list;
+    bool optionDown = false;
+    list.setOptionKeyQuery([&] { return optionDown; });
+    const QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ViewMirror view(list);
+    for (const RowNodePtr &top : nestedTree())
+        top->InsertRowData(list);
+    // The view's own selection follows the rows through the signals, the list's through its index.
+    QItemSelectionModel selection(&list);
+    const auto rowNamed = [&](const QString &name) {
+        for (int row = 0; row < list.ListCount(); ++row) {
+            if (list.Cell(row, 0) == name)
+                return row;
+        }
+        return -1;
+    };
+    const auto select = [&](const QString &name) {
+        const int row = rowNamed(name);
+        if (row < 0)
+            return false;
+        list.setListIndex(row);
+        selection.select(list.index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return true;
+    };
+    bool selectedYet = select(selected);
+    for (const QString &step : std::as_const(steps)) {
+        const QString name = step.mid(1);
+        const int row = rowNamed(name);
+        QVERIFY2(row >= 0, qPrintable(step));
+        optionDown = step.startsWith(QLatin1Char('*')) || step.startsWith(QLatin1Char('~'));
+        list.setExpanded(row, step.startsWith(QLatin1Char('+')) || step.startsWith(QLatin1Char('*')));
+        optionDown = false;
+        QCOMPARE(view.rows(), shown(list));
+        if (!selectedYet)
+            selectedYet = select(selected);
+    }
+    QVERIFY(selectedYet);
+    QCOMPARE(shown(list), shownAfter);
+    QCOMPARE(list.Cell(list.ListIndex(), 0), selectedAfter);
+    const QModelIndexList viewSelected = selection.selectedRows();
+    QCOMPARE(viewSelected.isEmpty() ? QString() : list.Cell(viewSelected.first().row(), 0), selectedAfter);
+}
+
+void RowsTest::rowsOfAnExpansionAreSeenAtOnce()
+{
+    // An expand handler sees the rows it adds at once, though views hear of them when it ends.
+    LibraryRowModel list;
+    const QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ViewMirror view(list);
+    list.AddFolder(QStringLiteral("A"));
+    list.AddFolder(QStringLiteral("B"));
+    QStringList seen;
+    list.setExpandHandler([&](int row) {
+        list.AddRow(QStringLiteral("a1"));
+        seen << QString::number(list.ListCount()) + list.Cell(list.LastIndex(), 0) + QString::number(list.depth(row + 1));
+        list.setCell(list.LastIndex(), 1, QStringLiteral("date"));
+        list.AddRow(QStringLiteral("a2"));
+        seen << QString::number(list.ListCount()) + list.Cell(row + 2, 0) + list.Cell(row + 1, 1);
+        seen << QString::number(view.rows().size());
+    });
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    list.setExpanded(0, true);
+    QCOMPARE(seen, (QStringList{"3a11", "4a2date", "2"}));
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(view.rows(), (QStringList{"A", " a1", " a2", "B"}));
+    QCOMPARE(list.data(list.index(1, 1)).toString(), QStringLiteral("date"));
+
+    // A change to a row the views know of, made meanwhile, reaches them after the rows before it.
+    list.setExpanded(0, false); // rows without nodes: the default collapse removes nothing
+    list.RemoveRows(1, 2);
+    QCOMPARE(view.rows(), (QStringList{"A", "B"}));
+    list.setExpandHandler([&](int row) {
+        list.AddRow(QStringLiteral("x"));
+        list.setCell(row + 2, 0, QStringLiteral("B2")); // B, below the new row
+        list.AddRow(QStringLiteral("y"));
+    });
+    list.setExpanded(0, true);
+    QCOMPARE(view.rows(), (QStringList{"A", " x", " y", "B2"}));
+    QCOMPARE(view.rows(), shown(list));
 }
 
 LUMICORD_TEST_MAIN_CORE(RowsTest)

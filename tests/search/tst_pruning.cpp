@@ -5,6 +5,7 @@
 
 #include "TestMain.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace lumicord;
@@ -104,6 +105,54 @@ private slots:
         // A collapsed song was reduced too: opening it shows nothing.
         l.expand(QStringLiteral("Tune"));
         QCOMPARE(l.rows().ListCount(), 5);
+    }
+
+    void cutNodesGoWithTheNextBuild()
+    {
+        SearchedLibrary l;
+        l.expand(QStringLiteral("RIFFS - ALL"));
+        const std::weak_ptr<FakeFolderItemRow2> jazz = l.rows().CellTag(rowOf(l.rows(), QStringLiteral("Jazz")));
+        pruneLibraryListToResult(l.list, l.riffsIn({l.blues1}));
+        QCOMPARE(rowOf(l.rows(), QStringLiteral("Jazz")), -1);
+        l.list.PopulateLibraryListbox();
+        QVERIFY(jazz.expired());
+    }
+
+    void restoreOpensWhatWasOpenInOneInsertionPerFolder()
+    {
+        // Songs One (A) completed, Two (A, B) and Three (B) in progress.
+        FixtureLibrary f;
+        const QString a = f.riff(1, QStringLiteral("A"));
+        const QString b = f.riff(2, QStringLiteral("B"));
+        const QString one = f.song(true, 1, QStringLiteral("One"));
+        const QString two = f.song(false, 1, QStringLiteral("Two"));
+        const QString three = f.song(false, 2, QStringLiteral("Three"));
+        f.alias(a, one, 1);
+        f.alias(a, two, 1);
+        f.alias(b, two, 2);
+        f.alias(b, three, 1);
+        PathRepointer journal;
+        SongRiffDatabase database;
+        LibraryList list(f.folders, database, journal);
+        list.PopulateLibraryListbox();
+        LibraryRowModel &rows = list.LibraryListbox();
+        for (const char *row : {"SONGS - COMPLETED", "One", "SONGS - IN PROGRESS", "Two", "Three"})
+            rows.setExpanded(rowOf(rows, QLatin1String(row)), true);
+        pruneLibraryListToResult(list, database.riffs());
+        // In the result list the user closes a song, and a top folder whose song stays open hidden.
+        rows.setExpanded(rowOf(rows, QStringLiteral("Three")), false);
+        rows.setExpanded(rowOf(rows, QStringLiteral("SONGS - COMPLETED")), false);
+
+        const SavedExpansion saved = saveExpansion(list);
+        list.PopulateLibraryListbox();
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        restoreExpansion(list, saved);
+        QCOMPARE(shown(rows), (QStringList{"SONGS - COMPLETED", "SONGS - IN PROGRESS+", " Two+", "  A", "  B", " Three",
+                                           "RIFFS - ALL", "RIFFS - UNUSED"}));
+        QCOMPARE(inserted.size(), 1); // the open folder with its open song
+        // A song that was not shown keeps the state the build gave it.
+        rows.setExpanded(rowOf(rows, QStringLiteral("SONGS - COMPLETED")), true);
+        QCOMPARE(shown(rows).mid(0, 2), (QStringList{"SONGS - COMPLETED+", " One"}));
     }
 
     void leavingRestoresTheListAndItsExpansion()
