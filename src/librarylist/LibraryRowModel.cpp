@@ -67,12 +67,14 @@ void LibraryRowModel::announcePending()
         return;
     const int first = mPendingAt;
     const int last = mPendingAt + int(mPending.size()) - 1;
+    ++mChangingRows;
     beginInsertRows(QModelIndex(), first, last);
     mRows.insert(mRows.begin() + first, std::make_move_iterator(mPending.begin()),
                  std::make_move_iterator(mPending.end()));
     mPending.clear();
     mPendingAt = 0;
     endInsertRows();
+    --mChangingRows;
 }
 
 void LibraryRowModel::setListIndex(int row)
@@ -131,6 +133,7 @@ void LibraryRowModel::addRow(QStringList cells, bool isFolder)
         mPending.insert(mPending.begin() + (position - mPendingAt), std::move(row));
     } else {
         announcePending();
+        ++mChangingRows;
         beginInsertRows(QModelIndex(), position, position);
         mRows.insert(mRows.begin() + position, std::move(row));
     }
@@ -143,8 +146,10 @@ void LibraryRowModel::addRow(QStringList cells, bool isFolder)
     if (mListIndex >= position)
         ++mListIndex;
     mLastIndex = position;
-    if (!batched)
+    if (!batched) {
         endInsertRows();
+        --mChangingRows;
+    }
 }
 
 void LibraryRowModel::RemoveRow(int row)
@@ -159,6 +164,7 @@ void LibraryRowModel::RemoveRows(int first, int count)
     count = std::min(count, ListCount() - first);
     const int last = first + count - 1;
     announcePending();
+    ++mChangingRows;
     beginRemoveRows(QModelIndex(), first, last);
     mRows.erase(mRows.begin() + first, mRows.begin() + last + 1);
     // As if removed one by one: a point moves up by the removed rows above it.
@@ -172,12 +178,14 @@ void LibraryRowModel::RemoveRows(int first, int count)
     if (mListIndex > last)
         mListIndex -= count;
     endRemoveRows();
+    --mChangingRows;
     if (selectionGone)
         setListIndex(-1);
 }
 
 void LibraryRowModel::DeleteAllRows()
 {
+    ++mChangingRows;
     beginResetModel();
     mRows.clear();
     mPending.clear();
@@ -186,6 +194,7 @@ void LibraryRowModel::DeleteAllRows()
     mLastIndex = -1;
     const bool hadSelection = mListIndex >= 0;
     endResetModel();
+    --mChangingRows;
     if (hadSelection)
         setListIndex(-1);
 }

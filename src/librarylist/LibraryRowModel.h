@@ -57,6 +57,9 @@ public:
     /// Selects `row` (-1 or a row outside the list clears the selection); a change runs the
     /// change handler at once.
     void setListIndex(int row);
+    /// True while rows are being added, removed or reset: a view's selection seen then still counts
+    /// the rows as they were, while ListIndex already follows the change.
+    bool ChangingRows() const { return mChangingRows > 0; }
 
     /// Adds a plain row showing `text` at the insertion point.
     void AddRow(const QString &text);
@@ -163,6 +166,7 @@ private:
     std::vector<Row> mPending;
     int mPendingAt = 0;
     int mExpanding = 0; ///< expansions under way, nested ones counted
+    int mChangingRows = 0; ///< inside a begin/end pair of the views' row signals
     QHash<int, QString> mHeadings;
     QList<InsertionPoint> mInsertionPoints;
     int mListIndex = -1;

@@ -268,8 +268,13 @@ void Window1::createControls()
         list->setColumnHidden(column, true);
     list->viewport()->installEventFilter(this);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list] {
+        // Rows coming or going move the selection with them; the list keeps its own index right
+        // through such a change, so only the user's choices are taken from the view.
+        LibraryRowModel &rows = libraryList().list().LibraryListbox();
+        if (rows.ChangingRows())
+            return;
         const QModelIndexList selected = list->selectionModel()->selectedRows();
-        libraryList().list().LibraryListbox().setListIndex(selected.isEmpty() ? -1 : selected.first().row());
+        rows.setListIndex(selected.isEmpty() ? -1 : selected.first().row());
     });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { libraryList().LibraryListbox_DoubleClick(); });
 
