@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench clean test-asan
 
 all: build
 
@@ -20,10 +20,22 @@ run: build
 	$(BUILD_DIR)/bin/lumicord
 
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(ASAN_JOBS)
 
 bench: build
 	@set -e; for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# `make test-asan`: every test, program and helper built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (gcc) in a build folder of its own. The sanitizer options,
+# suppression files and longer timeouts are set on the tests themselves (tests/CMakeLists.txt).
+ASAN_BUILD_DIR ?= build-asan
+ASAN_JOBS ?= 3
+
+test-asan:
+	bash scripts/install-deps.sh --sanitizers
+	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DLUMICORD_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD_DIR) -j $(ASAN_JOBS)
+	cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(ASAN_JOBS)
