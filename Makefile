@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz clean test-asan
 
 all: build
 
@@ -31,3 +31,15 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# `make test-asan`: every test, program and helper built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (gcc) in a build folder of its own. The sanitizer options,
+# suppression files and longer timeouts are set on the tests themselves (tests/CMakeLists.txt).
+ASAN_BUILD_DIR ?= build-asan
+ASAN_JOBS ?= 3
+
+test-asan:
+	bash scripts/install-deps.sh --sanitizers
+	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DLUMICORD_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD_DIR) -j $(ASAN_JOBS)
+	cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(ASAN_JOBS)

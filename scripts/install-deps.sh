@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package Lumicord and beatkeeper need to build, run and test.
+# With --sanitizers, also what `make test-asan` needs.
 # Idempotent: does nothing when everything is already there; runs apt-get update only when needed.
 set -euo pipefail
 
@@ -17,6 +18,11 @@ packages=(
   xvfb xauth imagemagick
   dbus-daemon
 )
+
+# --sanitizers: also the run-time libraries of gcc's AddressSanitizer and UBSan (make test-asan).
+if [ "${1:-}" = "--sanitizers" ]; then
+  packages+=(libasan8 libubsan1)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

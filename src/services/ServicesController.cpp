@@ -76,6 +76,8 @@ ServicesController::ServicesController(Window1 &window)
 ServicesController::~ServicesController()
 {
     delete mPrefsWindow;
+    // A sign-up window still counting down to its close has no parent to take it along.
+    delete mJoinWindow;
 }
 
 QNetworkAccessManager &ServicesController::network()
@@ -231,6 +233,9 @@ bool ServicesController::ShowJoinMailingList(bool sayWhyNot)
     // The window outlives its modal show while its sign-up is sent; it deletes itself on closing.
     auto *dialog = new JoinMailingList(mWindow.pictures(), *mWindow.ports().addressBook,
                                        [this](const QString &address) { SendJoinRequest(address); });
+    // One still waiting to close from an earlier sign-up has nothing left to do.
+    delete mJoinWindow;
+    mJoinWindow = dialog;
     mWindow.ports().modalWindows->showModal(*dialog);
     return true;
 }

@@ -10,6 +10,7 @@ class QNetworkAccessManager;
 
 namespace lumicord {
 
+class JoinMailingList;
 class PrefsWindow;
 class Window1;
 
@@ -55,6 +56,8 @@ public:
 private:
     Window1 &mWindow;
     QPointer<PrefsWindow> mPrefsWindow;
+    /// The sign-up window while it waits to close after sending; it goes with the controller.
+    QPointer<JoinMailingList> mJoinWindow;
     std::unique_ptr<QNetworkAccessManager> mNetwork;
     int mTimeoutMs;
 };

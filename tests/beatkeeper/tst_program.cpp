@@ -18,6 +18,10 @@ using namespace lumicord;
 
 namespace {
 
+// Every wait on beatkeeper ends as soon as what it waits for happens; the limit is long because a
+// build with sanitizers starts, loads its sounds and quits many times slower than a normal one.
+constexpr int kProgramWaitMs = 60000;
+
 QString programPath()
 {
     return qEnvironmentVariable("LUMICORD_BIN_DIR") + QStringLiteral("/beatkeeper");
@@ -37,7 +41,7 @@ int connectWhenListening(const QString &path)
             return true;
         ::close(std::exchange(fd, -1));
         return false;
-    }, 5000);
+    }, kProgramWaitMs);
     return connected ? fd : -1;
 }
 
@@ -106,10 +110,10 @@ void BeatkeeperProgramTest::exitsCleanlyOnSignal()
     QVERIFY(p.waitForStarted());
     // Its handlers are in place before it makes its socket; a signal sooner would end it the
     // system's way, as any program, however loaded the machine.
-    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(socket); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(socket); }, kProgramWaitMs));
     QCOMPARE(p.state(), QProcess::Running);
     ::kill(pid_t(p.processId()), signal);
-    QVERIFY(p.waitForFinished(5000));
+    QVERIFY(p.waitForFinished(kProgramWaitMs));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("socket"))));
@@ -119,7 +123,7 @@ void BeatkeeperProgramTest::needsASocketPath()
 {
     QProcess p;
     p.start(programPath(), {});
-    QVERIFY(p.waitForFinished(5000));
+    QVERIFY(p.waitForFinished(kProgramWaitMs));
     QCOMPARE(p.exitCode(), 2);
     QVERIFY(p.readAllStandardError().contains("--socket PATH is required"));
 }
@@ -143,14 +147,14 @@ void BeatkeeperProgramTest::playsOnTheGridStopsAndQuits()
     const int second = connectWhenListening(socketPath);
     QVERIFY(second >= 0);
     QByteArray refusal;
-    QTRY_VERIFY_WITH_TIMEOUT((refusal += p.readAllStandardError()).contains("refused"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((refusal += p.readAllStandardError()).contains("refused"), kProgramWaitMs);
     ::close(second);
     QVERIFY(sendAll(fd, "Start,0\r"));
     QTest::qWait(700);
     QVERIFY(sendAll(fd, "Stop,0\r"));
     QTest::qWait(500);
     QVERIFY(sendAll(fd, "Quit,0\r"));
-    QVERIFY(p.waitForFinished(5000));
+    QVERIFY(p.waitForFinished(kProgramWaitMs));
     ::close(fd);
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
@@ -187,7 +191,7 @@ void BeatkeeperProgramTest::quitWithoutCarriageReturnAsTheConnectionCloses()
     QVERIFY(fd >= 0);
     QVERIFY(sendAll(fd, "Heartbeat,0\rQuit,0"));
     ::close(fd);
-    QVERIFY(p.waitForFinished(5000));
+    QVERIFY(p.waitForFinished(kProgramWaitMs));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
 }

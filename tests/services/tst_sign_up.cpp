@@ -56,6 +56,7 @@ private slots:
     void formBody_data();
     void formBody();
     void requestOutlivesItsWindow();
+    void windowWaitingToCloseGoesWithTheMainWindow();
     void addressFromTheOwnCard();
     void helpMenuOffersItAgain();
     void withoutServer();
@@ -189,6 +190,27 @@ void SignUpTest::requestOutlivesItsWindow()
     QTRY_VERIFY(!shown);
     QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), 1, 30000);
     QCOMPARE(server.requests().first().body, "Email=me%40example.org");
+}
+
+void SignUpTest::windowWaitingToCloseGoesWithTheMainWindow()
+{
+    Preferences::setPrefs(std::make_unique<NamedStrings>());
+    LoopbackServer server;
+    server.answer(200, "");
+    setServiceServer(ServiceServer{server.base(), true});
+    QPointer<JoinMailingList> shown;
+    {
+        ShellFixture f;
+        f.fakes.modalWindows.play([&shown](QDialog &dialog) {
+            shown = qobject_cast<JoinMailingList *>(&dialog);
+            answer("join", "me@example.org")(dialog);
+        });
+        QVERIFY(f.w().services().ShowJoinMailingList());
+        QVERIFY(shown);
+        QVERIFY(shown->ExitTimer->isActive());
+    }
+    // Quitting before the window's own close leaves nothing behind.
+    QVERIFY(shown.isNull());
 }
 
 void SignUpTest::addressFromTheOwnCard()
