@@ -17,7 +17,7 @@ jobs=${JOBS:-2}
 all_targets="info_file preferences alias_file item_reference transcription_xml beatkeeper_messages rtf"
 targets=${FUZZ_TARGETS:-$all_targets}
 
-bash fuzz/install-deps.sh || exit 1
+bash scripts/install-deps.sh --fuzz || exit 1
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DLUMICORD_FUZZ=ON || exit 1
 fi

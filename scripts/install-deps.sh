@@ -20,9 +20,12 @@ packages=(
 )
 
 # --sanitizers: also the run-time libraries of gcc's AddressSanitizer and UBSan (make test-asan).
-if [ "${1:-}" = "--sanitizers" ]; then
-  packages+=(libasan8 libubsan1)
-fi
+# --fuzz: also clang 14 with its runtimes (libFuzzer, AddressSanitizer, UBSan) and its symboliser
+# (make fuzz).
+case "${1:-}" in
+  --sanitizers) packages+=(libasan8 libubsan1) ;;
+  --fuzz) packages+=(clang-14 libclang-rt-14-dev llvm-14) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
