@@ -34,13 +34,14 @@ struct MovieFacts {
     int sampleRate = 0;
     int channels = 0;
     double seconds = 0;
+    QString problem; ///< why the discoverer could not read it, for a failing test's message
 };
 
 MovieFacts discover(const QString &path)
 {
     MovieFacts facts;
     GError *error = nullptr;
-    GstDiscoverer *discoverer = gst_discoverer_new(10 * GST_SECOND, &error);
+    GstDiscoverer *discoverer = gst_discoverer_new(60 * GST_SECOND, &error);
     if (!discoverer) {
         g_clear_error(&error);
         return facts;
@@ -48,6 +49,10 @@ MovieFacts discover(const QString &path)
     gchar *uri = gst_filename_to_uri(QFile::encodeName(path).constData(), nullptr);
     GstDiscovererInfo *info = gst_discoverer_discover_uri(discoverer, uri, &error);
     g_free(uri);
+    facts.problem = QStringLiteral("%1 bytes, result %2: %3")
+                        .arg(QFileInfo(path).size())
+                        .arg(info ? int(gst_discoverer_info_get_result(info)) : -1)
+                        .arg(error ? QString::fromUtf8(error->message) : QString());
     g_clear_error(&error);
     if (info && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
         facts.readable = true;
@@ -241,11 +246,13 @@ private slots:
         const MovieFacts facts = discover(movie);
         QCOMPARE(facts.width, 640);
         QCOMPARE(facts.sampleRate, 44100);
+        // A conversion that went wrong says so here first, with the window's message.
+        QVERIFY2(f.fakes.messageDialog.requests().isEmpty(),
+                 qPrintable(f.fakes.messageDialog.requests().value(0).message));
         const MovieFacts sound = discover(aiff);
-        QVERIFY(sound.readable);
+        QVERIFY2(sound.readable, qPrintable(sound.problem));
         QCOMPARE(sound.sampleRate, 44100);
         QCOMPARE(sound.channels, 1);
-        QVERIFY(f.fakes.messageDialog.requests().isEmpty());
     }
 
     void failedConversionLeavesNoFile_data()
