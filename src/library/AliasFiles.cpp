@@ -1,4 +1,5 @@
 #include "library/AliasFiles.h"
+#include "platform/TemporaryNames.h"
 
 #include "library/AliasFile.h"
 #include "library/AliasResolver.h"
@@ -36,7 +37,7 @@ std::optional<QString> CreateAliasFile(const QString &item, const QString &desti
     if (!record)
         return std::nullopt;
     const QDir destination(destinationFolder);
-    const QString temporary = destination.filePath(QStringLiteral("TempName alias"));
+    const QString temporary = destination.filePath(TemporaryNames::AliasBeingMade);
     // One left by a program killed while it made an alias is our own alias file and holds nothing
     // else: it goes. Any other entry of that name is not ours, and no alias is made here.
     if (FileItems::exists(temporary)

@@ -1,4 +1,5 @@
 #include "library/LibraryDisk.h"
+#include "platform/TemporaryNames.h"
 
 #include "library/AliasFile.h"
 #include "library/AliasFiles.h"
@@ -22,8 +23,8 @@ namespace lumicord {
 
 namespace {
 
-const QLatin1String ShiftPrefix("temp-");
-const QLatin1String MovePrefix("Temp-");
+const QLatin1String ShiftPrefix = TemporaryNames::Shift;
+const QLatin1String MovePrefix = TemporaryNames::Move;
 constexpr qint64 LargestNumber = std::numeric_limits<qint64>::max();
 
 QString nameOf(const QString &path)

@@ -1,4 +1,5 @@
 #include "library/LibraryStorage.h"
+#include "platform/TemporaryNames.h"
 
 #include "library/AliasFile.h"
 #include "library/AliasFiles.h"
@@ -33,7 +34,7 @@ const QLatin1String SongsCompleted("SONGS - COMPLETED");
 const QLatin1String SongsInProgress("SONGS - IN PROGRESS");
 const QLatin1String RiffsAll("RIFFS - ALL");
 const QLatin1String RiffsUnused("RIFFS - UNUSED");
-const QLatin1String ImportTemporaryPrefix(".lumicord-import-");
+const QLatin1String ImportTemporaryPrefix = TemporaryNames::Import;
 
 QString nameOf(const QString &path)
 {

@@ -1,4 +1,5 @@
 #include "libraryops/LibraryOps.h"
+#include "platform/TemporaryNames.h"
 
 #include "library/AliasFiles.h"
 #include "library/LibraryDisk.h"
@@ -21,7 +22,7 @@ namespace lumicord {
 namespace {
 
 const QLatin1String RiffsUnusedRow("RIFFS - UNUSED");
-const QLatin1String SongMovePrefix("Temp-");
+const QLatin1String SongMovePrefix = TemporaryNames::Move;
 const QChar Quote(u'"');
 
 QString nameOf(const QString &path)

@@ -1,4 +1,5 @@
 #include "libraryops/LibraryRepair.h"
+#include "platform/TemporaryNames.h"
 
 #include "library/AliasFile.h"
 #include "library/LibraryFolders.h"
@@ -20,13 +21,13 @@ namespace lumicord {
 
 namespace {
 
-const QLatin1String ShiftPrefix("temp-");
-const QLatin1String MovePrefix("Temp-");
-const QLatin1String SlotSuffix("temp");
-const QLatin1String AliasTemporary("TempName alias");
+const QLatin1String ShiftPrefix = TemporaryNames::Shift;
+const QLatin1String MovePrefix = TemporaryNames::Move;
+const QLatin1String SlotSuffix = TemporaryNames::SlotExchangeSuffix;
+const QLatin1String AliasTemporary = TemporaryNames::AliasBeingMade;
 const QLatin1String AliasSuffix(" alias");
-const QLatin1String RenameMarker(".lumicord-rename-");
-const QLatin1String ImportPrefix(".lumicord-import-");
+const QLatin1String RenameMarker = TemporaryNames::Respelling;
+const QLatin1String ImportPrefix = TemporaryNames::Import;
 // A file written whole is first written as "<file>.XXXXXX": six letters drawn from both cases (where the
 // file system offers no unnamed files; elsewhere nothing is left on disk).
 constexpr int SaveTemporaryLetters = 6;

@@ -1,4 +1,5 @@
 #include "platform/FileItems.h"
+#include "platform/TemporaryNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -340,7 +341,7 @@ FileResult respell(const QString &from, const QString &to)
         return FileResult::success();
     // Some file systems take a rename between two spellings of one entry as done already:
     // a free temporary name in between makes the new spelling stick.
-    const QString temporary = to + QStringLiteral(".lumicord-rename-%1").arg(::getpid());
+    const QString temporary = to + TemporaryNames::Respelling + QString::number(::getpid());
     if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(temporary).constData(), RENAME_NOREPLACE)
         != 0)
         return errnoFailure(QStringLiteral("Cannot rename"), from, errno);

@@ -1,4 +1,5 @@
 #include "slots/SlotFiles.h"
+#include "platform/TemporaryNames.h"
 
 #include "library/AliasResolver.h"
 #include "library/FileTypes1.h"
@@ -179,7 +180,7 @@ SlotFilesChange exchangeSlotFileNumbers(const QString &a, const QString &b, Libr
         return change;
     const QDir dir(a.left(a.lastIndexOf(QLatin1Char('/'))));
     const QString finalA = dir.filePath(withNumber(*numberB, nameOf(a)));
-    const QString temporaryA = finalA + QStringLiteral("temp");
+    const QString temporaryA = finalA + TemporaryNames::SlotExchangeSuffix;
     const QString finalB = dir.filePath(withNumber(*numberA, nameOf(b)));
     if (!rename(change, disk, a, temporaryA) || !rename(change, disk, b, finalB)
         || !rename(change, disk, temporaryA, finalA))
