@@ -77,9 +77,21 @@ QString createTemporary(const QString &folder, int &fd, int &error)
     return QString();
 }
 
-// Gives one alias its new content: written into a temporary file beside it, which then takes the
-// alias's name in one step. Returns why it failed; nothing when it was replaced or left as it is.
-std::optional<QString> replaceAlias(const AliasWrite &write, const std::function<void(AliasBatchStep)> &told)
+// A plain file at `alias`: none when it is; else why it cannot be replaced, or an empty text when
+// it is gone (nothing to bring up to date, and nothing is made in its place).
+std::optional<QString> plainFileProblem(const QByteArray &alias)
+{
+    struct stat st;
+    if (::lstat(alias.constData(), &st) != 0)
+        return errno == ENOENT ? QString() : systemError(errno);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("it is not a plain file");
+    return std::nullopt;
+}
+
+// Writes an alias's new content into a hidden temporary file beside it; returns the file's path,
+// or an empty path with `why` set when it failed (left empty when the alias needs nothing).
+QString writeTemporary(const AliasWrite &write, QString &why)
 {
     // The new content first: an entry that needs none (or is no alias of ours) is not looked at
     // further.
@@ -87,44 +99,47 @@ std::optional<QString> replaceAlias(const AliasWrite &write, const std::function
     if (write.prepare) {
         const std::optional<QByteArray> prepared = write.prepare();
         if (!prepared)
-            return std::nullopt;
+            return QString();
         contents = *prepared;
     }
-    const QByteArray alias = QFile::encodeName(write.path);
-    struct stat st;
-    if (::lstat(alias.constData(), &st) != 0) {
-        // Gone meanwhile: nothing to bring up to date, and nothing is made in its place.
-        if (errno == ENOENT)
-            return std::nullopt;
-        return systemError(errno);
+    if (const auto problem = plainFileProblem(QFile::encodeName(write.path))) {
+        why = *problem;
+        return QString();
     }
-    if (!S_ISREG(st.st_mode))
-        return QStringLiteral("it is not a plain file");
     int error = 0;
     int fd = -1;
-    const QString temporaryPath = createTemporary(QFileInfo(write.path).path(), fd, error);
-    if (fd < 0)
-        return systemError(error);
-    const QByteArray temporary = QFile::encodeName(temporaryPath);
+    const QString temporary = createTemporary(QFileInfo(write.path).path(), fd, error);
+    if (fd < 0) {
+        why = systemError(error);
+        return QString();
+    }
     const bool written = writeAll(fd, contents);
     error = written ? 0 : errno;
     if (::close(fd) != 0 && written)
         error = errno;
     if (error != 0) {
-        ::unlink(temporary.constData());
-        return systemError(error);
+        ::unlink(QFile::encodeName(temporary).constData());
+        why = systemError(error);
+        return QString();
     }
-    told(AliasBatchStep::TemporaryWritten);
+    return temporary;
+}
+
+// The temporary file takes the alias's name in one step; returns why it failed (an empty text when
+// the alias went meanwhile), and removes the temporary file then.
+std::optional<QString> replaceWith(const AliasWrite &write, const QString &temporaryPath)
+{
+    const QByteArray alias = QFile::encodeName(write.path);
+    const QByteArray temporary = QFile::encodeName(temporaryPath);
     // The alias is replaced, never written into: a reader sees the old record or the new one, and
-    // the old file is never changed. An entry turned into a link meanwhile is replaced, not written
-    // through; only another program can have removed the alias since it was looked at above.
-    if (::rename(temporary.constData(), alias.constData()) != 0) {
-        error = errno;
+    // the old file is never changed. An entry turned into a link since it was looked at is replaced,
+    // not written through.
+    std::optional<QString> problem = plainFileProblem(alias);
+    if (!problem && ::rename(temporary.constData(), alias.constData()) != 0)
+        problem = systemError(errno);
+    if (problem)
         ::unlink(temporary.constData());
-        return systemError(error);
-    }
-    told(AliasBatchStep::Replaced);
-    return std::nullopt;
+    return problem;
 }
 
 // Makes everything written to the file system holding `folder` durable; returns 0 or the error.
@@ -138,6 +153,16 @@ int syncFileSystemOf(const QString &folder)
     return error;
 }
 
+// The first alias of the batch (in batch order) that could not be brought up to date.
+FileResult firstFailure(const QList<AliasWrite> &batch, const std::vector<QString> &failures)
+{
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        if (!failures[size_t(i)].isEmpty())
+            return failure(batch.at(i).path, failures[size_t(i)]);
+    }
+    return FileResult::success();
+}
+
 } // namespace
 
 bool isAliasTemporaryName(const QString &name)
@@ -148,8 +173,8 @@ bool isAliasTemporaryName(const QString &name)
 FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook &hook,
                            const std::function<void()> &handled)
 {
-    // The aliases of one folder are replaced one after another, in batch order; folders go side by
-    // side, on a few threads, since each file's work waits on the file system apart.
+    // The aliases of one folder are dealt with one after another, in batch order; folders go side
+    // by side, on a few threads, since each file's work waits on the file system apart.
     QStringList folders;
     QHash<QString, QList<qsizetype>> aliasesIn;
     for (qsizetype i = 0; i < batch.size(); ++i) {
@@ -161,45 +186,62 @@ FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook 
         }
         it->append(i);
     }
-
-    std::vector<QString> failures(size_t(batch.size()));
-    std::vector<char> changed(size_t(folders.size()), 0);
     std::mutex hookMutex;
+    const auto told = [&](qsizetype index, AliasBatchStep step) {
+        if (hook) {
+            std::lock_guard lock(hookMutex);
+            hook(index, step);
+        }
+    };
+    std::vector<QString> failures(size_t(batch.size()));
+    std::vector<QString> temporaries(size_t(batch.size()));
+    FileResult first;
+    // Makes what was written durable: once for each file system the batch wrote to.
+    const auto syncWritten = [&] {
+        QSet<quint64> synced;
+        for (const QString &folder : std::as_const(folders)) {
+            struct stat st;
+            if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || synced.contains(quint64(st.st_dev)))
+                continue;
+            synced.insert(quint64(st.st_dev));
+            if (const int error = syncFileSystemOf(folder); error != 0 && first.ok)
+                first = failure(folder, systemError(error));
+        }
+    };
+
+    // Every new content is on disk before any alias is replaced, so that a crash at any point finds
+    // each alias holding its old record or its new one, whatever the file system orders by itself.
     forEachInParallel(folders.size(), fileWorkThreads(), [&](qsizetype f) {
         for (const qsizetype i : aliasesIn.value(folders.at(f))) {
-            const auto told = [&](AliasBatchStep step) {
-                if (step == AliasBatchStep::Replaced)
-                    changed[size_t(f)] = 1;
-                if (hook) {
-                    std::lock_guard lock(hookMutex);
-                    hook(i, step);
-                }
-            };
-            if (const auto why = replaceAlias(batch.at(i), told))
+            QString &temporary = temporaries[size_t(i)];
+            temporary = writeTemporary(batch.at(i), failures[size_t(i)]);
+            if (!temporary.isEmpty())
+                told(i, AliasBatchStep::TemporaryWritten);
+            else if (handled)
+                handled();
+        }
+    });
+    if (std::all_of(temporaries.cbegin(), temporaries.cend(), [](const QString &t) { return t.isEmpty(); }))
+        return firstFailure(batch, failures);
+    syncWritten();
+
+    forEachInParallel(folders.size(), fileWorkThreads(), [&](qsizetype f) {
+        for (const qsizetype i : aliasesIn.value(folders.at(f))) {
+            const QString &temporary = temporaries[size_t(i)];
+            if (temporary.isEmpty())
+                continue;
+            if (const auto why = replaceWith(batch.at(i), temporary))
                 failures[size_t(i)] = *why;
+            else
+                told(i, AliasBatchStep::Replaced);
             if (handled)
                 handled();
         }
     });
-
-    FileResult first;
-    for (qsizetype i = 0; i < batch.size() && first.ok; ++i) {
-        if (!failures[size_t(i)].isEmpty())
-            first = failure(batch.at(i).path, failures[size_t(i)]);
-    }
-    // One sync for the whole batch: every new alias and every change of name reach the disk
-    // together, once for each file system the batch changed.
-    QSet<quint64> synced;
-    for (qsizetype f = 0; f < folders.size(); ++f) {
-        struct stat st;
-        if (!changed[size_t(f)] || ::stat(QFile::encodeName(folders.at(f)).constData(), &st) != 0
-            || synced.contains(quint64(st.st_dev)))
-            continue;
-        synced.insert(quint64(st.st_dev));
-        if (const int error = syncFileSystemOf(folders.at(f)); error != 0 && first.ok)
-            first = failure(folders.at(f), systemError(error));
-    }
-    return first;
+    // The new names on disk: the whole batch is durable when this returns.
+    syncWritten();
+    const FileResult failed = firstFailure(batch, failures);
+    return failed ? first : failed;
 }
 
 int removeLeftoverAliasTemporaries(const LibraryFolders &folders)

@@ -32,13 +32,14 @@ enum class AliasBatchStep { TemporaryWritten, Replaced };
 using AliasBatchHook = std::function<void(qsizetype index, AliasBatchStep step)>;
 
 /// Writes a batch of alias files: each new content goes into a hidden temporary file beside its
-/// alias, which then takes the alias's name in one step (a reader sees the old alias or the new one,
-/// never a part, and the old file is never written into); the whole batch is synced once at its
-/// end, so that it is on disk when this returns. Folders are worked on side by side, the aliases of
-/// one folder in batch order. Only plain files are replaced: a link or anything else at an alias's
-/// path is left alone and reported; an alias gone meanwhile is not made again. The first failure
-/// (in batch order) is returned; the rest of the batch still runs. `hook` is called for one step at
-/// a time; `handled` once for each alias, replaced or left as it is.
+/// alias; once all are on disk (one sync), each takes its alias's name in one step (a reader sees
+/// the old alias or the new one, never a part, and the old file is never written into), and a
+/// second sync puts the new names on disk, so that the whole batch is durable when this returns.
+/// Folders are worked on side by side, the aliases of one folder in batch order. Only plain files
+/// are replaced: a link or anything else at an alias's path is left alone and reported; an alias
+/// gone meanwhile is not made again. The first failure (in batch order) is returned; the rest of
+/// the batch still runs. `hook` is called for one step at a time; `handled` once for each alias,
+/// replaced or left as it is.
 FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook &hook = {},
                            const std::function<void()> &handled = {});
 
