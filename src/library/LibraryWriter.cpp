@@ -193,6 +193,12 @@ FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook 
             hook(index, step);
         }
     };
+    const auto dealtWith = [&] {
+        if (handled) {
+            std::lock_guard lock(hookMutex);
+            handled();
+        }
+    };
     std::vector<QString> failures(size_t(batch.size()));
     std::vector<QString> temporaries(size_t(batch.size()));
     FileResult first;
@@ -217,8 +223,8 @@ FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook 
             temporary = writeTemporary(batch.at(i), failures[size_t(i)]);
             if (!temporary.isEmpty())
                 told(i, AliasBatchStep::TemporaryWritten);
-            else if (handled)
-                handled();
+            else
+                dealtWith();
         }
     });
     if (std::all_of(temporaries.cbegin(), temporaries.cend(), [](const QString &t) { return t.isEmpty(); }))
@@ -234,8 +240,7 @@ FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook 
                 failures[size_t(i)] = *why;
             else
                 told(i, AliasBatchStep::Replaced);
-            if (handled)
-                handled();
+            dealtWith();
         }
     });
     // The new names on disk: the whole batch is durable when this returns.

@@ -38,8 +38,8 @@ using AliasBatchHook = std::function<void(qsizetype index, AliasBatchStep step)>
 /// Folders are worked on side by side, the aliases of one folder in batch order. Only plain files
 /// are replaced: a link or anything else at an alias's path is left alone and reported; an alias
 /// gone meanwhile is not made again. The first failure (in batch order) is returned; the rest of
-/// the batch still runs. `hook` is called for one step at a time; `handled` once for each alias,
-/// replaced or left as it is.
+/// the batch still runs. `hook` is called after each step and `handled` once for each alias,
+/// replaced or left as it is; one call at a time.
 FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook &hook = {},
                            const std::function<void()> &handled = {});
 

@@ -122,8 +122,8 @@ void TestAliasBatch::replacedFilesAreNotWrittenOver()
 }
 
 // A batch over many aliases in a few folders, worked on side by side: every alias gets its own
-// record, those left alone keep theirs, each is replaced once and, within its folder, in batch
-// order, and no temporary file stays.
+// record, those left alone keep theirs, no alias is replaced before every new content is written,
+// each is replaced once and, within its folder, in batch order, and no temporary file stays.
 void TestAliasBatch::batchOfManyFolders()
 {
     TempLibrary lib;
@@ -141,14 +141,23 @@ void TestAliasBatch::batchOfManyFolders()
     }
     QList<qsizetype> replaced;
     int temporaries = 0;
-    const FileResult result = writeAliasBatch(batch, [&](qsizetype index, AliasBatchStep step) {
-        if (step == AliasBatchStep::Replaced)
-            replaced << index;
-        else
-            ++temporaries;
-    });
+    bool writtenAfterReplacing = false;
+    int handled = 0;
+    const FileResult result = writeAliasBatch(
+        batch,
+        [&](qsizetype index, AliasBatchStep step) {
+            if (step == AliasBatchStep::Replaced) {
+                replaced << index;
+            } else {
+                ++temporaries;
+                writtenAfterReplacing = writtenAfterReplacing || !replaced.isEmpty();
+            }
+        },
+        [&] { ++handled; });
     QVERIFY(result);
     QCOMPARE(temporaries, replaced.size());
+    QVERIFY(!writtenAfterReplacing);
+    QCOMPARE(handled, Aliases);
     for (int folder = 0; folder < Folders; ++folder) {
         QList<qsizetype> inFolder;
         for (const qsizetype index : std::as_const(replaced)) {
