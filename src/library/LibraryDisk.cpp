@@ -164,7 +164,7 @@ public:
             return std::nullopt;
         if (record->relative.isEmpty()) {
             // An outside file: known by its absolute path.
-            if (const auto moved = mMapping.map(record->absolute))
+            if (const auto moved = map(record->absolute))
                 return contents(*record, *moved);
             return std::nullopt;
         }
@@ -176,7 +176,7 @@ public:
         const QString recorded = QDir::cleanPath(QDir(mRoot).filePath(relative));
         // The entry that was at the recorded path, where it is now; none when it went, or when
         // what is there now was renamed to it (renames never replace, so nothing was there).
-        std::optional<QString> atRecorded = mMapping.map(recorded);
+        std::optional<QString> atRecorded = map(recorded);
         EntryId atId = atRecorded ? idOf(*atRecorded) : EntryId();
         if (!atRecorded) {
             atId = idOf(recorded);
@@ -194,7 +194,8 @@ public:
             targetId = atId;
         } else {
             const std::optional<QString> byId =
-                haveId ? findById(mMapping.mapped(folderOf(recorded)), record->device, record->inode) : std::nullopt;
+                haveId ? findById(map(folderOf(recorded)).value_or(folderOf(recorded)), record->device, record->inode)
+                       : std::nullopt;
             const QString recordedName = record->name.isEmpty() ? nameOf(recorded) : record->name;
             if (byId && withoutNumber(nameOf(before(*byId))) == withoutNumber(recordedName)) {
                 target = byId;
@@ -214,8 +215,19 @@ public:
     }
 
 private:
+    // The mapping's look-ups, one thread at a time: it may build an index when first asked.
+    std::optional<QString> map(const QString &path)
+    {
+        std::lock_guard lock(mMappingMutex);
+        return mMapping.map(path);
+    }
+
     // Where an entry now at `path` was before the operation.
-    QString before(const QString &path) const { return mMapping.originalOf(path).value_or(path); }
+    QString before(const QString &path)
+    {
+        std::lock_guard lock(mMappingMutex);
+        return mMapping.originalOf(path).value_or(path);
+    }
 
     // `id` is the target's device and inode as they are now, when known already.
     QByteArray contents(const AliasRecord &record, const QString &target, EntryId id = {}) const
@@ -254,6 +266,7 @@ private:
 
     const QString mRoot;
     const PathMapping mMapping;
+    std::mutex mMappingMutex;
     std::mutex mByIdMutex;
     QHash<QString, QHash<QPair<quint64, quint64>, QString>> mByIdIn; // folder -> (device, inode) -> path
 };
