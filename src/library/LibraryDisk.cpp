@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <mutex>
 
 namespace lumicord {
 
@@ -137,20 +139,118 @@ EntryId idOf(const QString &path)
     return FileItems::identityOf(path);
 }
 
-// The aliases to rewrite after an operation's renames (`mapping`), with their new records. Each
-// alias's target is worked out as it was before the renames, in the order the resolver takes:
-// the entry at the recorded path when it has the recorded device and inode, else the entry with
-// them whose name without its number is the recorded one, else the entry at the recorded path,
-// else the entry with them. The renames keep devices and inodes, and the mapping says where each
-// entry was before, so this gives what resolving before the renames gave.
-QList<AliasWrite> aliasesToRewrite(const LibraryFolders &folders, const PathMapping &mapping)
-{
-    QList<AliasWrite> batch;
-    const QString root = folders.ApplicationDocumentsFolder;
-    QHash<QString, QHash<QPair<quint64, quint64>, QString>> byIdIn; // folder -> (device, inode) -> path
-    const auto findById = [&](const QString &folder, quint64 device, quint64 inode) -> std::optional<QString> {
-        auto it = byIdIn.find(folder);
-        if (it == byIdIn.end()) {
+// What the aliases of one operation share while their new records are worked out, in the
+// writer's threads: the renames, and the folders listed to find entries by device and inode.
+class AliasRewrite {
+public:
+    AliasRewrite(const LibraryFolders &folders, const PathMapping &mapping)
+        : mRoot(folders.ApplicationDocumentsFolder)
+        , mMapping(mapping)
+    {
+    }
+
+    // The new record of the alias at `alias` after the operation's renames; none when it did not
+    // lead to a renamed item (or is no alias). Its target is worked out as it was before the
+    // renames, in the order the resolver takes: the entry at the recorded path when it has the
+    // recorded device and inode, else the entry with them whose name without its number is the
+    // recorded one, else the entry at the recorded path, else the entry with them. The renames keep
+    // devices and inodes, and the mapping says where each entry was before, so this gives what
+    // resolving before the renames gave. Aliases never lead to aliases, so the aliases rewritten
+    // meanwhile change nothing here.
+    std::optional<QByteArray> newRecord(const QString &alias)
+    {
+        const auto record = readAliasFile(alias);
+        if (!record)
+            return std::nullopt;
+        if (record->relative.isEmpty()) {
+            // An outside file: known by its absolute path.
+            if (const auto moved = map(record->absolute))
+                return contents(*record, *moved);
+            return std::nullopt;
+        }
+        if (mRoot.isEmpty() || QDir::isAbsolutePath(record->relative))
+            return std::nullopt;
+        const QString relative = QDir::cleanPath(record->relative);
+        if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")))
+            return std::nullopt;
+        const QString recorded = QDir::cleanPath(QDir(mRoot).filePath(relative));
+        // The entry that was at the recorded path, where it is now; none when it went, or when
+        // what is there now was renamed to it (renames never replace, so nothing was there).
+        std::optional<QString> atRecorded = map(recorded);
+        EntryId atId = atRecorded ? idOf(*atRecorded) : EntryId();
+        if (!atRecorded) {
+            atId = idOf(recorded);
+            if (atId.exists && before(recorded) == recorded)
+                atRecorded = recorded;
+            else
+                atId = {};
+        }
+        const bool haveId = record->inode != 0;
+        const EntryId recordedId{true, record->device, record->inode};
+        std::optional<QString> target;
+        EntryId targetId;
+        if (atRecorded && haveId && atId.exists && atId.device == record->device && atId.inode == record->inode) {
+            target = atRecorded;
+            targetId = atId;
+        } else {
+            const std::optional<QString> byId =
+                haveId ? findById(map(folderOf(recorded)).value_or(folderOf(recorded)), record->device, record->inode)
+                       : std::nullopt;
+            const QString recordedName = record->name.isEmpty() ? nameOf(recorded) : record->name;
+            if (byId && withoutNumber(nameOf(before(*byId))) == withoutNumber(recordedName)) {
+                target = byId;
+                targetId = recordedId;
+            } else if (atRecorded) {
+                target = atRecorded;
+                targetId = atId;
+            } else if (byId) {
+                target = byId;
+                targetId = recordedId;
+            }
+        }
+        // Only an alias whose target was renamed by the operation is rewritten.
+        if (!target || before(*target) == *target)
+            return std::nullopt;
+        return contents(*record, *target, targetId);
+    }
+
+private:
+    // The mapping's look-ups, one thread at a time: it may build an index when first asked.
+    std::optional<QString> map(const QString &path)
+    {
+        std::lock_guard lock(mMappingMutex);
+        return mMapping.map(path);
+    }
+
+    // Where an entry now at `path` was before the operation.
+    QString before(const QString &path)
+    {
+        std::lock_guard lock(mMappingMutex);
+        return mMapping.originalOf(path).value_or(path);
+    }
+
+    // `id` is the target's device and inode as they are now, when known already.
+    QByteArray contents(const AliasRecord &record, const QString &target, EntryId id = {}) const
+    {
+        AliasRecord updated = record;
+        updated.absolute = target;
+        updated.name = nameOf(target);
+        updated.relative = aliasRelativePath(target, mRoot);
+        if (!id.exists)
+            id = idOf(target);
+        if (id.exists) {
+            updated.device = id.device;
+            updated.inode = id.inode;
+        }
+        return aliasFileContents(updated);
+    }
+
+    std::optional<QString> findById(const QString &folder, quint64 device, quint64 inode)
+    {
+        // A folder is listed once for all threads; those that need it meanwhile wait for it.
+        std::lock_guard lock(mByIdMutex);
+        auto it = mByIdIn.find(folder);
+        if (it == mByIdIn.end()) {
             QHash<QPair<quint64, quint64>, QString> ids;
             const QDir dir(folder);
             for (const QString &name : FileItems::entryNames(folder)) {
@@ -158,84 +258,31 @@ QList<AliasWrite> aliasesToRewrite(const LibraryFolders &folders, const PathMapp
                 if (const EntryId id = idOf(path); id.exists)
                     ids.insert({id.device, id.inode}, path);
             }
-            it = byIdIn.insert(folder, ids);
+            it = mByIdIn.insert(folder, ids);
         }
         const QString found = it->value({device, inode});
         return found.isEmpty() ? std::nullopt : std::optional<QString>(found);
-    };
-    // Where an entry now at `path` was before the operation.
-    const auto before = [&](const QString &path) { return mapping.originalOf(path).value_or(path); };
+    }
 
-    // `id` is the target's device and inode as they are now, when known already.
-    const auto write = [&](const QString &alias, const AliasRecord &record, const QString &target, EntryId id = {}) {
-        AliasRecord updated = record;
-        updated.absolute = target;
-        updated.name = nameOf(target);
-        updated.relative = aliasRelativePath(target, root);
-        if (!id.exists)
-            id = idOf(target);
-        if (id.exists) {
-            updated.device = id.device;
-            updated.inode = id.inode;
-        }
-        batch.append({alias, aliasFileContents(updated)});
-    };
+    const QString mRoot;
+    const PathMapping mMapping;
+    std::mutex mMappingMutex;
+    std::mutex mByIdMutex;
+    QHash<QString, QHash<QPair<quint64, quint64>, QString>> mByIdIn; // folder -> (device, inode) -> path
+};
 
+// Every entry of the folders that hold aliases, each to be given the new record it needs after
+// an operation's renames (`mapping`): worked out when the writer comes to it, side by side with
+// the writing, and left as it is when it needs none.
+QList<AliasWrite> aliasesToRewrite(const LibraryFolders &folders, const PathMapping &mapping)
+{
+    const auto rewrite = std::make_shared<AliasRewrite>(folders, mapping);
+    QList<AliasWrite> batch;
     for (const QString &holder : aliasHoldersOf(folders)) {
         const QDir dir(holder);
         for (const QString &entryName : FileItems::entryNames(holder)) {
             const QString alias = dir.filePath(entryName);
-            const auto record = readAliasFile(alias);
-            if (!record)
-                continue;
-            if (record->relative.isEmpty()) {
-                // An outside file: known by its absolute path.
-                if (const auto moved = mapping.map(record->absolute))
-                    write(alias, *record, *moved);
-                continue;
-            }
-            if (root.isEmpty() || QDir::isAbsolutePath(record->relative))
-                continue;
-            const QString relative = QDir::cleanPath(record->relative);
-            if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")))
-                continue;
-            const QString recorded = QDir::cleanPath(QDir(root).filePath(relative));
-            // The entry that was at the recorded path, where it is now; none when it went, or when
-            // what is there now was renamed to it (renames never replace, so nothing was there).
-            std::optional<QString> atRecorded = mapping.map(recorded);
-            EntryId atId = atRecorded ? idOf(*atRecorded) : EntryId();
-            if (!atRecorded) {
-                atId = idOf(recorded);
-                if (atId.exists && before(recorded) == recorded)
-                    atRecorded = recorded;
-                else
-                    atId = {};
-            }
-            const bool haveId = record->inode != 0;
-            const EntryId recordedId{true, record->device, record->inode};
-            std::optional<QString> target;
-            EntryId targetId;
-            if (atRecorded && haveId && atId.exists && atId.device == record->device && atId.inode == record->inode) {
-                target = atRecorded;
-                targetId = atId;
-            } else {
-                const std::optional<QString> byId =
-                    haveId ? findById(mapping.mapped(folderOf(recorded)), record->device, record->inode) : std::nullopt;
-                const QString recordedName = record->name.isEmpty() ? nameOf(recorded) : record->name;
-                if (byId && withoutNumber(nameOf(before(*byId))) == withoutNumber(recordedName)) {
-                    target = byId;
-                    targetId = recordedId;
-                } else if (atRecorded) {
-                    target = atRecorded;
-                    targetId = atId;
-                } else if (byId) {
-                    target = byId;
-                    targetId = recordedId;
-                }
-            }
-            // Only an alias whose target was renamed by the operation is rewritten.
-            if (target && before(*target) != *target)
-                write(alias, *record, *target, targetId);
+            batch.append({alias, QByteArray(), [rewrite, alias] { return rewrite->newRecord(alias); }});
         }
     }
     return batch;
@@ -334,6 +381,7 @@ FileResult LibraryDisk::run(const QStringList &renamedIn, const std::function<Fi
     operation.finish();
     if (--mRunning > 0)
         return result;
+    handOverHeldJobs();
     mDone.clear();
     mWatched.clear();
     mAliasTargets.reset();
@@ -642,9 +690,25 @@ void LibraryDisk::writeBatch(QList<AliasWrite> batch)
     if (batch.isEmpty())
         return;
     if (mWriter)
-        mWriter->enqueue(std::move(batch));
+        handOver([batch = std::move(batch)] { return batch; });
     else
         note(mAliasFailure, writeAliasBatch(batch));
+}
+
+void LibraryDisk::handOver(std::function<QList<AliasWrite>()> job)
+{
+    // The writer starts once the operation has re-pointed everything that holds paths, so that the
+    // user's side of it does not share the machine with the writing.
+    if (mRunning > 0)
+        mHeldJobs.push_back(std::move(job));
+    else
+        mWriter->enqueueJob(std::move(job));
+}
+
+void LibraryDisk::handOverHeldJobs()
+{
+    for (auto &job : std::exchange(mHeldJobs, {}))
+        mWriter->enqueueJob(std::move(job));
 }
 
 void LibraryDisk::rewriteAliases(const PathMapping &mapping)
@@ -676,7 +740,7 @@ void LibraryDisk::rewriteAliases(const PathMapping &mapping)
     const LibraryFolders folders = mFolders;
     auto job = [folders, mapping] { return aliasesToRewrite(folders, mapping); };
     if (mWriter)
-        mWriter->enqueueJob(std::move(job));
+        handOver(std::move(job));
     else
         writeBatch(job());
 }

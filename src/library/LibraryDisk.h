@@ -10,6 +10,7 @@
 #include <functional>
 
 #include <optional>
+#include <vector>
 
 namespace lumicord {
 
@@ -116,6 +117,10 @@ private:
     void rewriteAlias(const QString &alias, const AliasRecord &record, const QString &target,
                       QList<AliasWrite> &batch) const;
     void writeBatch(QList<AliasWrite> batch);
+    // Gives the writer work that finds and writes a batch: at the end of the running operation,
+    // or now outside one.
+    void handOver(std::function<QList<AliasWrite>()> job);
+    void handOverHeldJobs();
     bool mayBeAliasTarget(const QString &path) const;
     // "4-RIFFS - UNUSED" and every song folder: the folders that hold riff aliases.
     QStringList aliasHolders() const;
@@ -129,6 +134,7 @@ private:
     QList<Rename> mDone; // the renames of the running operation, for undoing
     QStringList mWatched; // folders of the running operation that aliases may lead into
     std::optional<QList<AliasTarget>> mAliasTargets; // taken before the running operation's first rename
+    std::vector<std::function<QList<AliasWrite>()>> mHeldJobs; // for the writer once the operation ends
 };
 
 /// Why `name` cannot be the name part of a library item; none when it can. A name part becomes

@@ -1,15 +1,16 @@
 #include "library/LibraryWriter.h"
 
 #include "library/LibraryFolders.h"
+#include "platform/ParallelWork.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -38,21 +40,18 @@ FileResult failure(const QString &path, const QString &why)
         QStringLiteral("The alias \"%1\" could not be brought up to date: %2.").arg(QDir::toNativeSeparators(path), why));
 }
 
-
-bool writeAllAt(int fd, const QByteArray &bytes)
+bool writeAll(int fd, const QByteArray &bytes)
 {
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
-    off_t offset = 0;
     while (left > 0) {
-        const ssize_t written = ::pwrite(fd, data, size_t(left), offset);
+        const ssize_t written = ::write(fd, data, size_t(left));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return false;
         data += written;
         left -= written;
-        offset += written;
     }
     return true;
 }
@@ -78,118 +77,90 @@ QString createTemporary(const QString &folder, int &fd, int &error)
     return QString();
 }
 
-// How many aliases a batch writes between two waits for the disk; the batch frees the disk
-// blocks of at most two groups.
-constexpr qsizetype AliasGroupSize = 1024;
-// How many files are synced or unlinked at once: the disk works on them together.
-constexpr qsizetype DiskThreads = 32;
-
-// One of a batch's hidden temporary files: none made yet while `path` is empty.
-struct PoolFile {
-    QString path;
-};
-
-// An alias's new content in a temporary file: `fd` open until it is durable, or -1 when nothing
-// was written (the alias gone, left as it is, or `failure` set).
-struct Written {
-    int fd = -1;
-    int error = 0;
-    QString failure{};
-};
-
-void dropPoolFile(PoolFile &file)
+// A plain file at `alias`: none when it is; else why it cannot be replaced, or an empty text when
+// it is gone (nothing to bring up to date, and nothing is made in its place).
+std::optional<QString> plainFileProblem(const QByteArray &alias)
 {
-    if (!file.path.isEmpty())
-        ::unlink(QFile::encodeName(file.path).constData());
-    file.path.clear();
-}
-
-// Opens `file` for writing, made new in `folder` when there is none yet or when it is on another
-// device than `device` (it could not change places with an alias there); returns the descriptor
-// or -1 and sets `error`.
-int openPoolFile(PoolFile &file, const QString &folder, dev_t device, int &error)
-{
-    if (!file.path.isEmpty()) {
-        // The file of an alias replaced earlier, now under the temporary name; a link is never
-        // written through.
-        const QByteArray encoded = QFile::encodeName(file.path);
-        const int fd = ::open(encoded.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-        struct stat st;
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == device)
-            return fd;
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(encoded.constData());
-        file.path.clear();
-    }
-    int fd = -1;
-    file.path = createTemporary(folder, fd, error);
-    return fd;
-}
-
-// Writes the new content of `write` into `file` and starts its writeback.
-Written writeTemporary(const AliasWrite &write, PoolFile &file)
-{
-    Written result;
     struct stat st;
-    if (::lstat(QFile::encodeName(write.path).constData(), &st) != 0) {
-        // Gone meanwhile: nothing to bring up to date, and nothing is made in its place.
-        return result;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        result.failure = QStringLiteral("it is not a plain file");
-        return result;
-    }
+    if (::lstat(alias.constData(), &st) != 0)
+        return errno == ENOENT ? QString() : systemError(errno);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("it is not a plain file");
+    return std::nullopt;
+}
+
+// Writes an alias's new content into a hidden temporary file beside it; returns the file's path,
+// or an empty path with `why` set when it failed (left empty when the alias needs nothing).
+QString writeTemporary(const AliasWrite &write, QString &why)
+{
+    // The new content first: an entry that needs none (or is no alias of ours) is not looked at
+    // further.
     QByteArray contents = write.contents;
     if (write.prepare) {
         const std::optional<QByteArray> prepared = write.prepare();
         if (!prepared)
-            return result;
+            return QString();
         contents = *prepared;
     }
+    if (const auto problem = plainFileProblem(QFile::encodeName(write.path))) {
+        why = *problem;
+        return QString();
+    }
     int error = 0;
-    const int fd = openPoolFile(file, QFileInfo(write.path).path(), st.st_dev, error);
+    int fd = -1;
+    const QString temporary = createTemporary(QFileInfo(write.path).path(), fd, error);
     if (fd < 0) {
-        result.failure = systemError(error);
-        return result;
+        why = systemError(error);
+        return QString();
     }
-    if (!writeAllAt(fd, contents) || ::ftruncate(fd, contents.size()) != 0) {
-        result.failure = systemError(errno);
-        ::close(fd);
-        dropPoolFile(file);
-        return result;
+    const bool written = writeAll(fd, contents);
+    error = written ? 0 : errno;
+    if (::close(fd) != 0 && written)
+        error = errno;
+    if (error != 0) {
+        ::unlink(QFile::encodeName(temporary).constData());
+        why = systemError(error);
+        return QString();
     }
-    // Writeback starts now for every file of the group; the wait for it comes once for them all.
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    result.fd = fd;
-    return result;
+    return temporary;
 }
 
-// Makes the entries of `folder` durable; returns 0 or the error.
-int syncFolder(const QString &folder)
+// The temporary file takes the alias's name in one step; returns why it failed (an empty text when
+// the alias went meanwhile), and removes the temporary file then.
+std::optional<QString> replaceWith(const AliasWrite &write, const QString &temporaryPath)
+{
+    const QByteArray alias = QFile::encodeName(write.path);
+    const QByteArray temporary = QFile::encodeName(temporaryPath);
+    // The alias is replaced, never written into: a reader sees the old record or the new one, and
+    // the old file is never changed. An entry turned into a link since it was looked at is replaced,
+    // not written through.
+    std::optional<QString> problem = plainFileProblem(alias);
+    if (!problem && ::rename(temporary.constData(), alias.constData()) != 0)
+        problem = systemError(errno);
+    if (problem)
+        ::unlink(temporary.constData());
+    return problem;
+}
+
+// Makes everything written to the file system holding `folder` durable; returns 0 or the error.
+int syncFileSystemOf(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    const int error = ::syncfs(fd) == 0 ? 0 : errno;
     ::close(fd);
     return error;
 }
 
-// Runs `work` for 0..count-1 on a few threads, so that the waits for the disk overlap.
-void inParallel(qsizetype count, const std::function<void(qsizetype)> &work)
+// The first alias of the batch (in batch order) that could not be brought up to date.
+FileResult firstFailure(const QList<AliasWrite> &batch, const std::vector<QString> &failures)
 {
-    std::atomic<qsizetype> next{0};
-    const auto run = [&] {
-        for (qsizetype k; (k = next++) < count;)
-            work(k);
-    };
-    std::vector<std::thread> threads;
-    for (qsizetype t = 1; t < std::min(count, DiskThreads); ++t)
-        threads.emplace_back(run);
-    run();
-    for (std::thread &thread : threads)
-        thread.join();
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        if (!failures[size_t(i)].isEmpty())
+            return failure(batch.at(i).path, failures[size_t(i)]);
+    }
+    return FileResult::success();
 }
 
 } // namespace
@@ -199,102 +170,83 @@ bool isAliasTemporaryName(const QString &name)
     return name.startsWith(TemporaryPrefix) && name.endsWith(TemporarySuffix);
 }
 
-FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook &hook)
+FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook &hook,
+                           const std::function<void()> &handled)
 {
-    FileResult first;
-    const auto note = [&](const FileResult &result) {
-        if (first.ok && !result.ok)
-            first = result;
-    };
-    // Each new content goes into a hidden temporary file of the batch, is made durable, and the
-    // file then changes places with the alias in one step: a reader, or the next start after a
-    // kill or a crash, finds the old alias or the new one, never a part. The temporary name then
-    // holds the old alias's file. Those files are written over for later aliases rather than
-    // unlinked, since freeing a disk block costs more, on a disk that discards freed blocks, than
-    // writing a new one. But an old alias's file may be written over only once the change of
-    // places that freed it is on disk (else a crash could bring back the alias's old entry holding
-    // another alias's record), so the batch goes in groups through two sets of temporary files:
-    // each wait for the disk makes one group's contents durable together with the folders of the
-    // group before it, whose set is then free for the group after.
-    std::vector<PoolFile> pool(size_t(2 * AliasGroupSize));
-    QSet<QString> unsynced; // folders holding changes of places not yet on disk
-    for (qsizetype group = 0;; ++group) {
-        const qsizetype begin = std::min(batch.size(), group * AliasGroupSize);
-        const qsizetype end = std::min(batch.size(), begin + AliasGroupSize);
-        PoolFile *const set = pool.data() + (group % 2) * AliasGroupSize;
-        std::vector<Written> written(size_t(end - begin));
-        // Written here, in the writer's thread alone: the operation that handed the batch over may
-        // still be at work in the window's thread.
-        for (qsizetype k = 0; k < end - begin; ++k) {
-            const Written &item = written[size_t(k)] = writeTemporary(batch.at(begin + k), set[k]);
-            if (!item.failure.isEmpty())
-                note(failure(batch.at(begin + k).path, item.failure));
-            else if (item.fd >= 0 && hook)
-                hook(begin + k, AliasBatchStep::TemporaryWritten);
+    // The aliases of one folder are dealt with one after another, in batch order; folders go side
+    // by side, on a few threads, since each file's work waits on the file system apart.
+    QStringList folders;
+    QHash<QString, QList<qsizetype>> aliasesIn;
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        const QString folder = QFileInfo(batch.at(i).path).path();
+        auto it = aliasesIn.find(folder);
+        if (it == aliasesIn.end()) {
+            folders << folder;
+            it = aliasesIn.insert(folder, {});
         }
-
-        // One wait for the disk: the group's contents and the folders changed by the group before.
-        const QStringList folders(unsynced.cbegin(), unsynced.cend());
-        unsynced.clear();
-        std::vector<int> folderErrors(size_t(folders.size()), 0);
-        inParallel(qsizetype(written.size()) + folders.size(), [&](qsizetype k) {
-            if (k < qsizetype(written.size())) {
-                Written &item = written[size_t(k)];
-                if (item.fd >= 0) {
-                    item.error = ::fdatasync(item.fd) == 0 ? 0 : errno;
-                    ::close(item.fd);
-                }
-            } else {
-                folderErrors[size_t(k) - written.size()] = syncFolder(folders.at(k - qsizetype(written.size())));
-            }
-        });
-        for (qsizetype k = 0; k < folders.size(); ++k) {
-            if (folderErrors[size_t(k)] != 0)
-                note(failure(folders.at(k), systemError(folderErrors[size_t(k)])));
-        }
-        if (begin == end)
-            break;
-
-        for (qsizetype k = 0; k < end - begin; ++k) {
-            const Written &item = written[size_t(k)];
-            if (item.fd < 0)
-                continue;
-            const AliasWrite &write = batch.at(begin + k);
-            PoolFile &file = set[k];
-            if (item.error != 0) {
-                note(failure(write.path, systemError(item.error)));
-                dropPoolFile(file);
-                continue;
-            }
-            const QByteArray temporary = QFile::encodeName(file.path);
-            const QByteArray alias = QFile::encodeName(write.path);
-            const QString temporaryFolder = QFileInfo(file.path).path();
-            // The entry was our own alias file, checked when its content was written; changing
-            // places swaps the folder entries themselves, so even an entry turned into a link
-            // meanwhile is never written through.
-            if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, alias.constData(), RENAME_EXCHANGE) != 0) {
-                if (errno == ENOENT && ::access(temporary.constData(), F_OK) == 0)
-                    continue; // the alias went meanwhile: nothing is made in its place
-                if (errno != EINVAL && errno != ENOSYS) {
-                    note(failure(write.path, systemError(errno)));
-                    continue;
-                }
-                // A file system that cannot exchange entries: the temporary file replaces the alias.
-                if (::rename(temporary.constData(), alias.constData()) != 0) {
-                    note(failure(write.path, systemError(errno)));
-                    continue;
-                }
-                file.path.clear();
-            }
-            unsynced.insert(QFileInfo(write.path).path());
-            unsynced.insert(temporaryFolder);
-            if (hook)
-                hook(begin + k, AliasBatchStep::Replaced);
-        }
+        it->append(i);
     }
-    // Unlinking waits for the disk, each file apart: together they overlap.
-    inParallel(qsizetype(pool.size()), [&](qsizetype k) { dropPoolFile(pool[size_t(k)]); });
-    return first;
+    std::mutex hookMutex;
+    const auto told = [&](qsizetype index, AliasBatchStep step) {
+        if (hook) {
+            std::lock_guard lock(hookMutex);
+            hook(index, step);
+        }
+    };
+    const auto dealtWith = [&] {
+        if (handled) {
+            std::lock_guard lock(hookMutex);
+            handled();
+        }
+    };
+    std::vector<QString> failures(size_t(batch.size()));
+    std::vector<QString> temporaries(size_t(batch.size()));
+    FileResult first;
+    // Makes what was written durable: once for each file system the batch wrote to.
+    const auto syncWritten = [&] {
+        QSet<quint64> synced;
+        for (const QString &folder : std::as_const(folders)) {
+            struct stat st;
+            if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || synced.contains(quint64(st.st_dev)))
+                continue;
+            synced.insert(quint64(st.st_dev));
+            if (const int error = syncFileSystemOf(folder); error != 0 && first.ok)
+                first = failure(folder, systemError(error));
+        }
+    };
+
+    // Every new content is on disk before any alias is replaced, so that a crash at any point finds
+    // each alias holding its old record or its new one, whatever the file system orders by itself.
+    forEachInParallel(folders.size(), fileWorkThreads(), [&](qsizetype f) {
+        for (const qsizetype i : aliasesIn.value(folders.at(f))) {
+            QString &temporary = temporaries[size_t(i)];
+            temporary = writeTemporary(batch.at(i), failures[size_t(i)]);
+            if (!temporary.isEmpty())
+                told(i, AliasBatchStep::TemporaryWritten);
+            else
+                dealtWith();
+        }
+    });
+    if (std::all_of(temporaries.cbegin(), temporaries.cend(), [](const QString &t) { return t.isEmpty(); }))
+        return firstFailure(batch, failures);
+    syncWritten();
+
+    forEachInParallel(folders.size(), fileWorkThreads(), [&](qsizetype f) {
+        for (const qsizetype i : aliasesIn.value(folders.at(f))) {
+            const QString &temporary = temporaries[size_t(i)];
+            if (temporary.isEmpty())
+                continue;
+            if (const auto why = replaceWith(batch.at(i), temporary))
+                failures[size_t(i)] = *why;
+            else
+                told(i, AliasBatchStep::Replaced);
+            dealtWith();
+        }
+    });
+    // The new names on disk: the whole batch is durable when this returns.
+    syncWritten();
+    const FileResult failed = firstFailure(batch, failures);
+    return failed ? first : failed;
 }
 
 int removeLeftoverAliasTemporaries(const LibraryFolders &folders)
@@ -409,13 +361,9 @@ void LibraryWriter::run()
             std::lock_guard totalLock(mMutex);
             mTotal += batch.size();
         }
-        const FileResult result = writeAliasBatch(batch, [&](qsizetype index, AliasBatchStep step) {
-            if (hook)
-                hook(index, step);
-            if (step == AliasBatchStep::Replaced) {
-                std::lock_guard progressLock(mMutex);
-                ++mDone;
-            }
+        const FileResult result = writeAliasBatch(batch, hook, [this] {
+            std::lock_guard progressLock(mMutex);
+            ++mDone;
         });
         lock.lock();
         if (mFailure.ok && !result.ok)

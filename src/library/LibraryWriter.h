@@ -31,13 +31,17 @@ enum class AliasBatchStep { TemporaryWritten, Replaced };
 /// Called by a batch after each step of each alias (index in the batch); for tests.
 using AliasBatchHook = std::function<void(qsizetype index, AliasBatchStep step)>;
 
-/// Writes a batch of alias files: each new content goes into a hidden temporary file of the batch,
-/// is made durable, and then changes places with the old alias in one step (a reader sees the old
-/// alias or the new one, never a part); the folders changed are synced, each once per group of
-/// aliases, so that the whole batch is on disk when it returns. Only plain files are replaced: a
-/// link or anything else at an alias's path is left alone and reported. The first failure is
-/// returned; the rest of the batch still runs.
-FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook &hook = {});
+/// Writes a batch of alias files: each new content goes into a hidden temporary file beside its
+/// alias; once all are on disk (one sync), each takes its alias's name in one step (a reader sees
+/// the old alias or the new one, never a part, and the old file is never written into), and a
+/// second sync puts the new names on disk, so that the whole batch is durable when this returns.
+/// Folders are worked on side by side, the aliases of one folder in batch order. Only plain files
+/// are replaced: a link or anything else at an alias's path is left alone and reported; an alias
+/// gone meanwhile is not made again. The first failure (in batch order) is returned; the rest of
+/// the batch still runs. `hook` is called after each step and `handled` once for each alias,
+/// replaced or left as it is; one call at a time.
+FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook &hook = {},
+                           const std::function<void()> &handled = {});
 
 /// True for the name of a temporary file an alias batch writes.
 bool isAliasTemporaryName(const QString &name);
@@ -69,7 +73,8 @@ public:
     void waitUntilIdle();
     /// True when nothing is waiting or being written.
     bool isIdle() const;
-    /// The aliases written and the aliases handed over since the writer was last idle.
+    /// The aliases dealt with (written or left as they were) and the aliases handed over since the
+    /// writer was last idle.
     std::pair<qint64, qint64> progress() const;
     /// The first failure of the batches written since last asked; success when none failed.
     FileResult takeFailure();

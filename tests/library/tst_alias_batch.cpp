@@ -55,7 +55,7 @@ class TestAliasBatch : public QObject {
 private slots:
     void batchReplacesPlainFilesOnly();
     void replacedFilesAreNotWrittenOver();
-    void batchOfManyGroups();
+    void batchOfManyFolders();
     void killedDuringBatch();
 };
 
@@ -79,8 +79,7 @@ void TestAliasBatch::batchReplacesPlainFilesOnly()
 }
 
 // The file an alias held before the batch is the alias again when a crash loses the change of
-// places: it must keep its old content until that change is on disk, and no batch shorter than
-// one group syncs before its end.
+// name: it is never written into, so a reader holding it, or the next start, finds its old record.
 void TestAliasBatch::replacedFilesAreNotWrittenOver()
 {
     TempLibrary lib;
@@ -122,15 +121,18 @@ void TestAliasBatch::replacedFilesAreNotWrittenOver()
         QCOMPARE(FixtureLibrary::names(lib.path(song)).size(), 3);
 }
 
-// A batch long enough to go through both sets of temporary files more than once: every alias
-// gets its own record, those left alone keep theirs, and no temporary file stays.
-void TestAliasBatch::batchOfManyGroups()
+// A batch over many aliases in a few folders, worked on side by side: every alias gets its own
+// record, those left alone keep theirs, no alias is replaced before every new content is written,
+// each is replaced once and, within its folder, in batch order, and no temporary file stays.
+void TestAliasBatch::batchOfManyFolders()
 {
     TempLibrary lib;
     constexpr int Aliases = 2 * 1024 + 300;
+    constexpr int Folders = 7;
     QList<AliasWrite> batch;
     for (int i = 0; i < Aliases; ++i) {
-        const QString path = lib.writeFile(QStringLiteral("Song %1/%2-Riff").arg(i % 3).arg(i), "old " + QByteArray::number(i));
+        const QString path =
+            lib.writeFile(QStringLiteral("Song %1/%2-Riff").arg(i % Folders).arg(i), "old " + QByteArray::number(i));
         const QByteArray contents = "new " + QByteArray::number(i) + QByteArray(i % 50, '.');
         if (i % 97 == 5)
             batch.append({path, {}, [] { return std::optional<QByteArray>(); }});
@@ -139,24 +141,40 @@ void TestAliasBatch::batchOfManyGroups()
     }
     QList<qsizetype> replaced;
     int temporaries = 0;
-    const FileResult result = writeAliasBatch(batch, [&](qsizetype index, AliasBatchStep step) {
-        if (step == AliasBatchStep::Replaced)
-            replaced << index;
-        else
-            ++temporaries;
-    });
+    bool writtenAfterReplacing = false;
+    int handled = 0;
+    const FileResult result = writeAliasBatch(
+        batch,
+        [&](qsizetype index, AliasBatchStep step) {
+            if (step == AliasBatchStep::Replaced) {
+                replaced << index;
+            } else {
+                ++temporaries;
+                writtenAfterReplacing = writtenAfterReplacing || !replaced.isEmpty();
+            }
+        },
+        [&] { ++handled; });
     QVERIFY(result);
     QCOMPARE(temporaries, replaced.size());
-    QVERIFY(std::is_sorted(replaced.cbegin(), replaced.cend()));
+    QVERIFY(!writtenAfterReplacing);
+    QCOMPARE(handled, Aliases);
+    for (int folder = 0; folder < Folders; ++folder) {
+        QList<qsizetype> inFolder;
+        for (const qsizetype index : std::as_const(replaced)) {
+            if (index % Folders == folder)
+                inFolder << index;
+        }
+        QVERIFY(std::is_sorted(inFolder.cbegin(), inFolder.cend()));
+    }
     for (int i = 0; i < Aliases; ++i) {
         QFile alias(batch.at(i).path);
         QVERIFY(alias.open(QIODevice::ReadOnly));
         const QByteArray expected = i % 97 == 5 ? "old " + QByteArray::number(i) : batch.at(i).contents;
         QCOMPARE(alias.readAll(), expected);
-        QCOMPARE(replaced.contains(i), i % 97 != 5);
+        QCOMPARE(replaced.count(i), i % 97 != 5 ? 1 : 0);
     }
     qsizetype entries = 0;
-    for (int song = 0; song < 3; ++song)
+    for (int song = 0; song < Folders; ++song)
         entries += FixtureLibrary::names(lib.path(QStringLiteral("Song %1").arg(song))).size();
     QCOMPARE(entries, qsizetype(Aliases));
 }
@@ -232,7 +250,7 @@ void TestAliasBatch::killedDuringBatch()
                 QVERIFY2(!isAliasTemporaryName(name), qPrintable(name));
         }
     }
-    // The batch's scratch file is there from its first alias to its end: killed in between, the
+    // An alias's temporary file is there from its writing to its rename: killed in between, the
     // program left it, and the start removed it.
     QVERIFY(leftBehind > 0);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace lumicord {
+
+/// How many threads work on a batch of files at once: enough that the waits of each file on the
+/// disk overlap, few enough not to crowd a small machine.
+int fileWorkThreads();
+
+/// Runs `work(0)` .. `work(count - 1)` on up to `threads` threads (this one among them) and returns
+/// when all have run. Each index runs once; the order between indices is not kept.
+void forEachInParallel(qsizetype count, int threads, const std::function<void(qsizetype)> &work);
+
+} // namespace lumicord
