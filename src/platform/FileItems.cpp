@@ -118,12 +118,6 @@ bool readEntries(int folderFd, QList<QByteArray> &names)
     return err == 0;
 }
 
-bool beforeInListing(const QString &a, const QString &b)
-{
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-}
-
 // The first undecodable name in an open folder or below it; links and other entries are not entered.
 std::optional<UndecodableName> undecodableBelow(int folderFd, const QString &folder)
 {
@@ -356,13 +350,17 @@ FileResult respell(const QString &from, const QString &to)
 
 } // namespace
 
-Listing listEntries(const QString &folder)
+namespace {
+
+// The entries of a folder in the order it holds them.
+Listing unsortedListing(const QString &folder)
 {
     Listing listing;
     const Fd fd(::open(native(folder).constData(), FolderFlags));
     QList<QByteArray> raw;
     if (folder.isEmpty() || !fd.ok() || !readEntries(fd.get(), raw))
         return listing;
+    listing.names.reserve(raw.size());
     QString name;
     for (const QByteArray &entry : std::as_const(raw)) {
         if (decodes(entry, name))
@@ -370,9 +368,28 @@ Listing listEntries(const QString &folder)
         else
             listing.undecodable.append(shownName(entry));
     }
+    return listing;
+}
+
+} // namespace
+
+bool beforeInListing(const QString &a, const QString &b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+Listing listEntries(const QString &folder)
+{
+    Listing listing = unsortedListing(folder);
     std::sort(listing.names.begin(), listing.names.end(), beforeInListing);
     std::sort(listing.undecodable.begin(), listing.undecodable.end(), beforeInListing);
     return listing;
+}
+
+QStringList unsortedEntryNames(const QString &folder)
+{
+    return unsortedListing(folder).names;
 }
 
 QStringList entryNames(const QString &folder)
