@@ -22,34 +22,24 @@ bool isCleanPath(const QString &path)
     const qsizetype size = path.size();
     if (size == 0 || path == QLatin1String("/"))
         return true;
-    const QChar *data = path.constData();
-    qsizetype partStart = 0;
-    for (qsizetype i = 0; i <= size; ++i) {
-        if (i < size && data[i] != QLatin1Char('/'))
+    if (path.endsWith(QLatin1Char('/')) || path.contains(QLatin1String("//")))
+        return false;
+    // A "." or ".." part begins with a dot at the start or after a slash.
+    for (qsizetype dot = path.indexOf(QLatin1Char('.')); dot >= 0; dot = path.indexOf(QLatin1Char('.'), dot + 1)) {
+        if (dot > 0 && path.at(dot - 1) != QLatin1Char('/'))
             continue;
-        const qsizetype length = i - partStart;
-        // Only the part before the leading slash of an absolute path may be empty.
-        if (length == 0 && i != 0)
+        qsizetype end = dot + 1;
+        if (end < size && path.at(end) == QLatin1Char('.'))
+            ++end;
+        if (end == size || path.at(end) == QLatin1Char('/'))
             return false;
-        if (length == 1 && data[partStart] == QLatin1Char('.'))
-            return false;
-        if (length == 2 && data[partStart] == QLatin1Char('.') && data[partStart + 1] == QLatin1Char('.'))
-            return false;
-        partStart = i + 1;
     }
     return true;
 }
 
-} // namespace
-
-QString cleanedPath(const QString &path)
+// foldedPath() of a clean path.
+QString foldedCleanPath(const QString &clean)
 {
-    return isCleanPath(path) ? path : QDir::cleanPath(path);
-}
-
-QString foldedPath(const QString &path)
-{
-    const QString clean = cleanedPath(path);
     // Every code unit (or surrogate pair) gives exactly one in its place.
     QString folded(clean.size(), Qt::Uninitialized);
     QChar *out = folded.data();
@@ -79,9 +69,21 @@ QString foldedPath(const QString &path)
     return folded;
 }
 
+} // namespace
+
+QString cleanedPath(const QString &path)
+{
+    return isCleanPath(path) ? path : QDir::cleanPath(path);
+}
+
+QString foldedPath(const QString &path)
+{
+    return foldedCleanPath(cleanedPath(path));
+}
+
 void PathMapping::addFolded(QHash<QString, QString> &index, const QString &original)
 {
-    const QString folded = foldedPath(original);
+    const QString folded = foldedCleanPath(original); // held paths are clean
     const auto it = index.find(folded);
     // Two originals that differ only in letter case: neither is guessed from a third spelling.
     if (it == index.end())
@@ -225,7 +227,7 @@ std::optional<QString> PathMapping::map(const QString &path) const
         if (length > clean.size() || !startsWithFolder(clean, length))
             continue;
         if (key.isNull())
-            key = foldedPath(clean);
+            key = foldedCleanPath(clean);
         const QHash<QString, QString> &folded = originalOfFolded();
         const auto found = folded.constFind(key.left(length));
         if (found == folded.constEnd())
