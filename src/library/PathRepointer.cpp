@@ -22,17 +22,23 @@ bool isCleanPath(const QString &path)
     const qsizetype size = path.size();
     if (size == 0 || path == QLatin1String("/"))
         return true;
-    if (path.endsWith(QLatin1Char('/')) || path.contains(QLatin1String("//")))
+    const char16_t *data = reinterpret_cast<const char16_t *>(path.constData());
+    if (data[size - 1] == u'/')
         return false;
-    // A "." or ".." part begins with a dot at the start or after a slash.
-    for (qsizetype dot = path.indexOf(QLatin1Char('.')); dot >= 0; dot = path.indexOf(QLatin1Char('.'), dot + 1)) {
-        if (dot > 0 && path.at(dot - 1) != QLatin1Char('/'))
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i];
+        if (c > u'/') // neither a dot nor a slash, as most characters of a name
             continue;
-        qsizetype end = dot + 1;
-        if (end < size && path.at(end) == QLatin1Char('.'))
-            ++end;
-        if (end == size || path.at(end) == QLatin1Char('/'))
-            return false;
+        const bool partStarts = i == 0 || data[i - 1] == u'/';
+        if (c == u'/' && partStarts && i > 0)
+            return false; // an empty part
+        if (c == u'.' && partStarts) {
+            qsizetype end = i + 1;
+            if (end < size && data[end] == u'.')
+                ++end;
+            if (end == size || data[end] == u'/')
+                return false; // a "." or ".." part
+        }
     }
     return true;
 }
@@ -201,7 +207,7 @@ std::optional<QString> PathMapping::map(const QString &path) const
         return std::nullopt;
     const QString clean = cleanedPath(path);
     const auto result = [&](const QString &current, qsizetype length) -> std::optional<QString> {
-        const QString moved = current + clean.mid(length);
+        const QString moved = length == clean.size() ? current : current + clean.mid(length);
         if (moved == clean)
             return std::nullopt;
         return moved;
