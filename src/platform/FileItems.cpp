@@ -77,6 +77,11 @@ FaultInjector &faultInjector()
 // The name as text, when the bytes are valid UTF-8 and come back unchanged.
 bool decodes(const QByteArray &raw, QString &name)
 {
+    // ASCII bytes are the same text in UTF-8 and in Latin-1, and always come back unchanged.
+    if (std::all_of(raw.cbegin(), raw.cend(), [](char c) { return uchar(c) < 0x80; })) {
+        name = QString::fromLatin1(raw);
+        return true;
+    }
     name = QFile::decodeName(raw);
     return QFile::encodeName(name) == raw;
 }
@@ -375,8 +380,23 @@ Listing unsortedListing(const QString &folder)
 
 bool beforeInListing(const QString &a, const QString &b)
 {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
+    // Names of ASCII characters are told apart here as QString::compare(Qt::CaseInsensitive)
+    // does, which folds each capital letter to its small one; any other character goes there.
+    const auto *x = reinterpret_cast<const char16_t *>(a.constData());
+    const auto *y = reinterpret_cast<const char16_t *>(b.constData());
+    const qsizetype common = std::min(a.size(), b.size());
+    const auto folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    for (qsizetype i = 0; i < common; ++i) {
+        if (x[i] >= 0x80 || y[i] >= 0x80) {
+            const int c = a.compare(b, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        }
+        if (folded(x[i]) != folded(y[i]))
+            return folded(x[i]) < folded(y[i]);
+    }
+    // One name begins the other, letter case aside: the shorter comes first; names of one length
+    // are put in order by their exact text.
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 Listing listEntries(const QString &folder)
