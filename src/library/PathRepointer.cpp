@@ -98,17 +98,19 @@ void PathMapping::addFolded(QHash<QString, QString> &index, const QString &origi
         it.value() = QString();
 }
 
-const QHash<QString, QString> &PathMapping::originalOfFolded() const
+const QHash<QString, QString> &PathMapping::originalOfFolded(qsizetype length) const
 {
-    // What the index holds for a folded path depends only on which originals fold to it, not on
+    // What an index holds for a folded path depends only on which originals fold to it, not on
     // the order they came in: made now, it is what adding them one by one would have made.
-    if (!mFoldedMade) {
-        mOriginalOfFolded.reserve(mCurrentOf.size());
-        for (auto it = mCurrentOf.keyBegin(); it != mCurrentOf.keyEnd(); ++it)
-            addFolded(mOriginalOfFolded, *it);
-        mFoldedMade = true;
+    auto index = mOriginalOfFolded.find(length);
+    if (index == mOriginalOfFolded.end()) {
+        index = mOriginalOfFolded.insert(length, {});
+        for (auto it = mCurrentOf.keyBegin(); it != mCurrentOf.keyEnd(); ++it) {
+            if (it->size() == length)
+                addFolded(*index, *it);
+        }
     }
-    return mOriginalOfFolded;
+    return *index;
 }
 
 void PathMapping::setCurrent(const QString &original, const QString &current)
@@ -118,8 +120,8 @@ void PathMapping::setCurrent(const QString &original, const QString &current)
     if (mCurrentOf.size() == before)
         return;
     ++mOriginalLengths[int(original.size())];
-    if (mFoldedMade)
-        addFolded(mOriginalOfFolded, original);
+    if (const auto index = mOriginalOfFolded.find(original.size()); index != mOriginalOfFolded.end())
+        addFolded(*index, original);
 }
 
 void PathMapping::insertMoved(const QString &at, const Moved &moved)
@@ -234,7 +236,7 @@ std::optional<QString> PathMapping::map(const QString &path) const
             continue;
         if (key.isNull())
             key = foldedCleanPath(clean);
-        const QHash<QString, QString> &folded = originalOfFolded();
+        const QHash<QString, QString> &folded = originalOfFolded(length);
         const auto found = folded.constFind(key.left(length));
         if (found == folded.constEnd())
             continue;

@@ -51,8 +51,8 @@ private:
     MovedMap::iterator eraseMoved(MovedMap::iterator it);
     /// The item now at `clean` or at the nearest folder above it, with the length of its path.
     std::optional<std::pair<MovedMap::const_iterator, qsizetype>> movedAbove(const QString &clean) const;
-    /// mOriginalOfFolded, made on the first look-up that needs it.
-    const QHash<QString, QString> &originalOfFolded() const;
+    /// The letter-case index of the originals `length` long, made on the first look-up that needs it.
+    const QHash<QString, QString> &originalOfFolded(qsizetype length) const;
     static void addFolded(QHash<QString, QString> &index, const QString &original);
 
     QList<QPair<QString, QString>> mRenames;
@@ -60,11 +60,12 @@ private:
     MovedMap mMovedAt;                  // current path -> the item now there
     QMap<int, int> mOriginalLengths;    // lengths of the keys of mCurrentOf, with their counts
     QMap<int, int> mMovedLengths;       // lengths of the keys of mMovedAt, with their counts
-    // Folded original path -> original; empty when two share it. Only a path that no renamed path
-    // matches exactly needs it, so it is made when such a path is first looked up, and kept up to
-    // date from then on. A mapping is used by one thread at a time (a copy may go to another).
-    mutable QHash<QString, QString> mOriginalOfFolded;
-    mutable bool mFoldedMade = false;
+    // Length -> folded original path of that length -> original; empty when two share it. Folding
+    // keeps the length, so a path is only ever looked up among the originals as long as it. Only a
+    // path that no renamed path matches exactly needs an index, so the one of a length is made when
+    // such a path first needs it, and kept up to date from then on. A mapping is used by one thread
+    // at a time (a copy may go to another).
+    mutable QHash<qsizetype, QHash<QString, QString>> mOriginalOfFolded;
 };
 
 /// The rename journal: the one place that hears of every rename the library makes on disk and
