@@ -31,7 +31,9 @@ constexpr qint64 LargestNumber = std::numeric_limits<qint64>::max();
 
 QString nameOf(const QString &path)
 {
-    return QFileInfo(QDir::cleanPath(path)).fileName();
+    // What QFileInfo(clean).fileName() gives, without making a QFileInfo.
+    const QString clean = cleanedPath(path);
+    return clean.mid(clean.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString folderOf(const QString &path)
@@ -54,17 +56,44 @@ void note(FileResult &first, const FileResult &result)
 struct NumberedEntry {
     QString path;
     qint64 number;
+    QString name;
 };
+
+// What QDir(folder).filePath(name) puts before a name that is not absolute. A numbered name
+// (a digit first) never is, so its path is this and the name.
+QString childPrefix(const QString &folder)
+{
+    QString prefix = QDir(folder).path();
+    if (!prefix.isEmpty() && !prefix.endsWith(QLatin1Char('/')))
+        prefix += QLatin1Char('/');
+    return prefix;
+}
 
 // The entries with a numbered name, in listing order.
 QList<NumberedEntry> numberedEntries(const QString &folder)
 {
     QList<NumberedEntry> entries;
-    const QDir dir(folder);
+    const QString prefix = childPrefix(folder);
     for (const QString &name : FileItems::entryNames(folder)) {
         if (const auto number = numberOfNumberedName(name))
-            entries.append({dir.filePath(name), *number});
+            entries.append({prefix + name, *number, name});
     }
+    return entries;
+}
+
+// The entries with a numbered name by number, those of one number in listing order: the order
+// numberedEntries() sorted stably by number gives, as the names of a folder differ.
+QList<NumberedEntry> numberedEntriesByNumber(const QString &folder)
+{
+    QList<NumberedEntry> entries;
+    const QString prefix = childPrefix(folder);
+    for (const QString &name : FileItems::unsortedEntryNames(folder)) {
+        if (const auto number = numberOfNumberedName(name))
+            entries.append({prefix + name, *number, name});
+    }
+    std::sort(entries.begin(), entries.end(), [](const NumberedEntry &a, const NumberedEntry &b) {
+        return a.number != b.number ? a.number < b.number : FileItems::beforeInListing(a.name, b.name);
+    });
     return entries;
 }
 
@@ -403,18 +432,16 @@ FileResult LibraryDisk::renumber(const QString &folder)
 {
     if (!isExistingFolder(folder))
         return FileResult::success();
-    QList<NumberedEntry> entries = numberedEntries(folder);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const NumberedEntry &a, const NumberedEntry &b) { return a.number < b.number; });
+    const QList<NumberedEntry> entries = numberedEntriesByNumber(folder);
     // From the lowest number up: with distinct numbers the i-th lowest is at least i, so a new
     // name never meets an entry still waiting for its turn. Two entries of one number can meet
     // one; then the renumbering stops and is undone rather than leave two entries with one number.
     const qsizetype mark = mDone.size();
-    const QDir dir(folder);
+    const QString prefix = childPrefix(folder);
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QString &path = entries.at(i).path;
-        const QString newName = numberedName(i + 1, GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(path)));
-        if (const FileResult result = renameItem(path, dir.filePath(newName)); !result)
+        const NumberedEntry &entry = entries.at(i);
+        const QString newName = numberedName(i + 1, GlobalFunctions::RemoveLeadingNumberAndDash(entry.name));
+        if (const FileResult result = renameItem(entry.path, prefix + newName); !result)
             return undoTo(mark, result);
     }
     return FileResult::success();

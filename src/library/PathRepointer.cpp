@@ -14,81 +14,182 @@ bool startsWithFolder(const QString &path, qsizetype prefixLength)
     return path.size() == prefixLength || (path.size() > prefixLength && path.at(prefixLength) == QLatin1Char('/'));
 }
 
-} // namespace
-
-QString foldedPath(const QString &path)
+// True when QDir::cleanPath gives `path` back as it is: no empty, "." or ".." part, and no
+// slash at the end (but for the root). Anything else, even where cleaning would change nothing,
+// goes the long way.
+bool isCleanPath(const QString &path)
 {
-    const QString clean = QDir::cleanPath(path);
-    QString folded;
-    folded.reserve(clean.size());
+    const qsizetype size = path.size();
+    if (size == 0 || path == QLatin1String("/"))
+        return true;
+    const char16_t *data = reinterpret_cast<const char16_t *>(path.constData());
+    if (data[size - 1] == u'/')
+        return false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i];
+        if (c > u'/') // neither a dot nor a slash, as most characters of a name
+            continue;
+        const bool partStarts = i == 0 || data[i - 1] == u'/';
+        if (c == u'/' && partStarts && i > 0)
+            return false; // an empty part
+        if (c == u'.' && partStarts) {
+            qsizetype end = i + 1;
+            if (end < size && data[end] == u'.')
+                ++end;
+            if (end == size || data[end] == u'/')
+                return false; // a "." or ".." part
+        }
+    }
+    return true;
+}
+
+// foldedPath() of a clean path.
+QString foldedCleanPath(const QString &clean)
+{
+    // Every code unit (or surrogate pair) gives exactly one in its place.
+    QString folded(clean.size(), Qt::Uninitialized);
+    QChar *out = folded.data();
     for (qsizetype i = 0; i < clean.size(); ++i) {
         const QChar c = clean.at(i);
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            // Of the ASCII characters, only the capital letters have other case-folded forms.
+            out[i] = u >= u'A' && u <= u'Z' ? QChar(char16_t(u + (u'a' - u'A'))) : c;
+            continue;
+        }
         if (c.isHighSurrogate() && i + 1 < clean.size() && clean.at(i + 1).isLowSurrogate()) {
             const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(c, clean.at(i + 1)));
             if (QChar::requiresSurrogates(f)) {
-                folded += QChar(QChar::highSurrogate(f));
-                folded += QChar(QChar::lowSurrogate(f));
+                out[i] = QChar(QChar::highSurrogate(f));
+                out[i + 1] = QChar(QChar::lowSurrogate(f));
             } else {
-                folded += c;
-                folded += clean.at(i + 1);
+                out[i] = c;
+                out[i + 1] = clean.at(i + 1);
             }
             ++i;
             continue;
         }
-        const char32_t f = QChar::toCaseFolded(char32_t(c.unicode()));
-        folded += QChar::requiresSurrogates(f) ? c : QChar(char16_t(f));
+        const char32_t f = QChar::toCaseFolded(char32_t(u));
+        out[i] = QChar::requiresSurrogates(f) ? c : QChar(char16_t(f));
     }
     return folded;
 }
 
+} // namespace
+
+QString cleanedPath(const QString &path)
+{
+    return isCleanPath(path) ? path : QDir::cleanPath(path);
+}
+
+QString foldedPath(const QString &path)
+{
+    return foldedCleanPath(cleanedPath(path));
+}
+
+void PathMapping::addFolded(QHash<QString, QString> &index, const QString &original)
+{
+    const QString folded = foldedCleanPath(original); // held paths are clean
+    const auto it = index.find(folded);
+    // Two originals that differ only in letter case: neither is guessed from a third spelling.
+    if (it == index.end())
+        index.insert(folded, original);
+    else
+        it.value() = QString();
+}
+
+const QHash<QString, QString> &PathMapping::originalOfFolded(qsizetype length) const
+{
+    // What an index holds for a folded path depends only on which originals fold to it, not on
+    // the order they came in: made now, it is what adding them one by one would have made.
+    auto index = mOriginalOfFolded.find(length);
+    if (index == mOriginalOfFolded.end()) {
+        index = mOriginalOfFolded.insert(length, {});
+        for (auto it = mCurrentOf.keyBegin(); it != mCurrentOf.keyEnd(); ++it) {
+            if (it->size() == length)
+                addFolded(*index, *it);
+        }
+    }
+    return *index;
+}
+
 void PathMapping::setCurrent(const QString &original, const QString &current)
 {
-    if (!mCurrentOf.contains(original)) {
-        ++mOriginalLengths[int(original.size())];
-        const QString folded = foldedPath(original);
-        const auto it = mOriginalOfFolded.constFind(folded);
-        // Two originals that differ only in letter case: neither is guessed from a third spelling.
-        mOriginalOfFolded.insert(folded, it == mOriginalOfFolded.constEnd() ? original : QString());
-    }
+    const qsizetype before = mCurrentOf.size();
     mCurrentOf.insert(original, current);
+    if (mCurrentOf.size() == before)
+        return;
+    ++mOriginalLengths[int(original.size())];
+    if (const auto index = mOriginalOfFolded.find(original.size()); index != mOriginalOfFolded.end())
+        addFolded(*index, original);
+}
+
+void PathMapping::insertMoved(const QString &at, const Moved &moved)
+{
+    const qsizetype before = mMovedAt.size();
+    mMovedAt.insert(at, moved);
+    if (mMovedAt.size() != before)
+        ++mMovedLengths[int(at.size())];
+}
+
+PathMapping::MovedMap::iterator PathMapping::eraseMoved(MovedMap::iterator it)
+{
+    const auto count = mMovedLengths.find(int(it.key().size()));
+    if (--count.value() == 0)
+        mMovedLengths.erase(count);
+    return mMovedAt.erase(it);
+}
+
+std::optional<std::pair<PathMapping::MovedMap::const_iterator, qsizetype>>
+PathMapping::movedAbove(const QString &clean) const
+{
+    // The path itself, then each folder above it, nearest first; only lengths that some path
+    // moved to has are worth a look.
+    for (auto it = mMovedLengths.constEnd(); it != mMovedLengths.constBegin();) {
+        --it;
+        const qsizetype length = it.key();
+        if (length == 0 || length > clean.size() || !startsWithFolder(clean, length))
+            continue;
+        const auto found = mMovedAt.constFind(clean.left(length));
+        if (found != mMovedAt.constEnd())
+            return std::make_pair(found, length);
+    }
+    return std::nullopt;
 }
 
 void PathMapping::add(const QString &oldPath, const QString &newPath)
 {
-    const QString oldClean = QDir::cleanPath(oldPath);
-    const QString newClean = QDir::cleanPath(newPath);
+    const QString oldClean = cleanedPath(oldPath);
+    const QString newClean = cleanedPath(newPath);
     mRenames.append({oldClean, newClean});
 
     // Where the renamed item was before the operation: it may have been renamed already, or lie in
     // a folder that was.
     QString original = oldClean;
-    for (qsizetype end = oldClean.size(); end > 0; end = oldClean.lastIndexOf(QLatin1Char('/'), end - 1)) {
-        const auto it = mMovedAt.constFind(oldClean.left(end));
-        if (it != mMovedAt.constEnd()) {
-            original = it->original + oldClean.mid(end);
-            if (end == oldClean.size())
-                mMovedAt.erase(it);
-            break;
+    if (const auto above = movedAbove(oldClean)) {
+        const auto [it, length] = *above;
+        original = it->original + oldClean.mid(length);
+        if (length == oldClean.size())
+            eraseMoved(mMovedAt.find(oldClean));
+    }
+
+    // Items renamed earlier inside the renamed folder move along with it; there are none while no
+    // path moved to is longer than the folder's with a slash.
+    if (!mMovedLengths.isEmpty() && mMovedLengths.lastKey() > oldClean.size()) {
+        QList<QPair<QString, Moved>> inside;
+        const QString from = oldClean + QLatin1Char('/');
+        for (auto it = mMovedAt.lowerBound(from); it != mMovedAt.end() && it.key().startsWith(from);) {
+            Moved moved = it.value();
+            moved.current = newClean + moved.current.mid(oldClean.size());
+            inside.append({newClean + it.key().mid(oldClean.size()), moved});
+            setCurrent(moved.original, moved.current);
+            it = eraseMoved(it);
         }
-        if (end == 0)
-            break;
+        for (const auto &[key, moved] : std::as_const(inside))
+            insertMoved(key, moved);
     }
 
-    // Items renamed earlier inside the renamed folder move along with it.
-    QList<QPair<QString, Moved>> inside;
-    const QString from = oldClean + QLatin1Char('/');
-    const QString to = oldClean + QLatin1Char('0'); // '0' follows '/'
-    for (auto it = mMovedAt.lowerBound(from); it != mMovedAt.end() && it.key() < to;) {
-        Moved moved = it.value();
-        moved.current = newClean + moved.current.mid(oldClean.size());
-        inside.append({newClean + it.key().mid(oldClean.size()), moved});
-        setCurrent(moved.original, moved.current);
-        it = mMovedAt.erase(it);
-    }
-    for (const auto &[key, moved] : std::as_const(inside))
-        mMovedAt.insert(key, moved);
-
-    mMovedAt.insert(newClean, {original, newClean});
+    insertMoved(newClean, {original, newClean});
     setCurrent(original, newClean);
 }
 
@@ -96,12 +197,9 @@ std::optional<QString> PathMapping::originalOf(const QString &path) const
 {
     if (mMovedAt.isEmpty() || path.isEmpty())
         return std::nullopt;
-    const QString clean = QDir::cleanPath(path);
-    for (qsizetype end = clean.size(); end > 0; end = clean.lastIndexOf(QLatin1Char('/'), end - 1)) {
-        const auto it = mMovedAt.constFind(clean.left(end));
-        if (it != mMovedAt.constEnd())
-            return it->original + clean.mid(end);
-    }
+    const QString clean = cleanedPath(path);
+    if (const auto above = movedAbove(clean))
+        return above->first->original + clean.mid(above->second);
     return std::nullopt;
 }
 
@@ -109,9 +207,9 @@ std::optional<QString> PathMapping::map(const QString &path) const
 {
     if (mCurrentOf.isEmpty() || path.isEmpty())
         return std::nullopt;
-    const QString clean = QDir::cleanPath(path);
+    const QString clean = cleanedPath(path);
     const auto result = [&](const QString &current, qsizetype length) -> std::optional<QString> {
-        const QString moved = current + clean.mid(length);
+        const QString moved = length == clean.size() ? current : current + clean.mid(length);
         if (moved == clean)
             return std::nullopt;
         return moved;
@@ -128,14 +226,19 @@ std::optional<QString> PathMapping::map(const QString &path) const
     }
     // No renamed path is this one exactly. One that differs only in letter case is taken for it
     // only while nothing is spelt like it on disk: an entry there is another item, not the renamed one.
-    const QString key = foldedPath(clean);
+    // Folding keeps every code unit in its place and makes no slash, so the folded path has its
+    // folders where `clean` has them; it is made only once some length could match.
+    QString key;
     for (auto it = mOriginalLengths.constEnd(); it != mOriginalLengths.constBegin();) {
         --it;
         const qsizetype length = it.key();
-        if (length > key.size() || !startsWithFolder(key, length))
+        if (length > clean.size() || !startsWithFolder(clean, length))
             continue;
-        const auto found = mOriginalOfFolded.constFind(key.left(length));
-        if (found == mOriginalOfFolded.constEnd())
+        if (key.isNull())
+            key = foldedCleanPath(clean);
+        const QHash<QString, QString> &folded = originalOfFolded(length);
+        const auto found = folded.constFind(key.left(length));
+        if (found == folded.constEnd())
             continue;
         if (found.value().isEmpty() || FileItems::exists(clean.left(length)))
             return std::nullopt;

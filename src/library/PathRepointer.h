@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace lumicord {
 
@@ -43,14 +44,28 @@ private:
         QString original;
         QString current;
     };
+    using MovedMap = QMap<QString, Moved>;
 
     void setCurrent(const QString &original, const QString &current);
+    void insertMoved(const QString &at, const Moved &moved);
+    MovedMap::iterator eraseMoved(MovedMap::iterator it);
+    /// The item now at `clean` or at the nearest folder above it, with the length of its path.
+    std::optional<std::pair<MovedMap::const_iterator, qsizetype>> movedAbove(const QString &clean) const;
+    /// The letter-case index of the originals `length` long, made on the first look-up that needs it.
+    const QHash<QString, QString> &originalOfFolded(qsizetype length) const;
+    static void addFolded(QHash<QString, QString> &index, const QString &original);
 
     QList<QPair<QString, QString>> mRenames;
-    QHash<QString, QString> mCurrentOf;        // original path -> current path
-    QHash<QString, QString> mOriginalOfFolded; // folded original path -> original; empty when two share it
-    QMap<QString, Moved> mMovedAt;             // current path -> the item now there
-    QMap<int, int> mOriginalLengths;           // lengths of the keys of mCurrentOf, with their counts
+    QHash<QString, QString> mCurrentOf; // original path -> current path
+    MovedMap mMovedAt;                  // current path -> the item now there
+    QMap<int, int> mOriginalLengths;    // lengths of the keys of mCurrentOf, with their counts
+    QMap<int, int> mMovedLengths;       // lengths of the keys of mMovedAt, with their counts
+    // Length -> folded original path of that length -> original; empty when two share it. Folding
+    // keeps the length, so a path is only ever looked up among the originals as long as it. Only a
+    // path that no renamed path matches exactly needs an index, so the one of a length is made when
+    // such a path first needs it, and kept up to date from then on. A mapping is used by one thread
+    // at a time (a copy may go to another).
+    mutable QHash<qsizetype, QHash<QString, QString>> mOriginalOfFolded;
 };
 
 /// The rename journal: the one place that hears of every rename the library makes on disk and
@@ -119,5 +134,8 @@ private:
 /// `path` compared-form: cleaned and case-folded code point by code point, so that its length
 /// stays that of the cleaned path.
 QString foldedPath(const QString &path);
+
+/// QDir::cleanPath(path); a path that is clean already comes back as it is, without being copied.
+QString cleanedPath(const QString &path);
 
 } // namespace lumicord

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace lumicord {
 
@@ -111,9 +112,14 @@ public:
     /// Records where field 2 leads.
     void setReferenceCache(const ReferenceCache &cache) const { mReference = cache; }
 
+    /// Marks the node as visited by the pass numbered `pass` (each pass takes a new number);
+    /// false when it was visited by it already.
+    bool markVisited(quint64 pass) const { return std::exchange(mVisitedBy, pass) != pass; }
+
 private:
     QStringList mFields;
     mutable ReferenceCache mReference;
+    mutable quint64 mVisitedBy = 0;
 };
 
 } // namespace lumicord

@@ -17,9 +17,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <sys/stat.h>
 
 namespace lumicord {
@@ -468,22 +468,22 @@ void LibraryList::repointRows(const PathMapping &mapping)
 {
     if (mapping.isEmpty())
         return;
-    // Each node once: mapping a path twice could carry it on to where another item went.
-    QSet<const ListRow2 *> done;
+    // Each node once: mapping a path twice could carry it on to where another item went. A pass
+    // number marks the nodes visited, which costs less than a set of thousands of them.
+    static std::atomic<quint64> passes{0};
+    const quint64 pass = ++passes;
     const auto repointOnce = [&](FakeFolderItemRow2 &node) {
-        if (!done.contains(&node)) {
-            done.insert(&node);
+        if (node.markVisited(pass))
             repointNode(node, mapping);
-        }
     };
 
     QList<QPair<int, QString>> cells;
     const int count = mModel.ListCount();
     for (int row = 0; row < count; ++row) {
         const RowNodePtr node = mModel.CellTag(row);
-        const QString cell = mModel.Cell(row, RowField::FolderItemString);
         if (!node)
             continue;
+        const QString cell = mModel.Cell(row, RowField::FolderItemString);
         const QString before = node->folderItemString();
         repointOnce(*node);
         if (cell == before) {
@@ -512,14 +512,24 @@ void LibraryList::repointRows(const PathMapping &mapping)
 void LibraryList::repointNode(FakeFolderItemRow2 &node, const PathMapping &mapping)
 {
     const QString item = itemPathOf(node);
-    FakeFolderItemRow2::ReferenceCache cache = node.referenceCache();
-    if (cache.targetKnown && cache.target) {
-        if (const auto moved = mapping.map(*cache.target))
-            cache.target = *moved;
-    }
-    if (const auto moved = mapping.map(item)) {
-        node.setField(RowField::FolderItemString, itemReference(*moved));
-        cache.itemPath = *moved;
+    const FakeFolderItemRow2::ReferenceCache &known = node.referenceCache();
+    // A row's item is mostly the item itself (no alias in between): then one look-up does for both.
+    const bool targetIsItem = known.targetKnown && known.target && *known.target == item;
+    const std::optional<QString> movedItem = mapping.map(item);
+    std::optional<QString> movedTarget;
+    if (targetIsItem)
+        movedTarget = movedItem;
+    else if (known.targetKnown && known.target)
+        movedTarget = mapping.map(*known.target);
+    if (!movedItem && !movedTarget)
+        return;
+
+    FakeFolderItemRow2::ReferenceCache cache = known;
+    if (movedTarget)
+        cache.target = *movedTarget;
+    if (movedItem) {
+        node.setField(RowField::FolderItemString, itemReference(*movedItem));
+        cache.itemPath = *movedItem;
     }
     node.setReferenceCache(cache);
 }

@@ -77,6 +77,11 @@ FaultInjector &faultInjector()
 // The name as text, when the bytes are valid UTF-8 and come back unchanged.
 bool decodes(const QByteArray &raw, QString &name)
 {
+    // ASCII bytes are the same text in UTF-8 and in Latin-1, and always come back unchanged.
+    if (std::all_of(raw.cbegin(), raw.cend(), [](char c) { return uchar(c) < 0x80; })) {
+        name = QString::fromLatin1(raw);
+        return true;
+    }
     name = QFile::decodeName(raw);
     return QFile::encodeName(name) == raw;
 }
@@ -116,12 +121,6 @@ bool readEntries(int folderFd, QList<QByteArray> &names)
     ::closedir(dir);
     errno = err;
     return err == 0;
-}
-
-bool beforeInListing(const QString &a, const QString &b)
-{
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
 }
 
 // The first undecodable name in an open folder or below it; links and other entries are not entered.
@@ -356,13 +355,17 @@ FileResult respell(const QString &from, const QString &to)
 
 } // namespace
 
-Listing listEntries(const QString &folder)
+namespace {
+
+// The entries of a folder in the order it holds them.
+Listing unsortedListing(const QString &folder)
 {
     Listing listing;
     const Fd fd(::open(native(folder).constData(), FolderFlags));
     QList<QByteArray> raw;
     if (folder.isEmpty() || !fd.ok() || !readEntries(fd.get(), raw))
         return listing;
+    listing.names.reserve(raw.size());
     QString name;
     for (const QByteArray &entry : std::as_const(raw)) {
         if (decodes(entry, name))
@@ -370,9 +373,43 @@ Listing listEntries(const QString &folder)
         else
             listing.undecodable.append(shownName(entry));
     }
+    return listing;
+}
+
+} // namespace
+
+bool beforeInListing(const QString &a, const QString &b)
+{
+    // Names of ASCII characters are told apart here as QString::compare(Qt::CaseInsensitive)
+    // does, which folds each capital letter to its small one; any other character goes there.
+    const auto *x = reinterpret_cast<const char16_t *>(a.constData());
+    const auto *y = reinterpret_cast<const char16_t *>(b.constData());
+    const qsizetype common = std::min(a.size(), b.size());
+    const auto folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    for (qsizetype i = 0; i < common; ++i) {
+        if (x[i] >= 0x80 || y[i] >= 0x80) {
+            const int c = a.compare(b, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        }
+        if (folded(x[i]) != folded(y[i]))
+            return folded(x[i]) < folded(y[i]);
+    }
+    // One name begins the other, letter case aside: the shorter comes first; names of one length
+    // are put in order by their exact text.
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+Listing listEntries(const QString &folder)
+{
+    Listing listing = unsortedListing(folder);
     std::sort(listing.names.begin(), listing.names.end(), beforeInListing);
     std::sort(listing.undecodable.begin(), listing.undecodable.end(), beforeInListing);
     return listing;
+}
+
+QStringList unsortedEntryNames(const QString &folder)
+{
+    return unsortedListing(folder).names;
 }
 
 QStringList entryNames(const QString &folder)

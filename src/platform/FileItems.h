@@ -39,6 +39,13 @@ Listing listEntries(const QString &folder);
 /// ignoring case, with the exact text as tie-break; empty when the folder cannot be read.
 QStringList entryNames(const QString &folder);
 
+/// The names entryNames gives, in the order the folder holds them, for a caller that sorts them
+/// its own way.
+QStringList unsortedEntryNames(const QString &folder);
+
+/// The order of entryNames: by name ignoring case, with the exact text as tie-break.
+bool beforeInListing(const QString &a, const QString &b);
+
 /// Names of the entries of a folder that are visible (not starting with "."), sorted as entryNames.
 QStringList visibleEntryNames(const QString &folder);
 

@@ -51,6 +51,10 @@ private slots:
     void caseVariantFollowsOnlyWhenNothingMatchesExactly();
     void mappingComposesRenames_data();
     void mappingComposesRenames();
+    void mappingTakesAnySpellingOfAPath_data();
+    void mappingTakesAnySpellingOfAPath();
+    void cleanedPathIsQtsCleaning();
+    void foldedPathFoldsEveryCodePoint();
     void operationsDeliverOnceAtTheOutermostEnd();
 };
 
@@ -71,6 +75,8 @@ void RenumberingTest::renumber_data()
         << QStringList{"3-X>1-X"};
     QTest::newRow("dashes in names kept") << QStringList{"4-Blues - Slow"} << QStringList{"1-Blues - Slow"}
                                           << QStringList{"4-Blues - Slow>1-Blues - Slow"};
+    QTest::newRow("one number twice: listing order, letter case ignored")
+        << QStringList{"2-B", "2-a", "5-C"} << QStringList{"1-a", "2-B", "3-C"} << QStringList{"2-a>1-a", "5-C>3-C"};
     QTest::newRow("digits without a dash stay")
         << QStringList{"1-A", "3-B", "2024 Tour setlist", "2025 Demos"}
         << QStringList{"1-A", "2-B", "2024 Tour setlist", "2025 Demos"} << QStringList{"3-B>2-B"};
@@ -349,6 +355,102 @@ void RenumberingTest::mappingComposesRenames()
     for (const QString &rename : renames)
         mapping.add(at(rename.section(QLatin1Char('>'), 0, 0)), at(rename.section(QLatin1Char('>'), 1)));
     QCOMPARE(mapping.map(at(path)), expected.isEmpty() ? std::nullopt : std::optional<QString>(at(expected)));
+}
+
+void RenumberingTest::mappingTakesAnySpellingOfAPath_data()
+{
+    QTest::addColumn<QStringList>("renames"); // "old>new", relative to /lib
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected"); // empty: not moved
+    QTest::addColumn<QString>("original"); // where the item now at `expected` was; empty: none
+
+    QTest::newRow("renamed item") << QStringList{"3-A>2-A", "4-B>3-B"} << "4-B" << "3-B" << "4-B";
+    QTest::newRow("inside a renamed folder") << QStringList{"s/3-Song>s/2-Song"} << "s/3-Song/1-Riff"
+                                             << "s/2-Song/1-Riff" << "s/3-Song/1-Riff";
+    QTest::newRow("entry then folder") << QStringList{"s/3-Song/2-R>s/3-Song/1-R", "s/3-Song>s/2-Song"}
+                                       << "s/3-Song/2-R" << "s/2-Song/1-R" << "s/3-Song/2-R";
+    QTest::newRow("folder then entry") << QStringList{"s/3-Song>s/2-Song", "s/2-Song/2-R>s/2-Song/1-R"}
+                                       << "s/3-Song/2-R/info.txt" << "s/2-Song/1-R/info.txt"
+                                       << "s/3-Song/2-R/info.txt";
+    QTest::newRow("renamed back") << QStringList{"a>temp-a", "temp-a>a"} << "a" << "" << "";
+    QTest::newRow("letter case, one spelling renamed") << QStringList{"Riffs/2-A>Riffs/1-A"} << "RIFFS/2-a/x"
+                                                       << "Riffs/1-A/x" << "Riffs/2-A/x";
+    QTest::newRow("letter case, two spellings renamed")
+        << QStringList{"Riffs/2-A>Riffs/1-A", "Riffs/2-a>Riffs/3-a"} << "riffs/2-A" << "" << "";
+    QTest::newRow("letter case, non-ASCII") << QStringList{"Ärger/2-Öl>Ärger/1-Öl"} << "äRGER/2-öL" << "Ärger/1-Öl"
+                                            << "Ärger/2-Öl";
+    QTest::newRow("a longer name is no folder above") << QStringList{"s/1-A>s/2-A"} << "s/1-AB" << "" << "";
+}
+
+// Paths come written in more than one way: every spelling of a path, in the renames or in the
+// look-up, gives what its clean spelling gives.
+void RenumberingTest::mappingTakesAnySpellingOfAPath()
+{
+    QFETCH(QStringList, renames);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QFETCH(QString, original);
+
+    const auto clean = [](const QString &relative) { return QStringLiteral("/lib/") + relative; };
+    const auto unclean = [](const QString &relative) {
+        QString spelt = QStringLiteral("//lib/./") + relative;
+        spelt.replace(QLatin1Char('/'), QStringLiteral("/x/../"));
+        return spelt + QLatin1Char('/');
+    };
+    QCOMPARE(QDir::cleanPath(unclean(path)), clean(path));
+    PathMapping spelledClean;
+    PathMapping spelledUnclean;
+    for (const QString &rename : renames) {
+        const QString from = rename.section(QLatin1Char('>'), 0, 0);
+        const QString to = rename.section(QLatin1Char('>'), 1);
+        spelledClean.add(clean(from), clean(to));
+        spelledUnclean.add(unclean(from), clean(to));
+        spelledUnclean.add(clean(to), unclean(to)); // a rename to the same place changes nothing
+    }
+    const auto expect = [&](const QString &relative) {
+        return relative.isEmpty() ? std::nullopt : std::optional<QString>(clean(relative));
+    };
+    for (const PathMapping *mapping : {&spelledClean, &spelledUnclean}) {
+        QCOMPARE(mapping->map(clean(path)), expect(expected));
+        QCOMPARE(mapping->map(unclean(path)), expect(expected));
+        if (!expected.isEmpty()) {
+            QCOMPARE(mapping->originalOf(clean(expected)), expect(original));
+            QCOMPARE(mapping->originalOf(unclean(expected)), expect(original));
+        }
+    }
+}
+
+void RenumberingTest::cleanedPathIsQtsCleaning()
+{
+    // Every path of up to six of these characters.
+    const QString alphabet = QStringLiteral("a./\\");
+    QStringList paths{QString()};
+    for (qsizetype start = 0, length = 0; length < 6; ++length) {
+        const qsizetype end = paths.size();
+        for (qsizetype i = start; i < end; ++i) {
+            for (const QChar c : alphabet)
+                paths << paths.at(i) + c;
+        }
+        start = end;
+    }
+    for (const QString &path : std::as_const(paths)) {
+        if (cleanedPath(path) != QDir::cleanPath(path))
+            QFAIL(qPrintable(QStringLiteral("\"%1\": \"%2\", not \"%3\"")
+                                 .arg(path, cleanedPath(path), QDir::cleanPath(path))));
+    }
+}
+
+void RenumberingTest::foldedPathFoldsEveryCodePoint()
+{
+    for (char16_t c = 1; c < 0x250; ++c) {
+        const QString path = QStringLiteral("/x") + QChar(c) + QLatin1Char('y');
+        const char32_t folded = QChar::toCaseFolded(char32_t(c));
+        QCOMPARE(foldedPath(path), QStringLiteral("/x") + QChar(char16_t(folded)) + QLatin1Char('y'));
+    }
+    // A letter outside the first plane folds in its pair of code units; one whose folded form
+    // would take another number of code units is kept, so that the length stays.
+    QCOMPARE(foldedPath(QStringLiteral("/\U00010400A")), QStringLiteral("/\U00010428a"));
+    QCOMPARE(foldedPath(QStringLiteral("/\u212A\u00DF")), QStringLiteral("/k\u00DF"));
 }
 
 void RenumberingTest::operationsDeliverOnceAtTheOutermostEnd()

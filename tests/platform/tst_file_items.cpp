@@ -30,6 +30,7 @@ class FileItemsTest : public QObject {
     Q_OBJECT
 private slots:
     void listingIsSortedAndHidesDotEntries();
+    void listingOrderIsQtsComparisonIgnoringCase();
     void childByNamePrefersExactMatch();
     void childByName_data();
     void childByName();
@@ -68,6 +69,28 @@ void FileItemsTest::listingIsSortedAndHidesDotEntries()
     QCOMPARE(FileItems::visibleEntryNames(lib.root()),
              QStringList({"10-x", "2-y", "A.txt", "a.txt", "b.txt", "C folder"}));
     QVERIFY(FileItems::entryNames(lib.path(QStringLiteral("missing"))).isEmpty());
+}
+
+void FileItemsTest::listingOrderIsQtsComparisonIgnoringCase()
+{
+    // Every name of up to three of these characters, against every other.
+    const QStringList letters{"a", "B", "b", "_", "1", "\u00E9", "\u00C9"};
+    QStringList names{QString()};
+    for (qsizetype start = 0, length = 0; length < 3; ++length) {
+        const qsizetype end = names.size();
+        for (qsizetype i = start; i < end; ++i) {
+            for (const QString &letter : letters)
+                names << names.at(i) + letter;
+        }
+        start = end;
+    }
+    for (const QString &a : std::as_const(names)) {
+        for (const QString &b : std::as_const(names)) {
+            const int c = a.compare(b, Qt::CaseInsensitive);
+            if (FileItems::beforeInListing(a, b) != (c != 0 ? c < 0 : a < b))
+                QFAIL(qPrintable(QStringLiteral("\"%1\" and \"%2\"").arg(a, b)));
+        }
+    }
 }
 
 void FileItemsTest::childByNamePrefersExactMatch()
