@@ -69,28 +69,29 @@ QString childPrefix(const QString &folder)
     return prefix;
 }
 
-// The entries with a numbered name, in listing order.
-QList<NumberedEntry> numberedEntries(const QString &folder)
+// The entries of `folder` among `names` that have a numbered name, in the order of `names`.
+QList<NumberedEntry> numberedAmong(const QString &folder, const QStringList &names)
 {
     QList<NumberedEntry> entries;
     const QString prefix = childPrefix(folder);
-    for (const QString &name : FileItems::entryNames(folder)) {
+    for (const QString &name : names) {
         if (const auto number = numberOfNumberedName(name))
             entries.append({prefix + name, *number, name});
     }
     return entries;
 }
 
+// The entries with a numbered name, in listing order.
+QList<NumberedEntry> numberedEntries(const QString &folder)
+{
+    return numberedAmong(folder, FileItems::entryNames(folder));
+}
+
 // The entries with a numbered name by number, those of one number in listing order: the order
 // numberedEntries() sorted stably by number gives, as the names of a folder differ.
 QList<NumberedEntry> numberedEntriesByNumber(const QString &folder)
 {
-    QList<NumberedEntry> entries;
-    const QString prefix = childPrefix(folder);
-    for (const QString &name : FileItems::unsortedEntryNames(folder)) {
-        if (const auto number = numberOfNumberedName(name))
-            entries.append({prefix + name, *number, name});
-    }
+    QList<NumberedEntry> entries = numberedAmong(folder, FileItems::unsortedEntryNames(folder));
     std::sort(entries.begin(), entries.end(), [](const NumberedEntry &a, const NumberedEntry &b) {
         return a.number != b.number ? a.number < b.number : FileItems::beforeInListing(a.name, b.name);
     });
