@@ -715,18 +715,26 @@ private:
         note(QStringLiteral("open \"%1\" from %2, add it to song \"%3\"").arg(riff, from, mModel.songs[song.folder].at(song.song).name));
     }
 
-    void removeFromSong(const Op &op)
+    void removeFromSong(const Op &op) { takeOutOfSong(op, false); }
+
+    // The minus button on an item of a song, answered with the action: a riff leaves the song, a
+    // link is deleted.
+    void takeOutOfSong(const Op &op, bool link)
     {
-        const ItemPick item = pickItem(op.a, false);
+        const ItemPick item = pickItem(op.a, link);
         if (item.folder < 0 || !select(itemNode(item.folder, item.song, item.item)))
-            return note(QStringLiteral("remove from song: no riff in a song"));
-        const QString riff = mModel.songs[item.folder].at(item.song).items.at(item.item).name;
+            return note(link ? QStringLiteral("delete link: no link") : QStringLiteral("remove from song: no riff in a song"));
+        const QString name = mModel.songs[item.folder].at(item.song).items.at(item.item).name;
         const QString song = mModel.songs[item.folder].at(item.song).name;
         fakes().messageDialog.press(MessageButton::Action);
         ++mExpectedDialogs;
         w().libraryOps().MinusButton_Action();
         mModel.removeFromSong(item.folder, item.song, item.item);
-        note(QStringLiteral("remove \"%1\" (item %2) from song \"%3\"").arg(riff).arg(item.item + 1).arg(song));
+        note((link ? QStringLiteral("delete link \"%1\" (item %2) of song \"%3\"")
+                   : QStringLiteral("remove \"%1\" (item %2) from song \"%3\""))
+                 .arg(name)
+                 .arg(item.item + 1)
+                 .arg(song));
     }
 
     void deleteRiff(const Op &op)
@@ -953,19 +961,7 @@ private:
         note(QStringLiteral("link \"%1\" into song \"%2\"").arg(file, mModel.songs[song.folder].at(song.song).name));
     }
 
-    void deleteLink(const Op &op)
-    {
-        const ItemPick item = pickItem(op.a, true);
-        if (item.folder < 0 || !select(itemNode(item.folder, item.song, item.item)))
-            return note(QStringLiteral("delete link: no link"));
-        const QString file = mModel.songs[item.folder].at(item.song).items.at(item.item).name;
-        const QString song = mModel.songs[item.folder].at(item.song).name;
-        fakes().messageDialog.press(MessageButton::Action);
-        ++mExpectedDialogs;
-        w().libraryOps().MinusButton_Action();
-        mModel.removeFromSong(item.folder, item.song, item.item);
-        note(QStringLiteral("delete link \"%1\" (item %2) of song \"%3\"").arg(file).arg(item.item + 1).arg(song));
-    }
+    void deleteLink(const Op &op) { takeOutOfSong(op, true); }
 
     void expandOrCollapse(const Op &op)
     {
