@@ -20,6 +20,21 @@ QString nameOf(const QString &path)
     return QFileInfo(QDir::cleanPath(path)).fileName();
 }
 
+const QLatin1String AliasSuffix(" alias");
+constexpr qsizetype MaximumNameBytes = 255;
+
+// `name`, cut at a letter's start so that it and `suffix` together fit in one name on disk.
+QString shortenedToFit(const QString &name, QLatin1String suffix)
+{
+    QString shortened = name;
+    while (!shortened.isEmpty() && shortened.toUtf8().size() + suffix.size() > MaximumNameBytes) {
+        shortened.chop(1);
+        if (!shortened.isEmpty() && shortened.back().isHighSurrogate())
+            shortened.chop(1);
+    }
+    return shortened;
+}
+
 // A plain file (never a link) holding an alias record.
 bool isOwnLeftover(const QString &path)
 {
@@ -31,29 +46,41 @@ bool isOwnLeftover(const QString &path)
 std::optional<QString> CreateAliasFile(const QString &item, const QString &destinationFolder,
                                        const QString &libraryRoot)
 {
-    if (!FileItems::exists(item) || !QFileInfo(destinationFolder).isDir())
-        return std::nullopt;
+    return createAlias(item, destinationFolder, libraryRoot).alias;
+}
+
+AliasMade createAlias(const QString &item, const QString &destinationFolder, const QString &libraryRoot)
+{
+    const auto refused = [&](const QString &why) {
+        return AliasMade{std::nullopt, QStringLiteral("An alias of \"%1\" could not be made in \"%2\": %3")
+                                           .arg(nameOf(item), nameOf(destinationFolder), why)};
+    };
+    if (!FileItems::exists(item))
+        return refused(QStringLiteral("the item is no longer there."));
+    if (!QFileInfo(destinationFolder).isDir())
+        return refused(QStringLiteral("that folder is no longer there."));
     const auto record = aliasRecordFor(item, libraryRoot);
     if (!record)
-        return std::nullopt;
+        return refused(QStringLiteral("its path holds a line break, which an alias cannot record."));
     const QDir destination(destinationFolder);
     const QString temporary = destination.filePath(TemporaryNames::AliasBeingMade);
     // One left by a program killed while it made an alias is our own alias file and holds nothing
     // else: it goes. Any other entry of that name is not ours, and no alias is made here.
-    if (FileItems::exists(temporary)
-        && (!isOwnLeftover(temporary) || !FileItems::deleteItem(temporary)))
-        return std::nullopt;
-    const QString finalName = record->name + QStringLiteral(" alias");
+    if (FileItems::exists(temporary) && (!isOwnLeftover(temporary) || !FileItems::deleteItem(temporary)))
+        return refused(QStringLiteral("the folder holds an item named \"%1\" that is not Lumicord's.")
+                           .arg(TemporaryNames::AliasBeingMade));
+    const QString finalName = shortenedToFit(record->name, AliasSuffix) + AliasSuffix;
     if (!FileItems::isSinglePathComponent(finalName))
-        return std::nullopt;
-    if (!FolderItemHelpers::writeWholeFile(temporary, aliasFileContents(*record)))
-        return std::nullopt;
+        return refused(QStringLiteral("its name cannot be used."));
+    if (const FileResult written = FolderItemHelpers::writeWholeFile(temporary, aliasFileContents(*record));
+        !written)
+        return refused(written.error);
     const QString alias = destination.filePath(finalName);
-    if (!FileItems::renameNoReplace(temporary, alias)) {
+    if (const FileResult renamed = FileItems::renameNoReplace(temporary, alias); !renamed) {
         FileItems::deleteItem(temporary);
-        return std::nullopt;
+        return refused(renamed.error);
     }
-    return alias;
+    return {alias, {}};
 }
 
 std::optional<QString> GetAliasFileInFolder(const QString &item, const QString &folder, AliasResolver &resolver)

@@ -19,6 +19,16 @@ class AliasResolver;
 std::optional<QString> CreateAliasFile(const QString &item, const QString &destinationFolder,
                                        const QString &libraryRoot);
 
+/// An alias made, or why none could be.
+struct AliasMade {
+    std::optional<QString> alias;
+    QString error; ///< when no alias was made: why, in words, with the system's reason
+};
+
+/// CreateAliasFile, telling why no alias was made. The alias's name never passes the longest name
+/// a folder may hold: the item's name in it is shortened as needed (the caller renames it anyway).
+AliasMade createAlias(const QString &item, const QString &destinationFolder, const QString &libraryRoot);
+
 /// The first entry of `folder` that is `item` or an alias of it, as the entry itself (the alias
 /// file); none when the folder is missing or nothing matches. Paths are compared exactly first
 /// (see ExactNames.h).

@@ -329,6 +329,14 @@ std::optional<QString> itemNameProblem(const QString &name)
                 .arg(name);
         }
     }
+    // On disk the name follows its number ("12-"), and while an item moves it also carries a
+    // temporary mark ("Temp-"): the whole must still fit in the longest name a folder can hold.
+    if (const qsizetype bytes = name.toUtf8().size(); bytes > MaximumItemNameBytes) {
+        return QStringLiteral("The name is too long: it takes %1 bytes, and a name may take at most %2 (letters "
+                              "other than plain English ones take two or more bytes each).")
+            .arg(bytes)
+            .arg(MaximumItemNameBytes);
+    }
     return std::nullopt;
 }
 
@@ -362,6 +370,11 @@ AliasResolver LibraryDisk::resolver() const
 std::optional<QString> LibraryDisk::CreateAliasFile(const QString &item, const QString &destinationFolder) const
 {
     return lumicord::CreateAliasFile(item, destinationFolder, mFolders.ApplicationDocumentsFolder);
+}
+
+AliasMade LibraryDisk::createAlias(const QString &item, const QString &destinationFolder) const
+{
+    return lumicord::createAlias(item, destinationFolder, mFolders.ApplicationDocumentsFolder);
 }
 
 FileResult LibraryDisk::renameItem(const QString &from, const QString &to)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/AliasFile.h"
+#include "library/AliasFiles.h"
 #include "library/AliasResolver.h"
 #include "platform/FileItems.h"
 
@@ -80,6 +81,8 @@ public:
     /// Makes an alias file of `item` in `destinationFolder`, named "<item name> alias"; none when it
     /// cannot be made (see CreateAliasFile in AliasFiles.h).
     std::optional<QString> CreateAliasFile(const QString &item, const QString &destinationFolder) const;
+    /// CreateAliasFile, telling why when no alias could be made.
+    AliasMade createAlias(const QString &item, const QString &destinationFolder) const;
 
     /// Returns once the alias batches handed to the writer are written, so that a write to the
     /// library made by the caller queues behind them.
@@ -140,5 +143,9 @@ private:
 /// Why `name` cannot be the name part of a library item; none when it can. A name part becomes
 /// one path component and a field of the info file and the row string.
 std::optional<QString> itemNameProblem(const QString &name);
+
+/// The longest name of a riff or a song, in UTF-8 bytes: with its number (up to four digits and a
+/// dash) and a temporary mark of five bytes it is still a name a folder can hold (255 bytes).
+inline constexpr qsizetype MaximumItemNameBytes = 255 - 5 - 5;
 
 } // namespace lumicord

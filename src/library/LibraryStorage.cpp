@@ -234,14 +234,25 @@ bool writeAll(int fd, const char *data, qint64 size)
 FileResult copyPlainFile(const QString &source, const QString &to, CopyProgress &progress, bool &cancelled)
 {
     cancelled = false;
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    // A chosen file may be a link to the user's music: it is followed here, once, and what it
+    // leads to is opened without following any link, so nothing swapped in meanwhile is read.
+    // O_NONBLOCK: a named pipe or a device would otherwise hold the open (and the import) forever;
+    // only a plain file, as fstat sees what was opened, is read at all.
+    const QString real = QFileInfo(source).canonicalFilePath();
+    const int in = real.isEmpty() ? -1
+                                  : ::open(QFile::encodeName(real).constData(),
+                                           O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (in < 0)
-        return FileResult::failure(QStringLiteral("\"%1\" could not be read: %2.").arg(nameOf(source), systemError(errno)));
+        return FileResult::failure(
+            QStringLiteral("\"%1\" could not be read: %2.").arg(nameOf(source), systemError(real.isEmpty() ? ENOENT : errno)));
     struct stat st;
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(in);
-        return FileResult::failure(QStringLiteral("\"%1\" is not a plain file.").arg(nameOf(source)));
+        return FileResult::failure(
+            QStringLiteral("\"%1\" is not a plain file (it may be a pipe, a device or a folder), so it cannot be imported.")
+                .arg(nameOf(source)));
     }
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
     const QByteArray target = QFile::encodeName(to);
     const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (out < 0) {

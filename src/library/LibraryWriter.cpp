@@ -42,6 +42,7 @@ FileResult failure(const QString &path, const QString &why)
 
 bool writeAll(int fd, const QByteArray &bytes)
 {
+    errno = 0;
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -114,7 +115,8 @@ QString writeTemporary(const AliasWrite &write, QString &why)
         return QString();
     }
     const bool written = writeAll(fd, contents);
-    error = written ? 0 : errno;
+    // A write that takes nothing leaves errno as it was: the disk has no room.
+    error = written ? 0 : (errno != 0 ? errno : ENOSPC);
     if (::close(fd) != 0 && written)
         error = errno;
     if (error != 0) {
@@ -230,6 +232,15 @@ FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook 
     if (std::all_of(temporaries.cbegin(), temporaries.cend(), [](const QString &t) { return t.isEmpty(); }))
         return firstFailure(batch, failures);
     syncWritten();
+    if (!first.ok) {
+        // The new contents may not be on the disk (a disk that filled shows it here at the
+        // latest): every alias keeps its old record rather than take one that may be lost.
+        for (const QString &temporary : temporaries) {
+            if (!temporary.isEmpty())
+                ::unlink(QFile::encodeName(temporary).constData());
+        }
+        return first;
+    }
 
     forEachInParallel(folders.size(), fileWorkThreads(), [&](qsizetype f) {
         for (const qsizetype i : aliasesIn.value(folders.at(f))) {

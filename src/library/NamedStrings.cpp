@@ -100,9 +100,10 @@ FileResult NamedStrings::Save(const QString &file)
     for (const Entry &entry : std::as_const(mItems))
         text += (entry.key + Separator() + entry.value + QLatin1Char('\n')).toUtf8();
     // The preferences file lies outside the library; a user may keep it elsewhere through a link.
-    if (!FolderItemHelpers::writeWholeFileFollowingLinks(mLastFileUsed, text)) {
-        return FileResult::failure(
-            QStringLiteral("Can't create the text file \"%1\"").arg(QFileInfo(mLastFileUsed).absoluteFilePath()));
+    // The system's reason follows the message: "No space left on device" tells the user what to do.
+    if (const FileResult written = FolderItemHelpers::writeWholeFileFollowingLinks(mLastFileUsed, text); !written) {
+        return FileResult::failure(QStringLiteral("Can't create the text file \"%1\"\n\n%2")
+                                       .arg(QFileInfo(mLastFileUsed).absoluteFilePath(), written.error));
     }
     return FileResult::success();
 }

@@ -136,9 +136,10 @@ FileResult addRiffToSong(LibraryList &list, LibraryDisk &disk, const FakeFolderI
         return FileResult::failure(QStringLiteral("The riff or the song could not be found, so nothing was added."));
     const LibraryFolders &folders = list.folders();
     const int next = highestNumberIn(*song) + 1;
-    const std::optional<QString> alias = disk.CreateAliasFile(*riff, *song);
+    const AliasMade madeAlias = disk.createAlias(*riff, *song);
+    const std::optional<QString> &alias = madeAlias.alias;
     if (!alias)
-        return FileResult::failure(QStringLiteral("The riff could not be added to the song."));
+        return FileResult::failure(madeAlias.error);
     const QString name = QStringLiteral("%1-%2").arg(next).arg(
         GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(*riff).fileName()));
     made = QDir(*song).filePath(name);

@@ -116,9 +116,10 @@ FileResult addRiffToSong(LibraryStorage &storage, const SongRiff &riff, const Ro
     if (!n)
         return FileResult::failure(QStringLiteral("Nothing was added: the numbers in \"%1\" are too large.")
                                        .arg(GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(songFolder))));
-    const auto alias = storage.disk.CreateAliasFile(riffFolder, songFolder);
+    const AliasMade madeAlias = storage.disk.createAlias(riffFolder, songFolder);
+    const auto &alias = madeAlias.alias;
     if (!alias)
-        return FileResult::failure(QStringLiteral("The riff could not be added to the song."));
+        return FileResult::failure(madeAlias.error);
     const QString name = QStringLiteral("%1-%2").arg(*n).arg(GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(riffFolder)));
     const QString made = QDir(songFolder).filePath(name);
     if (const FileResult renamed = FileItems::renameNoReplace(*alias, made); !renamed) {

@@ -225,9 +225,14 @@ FileResult copyBytes(int in, int out, const QString &from, const QString &to)
 FileResult copyFileAt(int fromFolder, const QByteArray &fromName, const QString &from, int toFolder,
                       const QByteArray &toName, const QString &to, mode_t mode)
 {
-    const Fd in(::openat(fromFolder, fromName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // O_NONBLOCK: an entry swapped for a named pipe since it was looked at must not hold the copy.
+    const Fd in(::openat(fromFolder, fromName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!in.ok())
         return errnoFailure(QStringLiteral("Cannot read"), from, errno);
+    struct stat st;
+    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return FileResult::failure(QStringLiteral("Cannot copy \"%1\": not a file or folder").arg(shown(from)));
+    ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
     // O_EXCL: the copy never lands on an existing entry, not even a link.
     const int out = ::openat(toFolder, toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
     if (out < 0)

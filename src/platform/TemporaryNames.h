@@ -20,5 +20,7 @@ inline constexpr QLatin1String AliasBeingMade("TempName alias");
 inline constexpr QLatin1String Respelling(".lumicord-rename-");
 /// A file being imported into a riff: ".lumicord-import-<random>".
 inline constexpr QLatin1String Import(".lumicord-import-");
+/// A file's new content before it replaces the old: ".lumicord-save-<random>-<name>".
+inline constexpr QLatin1String Save(".lumicord-save-");
 
 } // namespace lumicord::TemporaryNames

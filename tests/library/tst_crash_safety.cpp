@@ -296,11 +296,12 @@ int runCount(int fallback)
 }
 
 // A long run (LUMICORD_CRASH_KILLS in the thousands) takes longer than a test function may by
-// default: it is given about a second per run, unless the time is set already.
+// default: it is given five seconds per run (a run takes well under one on a machine at rest, but
+// a loaded one may take several), unless the time is set already.
 [[maybe_unused]] const bool longRunsAllowed = [] {
-    const int kills = qEnvironmentVariableIntValue("LUMICORD_CRASH_KILLS");
+    const qint64 kills = qEnvironmentVariableIntValue("LUMICORD_CRASH_KILLS");
     if (kills > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(std::max(300, kills) * 1000));
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(std::max<qint64>(300, kills * 5) * 1000));
     return true;
 }();
 

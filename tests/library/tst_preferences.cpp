@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace lumicord;
 
 namespace {
@@ -356,7 +359,9 @@ void PreferencesTest::saveReportsUnwritableFile()
     store.Set(QStringLiteral("A"), QStringLiteral("1"));
     const FileResult result = store.Save(path);
     QVERIFY(!result);
-    QCOMPARE(result.error, QStringLiteral("Can't create the text file \"%1\"").arg(path));
+    // The message, then the system's reason.
+    QCOMPARE(result.error, QStringLiteral("Can't create the text file \"%1\"\n\nCannot write \"%1\": %2")
+                               .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
     QCOMPARE(store.Value(QStringLiteral("A")), QStringLiteral("1"));
 }
 

@@ -20,7 +20,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <chrono>
 #include <csignal>
+#include <future>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 using namespace lumicord;
@@ -111,6 +114,8 @@ private slots:
     void newRiff_data();
     void newRiff();
     void newRiffFailureLeavesNothing();
+    void newRiffNameLength_data();
+    void newRiffNameLength();
     void newSong();
     void riffInTwoSongsAndUnusedDeletedEverywhere();
     void renumberedAliasesFollowTheirRiffs_data();
@@ -124,6 +129,8 @@ private slots:
     void importSameFileTwice();
     void importFailingCopyLeavesNothing();
     void importCancelledLeavesNothing();
+    void importRefusesWhatIsNoPlainFile_data();
+    void importRefusesWhatIsNoPlainFile();
     void exportRefused_data();
     void exportRefused();
     void exportCopiesPlainFilesAndLinkedContent();
@@ -272,6 +279,41 @@ void TestStorage::newRiffFailureLeavesNothing()
     QCOMPARE(FixtureLibrary::names(l.unused()), QStringList{"TempName alias"});
     QCOMPARE(l.tree(), before);
     QCOMPARE(l.database.size(), 1);
+}
+
+void TestStorage::newRiffNameLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("245 bytes") << QString(245, QLatin1Char('a')) << true;
+    QTest::newRow("246 bytes") << QString(246, QLatin1Char('a')) << false;
+    QTest::newRow("250 bytes") << QString(250, QLatin1Char('a')) << false;
+    QTest::newRow("122 two-byte letters") << QString(122, QChar(0x00E9)) << true;
+    QTest::newRow("123 two-byte letters") << QString(123, QChar(0x00E9)) << false;
+}
+
+void TestStorage::newRiffNameLength()
+{
+    // A name is refused as it is typed when the library could not give it its number, its
+    // aliases and its temporary names on disk; one that is taken gets every one of them.
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+    Library l;
+    l.fix.riff(1, QStringLiteral("Verse"));
+    l.rebuild();
+    const QStringList before = l.tree();
+    auto storage = l.storage();
+    const NewRiffEntry made = CreateNewRiffEntry(storage, name, QDateTime::currentDateTime());
+    QCOMPARE(bool(made.result), taken);
+    if (!taken) {
+        QVERIFY2(made.result.error.startsWith(QLatin1String("The name is too long")), qPrintable(made.result.error));
+        QCOMPARE(FixtureLibrary::names(l.all()), QStringList{"1-Verse"});
+        QCOMPARE(l.tree(), before);
+        return;
+    }
+    QCOMPARE(FixtureLibrary::names(l.all()), (QStringList{"1-Verse", "2-" + name}));
+    QVERIFY(SaveSongRiffInfoFile(*made.riff));
+    QCOMPARE(l.tree(), l.rebuilt());
 }
 
 void TestStorage::newSong()
@@ -551,6 +593,57 @@ void TestStorage::importCancelledLeavesNothing()
     const ImportedFile imported = importFileIntoRiff(source, riff, 1, *importKindOf(source), progress);
     QVERIFY(imported.cancelled);
     QCOMPARE(FixtureLibrary::names(riff), QStringList{"info.txt"});
+}
+
+void TestStorage::importRefusesWhatIsNoPlainFile_data()
+{
+    QTest::addColumn<QString>("entry"); // what stands at the chosen path
+
+    QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("link to a named pipe") << "link to pipe";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("terminal device") << "device";
+}
+
+void TestStorage::importRefusesWhatIsNoPlainFile()
+{
+    QFETCH(QString, entry);
+    Library l;
+    const QString riff = l.fix.riff(1, QStringLiteral("Verse"));
+    const QString outside = l.fix.lib.root() + QStringLiteral("/../outside");
+    QVERIFY(QDir().mkpath(outside));
+    const QString pipe = outside + QStringLiteral("/pipe.aif");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString source = pipe;
+    if (entry == QLatin1String("link to pipe")) {
+        source = outside + QStringLiteral("/take.aif");
+        QVERIFY(QFile::link(pipe, source));
+    } else if (entry == QLatin1String("folder")) {
+        source = outside + QStringLiteral("/folder.aif");
+        QVERIFY(QDir().mkpath(source));
+    } else if (entry == QLatin1String("device")) {
+        source = outside + QStringLiteral("/tty.aif");
+        QVERIFY(QFile::link(QStringLiteral("/dev/tty"), source));
+    }
+    const QStringList before = FixtureLibrary::names(riff);
+    CopyProgress progress;
+    auto import = std::async(std::launch::async, [&] {
+        return importFileIntoRiff(source, riff, 1, *importKindOf(source), progress);
+    });
+    if (import.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // The open waits for a writer: give it one so that the test can end, and fail.
+        QFile writer(pipe);
+        (void)writer.open(QIODevice::WriteOnly);
+        import.wait();
+        QFAIL("the import waited on what is no plain file");
+    }
+    const ImportedFile imported = import.get();
+    QVERIFY(!imported.result);
+    QVERIFY2(imported.result.error.contains(QStringLiteral("not a plain file"))
+                 || imported.result.error.contains(QStringLiteral("could not be read")),
+             qPrintable(imported.result.error));
+    QVERIFY(imported.path.isEmpty());
+    QCOMPARE(FixtureLibrary::names(riff), before);
 }
 
 void TestStorage::exportRefused_data()

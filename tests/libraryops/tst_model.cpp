@@ -1054,6 +1054,19 @@ int environmentNumber(const char *name, int fallback)
 Q_DECLARE_METATYPE(LibraryModel)
 Q_DECLARE_METATYPE(QList<Op>)
 
+namespace {
+
+// A long run (LUMICORD_MODEL_OPERATIONS in the thousands) takes longer than a test function may by
+// default: it is given a second per operation, unless the time is set already.
+[[maybe_unused]] const bool longRunsAllowed = [] {
+    const qint64 operations = qEnvironmentVariableIntValue("LUMICORD_MODEL_OPERATIONS");
+    if (operations > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(std::max<qint64>(300, operations) * 1000));
+    return true;
+}();
+
+} // namespace
+
 class TestModel : public QObject {
     Q_OBJECT
 private slots:

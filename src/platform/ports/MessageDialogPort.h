@@ -40,7 +40,8 @@ public:
     {
         MessageDialogRequest request;
         request.message = message;
-        request.explanation = explanation;
+        // A caller passing on a failure whose reason is the message itself shows it once.
+        request.explanation = explanation.trimmed() == message.trimmed() ? QString() : explanation;
         showModal(request);
     }
 };
