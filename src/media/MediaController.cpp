@@ -195,6 +195,7 @@ void MediaController::InitializeVideoCapture(int yLocation, bool audioOnly)
     MyGrabber &q = *s.q;
     q.YLocation = yLocation;
     connect(&q, &MyGrabber::NewFrame, this, [this] { showFrame(); });
+    connect(&q, &MyGrabber::Failed, this, [this](const QString &reason) { captureFailed(reason); });
     if (!q.InitFrameBuffer(s.VideoDisplayWidth, s.VideoDisplayHeight))
         messages.showMessage(QStringLiteral("Failed to create frame buffer."));
     q.InitGrabber();
@@ -323,7 +324,19 @@ void MediaController::toggleRecordButton(int index, bool video)
     stopTake(true);
 }
 
-void MediaController::stopTake(bool showOutcome)
+void MediaController::captureFailed(const QString &reason)
+{
+    Window1State &s = mWindow.state();
+    if (s.IsRecording) {
+        // Stopped at once: every moment more would only add to a file that cannot grow.
+        stopTake(true, reason);
+        return;
+    }
+    // The preview or the countdown lost its capture: the take can still be cancelled or retried.
+    mWindow.ports().messageDialog->showMessage(QStringLiteral("The capture stopped: %1").arg(reason));
+}
+
+void MediaController::stopTake(bool showOutcome, const QString &failure)
 {
     Window1State &s = mWindow.state();
     const int n = s.SlotNumberBeingRecordedTo;
@@ -349,8 +362,25 @@ void MediaController::stopTake(bool showOutcome)
     }
     layoutRecordingControls();
     const RiffSlotPtr slot = riff && n >= 0 && n < riff->Slot.size() ? riff->Slot[n] : nullptr;
-    if (slot) {
-        const QString movie = s.MovieFileBeingRecorded;
+    const QString movie = s.MovieFileBeingRecorded;
+    // A take is kept only as a movie a player can open; one cut short has no index and is removed.
+    const bool finished = !movie.isEmpty() && mWindow.ports().capture->movieIsComplete(movie);
+    if (slot && !finished) {
+        if (!movie.isEmpty() && FileItems::exists(movie))
+            (void)FileItems::deleteItem(movie);
+        slot->IsBeingEdited = false;
+        slot->IsCountingDownToRecord = false;
+        slot->SlotFile.clear();
+        // Only the slot goes: no other file of the riff is touched, whatever its number.
+        const int index = int(riff->Slot.indexOf(slot));
+        if (index >= 0) {
+            riff->Slot.removeAt(index);
+            if (riff == s.SelectedSongRiff) {
+                sc.RemoveSlotControls(index);
+                mWindow.riffSlots().SetSlotMoveUpAndDownButtonEnabledStates();
+            }
+        }
+    } else if (slot) {
         QString file = movie;
         if (!isType(*slot, "Video")) {
             const QString aiff = movie.isEmpty() ? QString() : ConvertMovieToAIF(movie);
@@ -376,6 +406,17 @@ void MediaController::stopTake(bool showOutcome)
     EnableControlsAfterRecording();
     mWindow.riffPage().requestLayout();
     mWindow.controls().SlotList->update();
+    if (!slot)
+        return;
+    MessageDialogPort &messages = *mWindow.ports().messageDialog;
+    const QString dropped = movie.isEmpty() ? QStringLiteral("Nothing was recorded, so no slot was added.")
+                                            : QStringLiteral("What was recorded could not be finished as a movie "
+                                                             "file, so it was removed and no slot was added.");
+    if (!failure.isEmpty())
+        messages.showMessage(QStringLiteral("The recording stopped: %1").arg(failure),
+                             finished ? QStringLiteral("What was recorded until then is kept.") : dropped);
+    else if (!finished)
+        messages.showMessage(QStringLiteral("The recording could not be saved."), dropped);
 }
 
 void MediaController::FinishCaptureForClose()
@@ -412,14 +453,17 @@ QString MediaController::ConvertMovieToAIF(const QString &movie)
         break;
     case AiffExport::Outcome::MovieUnreadable:
         return QString();
+    // The conversion's own words say what happened; a bare code only where it has none.
     case AiffExport::Outcome::ExporterMissing:
-        messages.showMessage(QStringLiteral("Can't open the AIFF Exporter. (%1)").arg(result.code));
+        messages.showMessage(QStringLiteral("Can't open the AIFF Exporter. (%1)").arg(result.code), result.detail);
         break;
     case AiffExport::Outcome::FormatRefused:
-        messages.showMessage(QStringLiteral("Can't set sound format: %1").arg(result.code));
+        messages.showMessage(QStringLiteral("Can't set sound format: %1").arg(result.code), result.detail);
         break;
     case AiffExport::Outcome::ConversionFailed:
-        messages.showMessage(QStringLiteral("Error on converting movie: %1").arg(result.code));
+        messages.showMessage(QStringLiteral("Error on converting movie: %1").arg(result.code),
+                             result.detail.isEmpty() ? QString()
+                                                     : result.detail + QStringLiteral(" The recording is kept as a movie."));
         break;
     }
     return aiff;

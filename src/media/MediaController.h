@@ -123,7 +123,8 @@ private:
     void requestRecordingLayout();
     void createCaptureSlot(bool video);
     void toggleRecordButton(int index, bool video);
-    void stopTake(bool showOutcome);
+    void stopTake(bool showOutcome, const QString &failure = QString());
+    void captureFailed(const QString &reason);
     void layoutRecordingControls();
     void showFrame();
     QRect pictureBand() const;

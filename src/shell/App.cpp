@@ -17,8 +17,12 @@
 #include "transcription/render/ElementPictures.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 namespace lumicord {
@@ -30,6 +34,27 @@ QString supportAddress()
 {
     const QString address = QStringLiteral(LUMICORD_SUPPORT_ADDRESS);
     return address.isEmpty() ? QStringLiteral("the Lumicord developers") : address;
+}
+
+// Closes the dialog on top as its Cancel button would, and a menu that is open; true when there
+// was one.
+bool cancelOpenDialog()
+{
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return true;
+    }
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    // A progress dialog's Cancel is its close, which asks the work to stop; any other dialog's is
+    // its rejection.
+    auto *dialog = qobject_cast<QDialog *>(modal);
+    if (dialog && !qobject_cast<QProgressDialog *>(modal))
+        dialog->reject();
+    else
+        modal->close();
+    return true;
 }
 
 } // namespace
@@ -59,14 +84,36 @@ App::~App()
 int App::run()
 {
     // Logging out, a closed terminal or Ctrl-C quit the way the Quit command does, so the open
-    // riff and the preferences are saved and the metronome player is told to quit.
+    // riff and the preferences are saved and the metronome player is told to quit. Nobody is
+    // there to answer a dialog then: each one open, and each one that comes up while the program
+    // ends, goes as its Cancel would. The quit itself runs in the main loop, once no dialog's
+    // loop is left below it, also when the signal came while start() was still under way.
     QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::received, qApp, [this] { FileQuit(); });
-    // A quit asked for while a start-up message is up waits for the event loop: quitting from
-    // within start() would leave the loop to come running with the window closed.
-    quitSignals.setListening(false);
+    QTimer cancelDialogs;
+    cancelDialogs.setInterval(50);
+    bool quitting = false;
+    bool inMainLoop = false;
+    bool quitAsked = false;
+    const auto endStep = [&] {
+        if (cancelOpenDialog())
+            return;
+        if (inMainLoop && !quitAsked && QThread::currentThread()->loopLevel() == 1) {
+            quitAsked = true;
+            FileQuit();
+        }
+    };
+    QObject::connect(&quitSignals, &QuitSignals::received, qApp, [&] {
+        quitting = true;
+        cancelDialogs.start();
+        endStep();
+    });
+    QObject::connect(&cancelDialogs, &QTimer::timeout, qApp, endStep);
     start();
-    quitSignals.setListening(true);
+    QTimer::singleShot(0, qApp, [&] {
+        inMainLoop = true;
+        if (quitting)
+            endStep();
+    });
     const int code = QApplication::exec();
     Event_Close();
     return code;

@@ -163,6 +163,7 @@ private slots:
     void deleteLinkedFileAnswers_data();
     void deleteLinkedFileAnswers();
     void addOpenRiffToTargetSong();
+    void longRiffNameAddedToSong();
     void flagGoesToFlaggedRowsRiff();
     void flagPickerChangesOnlyTheButton();
     void songMovesAndComesBack();
@@ -393,6 +394,23 @@ void TestLibraryOps::addOpenRiffToTargetSong()
     QCOMPARE(popupMenuTexts(l.fakes().popupMenu.requests().last()),
              (QStringList{"Add Riff to Target Song", "Move Song to Completed Songs Folder"}));
     QCOMPARE(FixtureLibrary::names(l.ballad), (QStringList{"1-Verse", "2-my-file.pdf.lnk", "3-Coda"}));
+    QCOMPARE(l.tree(), l.rebuilt());
+}
+
+void TestLibraryOps::longRiffNameAddedToSong()
+{
+    // A riff whose folder name is near the longest a name may be: the alias made on the way into
+    // the song must not be longer than that.
+    OpsLibrary l;
+    const QString name(250, QLatin1Char('r'));
+    l.fix.riff(4, name);
+    l.w().libraryList().PopulateLibraryListbox();
+    l.expand(QStringLiteral("SONGS - COMPLETED"));
+    l.openRiff(name);
+    l.w().state().ActiveSongFolder = l.rock;
+    l.ops().AddSelectedSongRiffToActiveSong();
+    QCOMPARE(l.fakes().messageDialog.requests().size(), 0);
+    QCOMPARE(FixtureLibrary::names(l.rock), (QStringList{"1-Verse", "2-Intro", "3-" + name}));
     QCOMPARE(l.tree(), l.rebuilt());
 }
 

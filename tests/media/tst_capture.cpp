@@ -13,12 +13,17 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
 #include <sndfile.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 
 using namespace lumicord;
 
@@ -253,6 +258,56 @@ private slots:
         QVERIFY2(sound.readable, qPrintable(sound.problem));
         QCOMPARE(sound.sampleRate, 44100);
         QCOMPARE(sound.channels, 1);
+    }
+
+    // A take on a small disk that fills: the take stops on its own with the reason, its movie,
+    // which cannot be finished, is removed, and the riff's other files keep every byte.
+    void takeStopsWhenTheDiskFills()
+    {
+        QTemporaryDir root;
+        const QByteArray mountPoint = QFile::encodeName(root.path());
+        if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=2m") != 0)
+            QSKIP(qPrintable(QStringLiteral("A small disk cannot be mounted here: %1")
+                                 .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+        const QString folder = QDir(root.path()).filePath(QStringLiteral("1-Blues"));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray note("{\\rtf1 a note of the riff}");
+        {
+            QFile file(QDir(folder).filePath(QStringLiteral("1-Note.rtf")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(note);
+        }
+        test::ShellFixture f;
+        f.fakes.ports.capture = std::make_unique<GstCapture>(CaptureSources::Test);
+        f.w().slotControls().CloseControlArraysOnStartup();
+        auto riff = std::make_shared<SongRiff>();
+        riff->SongRiffFolder = folder;
+        f.w().state().SelectedSongRiff = riff;
+        MediaController &media = f.w().media();
+        media.CreateVideoCaptureSlot();
+        const int n = f.w().state().SlotNumberBeingRecordedTo;
+        SlotCanvasToggleButton *button = f.w().slotControls().RecordVideoButton(n);
+        QVERIFY(button);
+        button->Value = true;
+        media.RecordVideoButton_Action(n);
+        for (int tick = 0; tick < 4; ++tick)
+            media.RecordingCountdownTimer_Action();
+        QVERIFY(f.w().state().IsRecording);
+        // Two megabytes of H.264 at two megabits a second: a few seconds, more on a loaded machine.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.w().state().IsRecording, 120000);
+
+        const QList<MessageDialogRequest> requests = f.fakes.messageDialog.requests();
+        QVERIFY(!requests.isEmpty());
+        QVERIFY2(requests.first().message.startsWith(QLatin1String("The recording stopped: ")),
+                 qPrintable(requests.first().message));
+        QVERIFY2(requests.first().message.contains(QLatin1String("No space left on device")),
+                 qPrintable(requests.first().message));
+        QVERIFY(riff->Slot.isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"1-Note.rtf"});
+        QFile file(QDir(folder).filePath(QStringLiteral("1-Note.rtf")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), note);
     }
 
     void failedConversionLeavesNoFile_data()

@@ -9,6 +9,7 @@
 #include "slots/SlotCanvasButton.h"
 
 #include "TestMain.h"
+#include "platform/fakes/FakeCapture.h"
 
 #include <QDir>
 #include <QResizeEvent>
@@ -322,6 +323,108 @@ private slots:
         f.ticks(4);
         f.clickRecord(false);
         QVERIFY(f.fakes.sound.played().isEmpty());
+    }
+
+    // A capture that stops by itself (a full disk) ends the take at once and says why; the take is
+    // kept only when its movie was finished, never as a slot whose movie cannot be played.
+    void failedCaptureStopsTheTake_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<bool>("movieFinished");
+        QTest::addColumn<QString>("explanation");
+        const QString removed = QStringLiteral(
+            "What was recorded could not be finished as a movie file, so it was removed and no slot was added.");
+        QTest::newRow("video, movie cut short") << true << false << removed;
+        QTest::newRow("audio, movie cut short") << false << false << removed;
+        QTest::newRow("video, movie finished") << true << true << QStringLiteral("What was recorded until then is kept.");
+    }
+    void failedCaptureStopsTheTake()
+    {
+        QFETCH(bool, video);
+        QFETCH(bool, movieFinished);
+        TakeFixture f;
+        // A file of the riff that no slot of the page accounts for: the take's end leaves it be.
+        const QString bystander = f.file(QStringLiteral("1-Note.rtf"));
+        {
+            QFile file(bystander);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\\rtf1 kept}");
+        }
+        f.capture().nextExport = {AiffExport::Outcome::MovieUnreadable, -1, QString()};
+        if (video)
+            f.media().CreateVideoCaptureSlot();
+        else
+            f.media().CreateAudioCaptureSlot();
+        f.clickRecord(video);
+        f.ticks(4);
+        QVERIFY(f.s().IsRecording);
+        const QString movie = f.file(QStringLiteral("1-Movie.mov"));
+        if (!movieFinished)
+            f.capture().incompleteMovies << movie;
+        auto *grabber = static_cast<FakeGrabber *>(f.s().q.get());
+        grabber->fail(QStringLiteral("the disk is full (No space left on device)"));
+
+        QVERIFY(!f.s().IsRecording);
+        QVERIFY(!f.s().q);
+        QCOMPARE(f.s().SlotNumberBeingRecordedTo, -1);
+        QVERIFY(!f.w().controls().RecordingAnimationThread->isActive());
+        QVERIFY(f.w().controls().LibraryListbox->isEnabled());
+        QCOMPARE(f.messages(), QStringList{"The recording stopped: the disk is full (No space left on device)"});
+        QTEST(f.fakes.messageDialog.requests().first().explanation, "explanation");
+        QCOMPARE(f.riff->Slot.size(), movieFinished ? 1 : 0);
+        QCOMPARE(QFile::exists(movie), movieFinished);
+        if (movieFinished)
+            QCOMPARE(f.riff->Slot[0]->SlotFile, movie);
+        QVERIFY(QFile::exists(bystander));
+    }
+
+    void unfinishedMovieNeverBecomesASlot()
+    {
+        TakeFixture f;
+        f.media().CreateVideoCaptureSlot();
+        f.clickRecord(true);
+        f.ticks(4);
+        const QString movie = f.file(QStringLiteral("1-Movie.mov"));
+        f.capture().incompleteMovies << movie;
+        f.clickRecord(true);
+        QVERIFY(f.riff->Slot.isEmpty());
+        QVERIFY(!QFile::exists(movie));
+        QCOMPARE(f.messages(), QStringList{"The recording could not be saved."});
+    }
+
+    void movieCompleteness_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("complete");
+        const auto box = [](const char *type, int payload) {
+            QByteArray b;
+            const quint32 size = quint32(8 + payload);
+            b.append(char(size >> 24)).append(char(size >> 16)).append(char(size >> 8)).append(char(size));
+            return b + QByteArray(type) + QByteArray(payload, 'x');
+        };
+        QTest::newRow("header, index and data") << box("ftyp", 12) + box("moov", 100) + box("mdat", 4000) << true;
+        QTest::newRow("data before the index") << box("ftyp", 12) + box("mdat", 4000) + box("moov", 100) << true;
+        QTest::newRow("no index: the take was cut short") << box("ftyp", 12) + box("mdat", 4000) << false;
+        QTest::newRow("data box cut short") << box("ftyp", 12) + box("moov", 100) + box("mdat", 4000).left(2000) << false;
+        QTest::newRow("a few bytes after the last box") << box("ftyp", 12) + box("moov", 100) + QByteArray("abc") << false;
+        QByteArray wide = box("ftyp", 12);
+        wide += QByteArray::fromHex("00000001") + "mdat" + QByteArray::fromHex("0000000000000018") + QByteArray(8, 'x');
+        QTest::newRow("64-bit length") << wide + box("moov", 10) << true;
+        QTest::newRow("last box runs to the end") << box("ftyp", 12) + box("moov", 10) + QByteArray::fromHex("00000000")
+                + "mdat" + QByteArray(500, 'x') << true;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("not a movie") << QByteArray("fake movie") << false;
+    }
+    void movieCompleteness()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString movie = dir.filePath(QStringLiteral("1-Movie.mov"));
+        QFile file(movie);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QTEST(quickTimeFileIsComplete(movie), "complete");
     }
 
     void settingsMenusAnswerWithAndWithoutCapture()

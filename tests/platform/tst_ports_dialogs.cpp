@@ -4,6 +4,7 @@
 #include "platform/ports/QtMessageDialog.h"
 #include "platform/ports/QtPopupMenu.h"
 #include "platform/ports/QtPorts.h"
+#include "platform/ports/QtProgressDialog.h"
 
 #include "TestMain.h"
 
@@ -14,11 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace lumicord;
 
@@ -93,6 +97,7 @@ private slots:
     void fileDialogsReturnThePath_data();
     void fileDialogsReturnThePath();
     void qtPortsWorkOffscreen();
+    void progressCancelEndsTheWork();
 };
 
 void PortDialogsTest::messageDialogShowsTheRequest()
@@ -336,6 +341,25 @@ void PortDialogsTest::qtPortsWorkOffscreen()
     ports.sound->play(QStringLiteral(":/no/such/sound.wav"));
     ports.sound->beep();
     QVERIFY(!ports.pointer->isButtonDown());
+}
+
+void PortDialogsTest::progressCancelEndsTheWork()
+{
+    // Work that runs until it is asked to stop: Cancel asks, and the dialog goes with the work.
+    QtProgressDialog progressPort;
+    BackgroundProgress progress;
+    bool gaveUp = false;
+    whenShown<QProgressDialog>([](QProgressDialog *dialog) { answer(dialog, QStringLiteral("Cancel")); });
+    progressPort.runInBackground(QStringLiteral("Importing\u2026"), progress, true, [&] {
+        // A guard only: a Cancel that does not reach the work would otherwise hold the test.
+        for (int i = 0; i < 6000 && !progress.cancelled; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        gaveUp = !progress.cancelled;
+    });
+    QVERIFY(progress.cancelled);
+    QVERIFY(!gaveUp);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!(qobject_cast<QProgressDialog *>(widget) && widget->isVisible()));
 }
 
 LUMICORD_TEST_MAIN_WIDGETS(PortDialogsTest)

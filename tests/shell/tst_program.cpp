@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -18,14 +19,22 @@ private slots:
 void ProgramTest::endsNormallyOnSignal_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGTERM, logging out") << int(SIGTERM);
-    QTest::newRow("SIGHUP") << int(SIGHUP);
-    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::addColumn<QSize>("screen");
+    const QSize large(1920, 1080);
+    // On a small screen a warning waits for an answer in the start-up, before the main loop runs.
+    const QSize small(800, 600);
+    QTest::newRow("SIGTERM, logging out") << int(SIGTERM) << large;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << large;
+    QTest::newRow("SIGINT") << int(SIGINT) << large;
+    QTest::newRow("SIGTERM in a start-up dialog") << int(SIGTERM) << small;
+    QTest::newRow("SIGHUP in a start-up dialog") << int(SIGHUP) << small;
+    QTest::newRow("SIGINT in a start-up dialog") << int(SIGINT) << small;
 }
 
 void ProgramTest::endsNormallyOnSignal()
 {
     QFETCH(int, signalNumber);
+    QFETCH(QSize, screen);
     // The program in a home of its own, as at a first start.
     QTemporaryDir home;
     QVERIFY(home.isValid());
@@ -35,13 +44,15 @@ void ProgramTest::endsNormallyOnSignal()
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
-    // A screen the window fits on, so that no warning waits for an answer nobody gives.
-    QFile screen(dir.filePath(QStringLiteral("screen.json")));
-    QVERIFY(screen.open(QIODevice::WriteOnly));
-    screen.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                    "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})");
-    screen.close();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screen.fileName());
+    QFile screenFile(dir.filePath(QStringLiteral("screen.json")));
+    QVERIFY(screenFile.open(QIODevice::WriteOnly));
+    screenFile.write(QStringLiteral(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": %1, "height": %2,
+                    "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})")
+                         .arg(screen.width())
+                         .arg(screen.height())
+                         .toUtf8());
+    screenFile.close();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screenFile.fileName());
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -53,9 +64,12 @@ void ProgramTest::endsNormallyOnSignal()
     QVERIFY(QTest::qWaitFor([&] { return QFileInfo(library).isDir() || program.state() != QProcess::Running; },
                             60000));
     QCOMPARE(program.state(), QProcess::Running);
+    if (screen.width() < 1200)
+        QTest::qWait(1000); // the warning is up by now
     QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
 
-    QVERIFY(program.waitForFinished(60000));
+    // Whatever dialog is open, the program ends at once, as its Quit command ends it.
+    QVERIFY2(program.waitForFinished(5000), "the program did not end within 5 s of the signal");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QFile preferences(dir.filePath(QStringLiteral("config/Lumicord Preferences")));

@@ -1,6 +1,7 @@
 #include "platform/fakes/FakeCapture.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace lumicord {
 
@@ -104,6 +105,13 @@ void FakeGrabber::deliverFrame(const QImage &frame)
     emit NewFrame();
 }
 
+void FakeGrabber::fail(const QString &reason)
+{
+    mCalls << QStringLiteral("failed: ") + reason;
+    mRecording = false;
+    emit Failed(reason);
+}
+
 std::shared_ptr<MyGrabber> FakeCapture::newGrabber()
 {
     calls << QStringLiteral("new grabber");
@@ -111,6 +119,11 @@ std::shared_ptr<MyGrabber> FakeCapture::newGrabber()
     auto grabber = std::make_shared<FakeGrabber>(calls, noSoundDevice, noVideoDevice, noFrameBuffer);
     grabbers.append(grabber);
     return grabber;
+}
+
+bool FakeCapture::movieIsComplete(const QString &movie)
+{
+    return QFileInfo(movie).isFile() && QFileInfo(movie).size() > 0 && !incompleteMovies.contains(movie);
 }
 
 AiffExport FakeCapture::exportAiff(const QString &movie, const QString &aiff)

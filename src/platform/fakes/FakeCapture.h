@@ -32,6 +32,8 @@ public:
 
     /// Gives the grabber a frame and raises NewFrame, as a camera would.
     void deliverFrame(const QImage &frame);
+    /// Stops the capture by itself, as a full disk would: the movie stays cut short.
+    void fail(const QString &reason);
 
 private:
     QStringList &mCalls;
@@ -49,6 +51,7 @@ class FakeCapture final : public CapturePort, public JournalingFake {
 public:
     std::shared_ptr<MyGrabber> newGrabber() override;
     AiffExport exportAiff(const QString &movie, const QString &aiff) override;
+    bool movieIsComplete(const QString &movie) override;
 
     /// Every call made of the grabbers, "InitSound", "SetDataOutput /path", "released" ...
     QStringList calls;
@@ -61,6 +64,8 @@ public:
     AiffExport nextExport;
     /// Every conversion asked, as "movie -> aiff".
     QStringList exports;
+    /// Movies cut short: movieIsComplete is false for them (and for a missing or empty file).
+    QStringList incompleteMovies;
 };
 
 } // namespace lumicord

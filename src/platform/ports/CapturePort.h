@@ -53,6 +53,10 @@ public:
 signals:
     /// A new frame has arrived; raised on the thread the grabber belongs to.
     void NewFrame();
+    /// The capture stopped by itself (the disk is full, the device went away); `reason` says why
+    /// in words. Raised on the thread the grabber belongs to; whatever was recorded is as Stop
+    /// leaves it.
+    void Failed(const QString &reason);
 };
 
 /// What the conversion of a take's sound to AIFF gave.
@@ -80,6 +84,13 @@ public:
     /// Writes the sound of `movie` to `aiff` as 16-bit, 44,100 Hz, one channel AIFF; waits for the
     /// end. A failed conversion leaves no file at `aiff`; an existing `aiff` is never replaced.
     virtual AiffExport exportAiff(const QString &movie, const QString &aiff) = 0;
+    /// True when `movie` is a whole movie file that a player can open: a take that could not be
+    /// finished (the disk filled, the pipeline failed) is not.
+    virtual bool movieIsComplete(const QString &movie) = 0;
 };
+
+/// True when `file` is a QuickTime or MP4 file whose top-level boxes fill it exactly and that
+/// holds its index ("moov"); a recording cut short has none.
+bool quickTimeFileIsComplete(const QString &file);
 
 } // namespace lumicord

@@ -13,6 +13,10 @@
 #include <sndfile.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lumicord {
 
@@ -87,6 +91,17 @@ QString pendingError(GstElement *pipeline, int *code = nullptr)
         g_error_free(error);
     gst_message_unref(message);
     return text;
+}
+
+// What a pipeline's error means to the user: the system's words for a full disk rather than the
+// element's own.
+QString reasonOf(const GError *error)
+{
+    if (!error)
+        return QStringLiteral("the capture reported an unknown error");
+    if (error->domain == GST_RESOURCE_ERROR && error->code == GST_RESOURCE_ERROR_NO_SPACE_LEFT)
+        return QStringLiteral("the disk is full (No space left on device)");
+    return QString::fromUtf8(error->message);
 }
 
 class GstGrabber final : public MyGrabber {
@@ -242,6 +257,11 @@ private:
             gst_object_unref(preview);
         }
         mPipeline = pipeline;
+        // An error while the capture runs (a full disk, a device gone) is told on this
+        // grabber's thread at once; the pipeline's own thread only passes it on.
+        GstBus *bus = gst_element_get_bus(pipeline);
+        gst_bus_set_sync_handler(bus, &GstGrabber::onBusMessage, this, nullptr);
+        gst_object_unref(bus);
         if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
             mLastError = GenericError;
             stopPipeline();
@@ -255,7 +275,12 @@ private:
     {
         if (!mPipeline)
             return;
-        if (mRecording) {
+        // Errors of a pipeline being taken down are not news.
+        GstBus *ownBus = gst_element_get_bus(mPipeline);
+        gst_bus_set_sync_handler(ownBus, nullptr, nullptr, nullptr);
+        gst_object_unref(ownBus);
+        ++mGeneration;
+        if (mRecording && !mFailed) {
             // The muxer writes the movie's index only when the end of the stream reaches it.
             gst_element_send_event(mPipeline, gst_event_new_eos());
             GstBus *bus = gst_element_get_bus(mPipeline);
@@ -269,6 +294,33 @@ private:
         gst_object_unref(mPipeline);
         mPipeline = nullptr;
         mRecording = false;
+        mFailed = false;
+    }
+
+    // Runs on the pipeline's streaming threads: an error is handed to the grabber's thread.
+    static GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
+    {
+        if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_ERROR)
+            return GST_BUS_PASS;
+        auto *self = static_cast<GstGrabber *>(data);
+        GError *error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        const QString reason = reasonOf(error);
+        if (error)
+            g_error_free(error);
+        const quint64 generation = self->mGeneration.load();
+        QMetaObject::invokeMethod(
+            self,
+            [self, reason, generation] {
+                // Only the first error of the pipeline still running counts.
+                if (generation != self->mGeneration.load() || !self->mPipeline || self->mFailed)
+                    return;
+                self->mFailed = true;
+                self->stopPipeline();
+                emit self->Failed(reason);
+            },
+            Qt::QueuedConnection);
+        return GST_BUS_DROP;
     }
 
     static GstFlowReturn onSample(GstAppSink *sink, gpointer data)
@@ -322,6 +374,8 @@ private:
     mutable QMutex mFrameLock;
     QImage mFrame;
     std::atomic<bool> mFramePending{false};
+    std::atomic<quint64> mGeneration{0}; ///< counts the pipelines taken down
+    bool mFailed = false;                ///< the pipeline stopped by an error: no end-of-stream comes
 };
 
 QString temporaryNameBeside(const QString &file)
@@ -370,6 +424,11 @@ std::shared_ptr<MyGrabber> GstCapture::newGrabber()
     return std::make_shared<GstGrabber>(mSources);
 }
 
+bool GstCapture::movieIsComplete(const QString &movie)
+{
+    return quickTimeFileIsComplete(movie);
+}
+
 AiffExport GstCapture::exportAiff(const QString &movie, const QString &aiff)
 {
     using Outcome = AiffExport::Outcome;
@@ -410,7 +469,9 @@ AiffExport GstCapture::exportAiff(const QString &movie, const QString &aiff)
     SNDFILE *file = sf_open(QFile::encodeName(temporary).constData(), SFM_WRITE, &format);
     AiffExport result;
     if (!file) {
-        result = {Outcome::FormatRefused, GenericError, QString::fromUtf8(sf_strerror(nullptr))};
+        // libsndfile takes every format asked here; what fails is making the file (a full disk,
+        // a folder without write permission).
+        result = {Outcome::ConversionFailed, GenericError, QString::fromUtf8(sf_strerror(nullptr))};
     } else if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         int code = GenericError;
         const QString text = pendingError(pipeline, &code);
@@ -449,6 +510,17 @@ AiffExport GstCapture::exportAiff(const QString &movie, const QString &aiff)
     gst_object_unref(pipeline);
     if (file && sf_close(file) != 0 && result.outcome == Outcome::Written)
         result = {Outcome::ConversionFailed, GenericError, QStringLiteral("the file could not be completed")};
+    // The samples are on the disk before the file takes its name: a full disk shows here at the
+    // latest, and the movie is kept rather than traded for an AIFF cut short.
+    if (result.outcome == Outcome::Written) {
+        const int fd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        const int err = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!synced)
+            result = {Outcome::ConversionFailed, GenericError, QString::fromLocal8Bit(std::strerror(err))};
+    }
     if (result.outcome == Outcome::Written) {
         const FileResult renamed = FileItems::renameNoReplace(temporary, aiff);
         if (!renamed)
