@@ -28,6 +28,7 @@ const QLatin1String AliasTemporary = TemporaryNames::AliasBeingMade;
 const QLatin1String AliasSuffix(" alias");
 const QLatin1String RenameMarker = TemporaryNames::Respelling;
 const QLatin1String ImportPrefix = TemporaryNames::Import;
+const QLatin1String SavePrefix = TemporaryNames::Save;
 // A file written whole is first written as "<file>.XXXXXX": six letters drawn from both cases (where the
 // file system offers no unnamed files; elsewhere nothing is left on disk).
 constexpr int SaveTemporaryLetters = 6;
@@ -80,13 +81,27 @@ QString slotNameBeforeExchange(const QString &name)
     return slot;
 }
 
-// True for "<base>.XXXXXX" where base is a file the library writes whole in a folder of this kind.
-bool isSaveTemporary(const QString &name, FolderKind kind)
+// The file a whole-file write was to replace, from the temporary name it wrote first:
+// ".lumicord-save-<random>-<base>", or "<base>.XXXXXX" as earlier versions wrote; empty for any
+// other name.
+QString baseOfSaveTemporary(const QString &name)
 {
+    if (name.startsWith(SavePrefix)) {
+        const qsizetype dash = name.indexOf(u'-', SavePrefix.size());
+        return dash < 0 ? QString() : name.mid(dash + 1);
+    }
     const qsizetype dot = name.size() - SaveTemporaryLetters - 1;
     if (dot <= 0 || name.at(dot) != u'.' || !mixedCaseLetters(QStringView(name).mid(dot + 1)))
+        return QString();
+    return name.left(dot);
+}
+
+// True for the temporary name of a file the library writes whole in a folder of this kind.
+bool isSaveTemporary(const QString &name, FolderKind kind)
+{
+    const QString base = baseOfSaveTemporary(name);
+    if (base.isEmpty())
         return false;
-    const QString base = name.left(dot);
     if (base == AliasTemporary)
         return true;
     if (kind != FolderKind::Riff)

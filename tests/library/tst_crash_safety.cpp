@@ -361,6 +361,13 @@ void TestCrashSafety::repairsLeftovers_data()
     QTest::newRow("whole-file writes cut short")
         << "riff" << QStringList{"info.txt", "info.txt.AbCdEf", "1-Note.rtf", "1-Note.rtf.qWeRtY"}
         << QStringList{"1-Note.rtf", "info.txt"};
+    QTest::newRow("whole-file writes cut short, beside their files")
+        << "riff"
+        << QStringList{"info.txt", ".lumicord-save-3k9x7q-info.txt", "1-Note.rtf", ".lumicord-save-a1b2-1-Note.rtf",
+                       "2-Transcription.tab", ".lumicord-save-zz-2-Transcription.tab"}
+        << QStringList{"1-Note.rtf", "2-Transcription.tab", "info.txt"};
+    QTest::newRow("alias being made, cut short while written")
+        << "song" << QStringList{"1-Verse", ".lumicord-save-9q-TempName alias"} << QStringList{"1-Verse"};
     // Names like ours that are the user's stay as they are.
     const QStringList own{"1-Note.rtf", "info.txt", "info.txt.bak", "info.txt.backup", "info.txt.backup2",
                           "1-Note.rtf.BACKUP", "notes temp", "Temp-x",

@@ -18,7 +18,7 @@ struct SongRiff;
 /// Writes transcription files away from the event loop, so that an edit is painted without waiting
 /// for the disk. The slot's settings and elements are copied at once (without their pictures); the
 /// document is made from the copy and written on the queue's thread, in the order the saves were
-/// asked for, each file whole through QSaveFile. A write still waiting
+/// asked for, each file whole through writeWholeFile. A write still waiting
 /// when a newer one for the same file comes is replaced by it, so the file always ends with the
 /// latest content.
 class TranscriptionSaveQueue {
