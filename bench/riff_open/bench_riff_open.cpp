@@ -9,7 +9,8 @@
 //
 // IdleWithNotesShown leaves the riff open with notes in view and nobody acting for 10 s and
 // reports the process's CPU time over that spell as a share of one core (goal: under 1 %), with
-// the slot list's paints and the timer events that came meanwhile (both should be 0).
+// the slot list's paints (0) and the timer events that came meanwhile: the page arms none; the
+// metronome's heartbeat to beatkeeper ticks once a second.
 
 #include "library/AliasFile.h"
 #include "library/FileTypes1.h"
@@ -279,6 +280,8 @@ void IdleWithNotesShown(benchmark::State &state)
     // A scroll first, as a user reading the riff would have done, then the page settles.
     QScrollBar *bar = b.window->controls().ScrollBar1;
     bar->setValue(bar->maximum() / 3);
+    // No text field has the focus: a focused field's caret blinks, as it should, twice a second.
+    b.window->setFocus();
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 500)

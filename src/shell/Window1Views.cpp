@@ -62,8 +62,6 @@ void Window1::ShowNormalView()
 {
     Window1Controls &c = mControls;
     riffPage().giveScrollBarTo(false);
-    // The page's controls were hidden with the view left: placed and shown again for the page.
-    riffPage().LayoutSlotControls();
     c.SlotList->show();
     c.ScrollBar1->show();
     const QRect page = controlRect(QStringLiteral("SlotList"));
@@ -92,6 +90,9 @@ void Window1::ShowNormalView()
     for (QWidget *button : {static_cast<QWidget *>(c.ViewNormalButton), static_cast<QWidget *>(c.ViewListButton),
                             static_cast<QWidget *>(c.ViewMiniPickerButton)})
         button->update();
+    // The page's controls were hidden with the view left: they are placed and shown again for
+    // the page as it stands (the keyword field only for a riff with a folder).
+    riffPage().LayoutSlotControls();
     ActivateProperToolbarButtons();
 }
 
