@@ -6,6 +6,11 @@
 // audio files and 5 linked outside files (in that mix, spread over the page). The goal is under
 // 150 ms for the whole opening. Notes below the first screen are read when they scroll in, so
 // ReadEveryNote also measures reading all of them, as printing the riff does.
+//
+// IdleWithNotesShown leaves the riff open with notes in view and nobody acting for 10 s and
+// reports the process's CPU time over that spell as a share of one core (goal: under 1 %), with
+// the slot list's paints (0) and the timer events that came meanwhile: the page arms none; the
+// metronome's heartbeat to beatkeeper ticks once a second.
 
 #include "library/AliasFile.h"
 #include "library/FileTypes1.h"
@@ -29,12 +34,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScrollBar>
+#include <QTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <ctime>
 #include <memory>
 
 using namespace lumicord;
@@ -230,11 +241,83 @@ void SaveUnchangedRiff(benchmark::State &state)
         b.window->riffSlots().SaveSongRiffSlots();
 }
 
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Counts what happens while nobody acts: paints of one widget and timer events anywhere.
+class IdleWatch : public QObject {
+public:
+    explicit IdleWatch(QObject *page)
+        : mPage(page)
+    {
+    }
+    int paints = 0;
+    int timerEvents = 0;
+    int quitTimer = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched == mPage)
+            ++paints;
+        else if (event->type() == QEvent::Timer && static_cast<QTimerEvent *>(event)->timerId() != quitTimer)
+            ++timerEvents;
+        return false;
+    }
+
+private:
+    QObject *mPage;
+};
+
+void IdleWithNotesShown(benchmark::State &state)
+{
+    BenchWindow &b = bench();
+    b.show(b.riff.folder);
+    // A scroll first, as a user reading the riff would have done, then the page settles.
+    QScrollBar *bar = b.window->controls().ScrollBar1;
+    bar->setValue(bar->maximum() / 3);
+    // No text field has the focus: a focused field's caret blinks, as it should, twice a second.
+    b.window->setFocus();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const int seconds = 10;
+    for (auto _ : state) {
+        IdleWatch watch(b.window->controls().SlotList);
+        QCoreApplication::instance()->installEventFilter(&watch);
+        QEventLoop loop;
+        QTimer quit;
+        quit.setSingleShot(true);
+        QObject::connect(&quit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QElapsedTimer wall;
+        const double cpuBefore = processCpuSeconds();
+        wall.start();
+        quit.start(seconds * 1000);
+        watch.quitTimer = quit.timerId();
+        loop.exec();
+        const double cpu = processCpuSeconds() - cpuBefore;
+        const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+        QCoreApplication::instance()->removeEventFilter(&watch);
+        state.SetIterationTime(cpu);
+        state.counters["cpu_percent_of_a_core"] = 100.0 * cpu / elapsed;
+        state.counters["paints"] = watch.paints;
+        state.counters["timer_events"] = watch.timerEvents;
+        std::printf("Goal: idle CPU under 1 %% of a core: %.3f %% over %.1f s (%d paints, %d timer events)\n",
+                    100.0 * cpu / elapsed, elapsed, watch.paints, watch.timerEvents);
+    }
+}
+
 } // namespace
 
 BENCHMARK(OpenRiff)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(ReadEveryNote)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(SaveUnchangedRiff)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(IdleWithNotesShown)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 int main(int argc, char **argv)
 {

@@ -13,6 +13,7 @@
 #include "librarylist/DragImage.h"
 #include "platform/ports/Ports.h"
 #include "riffpage/RiffHeaderPainter.h"
+#include "riffpage/RiffPageController.h"
 #include "search/SearchController.h"
 #include "shell/Canvas.h"
 #include "shell/CanvasToggleButton.h"
@@ -334,6 +335,8 @@ void LibraryOpsController::CreateRiffButtonPressed()
     startRenamingSelectedRow();
     OpenInfoFileToSongRiff(riff);
     mWindow.controls().RiffHeader->update();
+    // The page shows the new riff: its keyword field and scroll bar follow.
+    mWindow.riffPage().requestLayout();
 }
 
 void LibraryOpsController::AddNewSong()

@@ -64,8 +64,9 @@ int cappedWidth(const QFont &font, const QString &text)
 
 QFont chordFont()
 {
-    return systemFont(18);
+    return condensedFont(18);
 }
+
 
 } // namespace
 
@@ -102,6 +103,14 @@ QString GetDisplayDateStringFromDate(const std::optional<QDate> &date)
     return QStringLiteral("%1 %2, %3").arg(months.at(date->month() - 1)).arg(date->day()).arg(date->year());
 }
 
+QFont progressionCellFont(QFont font, const QString &text, int markerWidth)
+{
+    const int room = CellPitch - 2 - 2 - markerWidth;
+    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
 QFont headerTitleFont()
 {
     return systemFont(32);
@@ -109,7 +118,7 @@ QFont headerTitleFont()
 
 QFont headerValueFont()
 {
-    return systemFont(12);
+    return condensedFont(12);
 }
 
 void fillUnspecifiedHeaderValues(SongRiff &riff, bool characteristics, bool progressions)
@@ -175,6 +184,7 @@ bool paintRiffHeader(QPainter &g, SongRiff *riff, const PictureStore &pictures, 
     const auto drawCell = [&](QString text, int centre, int baseline) {
         if (text.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0)
             text.clear();
+        g.setFont(progressionCellFont(g.font(), text, marker.width()));
         const int w = cappedWidth(g.font(), text);
         const int x = static_cast<int>(centre - w / 2.0 - marker.width() / 2.0);
         drawValue(g, marker, text, x, baseline, w);

@@ -28,6 +28,10 @@ QString GetDisplayDateStringFromDate(const std::optional<QDate> &date);
 /// The header's fonts: the title, the values and the big chord type.
 QFont headerTitleFont();
 QFont headerValueFont();
+/// The font for `text` in a progression cell: `font` when the text, its gap and the marker fit
+/// between the cell's lines with a pixel to spare on each side, else the largest smaller size that
+/// lets them (down to 9 pixels, below which the text is shortened instead).
+QFont progressionCellFont(QFont font, const QString &text, int markerWidth);
 
 /// Gives every empty characteristic of the riff "Unspecified" and every empty progression string
 /// twelve "Unspecified" cells.

@@ -40,9 +40,14 @@
 #include <QPrinter>
 #include <QPainter>
 
+#include <QPointer>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWheelEvent>
+
+#include <limits>
 
 namespace lumicord {
 
@@ -130,9 +135,7 @@ void RiffPageController::HandleProgressionPopupClick(int row, int column)
 void RiffPageController::RiffHeader_Paint(QPainter &g)
 {
     SongRiff *riff = mWindow.state().SelectedSongRiff.get();
-    const bool keywords = paintRiffHeader(g, riff, mWindow.pictures(), g.device()->width(), g.device()->height());
-    if (keywords != mWindow.controls().KeywordField->isVisible())
-        requestLayout();
+    paintRiffHeader(g, riff, mWindow.pictures(), g.device()->width(), g.device()->height());
 }
 
 void RiffPageController::KeywordField_TextChange()
@@ -163,8 +166,9 @@ int RiffPageController::scrollOffset() const
     if (!riff)
         return 0;
     const Window1Controls &c = mWindow.controls();
-    return SlotGeometry::scrollOffset(riff->GetTotalHeightOfAllSlots(), c.SlotList->height(),
-                                      c.ScrollBar1->value());
+    // While the collage has the scroll bar, the page keeps the place it had.
+    const int value = mBarIsCollages ? mPageScrollValue : c.ScrollBar1->value();
+    return SlotGeometry::scrollOffset(riff->GetTotalHeightOfAllSlots(), c.SlotList->height(), value);
 }
 
 int RiffPageController::FirstPixelOfSlot(const RiffSlot &slot) const
@@ -197,18 +201,99 @@ int RiffPageController::GetNumberOfSlot(const RiffSlot &slot) const
 
 void RiffPageController::ScrollToBottomOfRiff()
 {
+    // The bar's range follows the page only in the layout pass: bring it up to date first, so
+    // that its end is the page's end.
+    LayoutSlotControls();
     QScrollBar *bar = mWindow.controls().ScrollBar1;
-    bar->setValue(bar->maximum());
+    if (!mBarIsCollages)
+        bar->setValue(bar->maximum());
+    else
+        mPageScrollValue = std::numeric_limits<int>::max();
     LayoutSlotControls();
 }
 
 void RiffPageController::ScrollBar1_ValueChanged()
 {
     const Window1Controls &c = mWindow.controls();
-    LayoutSlotControls();
-    c.SlotList->update();
+    if (!mBarIsCollages) {
+        LayoutSlotControls();
+        c.SlotList->update();
+    }
     if (c.MiniPickerView)
         c.MiniPickerView->update();
+}
+
+void RiffPageController::resetPageScroll()
+{
+    if (mBarIsCollages)
+        mPageScrollValue = 0;
+    else
+        mWindow.controls().ScrollBar1->setValue(0);
+}
+
+void RiffPageController::giveScrollBarTo(bool collage)
+{
+    if (collage == mBarIsCollages)
+        return;
+    QScrollBar *bar = mWindow.controls().ScrollBar1;
+    {
+        // The values belong to different views: neither view hears the other's value.
+        const QSignalBlocker quiet(bar);
+        if (collage) {
+            mPageScrollValue = bar->value();
+            // The collage counts its place as a percentage of its overflow.
+            bar->setRange(0, 100);
+            bar->setSingleStep(1);
+            bar->setPageStep(20);
+            bar->setValue(mCollageScrollValue);
+        } else {
+            mCollageScrollValue = bar->value();
+            // The page's own place again; the layout pass fits the range to the page.
+            bar->setRange(0, std::max(bar->maximum(), mPageScrollValue));
+            bar->setValue(mPageScrollValue);
+        }
+        mBarIsCollages = collage;
+    }
+}
+
+namespace {
+
+// Turns the wheel over the page, its notes and its buttons into the page's scroll bar's lines.
+class WheelToScrollBar : public QObject {
+public:
+    WheelToScrollBar(QScrollBar *bar, QObject *parent)
+        : QObject(parent)
+        , mBar(bar)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel || !mBar || !mBar->isEnabled())
+            return QObject::eventFilter(watched, event);
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        // Only the vertical turn scrolls the page (a sideways tilt does nothing here).
+        if (wheel->angleDelta().y() == 0 && wheel->pixelDelta().y() == 0)
+            return QObject::eventFilter(watched, event);
+        QWheelEvent forwarded(QPointF(0, 0), wheel->globalPosition(), QPoint(0, wheel->pixelDelta().y()),
+                              QPoint(0, wheel->angleDelta().y()), wheel->buttons(), wheel->modifiers(),
+                              wheel->phase(), wheel->inverted());
+        QCoreApplication::sendEvent(mBar, &forwarded);
+        return true;
+    }
+
+private:
+    QPointer<QScrollBar> mBar;
+};
+
+} // namespace
+
+void RiffPageController::bindControls()
+{
+    Canvas *page = mWindow.controls().SlotList;
+    // The note fields and slot buttons pass a wheel they do not use on to the page.
+    page->installEventFilter(new WheelToScrollBar(mWindow.controls().ScrollBar1, page));
 }
 
 namespace {
@@ -286,21 +371,6 @@ void RiffPageController::placeEditingStrip(int index, int stripTop, bool shown)
     place(sc.TranscriptionPaletteBankDownButton(index), strip.bankDown);
 }
 
-QList<int> RiffPageController::layoutSignature() const
-{
-    const SongRiffPtr &riff = mWindow.state().SelectedSongRiff;
-    const Window1Controls &c = mWindow.controls();
-    QList<int> signature{c.SlotList->width(), c.SlotList->height(), c.RiffHeader->width(), scrollOffset(),
-                         mWindow.state().SlotNumberBeingRecordedTo};
-    if (!riff)
-        return signature;
-    signature << 1 << int(!riff->SongRiffFolder.isEmpty()) << c.ScrollBar1->value();
-    for (const RiffSlotPtr &slot : riff->Slot)
-        signature << slot->Height << int(slot->IsBeingEdited) << int(slot->IsCountingDownToRecord)
-                  << int(qHash(slot->Type));
-    return signature;
-}
-
 void RiffPageController::requestLayout()
 {
     if (mLayoutPending)
@@ -312,7 +382,79 @@ void RiffPageController::requestLayout()
     });
 }
 
+bool RiffPageController::loadNotesInView()
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    const int V = mWindow.controls().SlotList->height();
+    const int offset = scrollOffset();
+    bool loaded = false;
+    int contentTop = 0;
+    for (int i = 0; i < riff->Slot.size() && contentTop - offset < V; ++i) {
+        const RiffSlot &slot = *riff->Slot[i];
+        if (isType(slot, "Note") && contentTop + slot.Height >= offset)
+            loaded = mWindow.riffSlots().ensureNoteLoaded(i) || loaded;
+        contentTop += riff->Slot[i]->Height;
+    }
+    return loaded;
+}
+
+void RiffPageController::fitScrollBar(int total)
+{
+    QScrollBar *bar = mWindow.controls().ScrollBar1;
+    const int V = mWindow.controls().SlotList->height();
+    const int range = SlotGeometry::scrollRange(total, V);
+    // The bar counts rows of the page: its arrows move a line, its trough a screen.
+    const QSignalBlocker quiet(bar);
+    if (range == 0)
+        bar->setValue(0);
+    bar->setRange(0, range);
+    bar->setSingleStep(SlotGeometry::LineStep);
+    bar->setPageStep(std::max(1, V));
+    bar->setEnabled(range > 0);
+}
+
+void RiffPageController::keepEditingStripsInView()
+{
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    QScrollBar *bar = mWindow.controls().ScrollBar1;
+    const int V = mWindow.controls().SlotList->height();
+    QHash<const RiffSlot *, int> edited;
+    int contentTop = 0;
+    for (const RiffSlotPtr &slot : riff->Slot) {
+        if (slot->IsBeingEdited && isType(*slot, "Transcription")) {
+            edited.insert(slot.get(), slot->Height);
+            // A transcription that took its editing strip (below the edit button just clicked),
+            // or grew while edited (a new staff), brings the strip into view.
+            const auto before = mEditedHeights.constFind(slot.get());
+            const bool grew = before == mEditedHeights.constEnd() || *before < slot->Height;
+            const int bottom = contentTop + slot->Height;
+            if (grew && bottom - scrollOffset() > V) {
+                const QSignalBlocker quiet(bar);
+                bar->setValue(std::min(bar->maximum(), bottom - V));
+            }
+        }
+        contentTop += slot->Height;
+    }
+    mEditedHeights = edited;
+}
+
 void RiffPageController::LayoutSlotControls()
+{
+    // Reading a note may tell the user of a problem, and the message's event loop may ask for
+    // another pass: that one runs when this one ends.
+    if (mLayingOut) {
+        mLayoutAgain = true;
+        return;
+    }
+    mLayingOut = true;
+    do {
+        mLayoutAgain = false;
+        layoutOnce();
+    } while (mLayoutAgain);
+    mLayingOut = false;
+}
+
+void RiffPageController::layoutOnce()
 {
     const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
     const Window1Controls &c = mWindow.controls();
@@ -321,11 +463,10 @@ void RiffPageController::LayoutSlotControls()
     if (riff.get() != mPanelsRiff) {
         mPanelsRiff = riff.get();
         mLinkedPanels.clear();
+        mEditedHeights.clear();
     }
-    if (!riff) {
-        mLaidOut = layoutSignature();
+    if (!riff)
         return;
-    }
 
     const int V = c.SlotList->height();
     const int W = c.SlotList->width();
@@ -337,22 +478,22 @@ void RiffPageController::LayoutSlotControls()
         else if (isType(*slot, "Transcription"))
             slot->Height = transcriptionBandHeight(*slot, W);
     }
-    const int total = riff->GetTotalHeightOfAllSlots();
-    if (V < total) {
-        c.ScrollBar1->setEnabled(true);
-    } else {
-        c.ScrollBar1->setValue(0);
-        c.ScrollBar1->setEnabled(false);
+    // Notes are read as they come into view, and a note read takes its own height: the page is
+    // settled before anything is placed, so every control is placed for the bands paint draws.
+    for (;;) {
+        if (!mBarIsCollages)
+            fitScrollBar(riff->GetTotalHeightOfAllSlots());
+        if (!loadNotesInView())
+            break;
     }
+    if (!mBarIsCollages)
+        keepEditingStripsInView();
     const int offset = scrollOffset();
     const int recording = mWindow.state().SlotNumberBeingRecordedTo;
 
     int contentTop = 0;
     for (int i = 0; i < riff->Slot.size(); ++i) {
         RiffSlot &slot = *riff->Slot[i];
-        // A note is read when its band comes into view; its height may change with it.
-        if (isType(slot, "Note") && contentTop + slot.Height >= offset && contentTop - offset < V)
-            mWindow.riffSlots().ensureNoteLoaded(i);
         const int h = slot.Height;
         // A band scrolled away above still has its buttons placed with it, out of view: left
         // where they were, they would take clicks meant for the bands now there.
@@ -393,6 +534,11 @@ void RiffPageController::LayoutSlotControls()
             retake->show();
         };
 
+        // Only takes have a player on the page.
+        if (!isType(slot, "Audio") && !isType(slot, "Video")) {
+            if (auto *p = sc.SlotAudioPlayer(i))
+                p->hide();
+        }
         if (isType(slot, "Audio")) {
             const QRect player = SlotListPainter::audioPlayerRect(top, h, W);
             if (auto *p = sc.SlotAudioPlayer(i)) {
@@ -461,7 +607,6 @@ void RiffPageController::LayoutSlotControls()
         }
         contentTop += slot.Height;
     }
-    mLaidOut = layoutSignature();
     c.SlotList->update();
 }
 
@@ -530,9 +675,6 @@ void RiffPageController::SlotList_Paint(QPainter &g)
         contentTop += slot.Height;
     }
     SlotListPainter::paintBelowSlots(g, contentTop - offset, canvas, !riff->Slot.isEmpty());
-    mWindow.controls().RefreshEditFieldsTimer->start();
-    if (layoutSignature() != mLaidOut)
-        requestLayout();
 }
 
 const RiffPageController::LinkedPanel &RiffPageController::linkedPanel(const QString &path)
@@ -585,7 +727,9 @@ void RiffPageController::PaintLinkedFileSlot(int index, int top, QPainter &g)
     font.setPixelSize(13);
     font.setBold(true);
     g.setFont(font);
-    g.setPen(QColor(0x55, 0x55, 0x55));
+    // The labels' grey would hardly read on the panel's: they are darkened until they do.
+    const QColor background = mWindow.state().SlotListBackgroundColor;
+    g.setPen(SlotListPainter::readableOn(QColor(0x55, 0x55, 0x55), background));
     const int line = QFontMetrics(font).height();
     const QStringList labels{QStringLiteral("Name"), QStringLiteral("Kind"), QStringLiteral("Size"),
                              QStringLiteral("Created"), QStringLiteral("Modified")};

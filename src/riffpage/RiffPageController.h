@@ -74,6 +74,13 @@ public:
     void LayoutSlotControls();
     /// Runs the layout pass on the next turn of the event loop (once however often asked).
     void requestLayout();
+    /// Scrolls the page back to its top (kept for the page while the collage has the scroll bar).
+    void resetPageScroll();
+    /// Gives the scroll bar shared by the page and the collage to the collage or back to the
+    /// page; each keeps its own place meanwhile. The page's next layout pass fits the bar to it.
+    void giveScrollBarTo(bool collage);
+    /// Lets the mouse wheel over the page scroll it.
+    void bindControls();
 
     /// Enables File > Print exactly while the open riff has a note or a transcription.
     void SetPrintMenuEnabledState();
@@ -106,21 +113,34 @@ private:
     /// The panel's details of `path`, read once; a folder's size is computed in the background.
     const LinkedPanel &linkedPanel(const QString &path);
 
-    /// What the placed widgets depend on; a paint that sees another value asks for a layout.
-    QList<int> layoutSignature() const;
+    /// One layout pass (LayoutSlotControls runs it again when it was asked for meanwhile).
+    void layoutOnce();
+    /// Reads the notes whose bands lie in view and are not read yet; true when one was read.
+    bool loadNotesInView();
+    /// Fits the scroll bar to a page `total` rows high.
+    void fitScrollBar(int total);
+    /// Scrolls a transcription that grew while edited so that its editing strip stays in view.
+    void keepEditingStripsInView();
     /// Places the 22 controls of transcription slot `index`'s editing strip, whose top is
     /// `stripTop`, and shows them while the slot is in edit mode.
     void placeEditingStrip(int index, int stripTop, bool shown);
 
     Window1 &mWindow;
     bool mLayoutPending = false;
+    bool mLayingOut = false;
+    bool mLayoutAgain = false;
+    /// Whose place the shared scroll bar holds now, and the other view's place meanwhile.
+    bool mBarIsCollages = false;
+    int mPageScrollValue = 0;
+    int mCollageScrollValue = 0;
+    /// Heights of the transcriptions being edited at the last pass.
+    QHash<const RiffSlot *, int> mEditedHeights;
     QStringList mProgressionCategories;
     /// Read once per opened riff: opening a riff again shows its files afresh.
     QHash<QString, LinkedPanel> mLinkedPanels;
     const SongRiff *mPanelsRiff = nullptr;
     /// Lives as long as the controller; background work answers only while it does.
     std::shared_ptr<int> mAlive = std::make_shared<int>(0);
-    QList<int> mLaidOut;
 };
 
 } // namespace lumicord

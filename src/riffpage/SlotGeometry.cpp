@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace lumicord::SlotGeometry {
 
+int scrollRange(int totalHeight, int visibleHeight)
+{
+    return std::max(0, totalHeight - visibleHeight);
+}
+
 int scrollOffset(int totalHeight, int visibleHeight, int barValue)
 {
-    // The product wraps as a 32-bit integer would; computed wide first so that C++ sees no overflow.
-    const auto product = static_cast<std::int32_t>(
-        static_cast<std::int64_t>(totalHeight - visibleHeight) * barValue);
-    return static_cast<int>(std::trunc(static_cast<double>(product) / 100.0));
+    return std::clamp(barValue, 0, scrollRange(totalHeight, visibleHeight));
 }
 
 int noteFieldHeight(double contentHeight)

@@ -25,8 +25,14 @@ inline constexpr int TranscriptionEditExtra = 32;
 /// Height of a player's controller strip.
 inline constexpr int MovieControllerHeight = 16;
 
-/// Rows of the page scrolled above the canvas: the scroll bar's value (0 to 100) is a percentage
-/// of the page's overflow. The product is kept in 32 bits and the quotient's fraction dropped.
+/// One line of the page, in rows: the scroll bar's arrows move it by this, the mouse wheel by
+/// Qt's wheel-scroll lines of it (a line of the default 24-pixel note text).
+inline constexpr int LineStep = 28;
+
+/// Rows of the page that can be scrolled above the canvas: the page's overflow, 0 when it fits.
+int scrollRange(int totalHeight, int visibleHeight);
+/// Rows of the page scrolled above the canvas: the scroll bar's value counts rows, so the page
+/// moves by lines and pages however tall it is; a value beyond the overflow stops at its end.
 int scrollOffset(int totalHeight, int visibleHeight, int barValue);
 /// Height of a note field whose content is contentHeight pixels long (fraction dropped).
 int noteFieldHeight(double contentHeight);

@@ -4,6 +4,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace lumicord::SlotListPainter {
 
 namespace {
@@ -20,7 +23,31 @@ void edges(QPainter &g, int height)
     line(g, EdgeLight, 1, 0, 1, height);
 }
 
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
 } // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor &text, const QColor &background)
+{
+    constexpr double Readable = 4.5;
+    QColor shade = text;
+    // Darker by steps of lightness until it reads; black always does on the page's greys.
+    for (double lightness = text.lightnessF(); contrastRatio(shade, background) < Readable && lightness > 0;) {
+        lightness = std::max(0.0, lightness - 0.01);
+        shade = QColor::fromHslF(text.hslHueF(), text.hslSaturationF(), lightness);
+    }
+    return shade;
+}
 
 void paintEmpty(QPainter &g, QSize canvas)
 {

@@ -23,6 +23,12 @@ inline const QColor NoteOutline{0x61, 0x61, 0x61};
 inline constexpr int VideoDisplayWidth = 640;
 inline constexpr int VideoDisplayHeight = 480;
 
+/// Contrast ratio of two colours as the web's accessibility guidelines define it (1 to 21).
+double contrastRatio(const QColor &a, const QColor &b);
+/// `text` when it reads on `background` at a contrast of at least 4.5:1, else the lightest
+/// darker shade of it that does.
+QColor readableOn(const QColor &text, const QColor &background);
+
 /// The canvas with no riff open: background and the two edge lines.
 void paintEmpty(QPainter &g, QSize canvas);
 /// The black last row of a band and, for every band but the first, its light first row.

@@ -4,6 +4,7 @@
 #include "library/Preferences.h"
 #include "platform/QuitSignals.h"
 #include "riffpage/RiffHeaderPainter.h"
+#include "riffpage/RiffPageController.h"
 #include "services/ServicesController.h"
 #include "shell/AboutBoxWindow.h"
 #include "shell/AppVersion.h"
@@ -127,6 +128,8 @@ void App::start()
     AddMenuHandlers();
     Event_Open();
     mWindow->Event_Open();
+    // The riff page is laid out for what is open (nothing yet): no keyword field over the hint.
+    mWindow->riffPage().LayoutSlotControls();
     mWindow->show();
 }
 

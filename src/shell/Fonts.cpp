@@ -12,6 +12,8 @@ int loadProgramFonts()
         QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
         QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf"),
         QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"),
+        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf"),
+        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"),
         QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"),
         QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"),
         QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"),
@@ -26,6 +28,14 @@ QFont systemFont(int pixelSize)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixelSize);
+    return font;
+}
+
+QFont condensedFont(int pixelSize)
+{
+    // DejaVu Sans Condensed is a face of the DejaVu Sans family, chosen by its width.
+    QFont font = systemFont(pixelSize);
+    font.setStretch(QFont::SemiCondensed);
     return font;
 }
 

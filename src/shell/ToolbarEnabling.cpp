@@ -95,7 +95,8 @@ ToolbarEnabling activateProperToolbarButtons(const ToolbarInput &in)
     button("FlagButton", flagButton);
     button("FlagPickerButton", true);
 
-    const bool add = normal && in.riffOpen;
+    // A slot is added into the open riff's folder: without one, what it held would be lost.
+    const bool add = normal && in.riffOpen && in.riffHasFolder;
     button("AddNoteButton", add);
     flag("AddNoteMenuState", &S::AddNoteMenuState, add);
     button("AddAudioButton", add);
@@ -134,7 +135,7 @@ ToolbarEnabling activateProperToolbarButtons(const ToolbarInput &in)
     flag("AddLinkedFileToSongMenuState", &S::AddLinkedFileToSongMenuState, in.activeSong);
     flag("ChangeRiffDateMenuState", &S::ChangeRiffDateMenuState, in.riffOpen);
     flag("ImportToNewMenuState", &S::ImportToNewMenuState, normal);
-    flag("ImportToCurrentMenuState", &S::ImportToCurrentMenuState, normal && in.riffOpen);
+    flag("ImportToCurrentMenuState", &S::ImportToCurrentMenuState, add);
     flag("ExportMenuState", &S::ExportMenuState, in.riffOpen);
     flag("ProgressionMenuState", &S::ProgressionMenuState, in.riffOpen);
     return out;

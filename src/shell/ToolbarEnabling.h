@@ -20,6 +20,8 @@ struct ToolbarInput {
     QString rowKind;                ///< "Folder", "Song", "SongRiff" or "LinkedFile"
     bool collageRiffSelected = false; ///< a riff of the collage is selected
     bool riffOpen = false;          ///< a riff is open on the riff page
+    /// The open riff has a folder to keep new slots in (a song's linked file shown alone has none).
+    bool riffHasFolder = false;
     bool activeSong = false;        ///< there is a target song
     /// The target song already holds an item named like the selected riff (the row's name, or
     /// in the collage the riff's name).

@@ -295,6 +295,7 @@ void Window1::createControls()
     c.SlotList->setMouseUpHandler([this](int x, int y) { transcriptionEdit().SlotList_MouseUp(x, y); });
     c.SlotList->setMouseDragHandler([this](int, int) { transcriptionEdit().DragMouseMoved(); });
     mSlotControls->createPrototypes(c.SlotList);
+    riffPage().bindControls();
 
     c.RefreshEditFieldsTimer = addTimer("RefreshEditFieldsTimer", 1, false,
                                         [this] { riffPage().RefreshEditFieldsTimer_Action(); });

@@ -246,7 +246,7 @@ private:
     void placeProgressionEntryField();
     void applyStoredWindowPosition();
     void createMenus();
-    void slotPlayerPass();
+    void hideSlotPlayers();
     QWidget *slotPlayerOf(int slot) const;
     bool isNamingInProgress() const;
     bool textFieldFocused() const;

@@ -150,7 +150,8 @@ void Window1::SetExportMenuState()
 
 void Window1::SetImportToCurrentMenuState()
 {
-    mState.ImportToCurrentMenuState = mState.SelectedSongRiff != nullptr;
+    // Files are imported into the open riff's folder; a linked file shown alone has none.
+    mState.ImportToCurrentMenuState = mState.SelectedSongRiff && !mState.SelectedSongRiff->SongRiffFolder.isEmpty();
     requestMenuUpdate();
 }
 

@@ -10,6 +10,7 @@
 #include "libraryops/LibraryOpsController.h"
 #include "media/MediaController.h"
 #include "media/MiniPickerViewCanvas.h"
+#include "riffpage/RiffPageController.h"
 #include "search/SearchController.h"
 #include "shell/CanvasButton.h"
 #include "shell/CanvasToggleButton.h"
@@ -60,6 +61,7 @@ void Window1::setControlLocks(QWidget *control, const EdgeLocks &locks)
 void Window1::ShowNormalView()
 {
     Window1Controls &c = mControls;
+    riffPage().giveScrollBarTo(false);
     c.SlotList->show();
     c.ScrollBar1->show();
     const QRect page = controlRect(QStringLiteral("SlotList"));
@@ -88,6 +90,9 @@ void Window1::ShowNormalView()
     for (QWidget *button : {static_cast<QWidget *>(c.ViewNormalButton), static_cast<QWidget *>(c.ViewListButton),
                             static_cast<QWidget *>(c.ViewMiniPickerButton)})
         button->update();
+    // The page's controls were hidden with the view left: they are placed and shown again for
+    // the page as it stands (the keyword field only for a riff with a folder).
+    riffPage().LayoutSlotControls();
     ActivateProperToolbarButtons();
 }
 
@@ -124,7 +129,7 @@ void Window1::ShowListView()
                             static_cast<QWidget *>(c.ViewMiniPickerButton)})
         button->update();
     ActivateProperToolbarButtons();
-    slotPlayerPass();
+    hideSlotPlayers();
     c.SlotList->update();
     mState.RepetitionCount = 10;
     c.RefreshWindowWithRepeat->start();
@@ -134,6 +139,7 @@ void Window1::ShowCollageView()
 {
     Window1Controls &c = mControls;
     media().CreatePreviewPlayers();
+    riffPage().giveScrollBarTo(true);
     c.SlotList->hide();
     c.ScrollBar1->show();
     const QRect listRect = controlRect(QStringLiteral("LibraryListbox"));
@@ -153,7 +159,7 @@ void Window1::ShowCollageView()
     for (QWidget *button : {static_cast<QWidget *>(c.ViewNormalButton), static_cast<QWidget *>(c.ViewListButton),
                             static_cast<QWidget *>(c.ViewMiniPickerButton)})
         button->update();
-    slotPlayerPass();
+    hideSlotPlayers();
     c.SlotList->update();
     mState.RepetitionCount = 5;
     c.RefreshWindowWithRepeat->start();
@@ -162,18 +168,17 @@ void Window1::ShowCollageView()
     setFocus();
 }
 
-void Window1::slotPlayerPass()
+void Window1::hideSlotPlayers()
 {
-    // Hiding and showing each slot's player again makes it take its place anew.
+    // The page's players leave with the page; its layout pass shows the right ones when it comes
+    // back. (Turning each one's visibility over twice while the page is hidden would show them
+    // all, also the players of notes, which have no place on the page.)
     const SongRiff *riff = mState.SelectedSongRiff.get();
     if (!riff)
         return;
     for (int i = 0; i < riff->Slot.size(); ++i) {
-        QWidget *player = slotPlayerOf(i);
-        if (!player)
-            continue;
-        player->setVisible(!player->isVisible());
-        player->setVisible(!player->isVisible());
+        if (QWidget *player = slotPlayerOf(i))
+            player->hide();
     }
 }
 
@@ -243,6 +248,7 @@ void Window1::ActivateProperToolbarButtons()
     in.rowKind = in.rowSelected ? rows.Cell(row, 3) : QString();
     in.view = shownView();
     in.riffOpen = mState.SelectedSongRiff != nullptr;
+    in.riffHasFolder = in.riffOpen && !mState.SelectedSongRiff->SongRiffFolder.isEmpty();
     in.activeSong = !mState.ActiveSongFolder.isEmpty();
 
     QString selectedName;

@@ -1,6 +1,7 @@
 #include "slots/ExpandingFTC.h"
 
 #include <QTextDocument>
+#include <QWheelEvent>
 
 namespace lumicord {
 
@@ -44,6 +45,11 @@ void ExpandingFTC::setDefaultTabStop(double inches)
 {
     DefaultTabStop = inches;
     setTabStopDistance(inches * 72);
+}
+
+void ExpandingFTC::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
 }
 
 std::optional<QTextBlockFormat> ExpandingFTC::DefaultParagraphStyle() const

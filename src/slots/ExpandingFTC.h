@@ -46,6 +46,10 @@ public:
     /// Returns the default paragraph style its handler gives; none without one.
     std::optional<QTextBlockFormat> DefaultParagraphStyle() const;
 
+protected:
+    /// A note never scrolls inside itself (it is as tall as its text): the wheel goes on to the page.
+    void wheelEvent(QWheelEvent *event) override;
+
 signals:
     void TextChanged();
     void Open();

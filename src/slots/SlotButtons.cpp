@@ -152,7 +152,7 @@ void retake(Window1 &window, int index, bool video)
     window.media().DisableControlsWhileRecording();
     if (SlotCanvasToggleButton *record = video ? c.RecordVideoButton(index) : c.RecordAudioButton(index))
         record->setValue(true);
-    window.controls().SlotList->update();
+    window.riffPage().LayoutSlotControls();
 }
 
 // Switches transcription slot `index` into or out of edit mode, with its editing strip.

@@ -23,6 +23,7 @@
 #include "transcription/edit/TranscriptionEditController.h"
 #include "transcription/model/TranscriptionFile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -325,6 +326,12 @@ void SlotsController::DeleteRiffControls()
     mWindow.transcriptionEdit().CancelTranscriptionDrag();
     // A take in progress ends as a playable movie before its slot goes.
     mWindow.media().FinishCaptureForClose();
+    // The focus stays on the page rather than passing on to the next text field (the keywords)
+    // when the control holding it goes: what the user types next must not land where they did
+    // not click.
+    const Window1Controls &page = mWindow.controls();
+    if (QWidget *focus = QApplication::focusWidget(); focus && page.SlotList->isAncestorOf(focus))
+        page.SlotList->setFocus(Qt::OtherFocusReason);
     // Every member goes, also one the slots no longer account for, so the arrays end empty.
     int highest = riff ? int(riff->Slot.size()) - 1 : -1;
     highest = std::max({highest, controls.SlotTextField.count() - 1, controls.SlotMoveUpButton.count() - 1,
@@ -339,11 +346,11 @@ void SlotsController::DeleteRiffControls()
     state.SlotNumberBeingRecordedTo = -1;
     state.IsRecording = false;
     const Window1Controls &c = mWindow.controls();
-    // While the collage is shown the scroll bar is the collage's.
-    if (mWindow.shownView() != ShownView::Collage)
-        c.ScrollBar1->setValue(0);
+    mWindow.riffPage().resetPageScroll();
     c.RiffHeader->update();
     mWindow.riffPage().SetPrintMenuEnabledState();
+    // Whatever is shown next (another riff, a linked file, nothing) is placed afresh.
+    mWindow.riffPage().requestLayout();
 }
 
 void SlotsController::SetSlotMoveUpAndDownButtonEnabledStates()
@@ -504,7 +511,8 @@ void SlotsController::SaveSongRiffSlots()
 void SlotsController::CreateNoteSlot()
 {
     SongRiff *riff = openRiff();
-    if (!riff)
+    // A note is kept in the riff's folder: without one, what the user typed would be lost.
+    if (!riff || riff->SongRiffFolder.isEmpty())
         return;
     mWindow.media().playEffect(MediaController::AddSlotSound);
     auto slot = std::make_shared<RiffSlot>();

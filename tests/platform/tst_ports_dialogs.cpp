@@ -225,6 +225,7 @@ void PortDialogsTest::popupMenuShowsItemsAndReturnsTheChoice_data()
     QTest::newRow("click an item") << "Rock & Roll" << 3;
     QTest::newRow("click the checked item") << "i" << 1;
     QTest::newRow("Escape") << "Escape" << -1;
+    QTest::newRow("longer than the screen, scrolled") << "Item 199" << 205;
 }
 
 void PortDialogsTest::popupMenuShowsItemsAndReturnsTheChoice()
@@ -236,8 +237,19 @@ void PortDialogsTest::popupMenuShowsItemsAndReturnsTheChoice()
     request.items = {{QStringLiteral("I")}, {QStringLiteral("i"), true}, PopupMenuItem::separatorLine(),
                      {QStringLiteral("Rock & Roll")}, {QStringLiteral("Off"), false, false}, {QString()}};
     request.globalPosition = QPoint(40, 50);
+    const bool longMenu = userAction.startsWith(QLatin1String("Item"));
+    for (int k = 0; longMenu && k < 200; ++k)
+        request.items.append({QStringLiteral("Item %1").arg(k)});
 
     whenShown<QMenu>([&](QMenu *menu) {
+        // However long, the menu stays within the screen's free height.
+        QVERIFY(menu->height() <= menu->screen()->availableGeometry().height());
+        if (longMenu) {
+            // Scrolled into view with the keys, as the user would, the last item is chosen.
+            QTest::keyClick(menu, Qt::Key_End);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+        }
         const QList<QAction *> actions = menu->actions();
         QCOMPARE(actions.size(), request.items.size());
         for (int i = 0; i < actions.size(); ++i) {

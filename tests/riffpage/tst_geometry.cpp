@@ -1,4 +1,5 @@
 #include "riffpage/SlotGeometry.h"
+#include "riffpage/SlotListPainter.h"
 
 #include "TestMain.h"
 
@@ -17,6 +18,8 @@ private slots:
     void hitTest();
     void printable_data();
     void printable();
+    void readableText_data();
+    void readableText();
 };
 
 void GeometryTest::offset_data()
@@ -26,19 +29,17 @@ void GeometryTest::offset_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("offset");
 
-    QTest::newRow("half of 367, fraction dropped") << 1000 << 633 << 50 << 183;
-    QTest::newRow("bottom") << 1000 << 633 << 100 << 367;
+    QTest::newRow("rows from the top") << 1000 << 633 << 183 << 183;
+    QTest::newRow("bottom") << 1000 << 633 << 367 << 367;
     QTest::newRow("top") << 1000 << 633 << 0 << 0;
-    QTest::newRow("half of 101") << 734 << 633 << 50 << 50;
-    QTest::newRow("one row over, half") << 634 << 633 << 50 << 0;
-    QTest::newRow("one row over, bottom") << 634 << 633 << 100 << 1;
-    QTest::newRow("page shorter, value 0") << 300 << 633 << 0 << 0;
-    QTest::newRow("negative fraction toward zero") << 632 << 633 << 50 << 0;
-    // The product wraps in 32 bits rather than growing.
-    QTest::newRow("32-bit product wraps") << std::numeric_limits<int>::max() / 50 + 1 << 0 << 100
-                                          << static_cast<int>(static_cast<std::int32_t>(
-                                                 static_cast<std::int64_t>(std::numeric_limits<int>::max() / 50 + 1)
-                                                 * 100) / 100);
+    QTest::newRow("beyond the bottom stops there") << 1000 << 633 << 500 << 367;
+    QTest::newRow("one row over, bottom") << 634 << 633 << 1 << 1;
+    QTest::newRow("one row over, beyond") << 634 << 633 << 100 << 1;
+    QTest::newRow("page shorter") << 300 << 633 << 50 << 0;
+    QTest::newRow("page as tall as the canvas") << 633 << 633 << 20 << 0;
+    QTest::newRow("negative value") << 1000 << 633 << -5 << 0;
+    QTest::newRow("largest page") << std::numeric_limits<int>::max() << 0 << std::numeric_limits<int>::max()
+                                  << std::numeric_limits<int>::max();
 }
 
 void GeometryTest::offset()
@@ -48,6 +49,7 @@ void GeometryTest::offset()
     QFETCH(int, value);
     QFETCH(int, offset);
     QCOMPARE(SlotGeometry::scrollOffset(total, visible, value), offset);
+    QCOMPARE(SlotGeometry::scrollRange(total, visible), std::max(0, total - visible));
 }
 
 void GeometryTest::noteHeights_data()
@@ -124,6 +126,31 @@ void GeometryTest::printable()
     QFETCH(QStringList, types);
     QFETCH(bool, printable);
     QCOMPARE(SlotGeometry::hasPrintableSlot(types), printable);
+}
+
+void GeometryTest::readableText_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("kept");
+    const QColor page(0x7E, 0x7E, 0x7E);
+    QTest::newRow("grey labels on the page") << QColor(0x55, 0x55, 0x55) << page << false;
+    QTest::newRow("white values on the page") << QColor(Qt::white) << page << false;
+    QTest::newRow("black on the page") << QColor(Qt::black) << page << true;
+    QTest::newRow("white on the header's slate") << QColor(Qt::white) << QColor(0x2B, 0x2B, 0x2B) << true;
+    QTest::newRow("dark red on white paper") << QColor(0x99, 0x00, 0x00) << QColor(Qt::white) << true;
+}
+
+void GeometryTest::readableText()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    QFETCH(bool, kept);
+    const QColor shown = SlotListPainter::readableOn(text, background);
+    QVERIFY(SlotListPainter::contrastRatio(shown, background) >= 4.5);
+    QCOMPARE(shown == text, kept);
+    QVERIFY(shown.lightnessF() <= text.lightnessF());
+    QCOMPARE(SlotListPainter::contrastRatio(Qt::black, Qt::white), 21.0);
 }
 
 LUMICORD_TEST_MAIN_CORE(GeometryTest)

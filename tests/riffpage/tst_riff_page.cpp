@@ -8,6 +8,7 @@
 #include "riffpage/SlotGeometry.h"
 #include "services/ChoiceLists.h"
 #include "shell/Canvas.h"
+#include "shell/Fonts.h"
 #include "shell/MenuBar1.h"
 #include "shell/SlotControls.h"
 #include "shell/TextField.h"
@@ -99,6 +100,7 @@ private slots:
     void printMenuState();
     void linkedFilePanel();
     void entryFields();
+    void textsFit();
 };
 
 void RiffPageTest::headerPaint_data()
@@ -277,8 +279,9 @@ void RiffPageTest::scrolling()
     QVERIFY(f.w().slotControls().SlotAudioPlayer(0)->isVisible());
 
     page.ScrollToBottomOfRiff();
-    QCOMPARE(bar->value(), 100);
     const int offset = 1500 - V;
+    QCOMPARE(bar->maximum(), offset);
+    QCOMPARE(bar->value(), offset);
     QCOMPARE(page.scrollOffset(), offset);
     QCOMPARE(page.FirstPixelOfSlot(*f.riff->Slot[1]), 500 - offset);
     QCOMPARE(page.GetSlotNumberForMouseY(V - 1), 2);
@@ -433,6 +436,24 @@ void RiffPageTest::entryFields()
     progression->show();
     QTest::keyClick(progression, Qt::Key_Return);
     QCOMPARE(GetProgressionStringForRowAndColumn(3, 1), before);
+}
+
+void RiffPageTest::textsFit()
+{
+    // "Unspecified" is whole in a characteristic cell, and with its marker inside a progression
+    // cell's lines, at the Part's sizes.
+    const int marker = 9;
+    const QString text = QStringLiteral("Unspecified");
+    QVERIFY(QFontMetrics(headerValueFont()).horizontalAdvance(text) <= RiffHeaderGeometry::ValueWidth);
+    for (const QFont &font : {headerValueFont(), condensedFont(18)}) {
+        const QFont fitted = progressionCellFont(font, text, marker);
+        QVERIFY(QFontMetrics(fitted).horizontalAdvance(text) + 2 + marker <= RiffHeaderGeometry::CellPitch - 2);
+        QVERIFY(fitted.pixelSize() >= 9);
+    }
+    // A short chord keeps the Part's size.
+    QCOMPARE(progressionCellFont(condensedFont(18), QStringLiteral("Am7"), marker).pixelSize(), 18);
+    // The condensed face is the narrower one.
+    QVERIFY(QFontMetrics(condensedFont(12)).horizontalAdvance(text) < QFontMetrics(systemFont(12)).horizontalAdvance(text));
 }
 
 LUMICORD_TEST_MAIN_WIDGETS(RiffPageTest)

@@ -90,6 +90,9 @@ void ToolbarEnablingTest::truthTable_data()
                                               << "minus flag delRiff add importNew importCur export toSong songLink";
     QTest::newRow("normal, linked file") << normal << "LinkedFile" << false << false << "" << ""
                                          << "minus importNew";
+    // Shown alone, a linked file's page has no riff folder: nothing can be added to it.
+    QTest::newRow("normal, linked file shown alone") << normal << "LinkedFile" << false << true << "" << ""
+                                                     << "minus importNew export";
     QTest::newRow("list, riff") << list << "SongRiff" << false << true << "" << "" << "minus flag delRiff export";
     QTest::newRow("list, nothing") << list << "" << false << false << "" << "" << "";
     QTest::newRow("collage, no tile") << collage << "SongRiff" << false << true << "" << "" << "export";
@@ -116,6 +119,7 @@ void ToolbarEnablingTest::truthTable()
     in.rowKind = row;
     in.collageRiffSelected = collageRiff;
     in.riffOpen = riffOpen;
+    in.riffHasFolder = riffOpen && row != QLatin1String("LinkedFile");
     in.activeSong = !song.isEmpty();
     in.selectionInActiveSong = song == QLatin1String("holds it");
     in.activeSongInProgress = status == QLatin1String("in progress") || status == QLatin1String("both");

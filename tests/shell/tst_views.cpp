@@ -116,7 +116,9 @@ void ViewsTest::geometry()
     QCOMPARE(w.controlRect("LibraryListbox"), QRect(0, 0, 283, listHeight));
     QCOMPARE(w.controlRect("SlotList"), QRect(283, 182, content.width() - 298, pageHeight));
     QCOMPARE(w.controlRect("ScrollBar1"), QRect(content.width() - 15, 182, 16, pageHeight));
-    QVERIFY(c.SlotList->isVisible() && c.RiffHeader->isVisible() && c.KeywordField->isVisible());
+    QVERIFY(c.SlotList->isVisible() && c.RiffHeader->isVisible());
+    // No riff is open: the header shows the start-up hint, and no keyword field over it.
+    QVERIFY(!c.KeywordField->isVisible());
     QVERIFY(!c.MiniPickerView->isVisible());
     QVERIFY(!c.LibraryListbox->horizontalHeader()->isVisible());
     QVERIFY(c.LibraryListbox->isColumnHidden(5));

@@ -350,7 +350,7 @@ void EditButtonTest::bandScrolledAwayTakesItsButtons()
     f.layout();
     SlotCanvasButton *firstRemove = f.c().SlotRemoveButton(0);
     QCOMPARE(firstRemove->pos(), QPoint(6, 2));
-    f.w().controls().ScrollBar1->setValue(100);
+    f.w().controls().ScrollBar1->setValue(f.w().controls().ScrollBar1->maximum());
     f.layout();
     // The first band lies wholly above the page now; its buttons went with it, out of view.
     QVERIFY(f.top(0) + 118 < 0);

@@ -12,10 +12,13 @@
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListController.h"
 #include "librarylist/LibraryRowModel.h"
+#include "shell/MenuBar1.h"
 #include "slots/SlotCanvasButton.h"
 #include "slots/SlotsController.h"
 
 #include "TestMain.h"
+
+#include <QAction>
 
 using namespace lumicord;
 using test::SlotButtonsFixture;
@@ -252,6 +255,17 @@ void LinkedSlotsTest::showSongsLinkedFileFromList()
     QCOMPARE(shown->Slot.at(0)->ExternalLinkedFile, score);
     QCOMPARE(shell.w().slotControls().slotCount(), 1);
     QCOMPARE(shell.w().slotControls().SlotOpenLinkedFileButton(0)->toolTip(), QStringLiteral("Open file with Document Viewer"));
+
+    // Nothing can be added to a page without a riff folder: no command offers it, and the
+    // operation itself refuses, so nothing typed is ever lost on leaving.
+    for (const char *name : {"AddNoteButton", "AddAudioButton", "AddVideoButton", "AddTranscriptionButton",
+                             "AddExternalFileLinkButton"})
+        QVERIFY2(!shell.w().control(QLatin1String(name))->isEnabled(), name);
+    for (const char *item : {"RiffAddNote", "RiffRecordAudio", "RiffRecordVideo", "RiffAddTranscription",
+                             "RiffAddLinkedFile", "FileImporttoCurrentRiff"})
+        QVERIFY2(!shell.w().menuBar1().item(QLatin1String(item))->isEnabled(), item);
+    shell.w().riffSlots().CreateNoteSlot();
+    QCOMPARE(shown->Slot.size(), 1);
 
     // No file: the page stays as it was.
     shell.w().riffSlots().ShowLinkedFile(QString());

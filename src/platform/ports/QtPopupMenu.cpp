@@ -2,13 +2,38 @@
 
 #include "platform/ports/MessageBoxDialog.h"
 
+#include <QGuiApplication>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QScreen>
 
 namespace lumicord {
 
+namespace {
+
+// A menu longer than the screen's free height scrolls, rather than spreading over the whole
+// screen (panels included) in columns.
+class ScrollingMenuStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *answer) const override
+    {
+        return hint == SH_Menu_Scrollable ? 1 : QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
+} // namespace
+
 std::optional<int> QtPopupMenu::popUp(const PopupMenuRequest &request)
 {
+    ScrollingMenuStyle style;
     QMenu menu;
+    menu.setStyle(&style);
+    const QScreen *screen = QGuiApplication::screenAt(request.globalPosition);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        menu.setMaximumHeight(screen->availableGeometry().height());
     QList<QAction *> actions;
     for (const PopupMenuItem &item : request.items) {
         if (item.separator) {

@@ -66,6 +66,8 @@ int TranscriptionEditController::slotListWidth() const
 
 void TranscriptionEditController::refreshSlotList()
 {
+    // An edit may add a staff: the page's bands and controls are placed again, then painted.
+    mWindow.riffPage().requestLayout();
     mWindow.controls().SlotList->update();
 }
 
