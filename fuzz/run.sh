@@ -14,7 +14,8 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-2}
-all_targets="info_file preferences alias_file item_reference transcription_xml beatkeeper_messages rtf"
+all_targets="info_file preferences alias_file item_reference transcription_xml beatkeeper_messages rtf
+  desktop_applications update_reply library_names plain_note choice_lists"
 targets=${FUZZ_TARGETS:-$all_targets}
 
 bash scripts/install-deps.sh --fuzz || exit 1

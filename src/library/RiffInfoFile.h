@@ -31,4 +31,8 @@ FileResult SaveSongRiffInfoFile(SongRiff &riff);
 /// The caller then shows the keywords unless the list is being rebuilt.
 bool OpenInfoFileToSongRiff(SongRiff &riff);
 
+/// OpenInfoFileToSongRiff for a riff whose folder the caller has just listed (`folder`): the
+/// listing tells where the info file is and what it is, so only the file itself is opened.
+bool OpenInfoFileToSongRiff(SongRiff &riff, const FileItems::FolderScan &folder);
+
 } // namespace lumicord
