@@ -146,21 +146,14 @@ bool OpenInfoFileToSongRiff(SongRiff &riff)
     return true;
 }
 
-bool OpenInfoFileToSongRiff(SongRiff &riff, const FileItems::FolderScan &folder)
+bool OpenInfoFileToSongRiff(SongRiff &riff, const FileItems::FolderWithFile &folder)
 {
-    if (!folder.ok)
-        return false;
-    const FileItems::ScannedEntry *file = folder.childByName(riffInfoFileName());
-    if (!file || file->kind == FileItems::EntryKind::Folder)
+    if (!folder.scan.ok || !folder.file || folder.file->kind == FileItems::EntryKind::Folder)
         return false;
     // A link is followed as any open of it would; a file too large for one read is read as before.
-    constexpr qint64 UsualSizeLimit = 1024 * 1024;
-    const auto bytes = file->kind == FileItems::EntryKind::File
-        ? FileItems::readSmallFile(QDir(riff.SongRiffFolder).filePath(file->name), UsualSizeLimit)
-        : std::nullopt;
-    if (!bytes)
+    if (!folder.bytes)
         return OpenInfoFileToSongRiff(riff);
-    readRiffInfoFileContents(riff, *bytes);
+    readRiffInfoFileContents(riff, *folder.bytes);
     riff.Name = GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(QDir::cleanPath(riff.SongRiffFolder)).fileName());
     return true;
 }

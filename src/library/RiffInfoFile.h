@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileItems.h"
+#include "platform/FolderWithFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,8 +32,13 @@ FileResult SaveSongRiffInfoFile(SongRiff &riff);
 /// The caller then shows the keywords unless the list is being rebuilt.
 bool OpenInfoFileToSongRiff(SongRiff &riff);
 
-/// OpenInfoFileToSongRiff for a riff whose folder the caller has just listed (`folder`): the
-/// listing tells where the info file is and what it is, so only the file itself is opened.
-bool OpenInfoFileToSongRiff(SongRiff &riff, const FileItems::FolderScan &folder);
+/// The limit of an info file read with its folder's listing (scanFolderWithFile); a larger one is
+/// read by OpenInfoFileToSongRiff alone.
+inline constexpr qint64 UsualInfoFileSizeLimit = 1024 * 1024;
+
+/// OpenInfoFileToSongRiff for a riff whose folder the caller has just read with its info file
+/// (scanFolderWithFile with riffInfoFileName()): nothing more is read unless the info file is a
+/// link or too large for that read.
+bool OpenInfoFileToSongRiff(SongRiff &riff, const FileItems::FolderWithFile &folder);
 
 } // namespace lumicord

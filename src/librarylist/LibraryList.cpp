@@ -171,9 +171,11 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
         if (it == riffsRead.end()) {
             RiffRead entry;
             entry.riff.SongRiffFolder = folder;
-            const FileItems::FolderScan listing = FileItems::scanFolder(folder);
+            // The folder is listed (for names that cannot be shown) and its info file read in one go.
+            const FileItems::FolderWithFile listing =
+                FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
             entry.read = OpenInfoFileToSongRiff(entry.riff, listing);
-            entry.undecodable = listing.undecodable;
+            entry.undecodable = listing.scan.undecodable;
             it = riffsRead.insert(key, entry);
         }
         if (it->read)

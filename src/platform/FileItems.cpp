@@ -1,4 +1,5 @@
 #include "platform/FileItems.h"
+#include "platform/FolderWithFile.h"
 #include "platform/TemporaryNames.h"
 
 #include <QDir>
@@ -409,18 +410,13 @@ EntryKind kindOfMode(mode_t mode)
 
 } // namespace
 
-FolderScan scanFolder(const QString &folder)
+namespace {
+
+// The entries of the open folder `fd` into `scan` (not its device), sorted; false when unreadable.
+bool scanOpenFolder(int fd, FolderScan &scan)
 {
-    FolderScan scan;
-    if (folder.isEmpty())
-        return scan;
-    const Fd fd(::open(native(folder).constData(), FolderFlags));
-    struct stat st;
-    if (!fd.ok() || ::fstat(fd.get(), &st) != 0)
-        return scan;
-    scan.device = quint64(st.st_dev);
     QString name;
-    const bool read = readRawEntries(fd.get(), [&](QByteArray &&raw, unsigned char type, quint64 inode) {
+    const bool read = readRawEntries(fd, [&](QByteArray &&raw, unsigned char type, quint64 inode) {
         if (!decodes(raw, name)) {
             scan.undecodable.append(shownName(raw));
             return;
@@ -433,7 +429,7 @@ FolderScan scanFolder(const QString &folder)
         case DT_UNKNOWN: {
             // Some file systems leave the type out of their listings: the entry itself tells it.
             struct stat entry;
-            if (::fstatat(fd.get(), raw.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(fd, raw.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
                 return; // gone since the listing
             kind = kindOfMode(entry.st_mode);
             inode = quint64(entry.st_ino);
@@ -446,13 +442,74 @@ FolderScan scanFolder(const QString &folder)
     if (!read) {
         scan.entries.clear();
         scan.undecodable.clear();
-        return scan;
+        return false;
     }
     scan.ok = true;
     std::sort(scan.entries.begin(), scan.entries.end(),
               [](const ScannedEntry &a, const ScannedEntry &b) { return beforeInListing(a.name, b.name); });
     std::sort(scan.undecodable.begin(), scan.undecodable.end(), beforeInListing);
+    return true;
+}
+
+// The rest of the open file `fd`, at most `limit` bytes (more: none). No fstat for the size: a
+// read that comes back short has met the end of a plain file.
+std::optional<QByteArray> readOpenFile(int fd, qint64 limit)
+{
+    QByteArray bytes(qsizetype(std::min<qint64>(limit + 1, 16 * 1024)), Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        const qsizetype want = bytes.size() - done;
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(want));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        done += n;
+        if (done > limit)
+            return std::nullopt;
+        if (n < want)
+            break;
+        bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(bytes.size()) * 2)));
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+constexpr int SmallFileFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+} // namespace
+
+FolderScan scanFolder(const QString &folder)
+{
+    FolderScan scan;
+    if (folder.isEmpty())
+        return scan;
+    const Fd fd(::open(native(folder).constData(), FolderFlags));
+    struct stat st;
+    if (!fd.ok() || ::fstat(fd.get(), &st) != 0)
+        return scan;
+    scan.device = quint64(st.st_dev);
+    scanOpenFolder(fd.get(), scan);
     return scan;
+}
+
+FolderWithFile scanFolderWithFile(const QString &folder, const QString &fileName, qint64 limit)
+{
+    FolderWithFile read;
+    if (folder.isEmpty())
+        return read;
+    const Fd fd(::open(native(folder).constData(), FolderFlags));
+    if (!fd.ok() || !scanOpenFolder(fd.get(), read.scan))
+        return read;
+    if (const ScannedEntry *file = read.scan.childByName(fileName)) {
+        read.file = *file;
+        if (file->kind == EntryKind::File && limit >= 0) {
+            const Fd in(::openat(fd.get(), native(file->name).constData(), SmallFileFlags));
+            if (in.ok())
+                read.bytes = readOpenFile(in.get(), limit);
+        }
+    }
+    return read;
 }
 
 namespace {
@@ -483,28 +540,10 @@ std::optional<QByteArray> readSmallFile(const QString &path, qint64 limit)
 {
     if (path.isEmpty() || limit < 0)
         return std::nullopt;
-    const Fd fd(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const Fd fd(::open(native(path).constData(), SmallFileFlags));
     if (!fd.ok())
         return std::nullopt;
-    // No fstat for the size: a read that comes back short has met the end of a plain file.
-    QByteArray bytes(qsizetype(std::min<qint64>(limit + 1, 16 * 1024)), Qt::Uninitialized);
-    qsizetype done = 0;
-    for (;;) {
-        const qsizetype want = bytes.size() - done;
-        const ssize_t n = ::read(fd.get(), bytes.data() + done, size_t(want));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        done += n;
-        if (done > limit)
-            return std::nullopt;
-        if (n < want)
-            break;
-        bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(bytes.size()) * 2)));
-    }
-    bytes.truncate(done);
-    return bytes;
+    return readOpenFile(fd.get(), limit);
 }
 
 bool beforeInListing(const QString &a, const QString &b)
