@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // Documents need a GUI application for their fonts; no window is ever shown.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(*argc, *argv);
+    // Never destroyed: at exit, Qt's font cache may be gone before a static application would be.
+    new QGuiApplication(*argc, *argv);
     static QTemporaryDir folder;
     if (!folder.isValid())
         std::abort();

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // Painting needs a GUI application for its fonts; no window is ever shown.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(*argc, *argv);
+    // Never destroyed: at exit, Qt's font cache may be gone before a static application would be.
+    new QGuiApplication(*argc, *argv);
     (void)pictures();
     return 0;
 }
