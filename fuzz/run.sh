@@ -14,7 +14,8 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-2}
-all_targets="info_file preferences alias_file item_reference transcription_xml beatkeeper_messages rtf"
+all_targets="info_file preferences alias_file item_reference transcription_xml beatkeeper_messages rtf
+  desktop_applications update_reply library_names plain_note choice_lists"
 targets=${FUZZ_TARGETS:-$all_targets}
 
 bash scripts/install-deps.sh --fuzz || exit 1
@@ -27,6 +28,9 @@ export QT_QPA_PLATFORM=offscreen
 # Stop at the first fault, with a symbolised stack.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The targets that paint keep their application and the font library's caches to the end; what
+# those hold at exit is no leak of ours.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0}
 export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)}
 
 failed=()

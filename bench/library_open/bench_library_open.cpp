@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -345,6 +346,20 @@ public:
         line("BM_DeleteFirstRiffWithBatch", "the whole batch including the sync", 4);
     }
 
+    // The list build against its floor (the same folders listed and files read in one plain loop).
+    void printBuildListGoal() const
+    {
+        const auto build = mTimes.find("BM_BuildList");
+        const auto floor = mTimes.find("BM_BuildListFloor");
+        if (build == mTimes.end() || floor == mTimes.end() || floor->second.ms <= 0)
+            return;
+        const double ratio = build->second.ms / floor->second.ms;
+        double load = 0;
+        getloadavg(&load, 1);
+        std::printf("Goal: the list build within 1.5x of its floor (%.1f ms): %.1f ms = %.2fx, %s (load %.1f)\n",
+                    floor->second.ms, build->second.ms, ratio, ratio <= 1.5 ? "met" : "NOT met", load);
+    }
+
 private:
     struct Time {
         double ms = 0;
@@ -386,6 +401,7 @@ int main(int argc, char **argv)
                                                     : benchmark::ConsoleReporter::OO_Tabular);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         reporter.printGoals();
+        reporter.printBuildListGoal();
     } else {
         benchmark::RunSpecifiedBenchmarks();
     }

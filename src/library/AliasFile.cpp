@@ -1,5 +1,7 @@
 #include "library/AliasFile.h"
 
+#include "platform/FileItems.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,29 +32,11 @@ QByteArray firstLineOf(const QByteArray &contents)
     return line;
 }
 
-// Reads at most MaxAliasFileSize + 1 bytes of a plain file, never through a link and never
-// blocking on a pipe or device.
+// A plain file's bytes, never through a link and never blocking on a pipe or device; none when
+// larger than any alias file.
 std::optional<QByteArray> readPlainFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxAliasFileSize) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray bytes(qsizetype(st.st_size), '\0');
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    ::close(fd);
-    bytes.truncate(done);
-    return bytes;
+    return FileItems::readSmallFile(path, MaxAliasFileSize);
 }
 
 } // namespace

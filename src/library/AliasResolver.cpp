@@ -13,13 +13,6 @@ namespace lumicord {
 
 namespace {
 
-using EntryState = FileItems::EntryIdentity;
-
-EntryState stateOf(const QString &path)
-{
-    return FileItems::identityOf(path);
-}
-
 QString parentOf(const QString &path)
 {
     return QFileInfo(path).path();
@@ -44,6 +37,51 @@ AliasResolver::AliasResolver(QString libraryRoot, bool keepFolderMaps)
 {
 }
 
+AliasResolver::EntryState AliasResolver::stateOf(const QString &path)
+{
+    // In a reading pass, an entry is looked up in its folder's listing, made once for every entry
+    // of the folder; otherwise the entry itself is looked at.
+    if (mTrustListings) {
+        const FolderMap &map = folderMap(parentOf(path));
+        const auto found = map.byName.constFind(nameOf(path));
+        return found == map.byName.cend() ? EntryState{} : EntryState{true, found->first};
+    }
+    const FileItems::EntryIdentity identity = FileItems::identityOf(path);
+    return {identity.exists, FileId(identity.device, identity.inode)};
+}
+
+FileItems::FolderScan AliasResolver::listing(const QString &folder)
+{
+    if (!mTrustListings)
+        return FileItems::scanFolder(folder);
+    const QString key = QDir::cleanPath(folder);
+    auto it = mFolderMaps.find(key);
+    if (it == mFolderMaps.end() || !it->scan.ok) {
+        FolderMap map = mapOf(FileItems::scanFolder(key));
+        it = mFolderMaps.insert(key, map);
+    }
+    return it->scan;
+}
+
+AliasResolver AliasResolver::forReadingPass(QString libraryRoot)
+{
+    AliasResolver resolver(std::move(libraryRoot), true);
+    resolver.mTrustListings = true;
+    return resolver;
+}
+
+std::optional<FileItems::EntryKind> AliasResolver::listedKindOf(const QString &path)
+{
+    if (!mTrustListings || path.isEmpty())
+        return std::nullopt;
+    const QString clean = QDir::cleanPath(path);
+    const FolderMap &map = folderMap(parentOf(clean));
+    const auto found = map.byName.constFind(nameOf(clean));
+    if (found == map.byName.cend())
+        return std::nullopt;
+    return found->second;
+}
+
 std::optional<QString> AliasResolver::resolveAlias(const QString &aliasFile)
 {
     const auto record = readAliasFile(aliasFile);
@@ -60,7 +98,7 @@ std::optional<QString> AliasResolver::resolveRecord(const AliasRecord &record)
         if (!QDir::isAbsolutePath(record.absolute))
             return std::nullopt;
         const QString path = QDir::cleanPath(record.absolute);
-        if (stateOf(path).exists)
+        if (FileItems::exists(path))
             return path;
         return haveId ? findById(parentOf(path), id) : std::nullopt;
     }
@@ -75,7 +113,7 @@ std::optional<QString> AliasResolver::resolveRecord(const AliasRecord &record)
     const QString folder = parentOf(path);
     const EntryState at = stateOf(path);
 
-    if (at.exists && haveId && FileId(at.device, at.inode) == id)
+    if (at.exists && haveId && at.id == id)
         return path;
     const std::optional<QString> byId = haveId ? findById(folder, id) : std::nullopt;
     const QString recordedName = record.name.isEmpty() ? nameOf(path) : record.name;
@@ -101,6 +139,16 @@ std::optional<QString> AliasResolver::resolveEntry(const QString &entry)
     return QDir::cleanPath(entry);
 }
 
+std::optional<QString> AliasResolver::resolveScannedEntry(const QString &folder, const FileItems::ScannedEntry &entry)
+{
+    const QString path = QDir(folder).filePath(entry.name);
+    if (entry.kind == FileItems::EntryKind::File) {
+        if (const auto record = readAliasFile(path))
+            return resolveRecord(*record);
+    }
+    return QDir::cleanPath(path);
+}
+
 std::optional<QString> AliasResolver::findById(const QString &folder, FileId id)
 {
     const QString name = folderMap(folder).byId.value(id);
@@ -109,7 +157,7 @@ std::optional<QString> AliasResolver::findById(const QString &folder, FileId id)
     const QString path = QDir(folder).filePath(name);
     // A kept map may be out of date: only an entry that is still the same one counts.
     const EntryState state = stateOf(path);
-    if (!state.exists || FileId(state.device, state.inode) != id)
+    if (!state.exists || state.id != id)
         return std::nullopt;
     return path;
 }
@@ -139,17 +187,23 @@ const AliasResolver::FolderMap &AliasResolver::folderMap(const QString &folder)
 
 AliasResolver::FolderMap AliasResolver::scan(const QString &folder)
 {
-    FolderMap map;
+    // A link to a folder is not searched: the entries it leads to are not in this folder.
     if (!FileItems::isFolder(folder))
-        return map;
-    const QDir dir(folder);
-    for (const QString &name : FileItems::entryNames(folder)) {
-        const EntryState state = stateOf(dir.filePath(name));
-        if (state.exists)
-            map.byId.insert(FileId(state.device, state.inode), name);
-        const QString folded = name.toCaseFolded();
+        return {};
+    return mapOf(FileItems::scanFolder(folder));
+}
+
+AliasResolver::FolderMap AliasResolver::mapOf(const FileItems::FolderScan &scan)
+{
+    FolderMap map;
+    map.scan = scan;
+    for (const FileItems::ScannedEntry &entry : scan.entries) {
+        const FileId id(scan.device, entry.inode);
+        map.byId.insert(id, entry.name);
+        map.byName.insert(entry.name, {id, entry.kind});
+        const QString folded = entry.name.toCaseFolded();
         if (!map.byFoldedName.contains(folded))
-            map.byFoldedName.insert(folded, name);
+            map.byFoldedName.insert(folded, entry.name);
     }
     return map;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/AliasFile.h"
+#include "platform/FileItems.h"
 
 #include <QHash>
 #include <QPair>
@@ -33,6 +34,11 @@ public:
     /// such a resolver serves one operation or one build, as the maps are not refreshed.
     explicit AliasResolver(QString libraryRoot = QString(), bool keepFolderMaps = false);
 
+    /// A resolver for one pass that reads the library and changes nothing (the list's build): it
+    /// keeps folder maps and takes each folder's listing as the truth about its entries, so no
+    /// entry is looked at one by one.
+    static AliasResolver forReadingPass(QString libraryRoot);
+
     /// The library root the relative paths are taken against.
     const QString &libraryRoot() const { return mRoot; }
 
@@ -46,20 +52,42 @@ public:
     /// none for an alias whose target is gone or an entry that does not exist.
     std::optional<QString> resolveEntry(const QString &entry);
 
+    /// resolveEntry for the entry `entry` of `folder` as a listing of it gave it: its kind tells
+    /// whether it can be an alias, so the entry itself is not looked at again.
+    std::optional<QString> resolveScannedEntry(const QString &folder, const FileItems::ScannedEntry &entry);
+
+    /// The listing of `folder` for a reading pass: the one this resolver made already when it
+    /// looked for an alias's target there, else a new one that it keeps. Any other resolver only
+    /// lists the folder.
+    FileItems::FolderScan listing(const QString &folder);
+
+    /// What the listing of its folder says the entry at `path` is, for a reading pass; none when
+    /// the listing does not hold it (and always none for any other resolver).
+    std::optional<FileItems::EntryKind> listedKindOf(const QString &path);
+
 private:
     using FileId = QPair<quint64, quint64>;
     struct FolderMap {
         QHash<FileId, QString> byId;             // entry name by device and inode
         QHash<QString, QString> byFoldedName;    // first entry name (listing order) by case-folded name
+        QHash<QString, QPair<FileId, FileItems::EntryKind>> byName; // identity and kind by exact name
+        FileItems::FolderScan scan; // the listing itself, kept in a reading pass
+    };
+    struct EntryState {
+        bool exists = false;
+        FileId id;
     };
 
+    EntryState stateOf(const QString &path);
     std::optional<QString> findById(const QString &folder, FileId id);
     std::optional<QString> findCaseVariant(const QString &folder, const QString &name);
     const FolderMap &folderMap(const QString &folder);
     static FolderMap scan(const QString &folder);
+    static FolderMap mapOf(const FileItems::FolderScan &scan);
 
     QString mRoot;
     bool mKeepFolderMaps;
+    bool mTrustListings = false;
     QHash<QString, FolderMap> mFolderMaps;
     FolderMap mScratch;
 };

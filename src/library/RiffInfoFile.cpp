@@ -146,4 +146,16 @@ bool OpenInfoFileToSongRiff(SongRiff &riff)
     return true;
 }
 
+bool OpenInfoFileToSongRiff(SongRiff &riff, const FileItems::FolderWithFile &folder)
+{
+    if (!folder.scan.ok || !folder.file || folder.file->kind == FileItems::EntryKind::Folder)
+        return false;
+    // A link is followed as any open of it would; a file too large for one read is read as before.
+    if (!folder.bytes)
+        return OpenInfoFileToSongRiff(riff);
+    readRiffInfoFileContents(riff, *folder.bytes);
+    riff.Name = GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(QDir::cleanPath(riff.SongRiffFolder)).fileName());
+    return true;
+}
+
 } // namespace lumicord

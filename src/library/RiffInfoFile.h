@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileItems.h"
+#include "platform/FolderWithFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,5 +31,14 @@ FileResult SaveSongRiffInfoFile(SongRiff &riff);
 /// Returns whether a file was read; without folder or file the record stays as it was.
 /// The caller then shows the keywords unless the list is being rebuilt.
 bool OpenInfoFileToSongRiff(SongRiff &riff);
+
+/// The limit of an info file read with its folder's listing (scanFolderWithFile); a larger one is
+/// read by OpenInfoFileToSongRiff alone.
+inline constexpr qint64 UsualInfoFileSizeLimit = 1024 * 1024;
+
+/// OpenInfoFileToSongRiff for a riff whose folder the caller has just read with its info file
+/// (scanFolderWithFile with riffInfoFileName()): nothing more is read unless the info file is a
+/// link or too large for that read.
+bool OpenInfoFileToSongRiff(SongRiff &riff, const FileItems::FolderWithFile &folder);
 
 } // namespace lumicord

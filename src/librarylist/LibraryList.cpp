@@ -34,10 +34,13 @@ QString nameOf(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-// An entry of a folder as a build takes it: its own path, and the item it stands for.
+// An entry of a folder as a build takes it: its own path, the item it stands for, and whether
+// that item is a folder itself (not a link to one).
 struct Entry {
     QString path;   // the entry itself
     QString target; // the item, an alias followed
+    bool isFolder = false;
+    FileItems::ScannedEntry listed; // the entry as its folder's listing gave it
 };
 
 QString targetName(const Entry &entry)
@@ -45,33 +48,36 @@ QString targetName(const Entry &entry)
     return nameOf(entry.target);
 }
 
-// Adds the visible names of `listing` that are not valid UTF-8 to `unreadable`, as paths.
-void noteUnreadable(const QString &folder, const FileItems::Listing &listing, QStringList &unreadable)
+// Adds the visible names of `names` (a listing's names that are not valid UTF-8) to `unreadable`,
+// as paths.
+void noteUnreadable(const QString &folder, const QStringList &names, QStringList &unreadable)
 {
-    for (const QString &name : listing.undecodable) {
+    for (const QString &name : names) {
         if (!name.startsWith(QLatin1Char('.')))
             unreadable << QDir::toNativeSeparators(QDir(folder).filePath(name));
     }
 }
 
 // The visible entries of a folder; with `followAliases`, an alias whose target is gone is left out.
-// Names that are not valid UTF-8 cannot be shown: they go to `unreadable`.
+// Names that are not valid UTF-8 cannot be shown: they go to `unreadable`. The folder is listed
+// once, and what the listing says of each entry is believed: no entry is looked at on its own.
 QList<Entry> entriesOf(const QString &folder, bool followAliases, AliasResolver &aliases, QStringList &unreadable)
 {
     QList<Entry> entries;
     const QDir dir(folder);
-    const FileItems::Listing listing = FileItems::listEntries(folder);
-    noteUnreadable(folder, listing, unreadable);
-    for (const QString &name : listing.names) {
-        if (name.startsWith(QLatin1Char('.')))
+    const FileItems::FolderScan listing = aliases.listing(folder);
+    noteUnreadable(folder, listing.undecodable, unreadable);
+    for (const FileItems::ScannedEntry &listed : listing.entries) {
+        if (listed.name.startsWith(QLatin1Char('.')))
             continue;
-        const QString path = dir.filePath(name);
-        if (!followAliases) {
-            entries.append({path, path});
+        const QString path = dir.filePath(listed.name);
+        const bool folderItself = listed.kind == FileItems::EntryKind::Folder;
+        if (!followAliases || listed.kind != FileItems::EntryKind::File) {
+            entries.append({path, path, folderItself, listed});
             continue;
         }
-        if (const auto target = aliases.resolveEntry(path))
-            entries.append({path, *target});
+        if (const auto target = aliases.resolveScannedEntry(folder, listed))
+            entries.append({path, *target, aliases.listedKindOf(*target) == FileItems::EntryKind::Folder, listed});
     }
     // By number; the name order of the listing stays among equal numbers.
     QList<QPair<int, qsizetype>> order;
@@ -148,32 +154,37 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
     if (root.isEmpty() || !QFileInfo(root).isDir())
         return result;
 
-    // One resolver for the whole build keeps each folder's device-and-inode map, so an alias whose
-    // path is out of date costs one scan of its folder, not one per alias.
-    AliasResolver aliases(root, true);
-    // A riff's info file is read once, however many songs use the riff. Keyed by the exact path:
-    // "2-Foo" and "2-foo" are two riffs.
+    // One resolver for the whole build keeps each folder's listing, with its entries by device
+    // and inode, so every folder is listed once and no entry is looked at on its own.
+    AliasResolver aliases = AliasResolver::forReadingPass(root);
+    // A riff's folder is listed and its info file read once, however many songs use the riff.
+    // Keyed by the exact path: "2-Foo" and "2-foo" are two riffs.
     struct RiffRead {
         SongRiff riff;
         bool read = false;
+        QStringList undecodable; // names in the riff's folder that cannot be shown
     };
     QHash<QString, RiffRead> riffsRead;
-    const auto readRiff = [&](const QString &folder) {
+    const auto readRiff = [&](const QString &folder) -> const RiffRead & {
         const QString key = QDir::cleanPath(folder);
         auto it = riffsRead.find(key);
         if (it == riffsRead.end()) {
             RiffRead entry;
             entry.riff.SongRiffFolder = folder;
-            entry.read = OpenInfoFileToSongRiff(entry.riff);
+            // The folder is listed (for names that cannot be shown) and its info file read in one go.
+            const FileItems::FolderWithFile listing =
+                FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
+            entry.read = OpenInfoFileToSongRiff(entry.riff, listing);
+            entry.undecodable = listing.scan.undecodable;
             it = riffsRead.insert(key, entry);
         }
         if (it->read)
             result.lastKeywordsRead = it->riff.Keywords;
-        return it->riff;
+        return *it;
     };
-    const auto makeNode = [&](const QStringList &fields, const Entry &entry, const std::optional<QString> &target) {
+    const auto makeNode = [&](const QStringList &fields, const QString &path, const std::optional<QString> &target) {
         RowNodePtr node = FakeFolderItemRow2::fromFields(fields);
-        node->setReferenceCache({true, entry.path, true, target});
+        node->setReferenceCache({true, path, true, target});
         return node;
     };
 
@@ -181,9 +192,9 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
         const QString topName = targetName(top);
         const QStringList folderRow{GlobalFunctions::RemoveLeadingNumberAndDash(topName), QString(),
                                     itemReference(top.target), QString(RowKind::Folder)};
-        const RowNodePtr topNode = makeNode(folderRow, {top.target, top.target}, top.target);
+        const RowNodePtr topNode = makeNode(folderRow, top.target, top.target);
         topNode->InsertRowData(mModel);
-        if (!FileItems::isFolder(top.target))
+        if (!top.isFolder)
             continue;
 
         const bool songs = topFolderHolds(topName, TopSongsWord);
@@ -191,14 +202,14 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
         const bool allRiffs = FileItems::sameName(topName, LibraryFolders::AllRiffsName);
         for (const Entry &entry : entriesOf(top.target, true, aliases, result.unreadableNames)) {
             const QString entryName = targetName(entry);
-            const bool isFolder = FileItems::isFolder(entry.target);
+            const bool isFolder = entry.isFolder;
             if (songs && isFolder) {
                 const QStringList songRow{GlobalFunctions::RemoveLeadingNumberAndDash(entryName), QString(),
                                           itemReference(entry.target), QString(RowKind::Song)};
-                const RowNodePtr songNode = makeNode(songRow, {entry.target, entry.target}, entry.target);
+                const RowNodePtr songNode = makeNode(songRow, entry.target, entry.target);
                 topNode->AppendChild(songNode);
                 for (const Entry &item : entriesOf(entry.target, false, aliases, result.unreadableNames)) {
-                    const auto target = aliases.resolveEntry(item.path);
+                    const auto target = aliases.resolveScannedEntry(entry.target, item.listed);
                     const QString itemName = GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(item.path));
                     const QString reference = itemReference(item.path);
                     QStringList row;
@@ -209,22 +220,22 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
                         if (target)
                             PutIconIntoDictionary(*target);
                     } else {
-                        row = (target ? readRiff(*target) : SongRiff()).rowFields(itemName, reference);
+                        row = (target ? readRiff(*target).riff : SongRiff()).rowFields(itemName, reference);
                     }
-                    songNode->AppendChild(makeNode(row, item, target));
+                    songNode->AppendChild(makeNode(row, item.path, target));
                 }
                 result.SongCount = std::max(result.SongCount, leadingNumberOfName(entryName));
             }
             if (riffs && isFolder) {
-                const SongRiff riff = readRiff(entry.target);
-                const QStringList row = riff.rowFields(GlobalFunctions::RemoveLeadingNumberAndDash(entryName),
-                                                       itemReference(entry.target));
-                topNode->AppendChild(makeNode(row, {entry.target, entry.target}, entry.target));
+                const RiffRead &read = readRiff(entry.target);
+                const QStringList row = read.riff.rowFields(GlobalFunctions::RemoveLeadingNumberAndDash(entryName),
+                                                            itemReference(entry.target));
+                topNode->AppendChild(makeNode(row, entry.target, entry.target));
                 if (allRiffs) {
-                    mDatabase.append(std::make_shared<SongRiff>(riff));
+                    mDatabase.append(std::make_shared<SongRiff>(read.riff));
                     // The riff's own files are listed when it is opened; a name that could not be
                     // shown there is reported now.
-                    noteUnreadable(entry.target, FileItems::listEntries(entry.target), result.unreadableNames);
+                    noteUnreadable(entry.target, read.undecodable, result.unreadableNames);
                 }
             }
             if (allRiffs)

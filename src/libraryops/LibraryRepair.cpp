@@ -166,17 +166,25 @@ void repairFolder(const QString &folder, FolderKind kind, LibraryRepairReport &r
     if (folder.isEmpty() || !FileItems::isFolder(folder))
         return;
 
+    // The folder is listed again only after a change to it: a library has thousands of folders
+    // to look through at every start, and almost never anything left in them.
+    const auto changes = [&report] { return report.renamed + report.removed + report.problems.size(); };
+    QStringList names = FileItems::entryNames(folder);
+
     // First the change of letter case cut short: the entry takes its name back, which also frees
     // the numbered names below of this marker.
-    for (const QString &name : FileItems::entryNames(folder)) {
+    const auto beforeRespelling = changes();
+    for (const QString &name : std::as_const(names)) {
         const QString before = nameBeforeRespelling(name);
         if (!before.isEmpty())
             renameIn(folder, name, before, report);
     }
+    if (changes() != beforeRespelling)
+        names = FileItems::entryNames(folder);
 
-    const QStringList names = FileItems::entryNames(folder);
+    const auto beforeLeftovers = changes();
     QList<Renamed> renamed;
-    for (const QString &name : names) {
+    for (const QString &name : std::as_const(names)) {
         const QString path = QDir(folder).filePath(name);
         if (kind != FolderKind::Riff && (name.startsWith(ShiftPrefix) || name.startsWith(MovePrefix))) {
             const QString rest = name.mid(ShiftPrefix.size());
@@ -203,7 +211,9 @@ void repairFolder(const QString &folder, FolderKind kind, LibraryRepairReport &r
 
     // The numbers the other entries hold are taken; an entry to rename frees its own.
     QSet<qint64> taken;
-    for (const QString &name : FileItems::entryNames(folder)) {
+    if (changes() != beforeLeftovers)
+        names = FileItems::entryNames(folder);
+    for (const QString &name : std::as_const(names)) {
         const auto number = numberOfNumberedName(name);
         if (number && std::none_of(renamed.cbegin(), renamed.cend(), [&](const Renamed &r) { return r.entry == name; }))
             taken.insert(*number);
@@ -238,9 +248,10 @@ QStringList subfolders(const QString &folder)
     if (folder.isEmpty())
         return found;
     const QDir dir(folder);
-    for (const QString &name : FileItems::visibleEntryNames(folder)) {
-        if (FileItems::isFolder(dir.filePath(name)))
-            found << dir.filePath(name);
+    // The listing says which entries are folders (links to folders are not), without a look at each.
+    for (const FileItems::ScannedEntry &entry : FileItems::scanFolder(folder).entries) {
+        if (!entry.name.startsWith(QLatin1Char('.')) && entry.kind == FileItems::EntryKind::Folder)
+            found << dir.filePath(entry.name);
     }
     return found;
 }

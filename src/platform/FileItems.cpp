@@ -1,4 +1,5 @@
 #include "platform/FileItems.h"
+#include "platform/FolderWithFile.h"
 #include "platform/TemporaryNames.h"
 
 #include <QDir>
@@ -96,31 +97,48 @@ QString childPath(const QString &folder, const QByteArray &raw)
     return QDir(folder).filePath(shownName(raw));
 }
 
+// The layout getdents64 fills its buffer with.
+struct RawDirent {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
+
+// Reads every entry of the open folder `fd` from its current offset with getdents64, handing
+// each name (without "." and "..") with its type and inode to `take`; false with errno set when
+// the folder cannot be read. Reading moves the descriptor's offset.
+template <typename Take>
+bool readRawEntries(int fd, Take take)
+{
+    // Large enough for a folder of a few hundred entries in one call.
+    alignas(8) static thread_local char buffer[32 * 1024];
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, buffer, sizeof buffer);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        for (ssize_t at = 0; at < n;) {
+            const auto *entry = reinterpret_cast<const RawDirent *>(buffer + at);
+            at += entry->d_reclen;
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            take(QByteArray(name), entry->d_type, quint64(entry->d_ino));
+        }
+    }
+}
+
 // The raw names in an open folder, without "." and ".."; false with errno set when unreadable.
 bool readEntries(int folderFd, QList<QByteArray> &names)
 {
     // A fresh open of the same folder: reading moves no offset of the caller's descriptor.
-    const int fd = ::openat(folderFd, ".", FolderFlags);
-    if (fd < 0)
+    const Fd fd(::openat(folderFd, ".", FolderFlags));
+    if (!fd.ok())
         return false;
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        const int err = errno;
-        ::close(fd);
-        errno = err;
-        return false;
-    }
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *name = entry->d_name;
-        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
-            names.append(QByteArray(name));
-        errno = 0;
-    }
-    const int err = errno;
-    ::closedir(dir);
-    errno = err;
-    return err == 0;
+    return readRawEntries(fd.get(), [&](QByteArray &&name, unsigned char, quint64) { names.append(std::move(name)); });
 }
 
 // The first undecodable name in an open folder or below it; links and other entries are not entered.
@@ -366,9 +384,12 @@ namespace {
 Listing unsortedListing(const QString &folder)
 {
     Listing listing;
+    if (folder.isEmpty())
+        return listing;
     const Fd fd(::open(native(folder).constData(), FolderFlags));
     QList<QByteArray> raw;
-    if (folder.isEmpty() || !fd.ok() || !readEntries(fd.get(), raw))
+    if (!fd.ok()
+        || !readRawEntries(fd.get(), [&](QByteArray &&name, unsigned char, quint64) { raw.append(std::move(name)); }))
         return listing;
     listing.names.reserve(raw.size());
     QString name;
@@ -381,7 +402,154 @@ Listing unsortedListing(const QString &folder)
     return listing;
 }
 
+EntryKind kindOfMode(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return EntryKind::Folder;
+    if (S_ISREG(mode))
+        return EntryKind::File;
+    if (S_ISLNK(mode))
+        return EntryKind::Link;
+    return EntryKind::Other;
+}
+
 } // namespace
+
+namespace {
+
+// The entries of the open folder `fd` into `scan` (not its device), sorted; false when unreadable.
+bool scanOpenFolder(int fd, FolderScan &scan)
+{
+    QString name;
+    const bool read = readRawEntries(fd, [&](QByteArray &&raw, unsigned char type, quint64 inode) {
+        if (!decodes(raw, name)) {
+            scan.undecodable.append(shownName(raw));
+            return;
+        }
+        EntryKind kind = EntryKind::Other;
+        switch (type) {
+        case DT_DIR: kind = EntryKind::Folder; break;
+        case DT_REG: kind = EntryKind::File; break;
+        case DT_LNK: kind = EntryKind::Link; break;
+        case DT_UNKNOWN: {
+            // Some file systems leave the type out of their listings: the entry itself tells it.
+            struct stat entry;
+            if (::fstatat(fd, raw.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+                return; // gone since the listing
+            kind = kindOfMode(entry.st_mode);
+            inode = quint64(entry.st_ino);
+            break;
+        }
+        default: break;
+        }
+        scan.entries.append({name, kind, inode});
+    });
+    if (!read) {
+        scan.entries.clear();
+        scan.undecodable.clear();
+        return false;
+    }
+    scan.ok = true;
+    std::sort(scan.entries.begin(), scan.entries.end(),
+              [](const ScannedEntry &a, const ScannedEntry &b) { return beforeInListing(a.name, b.name); });
+    std::sort(scan.undecodable.begin(), scan.undecodable.end(), beforeInListing);
+    return true;
+}
+
+// The rest of the open file `fd`, at most `limit` bytes (more: none). No fstat for the size: a
+// read that comes back short has met the end of a plain file.
+std::optional<QByteArray> readOpenFile(int fd, qint64 limit)
+{
+    QByteArray bytes(qsizetype(std::min<qint64>(limit + 1, 16 * 1024)), Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        const qsizetype want = bytes.size() - done;
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(want));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        done += n;
+        if (done > limit)
+            return std::nullopt;
+        if (n < want)
+            break;
+        bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(bytes.size()) * 2)));
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+constexpr int SmallFileFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+} // namespace
+
+FolderScan scanFolder(const QString &folder)
+{
+    FolderScan scan;
+    if (folder.isEmpty())
+        return scan;
+    const Fd fd(::open(native(folder).constData(), FolderFlags));
+    struct stat st;
+    if (!fd.ok() || ::fstat(fd.get(), &st) != 0)
+        return scan;
+    scan.device = quint64(st.st_dev);
+    scanOpenFolder(fd.get(), scan);
+    return scan;
+}
+
+FolderWithFile scanFolderWithFile(const QString &folder, const QString &fileName, qint64 limit)
+{
+    FolderWithFile read;
+    if (folder.isEmpty())
+        return read;
+    const Fd fd(::open(native(folder).constData(), FolderFlags));
+    if (!fd.ok() || !scanOpenFolder(fd.get(), read.scan))
+        return read;
+    if (const ScannedEntry *file = read.scan.childByName(fileName)) {
+        read.file = *file;
+        if (file->kind == EntryKind::File && limit >= 0) {
+            const Fd in(::openat(fd.get(), native(file->name).constData(), SmallFileFlags));
+            if (in.ok())
+                read.bytes = readOpenFile(in.get(), limit);
+        }
+    }
+    return read;
+}
+
+namespace {
+
+const ScannedEntry *findExact(const FolderScan &scan, const QString &name)
+{
+    for (const ScannedEntry &entry : scan.entries) {
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const ScannedEntry *FolderScan::childByName(const QString &name) const
+{
+    if (const ScannedEntry *exact = findExact(*this, name))
+        return exact;
+    for (const ScannedEntry &entry : entries) {
+        if (sameName(entry.name, name))
+            return &entry;
+    }
+    return nullptr;
+}
+
+std::optional<QByteArray> readSmallFile(const QString &path, qint64 limit)
+{
+    if (path.isEmpty() || limit < 0)
+        return std::nullopt;
+    const Fd fd(::open(native(path).constData(), SmallFileFlags));
+    if (!fd.ok())
+        return std::nullopt;
+    return readOpenFile(fd.get(), limit);
+}
 
 bool beforeInListing(const QString &a, const QString &b)
 {

@@ -35,6 +35,37 @@ struct Listing {
 /// The entries of a folder (hidden ones too); empty when the folder cannot be read.
 Listing listEntries(const QString &folder);
 
+/// What a folder's listing says an entry is, without looking at the entry itself.
+enum class EntryKind { Folder, File, Link, Other };
+
+/// One entry of a folder as the listing gives it.
+struct ScannedEntry {
+    QString name;
+    EntryKind kind = EntryKind::Other;
+    quint64 inode = 0; ///< the entry's own inode (a link's, not its target's)
+};
+
+/// A folder read in one pass: every entry with its kind and inode, and the folder's device,
+/// which its entries share. Made for reading many folders at a time (a library's), where a
+/// look at each entry would cost more than the listing itself.
+struct FolderScan {
+    bool ok = false;             ///< false when the folder could not be read
+    quint64 device = 0;          ///< the folder's device
+    QList<ScannedEntry> entries; ///< every entry whose name is valid UTF-8, sorted as entryNames
+    QStringList undecodable;     ///< names that are not, as Listing has them
+
+    /// The entry called `name`: an exact match first, then one that differs only in letter case.
+    const ScannedEntry *childByName(const QString &name) const;
+};
+
+/// Reads a folder (hidden entries too); `ok` false when it cannot be read.
+FolderScan scanFolder(const QString &folder);
+
+/// The whole content of the file at `path` in one open and, for a file of up to 16 KB, one read;
+/// at most `limit` bytes (more: none). A link is not followed and a pipe or device never blocks;
+/// none when the entry cannot be opened or read.
+std::optional<QByteArray> readSmallFile(const QString &path, qint64 limit);
+
 /// Names of every entry in a folder (hidden ones too) that are valid UTF-8, sorted by name
 /// ignoring case, with the exact text as tie-break; empty when the folder cannot be read.
 QStringList entryNames(const QString &folder);

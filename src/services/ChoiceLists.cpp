@@ -76,6 +76,18 @@ QString listOr(const QString &key, const char *builtIn)
     return user.isEmpty() ? QString::fromUtf8(builtIn) : user;
 }
 
+// A list as the preferences store keeps it: one text, in which a TAB, CR or LF cannot stand. A list
+// read from a file edited by hand may hold them; such a character is kept as a blank.
+QString storable(const QStringList &entries)
+{
+    QString list = entries.join(QLatin1Char(','));
+    for (QChar &c : list) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    }
+    return list;
+}
+
 void appendChoice(const QString &key, const QString &list, const QString &text)
 {
     if (key.isEmpty() || text.isEmpty())
@@ -84,7 +96,7 @@ void appendChoice(const QString &key, const QString &list, const QString &text)
     if (entries.contains(text, Qt::CaseSensitive))
         return;
     entries.append(text);
-    Preferences::Prefs().Set(key, entries.join(QLatin1Char(',')));
+    Preferences::Prefs().Set(key, storable(entries));
 }
 
 void removeChoice(const QString &key, const QString &list, const QString &value)
@@ -96,7 +108,7 @@ void removeChoice(const QString &key, const QString &list, const QString &value)
     if (at < 0)
         return;
     entries.removeAt(at);
-    Preferences::Prefs().Set(key, entries.join(QLatin1Char(',')));
+    Preferences::Prefs().Set(key, storable(entries));
 }
 
 } // namespace

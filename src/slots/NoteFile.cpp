@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace lumicord {
 
 namespace {
@@ -95,6 +97,15 @@ FileResult writeNoteFile(const QString &folder, int number, const QTextDocument 
         return FileResult::failure(QStringLiteral("The note was saved, but \"%1\" could not be removed.")
                                        .arg(QDir::toNativeSeparators(text)));
     return FileResult::success();
+}
+
+double estimatedNoteHeight(const QByteArray &bytes, bool plainText)
+{
+    const qsizetype breaks = plainText ? bytes.count('\n') + (bytes.endsWith('\n') ? 0 : 1)
+                                       : bytes.count("\\par") + bytes.count("\\line");
+    const qsizetype lines = std::max<qsizetype>(1, breaks);
+    constexpr int LineHeight = 28; // the 24 px default text
+    return std::min<double>(double(lines) * LineHeight + 8, 100000);
 }
 
 } // namespace lumicord

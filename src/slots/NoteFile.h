@@ -31,6 +31,10 @@ NoteFileState readNoteFile(const QString &file, QTextDocument &document);
 /// more than the reader understood keeps it.
 bool noteNeedsWriting(const QTextDocument &document, const NoteFileState &state);
 
+/// How high a note's text may be, from the beginning of its file alone (its lines at the usual
+/// text size): `bytes` of a plain-text note when `plainText`, else of an RTF one.
+double estimatedNoteHeight(const QByteArray &bytes, bool plainText);
+
 /// The name of the note file of slot number (1 for the first slot).
 QString noteFileName(int number);
 

@@ -17,6 +17,7 @@
 #include "shell/TextField.h"
 #include "shell/Window1.h"
 #include "slots/ExpandingFTC.h"
+#include "slots/NoteFile.h"
 #include "slots/RichTextRtf.h"
 #include "slots/SlotCanvasButton.h"
 #include "slots/SlotFiles.h"
@@ -65,18 +66,12 @@ int noteFieldWidth(int pageWidth)
 
 // How high a note's text may be, from its file alone (its lines at the usual text size), for a
 // note not read yet. Only the file's beginning is looked at.
-double estimatedNoteHeight(const QString &file)
+double estimatedNoteHeightOfFile(const QString &file)
 {
     QFile in(file);
     if (!QFileInfo(file).isFile() || !in.open(QIODevice::ReadOnly))
         return 0;
-    const QByteArray bytes = in.read(1024 * 1024);
-    const bool plain = file.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
-    const qsizetype breaks = plain ? bytes.count('\n') + (bytes.endsWith('\n') ? 0 : 1)
-                                   : bytes.count("\\par") + bytes.count("\\line");
-    const qsizetype lines = std::max<qsizetype>(1, breaks);
-    constexpr int LineHeight = 28; // the 24 px default text
-    return std::min<double>(double(lines) * LineHeight + 8, 100000);
+    return estimatedNoteHeight(in.read(1024 * 1024), file.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive));
 }
 
 } // namespace
@@ -205,7 +200,7 @@ void SlotsController::AddNoteSlotToSongRiff(SongRiff &riff, const QString &file)
     // scrolls into view; meanwhile its band is as high as its file's lines suggest.
     const int top = riff.GetTotalHeightOfAllSlots() - slot->Height;
     if (mOpening && top >= mWindow.controls().SlotList->height()) {
-        slot->Height = SlotGeometry::noteBandHeight(estimatedNoteHeight(file));
+        slot->Height = SlotGeometry::noteBandHeight(estimatedNoteHeightOfFile(file));
         mPendingNotes.insert(slot.get(), file);
         return;
     }

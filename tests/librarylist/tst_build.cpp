@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 
+#include "library/AliasResolver.h"
 #include "library/ItemReference.h"
 #include "library/MiscHelpers.h"
 #include "library/PathRepointer.h"
@@ -9,6 +10,7 @@
 #include "TestMain.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace lumicord;
 using test::FixtureLibrary;
@@ -63,6 +65,8 @@ private slots:
     void buildingTwiceGivesTheSameRows();
     void noLibraryRoot();
     void namesThatCannotBeShownAreCollected();
+    void itemsAreFoundAsTheResolverFindsThem_data();
+    void itemsAreFoundAsTheResolverFindsThem();
 };
 
 void BuildTest::emptyLibrary()
@@ -330,6 +334,85 @@ void BuildTest::namesThatCannotBeShownAreCollected()
     QCOMPARE(BuiltList::childNames(built.top(2)), QStringList{"Verse"});
     QCOMPARE(BuiltList::childNames(BuiltList::child(built.top(1), 0)), QStringList{"Verse"});
     QCOMPARE(built.database.size(), 1);
+}
+
+void BuildTest::itemsAreFoundAsTheResolverFindsThem_data()
+{
+    // What happens to the riff "2-Hook" after its aliases in a song and in "4-RIFFS - UNUSED" were
+    // made; the build reads folders in one pass and must find what an alias leads to, and read the
+    // info file, as a look at each entry on its own does.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("name");     // the riff's row name afterwards; empty: no riff row
+    QTest::addColumn<QString>("keywords"); // read from its info file
+    QTest::newRow("unchanged") << "" << "Hook" << "hook words";
+    QTest::newRow("renumbered before its aliases were rewritten") << "renumber" << "Hook" << "hook words";
+    QTest::newRow("renamed outside the program") << "rename" << "Hook" << "hook words";
+    QTest::newRow("copied back from a backup (new inode)") << "copy" << "Hook" << "hook words";
+    QTest::newRow("deleted") << "delete" << "Hook" << "";
+    QTest::newRow("replaced by a link to a copy of it") << "link" << "Hook" << "hook words";
+    QTest::newRow("info file named in capitals") << "capitals" << "Hook" << "hook words";
+    QTest::newRow("info file is a link") << "info link" << "Hook" << "hook words";
+    QTest::newRow("info file is a folder") << "info folder" << "Hook" << "";
+}
+
+void BuildTest::itemsAreFoundAsTheResolverFindsThem()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, name);
+    QFETCH(QString, keywords);
+    FixtureLibrary f;
+    const QString riff = f.riff(2, QStringLiteral("Hook"), 0, QStringLiteral("hook words"));
+    f.riff(1, QStringLiteral("Other"));
+    const QString song = f.song(true, 1, QStringLiteral("Tune"));
+    f.alias(riff, song, 1);
+    f.alias(riff, f.folders.UnusedRiffsFolder, 1);
+    const QString info = QDir(riff).filePath(QStringLiteral("info.txt"));
+    QTemporaryDir outside;
+    if (change == QLatin1String("renumber")) {
+        QVERIFY(QDir().rename(riff, QDir(f.folders.AllRiffsFolder).filePath(QStringLiteral("3-Hook"))));
+    } else if (change == QLatin1String("rename")) {
+        QVERIFY(QDir().rename(riff, QDir(f.folders.AllRiffsFolder).filePath(QStringLiteral("7-Hook"))));
+    } else if (change == QLatin1String("copy")) {
+        const QString away = QDir(outside.path()).filePath(QStringLiteral("away"));
+        QVERIFY(FileItems::copyNoOverwrite(riff, away));
+        QVERIFY(FileItems::deleteTree(riff));
+        QVERIFY(FileItems::copyNoOverwrite(away, riff));
+    } else if (change == QLatin1String("delete")) {
+        QVERIFY(FileItems::deleteTree(riff));
+    } else if (change == QLatin1String("link")) {
+        const QString away = QDir(outside.path()).filePath(QStringLiteral("away"));
+        QVERIFY(FileItems::copyNoOverwrite(riff, away));
+        QVERIFY(FileItems::deleteTree(riff));
+        QVERIFY(QFile::link(away, riff));
+    } else if (change == QLatin1String("capitals")) {
+        QVERIFY(QFile::rename(info, QDir(riff).filePath(QStringLiteral("INFO.TXT"))));
+    } else if (change == QLatin1String("info link")) {
+        const QString away = QDir(outside.path()).filePath(QStringLiteral("info.txt"));
+        QVERIFY(QFile::rename(info, away));
+        QVERIFY(QFile::link(away, info));
+    } else if (change == QLatin1String("info folder")) {
+        QVERIFY(QFile::remove(info));
+        QVERIFY(QDir().mkdir(info));
+    }
+    BuiltList built(f);
+    built.build();
+
+    // The song's entry leads where a resolver looking at each entry says, and shows what it reads.
+    AliasResolver live(f.lib.root());
+    const RowNodePtr songNode = BuiltList::child(built.top(0), 0);
+    QCOMPARE(songNode->children().size(), 1);
+    const RowNodePtr entry = BuiltList::child(songNode, 0);
+    const QString aliasFile = QDir(song).filePath(FileItems::entryNames(song).value(0));
+    QCOMPARE(built.list.resolvedItemOf(*entry), live.resolveEntry(aliasFile));
+    QCOMPARE(entry->GetRowData().at(RowField::Keywords), keywords);
+
+    // The unused riffs list it where its folder is, when it is a folder itself.
+    const QStringList unused = BuiltList::childNames(built.top(3));
+    const auto target = live.resolveEntry(QDir(f.folders.UnusedRiffsFolder).filePath(
+        FileItems::entryNames(f.folders.UnusedRiffsFolder).value(0)));
+    QCOMPARE(unused, target && FileItems::isFolder(*target) ? QStringList{name} : QStringList());
+    if (!unused.isEmpty())
+        QCOMPARE(BuiltList::child(built.top(3), 0)->GetRowData().at(RowField::Keywords), keywords);
 }
 
 LUMICORD_TEST_MAIN_CORE(BuildTest)

@@ -16,6 +16,10 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
@@ -42,11 +46,27 @@ struct MovieFacts {
     QString problem; ///< why the discoverer could not read it, for a failing test's message
 };
 
-MovieFacts discover(const QString &path)
+// How many times longer than on an idle machine a wait may take: the runnable tasks per core over
+// the last minute, at least 1. A sanitizer suite run beside other builds can reach 4 or more.
+double machineLoadFactor()
+{
+    double load = 0;
+    const int cores = std::max(1, QThread::idealThreadCount());
+    return getloadavg(&load, 1) == 1 ? std::max(1.0, load / cores) : 1.0;
+}
+
+// Milliseconds an idle machine would need at most, scaled to the machine's load now.
+int loadScaled(int milliseconds)
+{
+    return int(std::min(milliseconds * machineLoadFactor(), 10.0 * milliseconds));
+}
+
+MovieFacts discoverWithin(const QString &path, int seconds, GstDiscovererResult &result)
 {
     MovieFacts facts;
+    result = GST_DISCOVERER_ERROR;
     GError *error = nullptr;
-    GstDiscoverer *discoverer = gst_discoverer_new(60 * GST_SECOND, &error);
+    GstDiscoverer *discoverer = gst_discoverer_new(GstClockTime(seconds) * GST_SECOND, &error);
     if (!discoverer) {
         g_clear_error(&error);
         return facts;
@@ -59,7 +79,9 @@ MovieFacts discover(const QString &path)
                         .arg(info ? int(gst_discoverer_info_get_result(info)) : -1)
                         .arg(error ? QString::fromUtf8(error->message) : QString());
     g_clear_error(&error);
-    if (info && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
+    if (info)
+        result = gst_discoverer_info_get_result(info);
+    if (info && result == GST_DISCOVERER_OK) {
         facts.readable = true;
         facts.seconds = double(gst_discoverer_info_get_duration(info)) / GST_SECOND;
         GList *videos = gst_discoverer_info_get_video_streams(info);
@@ -91,6 +113,21 @@ MovieFacts discover(const QString &path)
         gst_discoverer_info_unref(info);
     g_object_unref(discoverer);
     return facts;
+}
+
+// The discoverer reads a movie until it knows its streams; how long that takes depends on how
+// busy the machine is. Its budget grows with the load, and a read that still ran out of time is
+// made once more, with twice the time, saying why.
+MovieFacts discover(const QString &path)
+{
+    const int seconds = loadScaled(60 * 1000) / 1000;
+    GstDiscovererResult result;
+    MovieFacts facts = discoverWithin(path, seconds, result);
+    if (result != GST_DISCOVERER_TIMEOUT)
+        return facts;
+    qWarning("The discoverer ran out of its %d s reading %s (%s); once more with %d s.", seconds, qPrintable(path),
+             qPrintable(facts.problem), 2 * seconds);
+    return discoverWithin(path, 2 * seconds, result);
 }
 
 // Records for about `milliseconds` with a fresh capture and returns it still recording.
@@ -146,8 +183,8 @@ private slots:
         auto q = startTake(capture, movie, true);
         QVERIFY(q);
         QSignalSpy frames(q.get(), &MyGrabber::NewFrame);
-        QVERIFY(frames.wait(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(movie).size() > 64 * 1024, 30000);
+        QVERIFY(frames.wait(loadScaled(10000)));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(movie).size() > 64 * 1024, loadScaled(30000));
         QTest::qWait(1000);
         const QImage frame = q->CurrentFrame();
         QCOMPARE(frame.size(), QSize(640, 480));
@@ -175,7 +212,7 @@ private slots:
         auto q = startTake(capture, movie, false);
         QVERIFY(q);
         // A loaded machine may start the source late: the take runs on from its first sound.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(movie).size() > 64 * 1024, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(movie).size() > 64 * 1024, loadScaled(30000));
         QTest::qWait(1500);
         q->Stop();
         q.reset();
@@ -235,7 +272,7 @@ private slots:
             // A loaded machine may take a while to start the sources: the take lasts a little
             // more than a second from the moment its sound and pictures reach the file.
             const QString recording = f.w().state().MovieFileBeingRecorded;
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > 64 * 1024, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > 64 * 1024, loadScaled(30000));
             QTest::qWait(1200);
             click();
             QVERIFY(!f.w().state().IsRecording);

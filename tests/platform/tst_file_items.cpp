@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,11 @@ private slots:
     void pathComparisonIgnoresCase();
     void singlePathComponent_data();
     void singlePathComponent();
+    void scanTellsEachEntryAsItsOwnLookWould();
+    void scanOfLargeFolderHasEveryEntry();
+    void smallFileIsReadWhole_data();
+    void smallFileIsReadWhole();
+    void smallFileIsNeverThroughLinkOrPipe();
 };
 
 void FileItemsTest::listingIsSortedAndHidesDotEntries()
@@ -464,3 +470,101 @@ void FileItemsTest::singlePathComponent()
 
 LUMICORD_TEST_MAIN_CORE(FileItemsTest)
 #include "tst_file_items.moc"
+
+void FileItemsTest::scanTellsEachEntryAsItsOwnLookWould()
+{
+    test::TempLibrary lib;
+    lib.makeFolder(QStringLiteral("2-Folder"));
+    lib.writeFile(QStringLiteral("1-file"));
+    lib.writeFile(QStringLiteral(".hidden"));
+    QVERIFY(QFile::link(lib.path(QStringLiteral("2-Folder")), lib.path(QStringLiteral("3-link to folder"))));
+    QVERIFY(QFile::link(lib.path(QStringLiteral("gone")), lib.path(QStringLiteral("4-dangling"))));
+    QCOMPARE(::mkfifo(QFile::encodeName(lib.path(QStringLiteral("5-pipe"))).constData(), 0600), 0);
+    const QByteArray bad = QFile::encodeName(lib.root()) + "/7-\xff\xfe";
+    const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0600);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+
+    const FileItems::FolderScan scan = FileItems::scanFolder(lib.root());
+    QVERIFY(scan.ok);
+    QStringList names;
+    for (const FileItems::ScannedEntry &entry : scan.entries) {
+        names << entry.name;
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(lib.path(entry.name)).constData(), &st), 0);
+        QCOMPARE(entry.inode, quint64(st.st_ino));
+        QCOMPARE(scan.device, quint64(st.st_dev));
+        const FileItems::EntryKind expected = S_ISDIR(st.st_mode) ? FileItems::EntryKind::Folder
+            : S_ISREG(st.st_mode)                                  ? FileItems::EntryKind::File
+            : S_ISLNK(st.st_mode)                                  ? FileItems::EntryKind::Link
+                                                                   : FileItems::EntryKind::Other;
+        QCOMPARE(entry.kind, expected);
+    }
+    // Sorted as every other listing, hidden entries too; a name that is not UTF-8 is reported apart.
+    QCOMPARE(names, FileItems::entryNames(lib.root()));
+    QCOMPARE(scan.undecodable, FileItems::listEntries(lib.root()).undecodable);
+    QCOMPARE(scan.undecodable.size(), 1);
+    QCOMPARE(scan.childByName(QStringLiteral("2-folder"))->name, QStringLiteral("2-Folder"));
+    QVERIFY(!scan.childByName(QStringLiteral("9-none")));
+
+    QVERIFY(!FileItems::scanFolder(lib.path(QStringLiteral("missing"))).ok);
+    QVERIFY(!FileItems::scanFolder(lib.path(QStringLiteral("1-file"))).ok);
+}
+
+void FileItemsTest::scanOfLargeFolderHasEveryEntry()
+{
+    // More entries than one read of the folder returns.
+    test::TempLibrary lib;
+    QStringList made;
+    for (int i = 1; i <= 1500; ++i) {
+        made << QStringLiteral("%1-a riff with a long name to fill the listing quickly").arg(i);
+        lib.makeFolder(made.last());
+    }
+    std::sort(made.begin(), made.end(), FileItems::beforeInListing);
+    QStringList names;
+    for (const FileItems::ScannedEntry &entry : FileItems::scanFolder(lib.root()).entries)
+        names << entry.name;
+    QCOMPARE(names, made);
+}
+
+void FileItemsTest::smallFileIsReadWhole_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("empty") << 0 << qint64(100) << true;
+    QTest::newRow("small") << 300 << qint64(1000) << true;
+    QTest::newRow("at the limit") << 1000 << qint64(1000) << true;
+    QTest::newRow("over the limit") << 1001 << qint64(1000) << false;
+    QTest::newRow("one read exactly") << 16 * 1024 << qint64(1 << 20) << true;
+    QTest::newRow("several reads") << 100 * 1000 + 7 << qint64(1 << 20) << true;
+}
+
+void FileItemsTest::smallFileIsReadWhole()
+{
+    QFETCH(int, size);
+    QFETCH(qint64, limit);
+    QFETCH(bool, read);
+    test::TempLibrary lib;
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char('a' + i % 26);
+    const QString file = lib.writeFile(QStringLiteral("file"), bytes);
+    const auto got = FileItems::readSmallFile(file, limit);
+    QCOMPARE(got.has_value(), read);
+    if (read)
+        QCOMPARE(*got, bytes);
+}
+
+void FileItemsTest::smallFileIsNeverThroughLinkOrPipe()
+{
+    test::TempLibrary lib;
+    const QString file = lib.writeFile(QStringLiteral("file"), "text");
+    QVERIFY(QFile::link(file, lib.path(QStringLiteral("link"))));
+    QCOMPARE(::mkfifo(QFile::encodeName(lib.path(QStringLiteral("pipe"))).constData(), 0600), 0);
+    QVERIFY(!FileItems::readSmallFile(lib.path(QStringLiteral("link")), 100));
+    // No writer: the read ends at once with nothing in it.
+    QVERIFY(FileItems::readSmallFile(lib.path(QStringLiteral("pipe")), 100).value_or("x").isEmpty());
+    QVERIFY(!FileItems::readSmallFile(lib.root(), 100));
+    QVERIFY(!FileItems::readSmallFile(lib.path(QStringLiteral("missing")), 100));
+}

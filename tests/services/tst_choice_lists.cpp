@@ -44,6 +44,8 @@ private slots:
     void adding();
     void removing_data();
     void removing();
+    void listsHoldingTabsStayWritable_data();
+    void listsHoldingTabsStayWritable();
     void restoring();
     void editingMenu_data();
     void editingMenu();
@@ -186,6 +188,31 @@ void ChoiceListsTest::removing()
     QCOMPARE(prefs().Value(key), expected);
     if (!expected.isEmpty())
         QCOMPARE(GetCharacteristicStringForRowAndColumn(row, column), expected);
+}
+
+void ChoiceListsTest::listsHoldingTabsStayWritable_data()
+{
+    // A preferences file edited by hand: the list holds a TAB (the store's list separator).
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("adding") << "add" << "Surf" << "Polka,Rock Ska,Surf";
+    QTest::newRow("removing another") << "remove" << "Polka" << "Rock Ska";
+    QTest::newRow("removing the one with the TAB") << "remove" << "Rock\tSka" << "Polka";
+}
+
+void ChoiceListsTest::listsHoldingTabsStayWritable()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    prefs().readContents("CharacteristicGenreChoices\tPolka,Rock\tSka\n");
+    // Written back with the TAB as a blank: nothing else is lost and nothing is raised.
+    if (operation == QLatin1String("add"))
+        UpdateCharacteristicPreference(value, 1, 1);
+    else
+        RemoveCharacteristicChoice(value, 1, 1);
+    QCOMPARE(prefs().Value("CharacteristicGenreChoices"), expected);
 }
 
 void ChoiceListsTest::restoring()
