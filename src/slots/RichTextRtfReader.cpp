@@ -1050,7 +1050,7 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
                                               para.nextTabType == QTextOption::DelimiterTab ? QChar('.') : QChar()));
         para.nextTabType = QTextOption::LeftTab;
     } else if (s.dest == Dest::Text && (word == "trowd" || word == "cellx" || word == "trgaph"
-                                         || word == "clftsWidth" || word == "clwWidth"
+                                         || word == "clftsWidth" || word == "clwWidth" || word == "clpadl"
                                          || word.startsWith("clbrdr") || word.startsWith("brdr")
                                          || word == "box")) {
         tableWord(word, p);
@@ -1252,6 +1252,9 @@ void Reader::tableWord(const QByteArray &word, int param)
         mBorderSide = -1;
     } else if (word == "trgaph") {
         mRowGap = param;
+    } else if (word == "clpadl") {
+        if (mRowGap <= 0)
+            mRowGap = param; // the space inside a cell, where a writer gives it per cell
     } else if (word == "clftsWidth") {
         mNextCell.widthType = param;
     } else if (word == "clwWidth") {
@@ -1273,8 +1276,9 @@ void Reader::tableWord(const QByteArray &word, int param)
 
 void Reader::placeContent()
 {
+    // A damaged or hostile file must not make a table of millions of cells.
     constexpr int maxColumns = 64;
-    constexpr int maxRows = 10000;
+    constexpr int maxCells = 50000;
     if (!st().para.inTable) {
         if (mTable && mRowEnded) {
             flushRun();
@@ -1303,8 +1307,13 @@ void Reader::placeContent()
     }
     if (mRowEnded) {
         flushRun();
-        if (mTable->rows() < maxRows) {
-            mTable->appendRows(1);
+        // Rows are added a growing batch at a time, the spare ones taken away at the table's end:
+        // adding them one by one costs time with the square of the table's size.
+        const int room = maxCells / mTable->columns() - mTable->rows();
+        if (mRow + 1 < mTable->rows()) {
+            ++mRow;
+        } else if (room > 0) {
+            mTable->appendRows(qMin(mTable->rows(), room));
             ++mRow;
         } else {
             note(QStringLiteral("A table in the note has too many rows; the last ones were joined."));
@@ -1312,7 +1321,8 @@ void Reader::placeContent()
         mColumn = 0;
     } else if (mCellEnded) {
         flushRun();
-        if (mColumn + 1 < maxColumns) {
+        if (mColumn + 1 < maxColumns
+            && (mColumn + 1 < mTable->columns() || (mRow + 1) * (mTable->columns() + 1) <= maxCells)) {
             ++mColumn;
             if (mColumn >= mTable->columns())
                 mTable->appendColumns(1);
@@ -1359,7 +1369,7 @@ void Reader::endRow()
     flushRun();
     if (!mCellEnded && !mRowEnded)
         setBlockFormat();
-    if (!mRowEnded && mTableRows.size() < mTable->rows())
+    if (!mRowEnded && mTableRows.size() <= mRow)
         mTableRows.append(mRowCells);
     mRowEnded = true;
     mCellEnded = false;
@@ -1367,6 +1377,8 @@ void Reader::endRow()
 
 void Reader::endTable()
 {
+    if (mTable->rows() > mRow + 1)
+        mTable->removeRows(mRow + 1, mTable->rows() - mRow - 1);
     QTextTableFormat format = mTable->format().toTableFormat();
     const int columns = mTable->columns();
     // Column widths from the first row that gives every column its edge.

@@ -737,6 +737,17 @@ private slots:
         QCOMPARE(runs(*r.document), QString("ab"));
         QVERIFY(!r.messages.isEmpty());
 
+        // A table of more cells than a note can hold: the last rows are joined, and reading stays quick.
+        QByteArray rows;
+        for (int i = 0; i < 26000; ++i)
+            rows += "\\intbl a\\cell b\\cell\\row";
+        r = readRtf(wrap(rows));
+        const auto *table = qobject_cast<QTextTable *>(r.document->rootFrame()->childFrames().value(0));
+        QVERIFY(table);
+        QCOMPARE(table->columns(), 2);
+        QCOMPARE(table->rows(), 25000);
+        QVERIFY(!r.messages.isEmpty());
+
         // A tiny file that claims an enormous picture: the size is checked before decoding.
         limits = RtfLimits{};
         limits.maxPicturePixels = 10;
