@@ -96,6 +96,8 @@ struct CellDefinition
     double border[4] = {-1, -1, -1, -1}; // top, left, bottom, right in pixels; -1 for none
     int widthType = 0;        // \clftsWidth: 1 as wide as its text needs, 2 a share of the page
     int width = 0;            // \clwWidth: with type 2, fiftieths of a per cent
+    bool mergedWithLeft = false;  // \clmrg: covered by the cell before it
+    bool mergedWithAbove = false; // \clvmrg: covered by the cell above it
 };
 
 struct State
@@ -1051,6 +1053,7 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
         para.nextTabType = QTextOption::LeftTab;
     } else if (s.dest == Dest::Text && (word == "trowd" || word == "cellx" || word == "trgaph"
                                          || word == "clftsWidth" || word == "clwWidth" || word == "clpadl"
+                                         || word == "clmrg" || word == "clvmrg"
                                          || word.startsWith("clbrdr") || word.startsWith("brdr")
                                          || word == "box")) {
         tableWord(word, p);
@@ -1252,6 +1255,10 @@ void Reader::tableWord(const QByteArray &word, int param)
         mBorderSide = -1;
     } else if (word == "trgaph") {
         mRowGap = param;
+    } else if (word == "clmrg") {
+        mNextCell.mergedWithLeft = true;
+    } else if (word == "clvmrg") {
+        mNextCell.mergedWithAbove = true;
     } else if (word == "clpadl") {
         if (mRowGap <= 0)
             mRowGap = param; // the space inside a cell, where a writer gives it per cell
@@ -1437,6 +1444,26 @@ void Reader::endTable()
     if (borders)
         format.setBorderCollapse(true);
     mTable->setFormat(format);
+    // Cells covered by the one before or above them become part of it.
+    const auto merged = [this](int r, int c, bool left) {
+        if (r >= mTableRows.size() || c >= mTableRows.at(r).size())
+            return false;
+        const CellDefinition &d = mTableRows.at(r).at(c);
+        return left ? d.mergedWithLeft : d.mergedWithAbove;
+    };
+    for (int r = 0; r < mTable->rows(); ++r)
+        for (int c = 0; c < columns; ++c) {
+            if (merged(r, c, true) || merged(r, c, false))
+                continue;
+            int across = 1;
+            while (c + across < columns && merged(r, c + across, true))
+                ++across;
+            int down = 1;
+            while (r + down < mTable->rows() && merged(r + down, c, false))
+                ++down;
+            if (across > 1 || down > 1)
+                mTable->mergeCells(r, c, down, across);
+        }
     mCursor = mTable->lastCursorPosition();
     mCursor.movePosition(QTextCursor::NextBlock);
     mTable = nullptr;

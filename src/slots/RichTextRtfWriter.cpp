@@ -438,11 +438,12 @@ void Writer::writeTable(QByteArray &out, QTextTable *table)
                                    : 0;
     for (int r = 0; r < table->rows(); ++r) {
         QByteArray row = "\\pard\\trowd\\trgaph" + QByteArray::number(twips(format.cellPadding())) + "\\trleft0";
-        QList<QTextTableCell> cells;
+        // Every column has a cell of its own; those a spanning cell covers are empty and merged
+        // with the cell before them or above them.
+        QList<bool> covered;
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.column() != c)
-                continue; // part of a cell spanning columns: that cell's edge is the right one
+            covered.append(cell.row() != r || cell.column() != c);
             const QTextTableCellFormat cf = cell.format().toTableCellFormat();
             const auto border = [&](const char *word, QTextFormat::Property width, QTextFormat::Property style) {
                 double w = tableBorder;
@@ -457,6 +458,10 @@ void Writer::writeTable(QByteArray &out, QTextTable *table)
                 row += "\\clvmrg";
             else if (cell.rowSpan() > 1)
                 row += "\\clvmgf";
+            if (cell.column() != c)
+                row += "\\clmrg";
+            else if (cell.columnSpan() > 1)
+                row += "\\clmgf";
             border("clbrdrt", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle);
             border("clbrdrl", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle);
             border("clbrdrb", QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle);
@@ -467,17 +472,14 @@ void Writer::writeTable(QByteArray &out, QTextTable *table)
                 row += "\\clftsWidth2\\clwWidth" + QByteArray::number(std::lround(length.rawValue() * 50));
             else if (length.type() != QTextLength::FixedLength)
                 row += "\\clftsWidth1";
-            row += "\\cellx" + QByteArray::number(edges.at(qMin(columns, c + cell.columnSpan()) - 1));
-            cells.append(cell);
+            row += "\\cellx" + QByteArray::number(edges.at(c));
         }
         out += row + '\n';
-        for (const QTextTableCell &cell : std::as_const(cells)) {
-            if (cell.row() != r) {
-                // Covered by the cell above: an empty cell, merged with it.
+        for (int c = 0; c < columns; ++c) {
+            if (covered.at(c))
                 out += "\\pard\\intbl\\cell\n";
-                continue;
-            }
-            writeCell(out, cell);
+            else
+                writeCell(out, table->cellAt(r, c));
         }
         out += "\\row\n";
     }

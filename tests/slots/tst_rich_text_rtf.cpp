@@ -166,9 +166,12 @@ QString everything(const QTextDocument &doc)
             out += QStringLiteral(" %1:%2").arg(width.type()).arg(width.rawValue());
         for (int r = 0; r < table->rows(); ++r)
             for (int c = 0; c < table->columns(); ++c) {
-                const QTextTableCellFormat cf = table->cellAt(r, c).format().toTableCellFormat();
+                const QTextTableCell cell = table->cellAt(r, c);
+                const QTextTableCellFormat cf = cell.format().toTableCellFormat();
                 out += QStringLiteral(" [%1 %2 %3 %4]").arg(cf.topBorder()).arg(cf.leftBorder())
                            .arg(cf.bottomBorder()).arg(cf.rightBorder());
+                if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
+                    out += QStringLiteral("%1x%2").arg(cell.rowSpan()).arg(cell.columnSpan());
             }
     }
     return out;
@@ -399,6 +402,10 @@ private slots:
                     "\\trowd\\cellx1200\\cellx3000\\pard\\intbl C\\cell\\pard\\intbl{\\super 8}\\cell\\row"
                     "\\pard between\\par\\trowd\\cellx500\\pard\\intbl x\\cell\\row\\pard\\par"
                     "\\trowd\\cellx500\\pard\\intbl y\\cell\\row\\pard end");
+        QTest::newRow("merged cells")
+            << wrap("\\trowd\\clvmgf\\cellx500\\clmgf\\cellx1000\\clmrg\\cellx1500\\pard\\intbl a\\cell\\pard\\intbl b\\cell"
+                    "\\cell\\row\\trowd\\clvmrg\\cellx500\\cellx1000\\cellx1500\\pard\\intbl\\cell\\pard\\intbl c\\cell"
+                    "\\pard\\intbl d\\cell\\row\\pard end");
     }
     void roundTrip()
     {
@@ -559,7 +566,8 @@ private slots:
         QTextDocument doc;
         QTextCursor(&doc).insertFragment(QTextDocumentFragment::fromHtml(
             "<ul><li>one</li><li>two<ol type=\"i\"><li>deep</li></ol></li></ul>"
-            "<table border=\"1\" cellpadding=\"3\"><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>"
+            "<table border=\"1\" cellpadding=\"3\"><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr>"
+            "<tr><td colspan=\"2\">wide</td></tr></table>"
             "<p>after</p>"));
         const QByteArray rtf = writeRtf(doc);
         for (const char *word : {"\\listtable", "\\listoverridetable", "\\ls1", "\\ls2\\ilvl1", "\\listtext",
@@ -568,11 +576,12 @@ private slots:
         const RtfReadResult back = readRtf(rtf);
         QVERIFY2(back.messages.isEmpty(), qPrintable(back.messages.join('\n')));
         // A table is always followed by a paragraph, here an empty one before the pasted paragraph.
-        QCOMPARE(runs(*back.document), QString("[disc1]one/[disc1]two/[roman2]deep/[0,0]a/[0,1]b/[1,0]c/[1,1]d//after"));
+        QCOMPARE(runs(*back.document), QString("[disc1]one/[disc1]two/[roman2]deep/[0,0]a/[0,1]b/[1,0]c/[1,1]d/[2,0]wide//after"));
         const QTextTable *table = QTextCursor(back.document->findBlock(back.document->find("a").position()))
                                       .currentTable();
         QVERIFY(table);
         QCOMPARE(table->cellAt(0, 0).format().toTableCellFormat().topBorder(), 1.0);
+        QCOMPARE(table->cellAt(2, 0).columnSpan(), 2);
     }
 
     void loadingIsNotAnEdit()
