@@ -16,6 +16,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   libbenchmark-dev
   xvfb xauth imagemagick
+  poppler-utils
   dbus-daemon
 )
 

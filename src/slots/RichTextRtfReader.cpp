@@ -12,7 +12,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QPointer>
 #include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <cmath>
@@ -24,7 +27,18 @@ namespace {
 
 // ShapeInst is a drawing shape's description, where only its box and its picture ("pib") are read:
 // ShapePropName collects a property's name, ShapePicture is the value of the picture property.
-enum class Dest { Text, Skip, FontTable, ColorTable, Pict, ShapeInst, ShapePropName, ShapePicture };
+// ListText is the number or bullet a writer put before a list paragraph for readers that know no
+// lists; ListTable, ListLevelText and ListOverrides describe the lists; Pn is the older paragraph
+// numbering.
+enum class Dest {
+    Text, Skip, FontTable, ColorTable, Pict, ShapeInst, ShapePropName, ShapePicture,
+    ListText, ListTable, ListLevelText, ListOverrides, Pn
+};
+
+bool isText(Dest d)
+{
+    return d == Dest::Text || d == Dest::ListText;
+}
 
 struct CharState
 {
@@ -47,6 +61,43 @@ struct ParaState
     bool lineMultiple = false;
     QList<QTextOption::Tab> tabs;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    int list = 0;       // \ls: the list the paragraph is an item of; 0 for none
+    int listLevel = 0;  // \ilvl
+    int oldListStyle = 0; // the older numbering (\pn): a QTextListFormat::Style, 0 for none
+    int oldListLevel = 0;
+    bool inTable = false;
+};
+
+// One level of a list of the list table: how its items are numbered.
+struct ListLevel
+{
+    int nfc = 0;  // 0 decimal, 1 and 2 upper and lower roman, 3 and 4 upper and lower letter, 23 bullet
+    QString text; // the number's text: its length, then characters, levels as codes 0 to 8
+};
+
+struct ListDefinition
+{
+    int depth = -1; // stack size of the \list group while it is read
+    qint64 id = 0;
+    QList<ListLevel> levels;
+};
+
+struct ListOverride
+{
+    int depth = -1;
+    qint64 listId = 0;
+    int number = 0;
+};
+
+// A table row's cells as its definition gives them: right edges and borders.
+struct CellDefinition
+{
+    int right = 0;            // twips from the row's left edge
+    double border[4] = {-1, -1, -1, -1}; // top, left, bottom, right in pixels; -1 for none
+    int widthType = 0;        // \clftsWidth: 1 as wide as its text needs, 2 a share of the page
+    int width = 0;            // \clwWidth: with type 2, fiftieths of a per cent
+    bool mergedWithLeft = false;  // \clmrg: covered by the cell before it
+    bool mergedWithAbove = false; // \clvmrg: covered by the cell above it
 };
 
 struct State
@@ -88,10 +139,10 @@ struct Shape
 const QSet<QByteArray> &skippedDestinations()
 {
     static const QSet<QByteArray> words = {
-        "info", "stylesheet", "listtable", "listoverridetable", "revtbl", "rsidtbl", "fldinst",
+        "info", "stylesheet", "revtbl", "rsidtbl", "fldinst",
         "objdata", "objclass", "objname", "header", "headerl", "headerr", "headerf", "footer",
         "footerl", "footerr", "footerf", "footnote", "annotation", "atnid", "atnauthor", "xmlnstbl",
-        "themedata", "colorschememapping", "latentstyles", "datastore", "generator", "pn", "falt",
+        "themedata", "colorschememapping", "latentstyles", "datastore", "generator", "falt",
         "panose", "nonshppict", "sp", "sn", "sv", "filetbl", "pgdsctbl", "template",
         "bkmkstart", "bkmkend", "docvar", "userprops", "xe", "tc", "txe", "mmathPr", "fchars",
         "lchars", "listpicture", "pgptbl", "protusertbl", "operator", "author", "title",
@@ -102,7 +153,8 @@ const QSet<QByteArray> &skippedDestinations()
 // Destinations marked with \* that are still read.
 const QSet<QByteArray> &readStarredDestinations()
 {
-    static const QSet<QByteArray> words = {"shppict", "pict", "fldrslt", "result", "shprslt", "shpinst"};
+    static const QSet<QByteArray> words = {"shppict", "pict", "fldrslt", "result", "shprslt", "shpinst",
+                                           "listtable", "listoverridetable", "pn", "listtext", "pntext"};
     return words;
 }
 
@@ -141,6 +193,20 @@ private:
     void endParagraph(bool pageBreakAfter);
     QTextCharFormat charFormat() const;
     QTextBlockFormat blockFormat() const;
+    void setBlockFormat();
+    void placeContent();
+    void takeListText();
+    void appendLevelText(QChar ch)
+    {
+        if (mListDefinition.depth >= 0 && !mListDefinition.levels.isEmpty()
+            && mListDefinition.levels.last().text.size() < 64)
+            mListDefinition.levels.last().text.append(ch);
+    }
+    void listWord(const QByteArray &word, qint64 param);
+    void tableWord(const QByteArray &word, int param);
+    void endCell();
+    void endRow();
+    void endTable();
     int textCodePage() const;
     void finishPicture(qsizetype groupEnd);
     void startPicture();
@@ -180,6 +246,27 @@ private:
     QByteArray mShapeProperty;
     // The last paragraph was ended by \par and nothing has been put into the one after it yet.
     bool mAfterPar = false;
+
+    // Lists: the list table, the numbers paragraphs name lists by, and the lists made so far by
+    // list and level.
+    QHash<qint64, ListDefinition> mListDefinitions;
+    ListDefinition mListDefinition;
+    QHash<int, qint64> mListOverrides;
+    ListOverride mListOverride;
+    QHash<qint64, QPointer<QTextList>> mLists;
+    QString mListText;
+    int mOldListStyle = 0, mOldListLevel = 0;
+
+    // The table being read, the cell the text goes to, and the rows' definitions.
+    QTextTable *mTable = nullptr;
+    int mRow = 0, mColumn = 0;
+    bool mCellEnded = false, mRowEnded = false;
+    QList<CellDefinition> mRowCells;
+    CellDefinition mNextCell;
+    int mBorderSide = -1;
+    int mRowGap = -1;
+    QList<QList<CellDefinition>> mTableRows;
+    int mTableGap = -1;
 };
 
 QStringList Reader::run()
@@ -316,12 +403,30 @@ void Reader::closeGroup(qsizetype at)
         // The document's own group ends: its last paragraph takes the formatting in force here,
         // which stays for anything a damaged file still holds after it.
         flushBytes();
+        takeListText();
         flushRun();
-        mCursor.setBlockFormat(blockFormat());
+        if (mTable && mRowEnded)
+            endTable();
+        setBlockFormat();
         mEnded = true;
         return;
     }
     const Dest closing = st().dest;
+    State &outer = mStack[mStack.size() - 2];
+    if (closing == Dest::Pn && outer.dest != Dest::Pn) {
+        outer.para.oldListStyle = mOldListStyle;
+        outer.para.oldListLevel = mOldListLevel;
+    }
+    if (mListDefinition.depth == mStack.size()) {
+        if (mListDefinitions.size() < 1000)
+            mListDefinitions.insert(mListDefinition.id, mListDefinition);
+        mListDefinition = ListDefinition{};
+    }
+    if (mListOverride.depth == mStack.size()) {
+        if (mListOverride.number > 0 && mListOverrides.size() < 1000)
+            mListOverrides.insert(mListOverride.number, mListOverride.listId);
+        mListOverride = ListOverride{};
+    }
     if (closing == Dest::FontTable && mTableFont >= 0 && !mFonts[mTableFont].nameBytes.isEmpty()) {
         Font &f = mFonts[mTableFont];
         f.name = rtf::decode(f.nameBytes, f.codePage ? f.codePage : mDocCodePage).trimmed();
@@ -358,6 +463,12 @@ void Reader::textByte(char byte)
         return;
     case Dest::ShapeInst:
     case Dest::ShapePicture:
+    case Dest::ListTable:
+    case Dest::ListOverrides:
+    case Dest::Pn:
+        return;
+    case Dest::ListLevelText:
+        appendLevelText(QLatin1Char(byte));
         return;
     case Dest::ColorTable:
         if (byte == ';') {
@@ -407,7 +518,11 @@ void Reader::hexByte(int value)
             mFonts[mTableFont].nameBytes.append(char(value));
         return;
     }
-    if (d != Dest::Text)
+    if (d == Dest::ListLevelText) {
+        appendLevelText(QChar(value)); // the number's length and the levels are codes, not text
+        return;
+    }
+    if (!isText(d))
         return;
     const int cp = textCodePage();
     if (!mBytes.isEmpty() && cp != mBytesCodePage)
@@ -423,9 +538,11 @@ void Reader::unicodeChar(qint64 value)
     if (value < 0 || value > 0xFFFF)
         value = 0xFFFD;
     const Dest d = st().dest;
-    if (d == Dest::Text) {
+    if (isText(d)) {
         flushBytes();
         appendText(QString(QChar(char16_t(value))));
+    } else if (d == Dest::ListLevelText) {
+        appendLevelText(QChar(char16_t(value)));
     } else if (d == Dest::FontTable && mTableFont >= 0) {
         // A font name spelt in Unicode: keep its UTF-8 so the name decodes whole.
         Font &f = mFonts[mTableFont];
@@ -568,6 +685,8 @@ void Reader::finishPicture(qsizetype groupEnd)
         image.setProperty(RtfOpaquePictureProperty, mIn.mid(pict.groupStart, length));
     }
     flushBytes();
+    takeListText();
+    placeContent();
     flushRun();
     mCursor.insertImage(image);
     mAfterPar = false;
@@ -577,7 +696,10 @@ void Reader::finishDocument()
 {
     mPict = Picture{};
     flushBytes();
+    takeListText();
     flushRun();
+    if (mTable)
+        endTable();
     // Word processors end every paragraph with \par, the last one too: that \par closes the
     // last paragraph and opens none. Without this, every note from them grows an empty line, and
     // one more each time it goes through a word processor and back.
@@ -585,7 +707,7 @@ void Reader::finishDocument()
         mCursor.deletePreviousChar();
         return;
     }
-    mCursor.setBlockFormat(blockFormat());
+    setBlockFormat();
 }
 
 void Reader::flushBytes()
@@ -655,6 +777,13 @@ void Reader::appendText(const QString &text)
 {
     if (text.isEmpty())
         return;
+    if (st().dest == Dest::ListText) {
+        if (mListText.size() < 256)
+            mListText += text;
+        return;
+    }
+    takeListText();
+    placeContent();
     const QTextCharFormat f = charFormat();
     if (!mRunFormatValid || f != mRunFormat) {
         flushRun();
@@ -676,10 +805,12 @@ void Reader::flushRun()
 void Reader::endParagraph(bool pageBreakAfter)
 {
     flushBytes();
+    takeListText();
+    placeContent();
     flushRun();
     if (mCursor.block().length() <= 1)
         mCursor.setBlockCharFormat(charFormat());
-    mCursor.setBlockFormat(blockFormat());
+    setBlockFormat();
     mPageBreakBefore = pageBreakAfter;
     mCursor.insertBlock(QTextBlockFormat(), charFormat());
     mAfterPar = !pageBreakAfter;
@@ -707,7 +838,7 @@ void Reader::controlSymbol(char symbol)
     default:
         break;
     }
-    if (d != Dest::Text)
+    if (!isText(d))
         return;
     flushBytes();
     switch (symbol) {
@@ -715,7 +846,10 @@ void Reader::controlSymbol(char symbol)
     case '-': appendText(QString(QChar(0x00AD))); break;
     case '_': appendText(QString(QChar(0x2011))); break;
     case '\n':
-    case '\r': endParagraph(false); break;
+    case '\r':
+        if (d == Dest::Text)
+            endParagraph(false);
+        break;
     case '\t': appendText(QStringLiteral("\t")); break;
     default: break;
     }
@@ -788,6 +922,11 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
         s.dest = Dest::Skip;
         return;
     }
+    if (s.dest == Dest::ListTable || s.dest == Dest::ListLevelText || s.dest == Dest::ListOverrides
+        || s.dest == Dest::Pn) {
+        listWord(word, param);
+        return;
+    }
     if (mSkipChars > 0) {
         --mSkipChars;
         return;
@@ -845,6 +984,16 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
         mDefaultFont = p;
         c.font = p;
     } else if (word == "fonttbl") s.dest = Dest::FontTable;
+    else if (word == "listtable" && s.dest == Dest::Text) s.dest = Dest::ListTable;
+    else if (word == "listoverridetable" && s.dest == Dest::Text) s.dest = Dest::ListOverrides;
+    else if (word == "pn" && s.dest == Dest::Text) {
+        s.dest = Dest::Pn;
+        mOldListStyle = 0;
+        mOldListLevel = 0;
+    } else if ((word == "listtext" || word == "pntext") && s.dest == Dest::Text) {
+        takeListText();
+        s.dest = Dest::ListText;
+    }
     else if (word == "colortbl") {
         s.dest = Dest::ColorTable;
         mColors.clear();
@@ -880,6 +1029,9 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
     else if (word == "cf") c.foreground = p;
     else if (word == "cb" || word == "highlight" || word == "chcbpat") c.background = p;
     else if (word == "pard") para = ParaState{};
+    else if (word == "ls") para.list = qMax(0, p);
+    else if (word == "ilvl") para.listLevel = qBound(0, p, 8);
+    else if (word == "intbl") para.inTable = true;
     else if (word == "ql") para.align = 0;
     else if (word == "qc") para.align = 1;
     else if (word == "qr") para.align = 2;
@@ -899,12 +1051,23 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
             para.tabs.append(QTextOption::Tab(qMax(0, p) / 20.0, para.nextTabType,
                                               para.nextTabType == QTextOption::DelimiterTab ? QChar('.') : QChar()));
         para.nextTabType = QTextOption::LeftTab;
-    } else if (s.dest != Dest::Text) {
+    } else if (s.dest == Dest::Text && (word == "trowd" || word == "cellx" || word == "trgaph"
+                                         || word == "clftsWidth" || word == "clwWidth" || word == "clpadl"
+                                         || word == "clmrg" || word == "clvmrg"
+                                         || word.startsWith("clbrdr") || word.startsWith("brdr")
+                                         || word == "box")) {
+        tableWord(word, p);
+    } else if (!isText(s.dest)) {
         return;
-    } else if (word == "par" || word == "row" || word == "sect") endParagraph(false);
+    } else if (s.dest == Dest::ListText && (word == "par" || word == "row" || word == "sect" || word == "page"
+                                            || word == "cell" || word == "nestrow")) {
+        return;
+    } else if (word == "par" || word == "sect" || word == "nestrow") endParagraph(false);
+    else if (word == "row") endRow();
+    else if (word == "cell") endCell();
     else if (word == "page") endParagraph(true);
     else if (word == "line") appendText(QString(QChar(QChar::LineSeparator)));
-    else if (word == "tab" || word == "cell") appendText(QStringLiteral("\t"));
+    else if (word == "tab" || word == "nestcell") appendText(QStringLiteral("\t"));
     else if (word == "emdash") appendText(QString(QChar(0x2014)));
     else if (word == "endash") appendText(QString(QChar(0x2013)));
     else if (word == "bullet") appendText(QString(QChar(0x2022)));
@@ -914,6 +1077,399 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
     else if (word == "rdblquote") appendText(QString(QChar(0x201D)));
     else if (word == "emspace") appendText(QString(QChar(0x2003)));
     else if (word == "enspace") appendText(QString(QChar(0x2002)));
+}
+
+// The list style of a level of the list table; 0 for a level that shows no number.
+int listStyleOf(const ListLevel &level)
+{
+    switch (level.nfc) {
+    case 1: return QTextListFormat::ListUpperRoman;
+    case 2: return QTextListFormat::ListLowerRoman;
+    case 3: return QTextListFormat::ListUpperAlpha;
+    case 4: return QTextListFormat::ListLowerAlpha;
+    case 255: return 0;
+    case 23: {
+        for (const QChar ch : level.text.mid(1)) {
+            switch (ch.unicode()) {
+            case 0x25E6: case 0x25CB: case 'o': return QTextListFormat::ListCircle;
+            case 0x25AA: case 0x25A0: case 0x25FE: case 0xF0A7: return QTextListFormat::ListSquare;
+            default: break;
+            }
+        }
+        return QTextListFormat::ListDisc;
+    }
+    default: return QTextListFormat::ListDecimal;
+    }
+}
+
+void Reader::setBlockFormat()
+{
+    QTextBlockFormat format = blockFormat();
+    const ParaState &p = st().para;
+    int style = 0;
+    int level = 0;
+    qint64 key = 0;
+    QString prefix;
+    QString suffix = QStringLiteral(".");
+    if (p.list > 0) {
+        level = p.listLevel;
+        key = p.list;
+        style = QTextListFormat::ListDisc;
+        const auto definition = mListDefinitions.constFind(mListOverrides.value(p.list, -1));
+        if (definition != mListDefinitions.constEnd() && level < definition->levels.size()) {
+            const ListLevel &l = definition->levels.at(level);
+            style = listStyleOf(l);
+            // The number's text: its length, then the characters around the level's number.
+            const QString text = l.text.mid(1, l.text.isEmpty() ? 0 : l.text.at(0).unicode());
+            const qsizetype at = text.indexOf(QChar(level));
+            if (at >= 0) {
+                const auto visible = [](QString part) {
+                    part.removeIf([](QChar ch) { return ch.unicode() < 9; });
+                    return part;
+                };
+                prefix = visible(text.left(at));
+                suffix = visible(text.mid(at + 1));
+            }
+        }
+    } else if (p.oldListStyle != 0) {
+        style = p.oldListStyle;
+        level = p.oldListLevel;
+        key = -1;
+    }
+    if (style == 0) {
+        mCursor.setBlockFormat(format);
+        return;
+    }
+    // The list's own indent holds what the file gives as the paragraph's indent; the number hangs
+    // in it.
+    format.setLeftMargin(qMax(0.0, format.leftMargin() - (level + 1) * mDoc.indentWidth()));
+    format.setTextIndent(0);
+    mCursor.setBlockFormat(format);
+    QPointer<QTextList> &list = mLists[key * 16 + level];
+    if (list && list->format().style() == style) {
+        list->add(mCursor.block());
+    } else {
+        QTextListFormat listFormat;
+        listFormat.setStyle(QTextListFormat::Style(style));
+        listFormat.setIndent(level + 1);
+        listFormat.setNumberPrefix(prefix);
+        listFormat.setNumberSuffix(suffix);
+        list = mCursor.createList(listFormat);
+    }
+    // An item of a level starts the levels below it anew.
+    for (int deeper = level + 1; deeper < 9; ++deeper)
+        mLists.remove(key * 16 + deeper);
+}
+
+void Reader::takeListText()
+{
+    if (mListText.isEmpty() || st().dest == Dest::ListText)
+        return;
+    const QString text = std::exchange(mListText, {});
+    const ParaState &p = st().para;
+    // A list paragraph draws its own number; the text is there only for readers that know no lists.
+    if (p.list > 0 || p.oldListStyle != 0)
+        return;
+    appendText(text);
+}
+
+void Reader::listWord(const QByteArray &word, qint64 param)
+{
+    State &s = st();
+    const int p = int(qBound(qint64(-1000000000), param, qint64(1000000000)));
+    switch (s.dest) {
+    case Dest::Pn:
+        if (word == "pnlvlblt") mOldListStyle = QTextListFormat::ListDisc;
+        else if (word == "pnlvlbody") {
+            if (mOldListStyle == 0)
+                mOldListStyle = QTextListFormat::ListDecimal;
+        } else if (word == "pnlvl") {
+            mOldListLevel = qBound(0, p - 1, 8);
+            if (mOldListStyle == 0)
+                mOldListStyle = QTextListFormat::ListDecimal;
+        } else if (word == "pnlvlcont") mOldListStyle = 0;
+        else if (word == "pndec") mOldListStyle = QTextListFormat::ListDecimal;
+        else if (word == "pnucltr") mOldListStyle = QTextListFormat::ListUpperAlpha;
+        else if (word == "pnlcltr") mOldListStyle = QTextListFormat::ListLowerAlpha;
+        else if (word == "pnucrm") mOldListStyle = QTextListFormat::ListUpperRoman;
+        else if (word == "pnlcrm") mOldListStyle = QTextListFormat::ListLowerRoman;
+        else if (word == "pntxta" || word == "pntxtb") s.dest = Dest::Skip;
+        return;
+    case Dest::ListOverrides:
+        if (word == "listoverride") {
+            mListOverride = ListOverride{};
+            mListOverride.depth = int(mStack.size());
+        } else if (word == "listid") {
+            mListOverride.listId = param;
+        } else if (word == "ls") {
+            mListOverride.number = p;
+        } else if (word == "lfolevel") {
+            s.dest = Dest::Skip;
+        }
+        return;
+    case Dest::ListLevelText:
+        if (word == "u")
+            unicodeChar(param);
+        return;
+    default:
+        break;
+    }
+    if (word == "list") {
+        mListDefinition = ListDefinition{};
+        mListDefinition.depth = int(mStack.size());
+    } else if (mListDefinition.depth < 0) {
+        return;
+    } else if (word == "listlevel") {
+        if (mListDefinition.levels.size() < 9)
+            mListDefinition.levels.append(ListLevel{});
+        else
+            s.dest = Dest::Skip;
+    } else if (word == "listid") {
+        mListDefinition.id = param;
+    } else if (mListDefinition.levels.isEmpty()) {
+        if (word == "listname")
+            s.dest = Dest::Skip;
+    } else if (word == "levelnfc" || word == "levelnfcn") {
+        mListDefinition.levels.last().nfc = p;
+    } else if (word == "leveltext") {
+        mListDefinition.levels.last().text.clear();
+        s.dest = Dest::ListLevelText;
+    } else if (word == "levelnumbers" || word == "listname") {
+        s.dest = Dest::Skip;
+    }
+}
+
+void Reader::tableWord(const QByteArray &word, int param)
+{
+    constexpr int maxCells = 64;
+    if (word == "trowd") {
+        mRowCells.clear();
+        mNextCell = CellDefinition{};
+        mBorderSide = -1;
+        mRowGap = -1;
+    } else if (word == "cellx") {
+        mNextCell.right = param;
+        if (mRowCells.size() < maxCells)
+            mRowCells.append(mNextCell);
+        mNextCell = CellDefinition{};
+        mBorderSide = -1;
+    } else if (word == "trgaph") {
+        mRowGap = param;
+    } else if (word == "clmrg") {
+        mNextCell.mergedWithLeft = true;
+    } else if (word == "clvmrg") {
+        mNextCell.mergedWithAbove = true;
+    } else if (word == "clpadl") {
+        if (mRowGap <= 0)
+            mRowGap = param; // the space inside a cell, where a writer gives it per cell
+    } else if (word == "clftsWidth") {
+        mNextCell.widthType = param;
+    } else if (word == "clwWidth") {
+        mNextCell.width = param;
+    } else if (word == "clbrdrt" || word == "clbrdrl" || word == "clbrdrb" || word == "clbrdrr") {
+        mBorderSide = word == "clbrdrt" ? 0 : word == "clbrdrl" ? 1 : word == "clbrdrb" ? 2 : 3;
+        mNextCell.border[mBorderSide] = 1;
+    } else if (word.startsWith("clbrdr") || word == "box" || word == "brdrt" || word == "brdrl"
+               || word == "brdrb" || word == "brdrr" || word == "brdrbtw" || word == "brdrbar") {
+        mBorderSide = -1; // a paragraph's border, or one this reader does not draw
+    } else if (mBorderSide < 0) {
+        return;
+    } else if (word == "brdrnone" || word == "brdrnil" || word == "brdrtbl") {
+        mNextCell.border[mBorderSide] = -1;
+    } else if (word == "brdrw" && mNextCell.border[mBorderSide] >= 0) {
+        mNextCell.border[mBorderSide] = qBound(0.05, param / 20.0, 10.0);
+    }
+}
+
+void Reader::placeContent()
+{
+    // A damaged or hostile file must not make a table of millions of cells.
+    constexpr int maxColumns = 64;
+    constexpr int maxCells = 50000;
+    if (!st().para.inTable) {
+        if (mTable && mRowEnded) {
+            flushRun();
+            endTable();
+        }
+        return;
+    }
+    if (!mTable) {
+        flushRun();
+        // A table stands between paragraphs: it takes the place of the empty one the last \par
+        // opened, which would show as an empty line above it.
+        if (mAfterPar && mCursor.block().length() <= 1 && mCursor.block() != mDoc.begin()
+            && !mCursor.currentTable())
+            mCursor.deletePreviousChar();
+        QTextTableFormat format;
+        format.setBorder(0);
+        format.setCellSpacing(0);
+        format.setCellPadding(0);
+        mTable = mCursor.insertTable(1, 1, format);
+        mRow = mColumn = 0;
+        mCellEnded = mRowEnded = false;
+        mTableRows.clear();
+        mTableGap = mRowGap;
+        mAfterPar = false;
+        return;
+    }
+    if (mRowEnded) {
+        flushRun();
+        // Rows are added a growing batch at a time, the spare ones taken away at the table's end:
+        // adding them one by one costs time with the square of the table's size.
+        const int room = maxCells / mTable->columns() - mTable->rows();
+        if (mRow + 1 < mTable->rows()) {
+            ++mRow;
+        } else if (room > 0) {
+            mTable->appendRows(qMin(mTable->rows(), room));
+            ++mRow;
+        } else {
+            note(QStringLiteral("A table in the note has too many rows; the last ones were joined."));
+        }
+        mColumn = 0;
+    } else if (mCellEnded) {
+        flushRun();
+        if (mColumn + 1 < maxColumns
+            && (mColumn + 1 < mTable->columns() || (mRow + 1) * (mTable->columns() + 1) <= maxCells)) {
+            ++mColumn;
+            if (mColumn >= mTable->columns())
+                mTable->appendColumns(1);
+        } else {
+            note(QStringLiteral("A table in the note has too many columns; the last ones were joined."));
+        }
+    } else {
+        return;
+    }
+    mRowEnded = mCellEnded = false;
+    mCursor = mTable->cellAt(mRow, mColumn).firstCursorPosition();
+    mAfterPar = false;
+}
+
+void Reader::endCell()
+{
+    flushBytes();
+    takeListText();
+    if (!mTable && !st().para.inTable) {
+        appendText(QStringLiteral("\t")); // a cell mark outside any table: keep the cells apart
+        return;
+    }
+    placeContent();
+    flushRun();
+    // Some writers end a cell's last paragraph with \par before \cell: that \par opens nothing.
+    const QTextBlock first = mTable->cellAt(mRow, mColumn).firstCursorPosition().block();
+    if (mAfterPar && mCursor.block().length() <= 1 && mCursor.block() != first)
+        mCursor.deletePreviousChar();
+    else
+        setBlockFormat();
+    mCellEnded = true;
+    mAfterPar = false;
+}
+
+void Reader::endRow()
+{
+    flushBytes();
+    takeListText();
+    if (!mTable) {
+        if (!st().para.inTable)
+            endParagraph(false);
+        return;
+    }
+    flushRun();
+    if (!mCellEnded && !mRowEnded)
+        setBlockFormat();
+    if (!mRowEnded && mTableRows.size() <= mRow)
+        mTableRows.append(mRowCells);
+    mRowEnded = true;
+    mCellEnded = false;
+}
+
+void Reader::endTable()
+{
+    if (mTable->rows() > mRow + 1)
+        mTable->removeRows(mRow + 1, mTable->rows() - mRow - 1);
+    QTextTableFormat format = mTable->format().toTableFormat();
+    const int columns = mTable->columns();
+    // Column widths from the first row that gives every column its edge.
+    for (const QList<CellDefinition> &row : std::as_const(mTableRows)) {
+        if (row.size() != columns)
+            continue;
+        QList<QTextLength> widths;
+        int left = 0;
+        bool fixed = false;
+        for (const CellDefinition &cell : row) {
+            if (cell.right <= left)
+                break;
+            if (cell.widthType == 1) {
+                widths.append(QTextLength());
+            } else if (cell.widthType == 2) {
+                widths.append(QTextLength(QTextLength::PercentageLength, qBound(0, cell.width, 5000) / 50.0));
+                fixed = true;
+            } else {
+                widths.append(QTextLength(QTextLength::FixedLength, (cell.right - left) / 20.0));
+                fixed = true;
+            }
+            left = cell.right;
+        }
+        if (widths.size() == columns && fixed)
+            format.setColumnWidthConstraints(widths);
+        break;
+    }
+    if (mTableGap > 0)
+        format.setCellPadding(qMin(mTableGap / 20.0, 100.0));
+    bool borders = false;
+    for (int r = 0; r < mTableRows.size() && r < mTable->rows(); ++r) {
+        const QList<CellDefinition> &row = mTableRows.at(r);
+        for (int c = 0; c < row.size() && c < columns; ++c) {
+            const CellDefinition &d = row.at(c);
+            QTextTableCell cell = mTable->cellAt(r, c);
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            bool any = false;
+            const auto side = [&](int i, auto setWidth, auto setStyle) {
+                if (d.border[i] < 0)
+                    return;
+                (f.*setWidth)(d.border[i]);
+                (f.*setStyle)(QTextFrameFormat::BorderStyle_Solid);
+                any = true;
+            };
+            side(0, &QTextTableCellFormat::setTopBorder, &QTextTableCellFormat::setTopBorderStyle);
+            side(1, &QTextTableCellFormat::setLeftBorder, &QTextTableCellFormat::setLeftBorderStyle);
+            side(2, &QTextTableCellFormat::setBottomBorder, &QTextTableCellFormat::setBottomBorderStyle);
+            side(3, &QTextTableCellFormat::setRightBorder, &QTextTableCellFormat::setRightBorderStyle);
+            if (any) {
+                cell.setFormat(f);
+                borders = true;
+            }
+        }
+    }
+    // Each cell draws its own borders, side by side with its neighbours' as a word processor does.
+    if (borders)
+        format.setBorderCollapse(true);
+    mTable->setFormat(format);
+    // Cells covered by the one before or above them become part of it.
+    const auto merged = [this](int r, int c, bool left) {
+        if (r >= mTableRows.size() || c >= mTableRows.at(r).size())
+            return false;
+        const CellDefinition &d = mTableRows.at(r).at(c);
+        return left ? d.mergedWithLeft : d.mergedWithAbove;
+    };
+    for (int r = 0; r < mTable->rows(); ++r)
+        for (int c = 0; c < columns; ++c) {
+            if (merged(r, c, true) || merged(r, c, false))
+                continue;
+            int across = 1;
+            while (c + across < columns && merged(r, c + across, true))
+                ++across;
+            int down = 1;
+            while (r + down < mTable->rows() && merged(r + down, c, false))
+                ++down;
+            if (across > 1 || down > 1)
+                mTable->mergeCells(r, c, down, across);
+        }
+    mCursor = mTable->lastCursorPosition();
+    mCursor.movePosition(QTextCursor::NextBlock);
+    mTable = nullptr;
+    mRowEnded = mCellEnded = false;
+    mTableRows.clear();
+    mAfterPar = false;
 }
 
 } // namespace

@@ -10,9 +10,12 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace lumicord {
@@ -116,17 +119,81 @@ private:
         }
         return int(i) + 1; // entry 0 is the automatic colour
     }
+    int listNumber(QTextList *list)
+    {
+        qsizetype i = mLists.indexOf(list);
+        if (i < 0) {
+            mLists.append(list);
+            i = mLists.size() - 1;
+        }
+        return int(i) + 1;
+    }
     QByteArray charWords(const QTextCharFormat &f);
-    QByteArray blockWords(const QTextBlockFormat &f);
+    QByteArray blockWords(const QTextBlock &block, bool inTable);
     void writePicture(QByteArray &out, const QTextImageFormat &f);
+    void writeFrame(QByteArray &out, QTextFrame *frame);
+    void writeParagraph(QByteArray &out, const QTextBlock &block, bool inTable);
+    void writeTable(QByteArray &out, QTextTable *table);
+    void writeCell(QByteArray &out, const QTextTableCell &cell);
+    QByteArray listTables() const;
 
     QByteArray endRaised();
 
     const QTextDocument &mDoc;
     QStringList mFonts;
     QList<QRgb> mColors;
+    QList<QTextList *> mLists;
     bool mRaised = false; // the words last written turned on \super or \sub
+    bool mParagraphOpen = false; // a paragraph was written that no \par has ended yet
+    QByteArray mParagraphState;  // the paragraph's table and list words
 };
+
+// The list table's number format of a list style, and the character of a bullet.
+int levelNumberFormat(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListDecimal: return 0;
+    case QTextListFormat::ListUpperRoman: return 1;
+    case QTextListFormat::ListLowerRoman: return 2;
+    case QTextListFormat::ListUpperAlpha: return 3;
+    case QTextListFormat::ListLowerAlpha: return 4;
+    default: return 23;
+    }
+}
+
+char16_t bulletOf(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListCircle: return 0x25E6;
+    case QTextListFormat::ListSquare: return 0x25AA;
+    default: return 0x2022;
+    }
+}
+
+// Characters of a list level's number text, where bytes below 9 stand for the levels' numbers.
+QByteArray levelCharacters(const QString &text)
+{
+    QByteArray out;
+    for (const QChar ch : text) {
+        if (ch.unicode() < 9)
+            out += "\\'0" + QByteArray::number(ch.unicode());
+        else if (ch.unicode() >= 0x20 && ch.unicode() < 0x7F && ch != '\\' && ch != '{' && ch != '}' && ch != ';')
+            out += char(ch.unicode());
+        else
+            out += "\\u" + QByteArray::number(qint16(ch.unicode())) + " ?";
+    }
+    return out;
+}
+
+// The number or bullet of a list item as it shows, for readers that know no lists.
+QString itemText(const QTextBlock &block)
+{
+    QTextList *list = block.textList();
+    const QTextListFormat::Style style = list->format().style();
+    if (levelNumberFormat(style) == 23)
+        return QString(QChar(bulletOf(style)));
+    return list->itemText(block);
+}
 
 // LibreOffice drops a superscript run, and the paragraph break after it, when the superscript is
 // ended by \plain or \par rather than by \nosupersub; so every raised run is ended explicitly.
@@ -138,7 +205,8 @@ QByteArray Writer::endRaised()
 QByteArray Writer::charWords(const QTextCharFormat &f)
 {
     const QFont base = mDoc.defaultFont();
-    QByteArray w = endRaised() + "\\plain\\f" + QByteArray::number(fontIndex(familyOf(f, base.family()))) + "\\fs"
+    // Some readers (pandoc) take \plain to end the paragraph's table and list too: say them again.
+    QByteArray w = endRaised() + "\\plain" + mParagraphState + "\\f" + QByteArray::number(fontIndex(familyOf(f, base.family()))) + "\\fs"
                    + QByteArray::number(halfPointsOf(f, base));
     if (f.fontWeight() >= QFont::DemiBold)
         w += "\\b";
@@ -163,9 +231,19 @@ QByteArray Writer::charWords(const QTextCharFormat &f)
     return w + ' ';
 }
 
-QByteArray Writer::blockWords(const QTextBlockFormat &f)
+QByteArray Writer::blockWords(const QTextBlock &block, bool inTable)
 {
-    QByteArray w = "\\pard";
+    QTextBlockFormat f = block.blockFormat();
+    QTextList *list = block.textList();
+    mParagraphState = inTable ? "\\intbl" : "";
+    if (list) {
+        // The list's indent is the paragraph's indent in the file, and the number hangs before it.
+        const int level = qBound(1, list->format().indent(), 9);
+        mParagraphState += "\\ls" + QByteArray::number(listNumber(list)) + "\\ilvl" + QByteArray::number(level - 1);
+        f.setLeftMargin(f.leftMargin() + level * mDoc.indentWidth());
+        f.setTextIndent(-mDoc.indentWidth() / 2);
+    }
+    QByteArray w = "\\pard" + mParagraphState;
     const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
     if (a & Qt::AlignJustify)
         w += "\\qj";
@@ -254,40 +332,202 @@ void Writer::writePicture(QByteArray &out, const QTextImageFormat &f)
     out += '}';
 }
 
+void Writer::writeParagraph(QByteArray &out, const QTextBlock &block, bool inTable)
+{
+    const QTextBlockFormat bf = block.blockFormat();
+    if (std::exchange(mParagraphOpen, false)) {
+        out += endRaised();
+        out += bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? "\\page\n" : "\\par\n";
+    }
+    out += blockWords(block, inTable);
+    if (block.textList()) {
+        // The number as it shows, for readers that know no lists; the others draw their own.
+        out += "{\\listtext\\pard\\plain\\f0 ";
+        appendEscaped(out, itemText(block));
+        out += "\\tab}";
+    }
+    if (block.length() <= 1) {
+        // An empty paragraph's mark shows nothing raised, and \nosupersub before its \par
+        // would take the raising away again on reading.
+        QTextCharFormat mark = block.charFormat();
+        mark.clearProperty(QTextFormat::TextVerticalAlignment);
+        out += charWords(mark);
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        const QTextCharFormat cf = fragment.charFormat();
+        out += charWords(cf);
+        if (cf.isImageFormat()) {
+            // One picture per object character of the fragment.
+            for (const QChar ch : fragment.text())
+                if (ch == QChar::ObjectReplacementCharacter)
+                    writePicture(out, cf.toImageFormat());
+        } else {
+            appendEscaped(out, fragment.text());
+        }
+    }
+    mParagraphOpen = true;
+}
+
+void Writer::writeFrame(QByteArray &out, QTextFrame *frame)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *child = it.currentFrame()) {
+            if (auto *table = qobject_cast<QTextTable *>(child))
+                writeTable(out, table);
+            else
+                writeFrame(out, child);
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        auto next = it;
+        ++next;
+        // A table at the very start has an empty paragraph before it that no file shows: reading
+        // the table puts it back.
+        if (block == mDoc.begin() && block.length() <= 1 && !next.atEnd()
+            && qobject_cast<QTextTable *>(next.currentFrame()))
+            continue;
+        writeParagraph(out, block, false);
+    }
+}
+
+// A cell's paragraphs; a table inside a cell is written as its cells' paragraphs, one after another.
+void Writer::writeCell(QByteArray &out, const QTextTableCell &cell)
+{
+    const std::function<void(QTextFrame::iterator, QTextFrame::iterator)> blocks =
+        [&](QTextFrame::iterator it, QTextFrame::iterator end) {
+            for (; it != end; ++it) {
+                if (QTextFrame *inner = it.currentFrame())
+                    blocks(inner->begin(), inner->end());
+                else
+                    writeParagraph(out, it.currentBlock(), true);
+            }
+        };
+    mParagraphOpen = false;
+    blocks(cell.begin(), cell.end());
+    out += endRaised();
+    out += "\\cell\n";
+    mParagraphOpen = false;
+}
+
+void Writer::writeTable(QByteArray &out, QTextTable *table)
+{
+    if (std::exchange(mParagraphOpen, false))
+        out += endRaised() + "\\par\n";
+    const QTextTableFormat format = table->format();
+    const int columns = table->columns();
+    // Column edges: fixed widths as they are, the others sharing the rest of a page's width.
+    const double pageWidth = mDoc.textWidth() > 0 ? mDoc.textWidth() : 468;
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    QList<int> edges;
+    double left = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength length = constraints.value(c);
+        double width = pageWidth / columns;
+        if (length.type() == QTextLength::FixedLength)
+            width = length.rawValue();
+        else if (length.type() == QTextLength::PercentageLength)
+            width = pageWidth * length.rawValue() / 100.0;
+        left += qMax(1.0, width);
+        edges.append(twips(left));
+    }
+    const double tableBorder = format.border() > 0 && format.borderStyle() != QTextFrameFormat::BorderStyle_None
+                                   ? format.border()
+                                   : 0;
+    for (int r = 0; r < table->rows(); ++r) {
+        QByteArray row = "\\pard\\trowd\\trgaph" + QByteArray::number(twips(format.cellPadding())) + "\\trleft0";
+        // Every column has a cell of its own; those a spanning cell covers are empty and merged
+        // with the cell before them or above them.
+        QList<bool> covered;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            covered.append(cell.row() != r || cell.column() != c);
+            const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            const auto border = [&](const char *word, QTextFormat::Property width, QTextFormat::Property style) {
+                double w = tableBorder;
+                if (cf.hasProperty(width))
+                    w = cf.hasProperty(style) && cf.intProperty(style) == QTextFrameFormat::BorderStyle_None
+                            ? 0
+                            : cf.doubleProperty(width);
+                if (w > 0)
+                    row += QByteArray("\\") + word + "\\brdrs\\brdrw" + QByteArray::number(qBound(1, twips(w), 75));
+            };
+            if (cell.row() != r)
+                row += "\\clvmrg";
+            else if (cell.rowSpan() > 1)
+                row += "\\clvmgf";
+            if (cell.column() != c)
+                row += "\\clmrg";
+            else if (cell.columnSpan() > 1)
+                row += "\\clmgf";
+            border("clbrdrt", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle);
+            border("clbrdrl", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle);
+            border("clbrdrb", QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle);
+            border("clbrdrr", QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle);
+            // Widths that are not fixed: the edges above are only a guess at them.
+            const QTextLength length = constraints.value(c);
+            if (length.type() == QTextLength::PercentageLength)
+                row += "\\clftsWidth2\\clwWidth" + QByteArray::number(std::lround(length.rawValue() * 50));
+            else if (length.type() != QTextLength::FixedLength)
+                row += "\\clftsWidth1";
+            row += "\\cellx" + QByteArray::number(edges.at(c));
+        }
+        out += row + '\n';
+        for (int c = 0; c < columns; ++c) {
+            if (covered.at(c))
+                out += "\\pard\\intbl\\cell\n";
+            else
+                writeCell(out, table->cellAt(r, c));
+        }
+        out += "\\row\n";
+    }
+    mParagraphOpen = false;
+}
+
+QByteArray Writer::listTables() const
+{
+    if (mLists.isEmpty())
+        return {};
+    QByteArray out = "{\\*\\listtable\n";
+    for (int i = 0; i < mLists.size(); ++i) {
+        const QTextListFormat format = mLists.at(i)->format();
+        const int nfc = levelNumberFormat(format.style());
+        const QByteArray id = QByteArray::number(i + 1);
+        out += "{\\list\\listtemplateid" + id + '\n';
+        for (int level = 0; level < 9; ++level) {
+            QString text;
+            if (nfc == 23)
+                text = QString(QChar(bulletOf(format.style())));
+            else // a list that names no suffix shows a full stop
+                text = format.numberPrefix() + QChar(level)
+                       + (format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral("."));
+            out += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\leveljc0\\levelstartat1\\levelfollow0"
+                   + "{\\leveltext\\'" + QByteArray::number(qMin(int(text.size()), 255), 16).rightJustified(2, '0')
+                   + levelCharacters(text) + ";}"
+                   + (nfc == 23 ? QByteArray("{\\levelnumbers;}")
+                                : "{\\levelnumbers\\'" + QByteArray::number(format.numberPrefix().size() + 1, 16)
+                                                               .rightJustified(2, '0')
+                                      + ";}")
+                   + "\\fi" + QByteArray::number(-twips(mDoc.indentWidth() / 2)) + "\\li"
+                   + QByteArray::number(twips((level + 1) * mDoc.indentWidth())) + "}\n";
+        }
+        out += "\\listid" + id + "}\n";
+    }
+    out += "}\n{\\listoverridetable";
+    for (int i = 0; i < mLists.size(); ++i) {
+        const QByteArray id = QByteArray::number(i + 1);
+        out += "{\\listoverride\\listid" + id + "\\listoverridecount0\\ls" + id + '}';
+    }
+    return out + "}\n";
+}
+
 QByteArray Writer::run()
 {
     QByteArray body;
     fontIndex(mDoc.defaultFont().family());
-    for (QTextBlock block = mDoc.begin(); block.isValid(); block = block.next()) {
-        const QTextBlockFormat bf = block.blockFormat();
-        if (block != mDoc.begin()) {
-            body += endRaised();
-            body += bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? "\\page\n" : "\\par\n";
-        }
-        body += blockWords(bf);
-        if (block.length() <= 1) {
-            // An empty paragraph's mark shows nothing raised, and \nosupersub before its \par
-            // would take the raising away again on reading.
-            QTextCharFormat mark = block.charFormat();
-            mark.clearProperty(QTextFormat::TextVerticalAlignment);
-            body += charWords(mark);
-        }
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
-                continue;
-            const QTextCharFormat cf = fragment.charFormat();
-            body += charWords(cf);
-            if (cf.isImageFormat()) {
-                // One picture per object character of the fragment.
-                for (const QChar ch : fragment.text())
-                    if (ch == QChar::ObjectReplacementCharacter)
-                        writePicture(body, cf.toImageFormat());
-            } else {
-                appendEscaped(body, fragment.text());
-            }
-        }
-    }
+    writeFrame(body, mDoc.rootFrame());
 
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
     for (int i = 0; i < mFonts.size(); ++i) {
@@ -300,6 +540,7 @@ QByteArray Writer::run()
         out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb))
                + "\\blue" + QByteArray::number(qBlue(rgb)) + ';';
     out += "}\n";
+    out += listTables();
     out += body;
     out += endRaised();
     out += "\n}\n";

@@ -1,13 +1,19 @@
 #include "library/SongRiff.h"
 #include "riffpage/RiffPrinting.h"
 #include "shell/PictureStore.h"
+#include "transcription/model/TranscriptionObject.h"
 
 #include "TestMain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -24,6 +30,100 @@ int pdfPages(const QString &path)
     return int(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
+std::shared_ptr<RiffSlot> slotOf(const QString &type)
+{
+    auto slot = std::make_shared<RiffSlot>();
+    slot->Type = type;
+    slot->Height = 160;
+    slot->TranscriptionLineCount = 5;
+    slot->TranscriptionClef = 1;
+    slot->TranscriptionTimeSignatureUpper = 4;
+    slot->TranscriptionTimeSignatureLower = 4;
+    slot->TranscriptionKey = 1;
+    return slot;
+}
+
+// Colours no staff line, text or antialiased edge has: each element of a test transcription wears
+// its own, so that it can be found on the printed page.
+QList<QColor> elementColours()
+{
+    QList<QColor> colours;
+    const int levels[] = {0, 80, 160, 240};
+    for (int r : levels)
+        for (int g : levels)
+            for (int b : levels)
+                if (!(r == g && g == b))
+                    colours.append(QColor(r, g, b));
+    return colours;
+}
+
+constexpr int ElementSize = 8; // points
+
+// A six-line tablature of `count` frets a column apart, each drawn as a block of its own colour.
+std::shared_ptr<RiffSlot> tablature(int count)
+{
+    auto slot = slotOf(QStringLiteral("Transcription"));
+    slot->TranscriptionClef = 0;
+    slot->TranscriptionLineCount = 6;
+    const QList<QColor> colours = elementColours();
+    for (int i = 0; i < count; ++i) {
+        auto e = std::make_shared<TranscriptionObject>();
+        e->objectType = QStringLiteral("Fret 3");
+        e->Column = 2 * i;
+        e->Row = 2 * (i % 6); // tablature lines lie on the even rows
+        e->Icon = QImage(ElementSize, ElementSize, QImage::Format_RGB32);
+        e->Icon.fill(colours.at(i));
+        e->iconXOffset = e->iconYOffset = -ElementSize / 2;
+        slot->TranscriptionItem.append(e);
+    }
+    return slot;
+}
+
+QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+// The pages of the PDF as pictures at 72 dots per inch: one pixel per point.
+QList<QImage> renderedPages(const QString &pdf)
+{
+    const QString prefix = QFileInfo(pdf).absolutePath() + QStringLiteral("/page");
+    QProcess::execute(tool("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf, prefix});
+    QList<QImage> pages;
+    const QDir dir(QFileInfo(pdf).absolutePath());
+    for (const QString &name : dir.entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name))
+        pages.append(QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32));
+    return pages;
+}
+
+int pixelsOf(const QImage &page, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x)
+            if (qAbs(qRed(line[x]) - colour.red()) <= 6 && qAbs(qGreen(line[x]) - colour.green()) <= 6
+                && qAbs(qBlue(line[x]) - colour.blue()) <= 6)
+                ++count;
+    }
+    return count;
+}
+
+// Anything printed closer to the paper's edge than the margin.
+QString inkInMargin(const QImage &page)
+{
+    const int margin = int(MinimumPrintMarginMillimetres * 72 / 25.4) - 1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (x >= margin && x < page.width() - margin && y >= margin && y < page.height() - margin)
+                continue;
+            const QRgb p = page.pixel(x, y);
+            if (qRed(p) < 240 || qGreen(p) < 240 || qBlue(p) < 240)
+                return QStringLiteral("ink at %1,%2 of %3x%4").arg(x).arg(y).arg(page.width()).arg(page.height());
+        }
+    return {};
+}
+
 } // namespace
 
 class PrintingTest : public QObject {
@@ -31,6 +131,9 @@ class PrintingTest : public QObject {
 private slots:
     void pages_data();
     void pages();
+    void everyElementPrintsInsideTheMargins_data();
+    void everyElementPrintsInsideTheMargins();
+    void noteFlowsOverPagesInsideTheMargins();
 };
 
 void PrintingTest::pages_data()
@@ -57,17 +160,8 @@ void PrintingTest::pages()
     QFETCH(bool, moreThanOnePerSlot);
 
     SongRiff riff;
-    for (const QString &type : types) {
-        auto slot = std::make_shared<RiffSlot>();
-        slot->Type = type;
-        slot->Height = 160;
-        slot->TranscriptionLineCount = 5;
-        slot->TranscriptionClef = 1;
-        slot->TranscriptionTimeSignatureUpper = 4;
-        slot->TranscriptionTimeSignatureLower = 4;
-        slot->TranscriptionKey = 1;
-        riff.Slot.append(slot);
-    }
+    for (const QString &type : types)
+        riff.Slot.append(slotOf(type));
     QTextDocument note;
     QStringList lines;
     for (int i = 0; i < noteLines; ++i)
@@ -91,6 +185,110 @@ void PrintingTest::pages()
         QVERIFY2(pages > printed, qPrintable(QString::number(pages)));
     else
         QCOMPARE(pages, std::max(printed, 1)); // an empty job still has its one blank page
+    // Printing leaves the slots as the screen has them.
+    for (const RiffSlotPtr &slot : std::as_const(riff.Slot))
+        QCOMPARE(slot->Height, 160);
+}
+
+void PrintingTest::everyElementPrintsInsideTheMargins_data()
+{
+    QTest::addColumn<int>("elements");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<double>("marginMillimetres");
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("24 notes on A4 without margins") << 24 << QPageSize::A4 << 0.0 << 1;
+    QTest::newRow("24 notes on letter with wide margins, over two pages") << 24 << QPageSize::Letter << 30.0 << 2;
+    QTest::newRow("60 notes over A6 pages") << 60 << QPageSize::A6 << 5.0 << 17;
+}
+
+void PrintingTest::everyElementPrintsInsideTheMargins()
+{
+    QFETCH(int, elements);
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(double, marginMillimetres);
+    QFETCH(int, pages);
+    if (tool("pdftoppm").isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed: the printed pages cannot be looked at");
+
+    SongRiff riff;
+    riff.Slot.append(tablature(elements));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("riff.pdf"));
+    PictureStore pictures;
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(paper));
+        writer.setPageMargins(QMarginsF(marginMillimetres, marginMillimetres, marginMillimetres, marginMillimetres),
+                              QPageLayout::Millimeter);
+        QPainter painter(&writer);
+        QCOMPARE(printRiffSlots(painter, writer, riff, pictures, [](int) { return nullptr; }), 1);
+    }
+    const QList<QImage> rendered = renderedPages(pdf);
+    QCOMPARE(rendered.size(), pages);
+    QCOMPARE(pdfPages(pdf), pages);
+    for (const QImage &page : rendered)
+        QVERIFY2(inkInMargin(page).isEmpty(), qPrintable(inkInMargin(page)));
+
+    // Each element is on exactly one page, whole: none is cut off at a page's edge or left out.
+    const QList<QColor> colours = elementColours();
+    for (int i = 0; i < elements; ++i) {
+        QList<int> found;
+        for (const QImage &page : rendered)
+            found.append(pixelsOf(page, colours.at(i)));
+        const int on = int(std::count_if(found.cbegin(), found.cend(), [](int n) { return n > 0; }));
+        const int most = *std::max_element(found.cbegin(), found.cend());
+        QVERIFY2(on == 1 && most >= ElementSize * ElementSize / 2,
+                 qPrintable(QStringLiteral("element %1 on the pages: %2").arg(i).arg(
+                     [&] { QStringList s; for (int n : found) s << QString::number(n); return s.join(' '); }())));
+    }
+}
+
+void PrintingTest::noteFlowsOverPagesInsideTheMargins()
+{
+    if (tool("pdftotext").isEmpty() || tool("pdftoppm").isEmpty())
+        QSKIP("pdftotext and pdftoppm (poppler-utils) are not installed: the printed pages cannot be read back");
+    SongRiff riff;
+    riff.Slot.append(slotOf(QStringLiteral("Note")));
+    riff.Slot.append(slotOf(QStringLiteral("Note")));
+    QTextDocument first;
+    QStringList lines;
+    for (int i = 0; i < 120; ++i)
+        lines << QStringLiteral("Line %1 of the practice note, long enough to reach across the page if the margin "
+                                "were not kept on either side of it").arg(i + 1);
+    first.setPlainText(lines.join(QLatin1Char('\n')));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    first.setDefaultFont(font);
+    QTextDocument second;
+    second.setPlainText(QStringLiteral("Second note"));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("riff.pdf"));
+    PictureStore pictures;
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        printRiffSlots(painter, writer, riff, pictures, [&](int i) { return i == 0 ? &first : &second; });
+    }
+    QProcess text;
+    text.start(tool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList pageTexts = printed.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    for (int i = 0; i < 120; ++i)
+        QVERIFY2(printed.contains(QStringLiteral("Line %1 of the practice note").arg(i + 1)), qPrintable(QString::number(i + 1)));
+    QVERIFY2(pageTexts.last().contains(QStringLiteral("Second note")), "the second note begins a page of its own");
+    QVERIFY2(!pageTexts.at(pageTexts.size() - 2).contains(QStringLiteral("Second note")), "");
+    const QList<QImage> rendered = renderedPages(pdf);
+    QCOMPARE(rendered.size(), pageTexts.size());
+    QVERIFY(rendered.size() >= 4);
+    for (const QImage &page : rendered)
+        QVERIFY2(inkInMargin(page).isEmpty(), qPrintable(inkInMargin(page)));
 }
 
 LUMICORD_TEST_MAIN_GUI(PrintingTest)

@@ -7,15 +7,20 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <cctype>
@@ -43,12 +48,33 @@ QImage smallPicture()
 
 QByteArray pngHex() { return encoded(smallPicture(), "PNG").toHex(); }
 
+QString listStyleName(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListDisc: return "disc";
+    case QTextListFormat::ListCircle: return "circle";
+    case QTextListFormat::ListSquare: return "square";
+    case QTextListFormat::ListDecimal: return "decimal";
+    case QTextListFormat::ListLowerAlpha: return "alpha";
+    case QTextListFormat::ListUpperAlpha: return "ALPHA";
+    case QTextListFormat::ListLowerRoman: return "roman";
+    case QTextListFormat::ListUpperRoman: return "ROMAN";
+    default: return "?";
+    }
+}
+
 // What the user sees of the styles: blocks joined by "/", runs by "|", non-default styles in [].
 QString runs(const QTextDocument &doc)
 {
     QStringList blocks;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         QString b;
+        if (const QTextTable *table = QTextCursor(block).currentTable()) {
+            const QTextTableCell cell = table->cellAt(block.position());
+            b += QStringLiteral("[%1,%2]").arg(cell.row()).arg(cell.column());
+        }
+        if (const QTextList *list = block.textList())
+            b += QStringLiteral("[%1%2]").arg(listStyleName(list->format().style())).arg(list->format().indent());
         const Qt::Alignment a = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
         if (a & Qt::AlignJustify)
             b += "[j]";
@@ -124,8 +150,45 @@ QString everything(const QTextDocument &doc)
                        + " " + img.property(RtfOpaquePictureProperty).toByteArray();
             }
         }
+        if (const QTextList *list = block.textList())
+            out += QStringLiteral("\n  list %1 of %2 '%3' '%4'")
+                       .arg(list->itemNumber(block)).arg(list->count())
+                       .arg(list->format().numberPrefix(), list->format().numberSuffix());
+    }
+    for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
+        const auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        const QTextTableFormat f = table->format();
+        out += QStringLiteral("\ntable %1x%2 padding %3 collapse %4 widths")
+                   .arg(table->rows()).arg(table->columns()).arg(f.cellPadding()).arg(f.borderCollapse());
+        for (const QTextLength &width : f.columnWidthConstraints())
+            out += QStringLiteral(" %1:%2").arg(width.type()).arg(width.rawValue());
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                out += QStringLiteral(" [%1 %2 %3 %4]").arg(cf.topBorder()).arg(cf.leftBorder())
+                           .arg(cf.bottomBorder()).arg(cf.rightBorder());
+                if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
+                    out += QStringLiteral("%1x%2").arg(cell.rowSpan()).arg(cell.columnSpan());
+            }
     }
     return out;
+}
+
+// The same document with one word changed, as a user edits a note.
+void replaceWord(QTextDocument &doc, const QString &from, const QString &to)
+{
+    QTextCursor found = doc.find(QRegularExpression("\\b" + from + "\\b"));
+    QVERIFY2(!found.isNull(), qPrintable(from));
+    found.insertText(to);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 QByteArray wrap(const QByteArray &body)
@@ -183,7 +246,7 @@ private slots:
                           "\\viewkind4\\uc1 \r\n\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 "
                           "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}Plain \\b bold\\b0  "
                           "\\cf1\\i red\\cf0\\i0\\par\r\n}\r\n")
-            << "1.\tPlain |bold[b]| |red[i fg#ff0000]";
+            << "[decimal1]Plain |bold[b]| |red[i fg#ff0000]";
         QTest::newRow("unicode with uc1") << wrap("\\uc1 \\u233?x") << QString::fromUtf8("\u00e9x");
         QTest::newRow("unicode with uc2 skips hex") << wrap("\\uc2 \\u8364\\'80\\'80y") << QString::fromUtf8("\u20acy");
         QTest::newRow("negative unicode, uc0") << wrap("\\uc0\\u-3913 z") << QString::fromUtf8("\uf0b7z");
@@ -225,6 +288,38 @@ private slots:
             << wrap("a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}{\\shptxt hidden}}{\\shprslt R}}b") << "aRb";
         QTest::newRow("metafile kept opaque")
             << wrap("{\\pict\\wmetafile8\\picwgoal200\\pichgoal100 0102ff}") << "[img 10x5 opaque]";
+        const QByteArray listTable =
+            "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}"
+            "{\\listlevel\\levelnfc23{\\leveltext\\'01\\u9702 ?;}}\\listid7}"
+            "{\\list{\\listlevel\\levelnfc4{\\leveltext\\'03(\\'00);}{\\levelnumbers\\'02;}}\\listid8}"
+            "{\\list{\\listlevel\\levelnfc255{\\leveltext\\'00;}}\\listid9}}"
+            "{\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}"
+            "{\\listoverride\\listid8\\ls2}{\\listoverride\\listid9\\ls3}}";
+        QTest::newRow("list levels, their numbers left to the list")
+            << wrap(listTable + "{\\listtext\\'95\\tab}\\ls1\\ilvl0 a\\par{\\listtext o\\tab}\\ls1\\ilvl1 b\\par"
+                    "\\pard{\\listtext (a)\\tab}\\ls2 c\\par\\pard\\ls1 d\\par\\pard plain\\par")
+            << "[disc1]a/[circle2]b/[alpha1]c/[disc1]d/plain";
+        QTest::newRow("a list level without numbers is no list")
+            << wrap(listTable + "{\\listtext\\tab}\\ls3\\ilvl0 heading") << "heading";
+        QTest::newRow("a list missing from the list table shows bullets")
+            << wrap("\\ls4 x") << "[disc1]x";
+        QTest::newRow("older numbering")
+            << wrap("{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}x\\par"
+                    "\\pard{\\pntext I.\\tab}{\\*\\pn\\pnlvl2\\pnucrm{\\pntxta .}}y")
+            << "[disc1]x/[ROMAN2]y";
+        QTest::newRow("number text without a list stays") << wrap("{\\pntext 1.\\tab}x") << "1.\tx";
+        QTest::newRow("table as word processors write it")
+            << wrap("A\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl K\\cell\\pard\\intbl T\\cell\\row"
+                    "\\trowd\\cellx1000\\cellx2000\\pard\\intbl C\\cell\\cell\\row\\pard B")
+            << "A/[0,0]K/[0,1]T/[1,0]C/[1,1]/B";
+        QTest::newRow("table with paragraphs ended inside its cells")
+            << wrap("A\\par{\\trowd\\cellx1000\\cellx2000\\intbl{{\\pard\\intbl K\\par}\\cell}"
+                    "{{\\pard\\intbl x\\par y\\par}\\cell}\\intbl\\row}{\\pard\\par}{\\pard B\\par}")
+            << "A/[0,0]K/[0,1]x/[0,1]y//B";
+        QTest::newRow("rows of different lengths")
+            << wrap("\\intbl a\\cell\\row\\intbl b\\cell c\\cell d\\cell\\row\\pard")
+            << "/[0,0]a/[0,1]/[0,2]/[1,0]b/[1,1]c/[1,2]d/";
+        QTest::newRow("cell mark outside a table") << wrap("A\\cell B\\row C") << "A\tB/C";
         QTest::newRow("undecodable png kept opaque")
             << wrap("{\\pict\\pngblip\\picwgoal40\\pichgoal40 00112233}") << "[img 2x2 opaque]";
     }
@@ -296,6 +391,21 @@ private slots:
         QTest::newRow("picture scaled to a fraction of a pixel")
             << wrap("{\\pict\\pngblip\\picwgoal180\\pichgoal120\\picscalex253\\picscaley253 " + png + "}");
         QTest::newRow("opaque picture") << wrap("a{\\pict\\wmetafile8\\picwgoal200\\pichgoal100 0102ff}b");
+        QTest::newRow("lists")
+            << wrap("{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'03\\'00.);}}"
+                    "{\\listlevel\\levelnfc23{\\leveltext\\'01\\u9642 ?;}}\\listid1}}"
+                    "{\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                    "\\ls1 one\\par\\ls1\\ilvl1\\li2000 sub\\par\\pard between\\par\\ls1\\qc two\\par\\pard\\ls2 other");
+        QTest::newRow("tables")
+            << wrap("\\trowd\\trgaph60\\clbrdrt\\brdrs\\brdrw20\\clbrdrb\\brdrs\\cellx1200\\cellx3000"
+                    "\\pard\\intbl\\qc\\b K\\par two\\cell\\pard\\intbl\\ls1 T\\cell\\row"
+                    "\\trowd\\cellx1200\\cellx3000\\pard\\intbl C\\cell\\pard\\intbl{\\super 8}\\cell\\row"
+                    "\\pard between\\par\\trowd\\cellx500\\pard\\intbl x\\cell\\row\\pard\\par"
+                    "\\trowd\\cellx500\\pard\\intbl y\\cell\\row\\pard end");
+        QTest::newRow("merged cells")
+            << wrap("\\trowd\\clvmgf\\cellx500\\clmgf\\cellx1000\\clmrg\\cellx1500\\pard\\intbl a\\cell\\pard\\intbl b\\cell"
+                    "\\cell\\row\\trowd\\clvmrg\\cellx500\\cellx1000\\cellx1500\\pard\\intbl\\cell\\pard\\intbl c\\cell"
+                    "\\pard\\intbl d\\cell\\row\\pard end");
     }
     void roundTrip()
     {
@@ -380,6 +490,98 @@ private slots:
         const RtfReadResult back = readRtf(writeRtf(*r.document));
         QVERIFY2(back.messages.isEmpty(), qPrintable(back.messages.join('\n')));
         QCOMPARE(everything(*back.document), everything(*r.document));
+    }
+
+    // Lists and a bordered table written by LibreOffice Writer and by pandoc from one web page
+    // (fixtures/rtf/source): they read as lists and tables, and survive a one-word edit and a save.
+    // pandoc writes its lists as paragraphs that begin with a bullet or a number and a tab, and they
+    // stay such paragraphs.
+    void listsAndTablesSurviveAnEdit_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("borders");
+        const QString body = "/[1,0]C/[1,1]80/[1,2]12/[2,0]G/[2,1]96/[2,2]8";
+        QTest::newRow("libreoffice")
+            << "libreoffice-lists-tables.rtf"
+            << "Warm-up before the riff:/[disc1]slow scales /[disc1]arpeggios in |C[b]| and G /[disc2]with a metronome"
+               "/Then:/[decimal1]chords /[decimal1]the riff itself /Tempo plan for the week:"
+               "/[0,0][c]Key[b]/[0,1][c]Tempo[b]/[0,2][c]Bars[b]" + body + "/Keep the wrist loose."
+            << "[0.75 0.75 0.05 0.75]";
+        QTest::newRow("pandoc")
+            << "pandoc-lists-tables.rtf"
+            << QString::fromUtf8("[c]Practice plan[b]//Warm-up before the riff:/\u2022\tslow scales/\u2022\tarpeggios in |C[b]| and G"
+                                 "/\u2013\twith a metronome/Then:/1.\tchords/2.\tthe riff itself/Tempo plan for the week:")
+                   + "/[0,0]Key/[0,1]Tempo/[0,2]Bars" + body + "//Keep the wrist loose."
+            << "[0 0 1 0]";
+    }
+    void listsAndTablesSurviveAnEdit()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        QFETCH(QString, borders);
+        const RtfReadResult r = readRtf(readFile(QStringLiteral(RTF_FIXTURES "/") + file));
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('\n')));
+        QCOMPARE(runs(*r.document), expected);
+        QVERIFY2(everything(*r.document).contains(borders), qPrintable(everything(*r.document)));
+
+        replaceWord(*r.document, "slow", "fast");
+        const QByteArray saved = writeRtf(*r.document);
+        const RtfReadResult back = readRtf(saved);
+        QVERIFY2(back.messages.isEmpty(), qPrintable(back.messages.join('\n')));
+        QCOMPARE(everything(*back.document), everything(*r.document));
+        QCOMPARE(runs(*back.document), QString(expected).replace("slow", "fast"));
+    }
+
+    // Every seed of the fuzzing corpus keeps what was read through an edit and a save, and its
+    // file settles after one save.
+    void corpusSurvivesAnEdit_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir corpus(QStringLiteral(RTF_CORPUS));
+        const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 6);
+        for (const QString &name : files)
+            QTest::newRow(qPrintable(name)) << corpus.filePath(name);
+    }
+    void corpusSurvivesAnEdit()
+    {
+        QFETCH(QString, path);
+        const RtfReadResult r = readRtf(readFile(path));
+        QTextCursor word = r.document->find(QRegularExpression("\\b[A-Za-z]+\\b"));
+        if (!word.isNull())
+            word.insertText("Edited");
+        const QByteArray saved = writeRtf(*r.document);
+        const RtfReadResult back = readRtf(saved);
+        // Saving adds no complaint: what could not be read the first time is kept as it was.
+        for (const QString &message : back.messages)
+            QVERIFY2(r.messages.contains(message), qPrintable(message));
+        QCOMPARE(everything(*back.document), everything(*r.document));
+        QCOMPARE(writeRtf(*back.document), saved);
+    }
+
+    void pastedListsAndTablesAreWritten()
+    {
+        // Rich text pasted into a note, as the field takes it from the clipboard.
+        QTextDocument doc;
+        QTextCursor(&doc).insertFragment(QTextDocumentFragment::fromHtml(
+            "<ul><li>one</li><li>two<ol type=\"i\"><li>deep</li></ol></li></ul>"
+            "<table border=\"1\" cellpadding=\"3\"><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr>"
+            "<tr><td colspan=\"2\">wide</td></tr></table>"
+            "<p>after</p>"));
+        const QByteArray rtf = writeRtf(doc);
+        for (const char *word : {"\\listtable", "\\listoverridetable", "\\ls1", "\\ls2\\ilvl1", "\\listtext",
+                                 "\\trowd", "\\clbrdrt\\brdrs", "\\cellx", "\\cell", "\\row"})
+            QVERIFY2(rtf.contains(word), word);
+        const RtfReadResult back = readRtf(rtf);
+        QVERIFY2(back.messages.isEmpty(), qPrintable(back.messages.join('\n')));
+        // A table is always followed by a paragraph, here an empty one before the pasted paragraph.
+        QCOMPARE(runs(*back.document), QString("[disc1]one/[disc1]two/[roman2]deep/[0,0]a/[0,1]b/[1,0]c/[1,1]d/[2,0]wide//after"));
+        const QTextTable *table = QTextCursor(back.document->findBlock(back.document->find("a").position()))
+                                      .currentTable();
+        QVERIFY(table);
+        QCOMPARE(table->cellAt(0, 0).format().toTableCellFormat().topBorder(), 1.0);
+        QCOMPARE(table->cellAt(2, 0).columnSpan(), 2);
     }
 
     void loadingIsNotAnEdit()
@@ -542,6 +744,17 @@ private slots:
         limits.maxPictureBytes = 10;
         r = readRtf(wrap("a{\\pict\\pngblip " + pngHex() + "}b"), limits);
         QCOMPARE(runs(*r.document), QString("ab"));
+        QVERIFY(!r.messages.isEmpty());
+
+        // A table of more cells than a note can hold: the last rows are joined, and reading stays quick.
+        QByteArray rows;
+        for (int i = 0; i < 26000; ++i)
+            rows += "\\intbl a\\cell b\\cell\\row";
+        r = readRtf(wrap(rows));
+        const auto *table = qobject_cast<QTextTable *>(r.document->rootFrame()->childFrames().value(0));
+        QVERIFY(table);
+        QCOMPARE(table->columns(), 2);
+        QCOMPARE(table->rows(), 25000);
         QVERIFY(!r.messages.isEmpty());
 
         // A tiny file that claims an enormous picture: the size is checked before decoding.
