@@ -67,7 +67,7 @@ struct Session {
                                        "ClickOnHalfBeats,Yes\rBeatsPerMinute,%1\r")
                             .arg(beatsPerMinute)
                             .toLatin1());
-        beatkeeper.waitMilliseconds(300);
+        beatkeeper.waitMilliseconds(1500); // the server settles a new stream's latency
         return true;
     }
 };
@@ -101,7 +101,7 @@ void BM_LiveClicks(benchmark::State &state)
         const QByteArray said = session.beatkeeper.quit();
         const std::vector<qint64> onsets = findClicks(recording, session.click, qint64(interval / 2));
         const IntervalError error = intervalError(onsets, interval);
-        const double startLatency = onsets.empty() ? -1 : double(recorder.arrivalOf(onsets.front()) - started) / 1000;
+        const double startLatency = onsets.empty() ? -1 : double(recorder.playedAt(onsets.front()) - started) / 1000;
         const qint64 missing = missingClicks(onsets, interval);
         state.SetIterationTime(kRunSeconds);
         state.counters["clicks"] = double(onsets.size());
@@ -158,8 +158,8 @@ void BM_LiveRestart(benchmark::State &state)
         }
         // Where the first click after the restart lies against the grid of the clicks before it,
         // by the times the two recordings give (each good to a few milliseconds).
-        const double back = double(after.arrivalOf(onsets.front()) - restarted) / 1000;
-        const double gap = double(after.arrivalOf(onsets.front()) - before->arrivalOf(old.back())) / 1e6 * kLiveRate;
+        const double back = double(after.playedAt(onsets.front()) - restarted) / 1000;
+        const double gap = double(after.playedAt(onsets.front()) - before->playedAt(old.back())) / 1e6 * kLiveRate;
         const double steps = gap / interval;
         const double offGrid = (steps - std::round(steps)) * interval * 1000 / kLiveRate;
         const IntervalError error = intervalError(onsets, interval);

@@ -2,6 +2,7 @@
 
 #include "beatkeeper/ClickClock.h"
 #include "beatkeeper/DrumKitSounds.h"
+#include "beatkeeper/ThreadPriority.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,22 +178,30 @@ bool MonitorRecorder::start(QString *why)
 
 void MonitorRecorder::run()
 {
+    raiseThreadPriority(3);
     std::vector<float> piece(std::size_t(kLiveRate / 100) * 2);
-    while (!mStopping.load()) {
+    for (;;) {
         int error = 0;
-        if (pa_simple_read(static_cast<pa_simple *>(mStream), piece.data(), piece.size() * sizeof(float), &error) < 0)
+        auto *stream = static_cast<pa_simple *>(mStream);
+        if (pa_simple_read(stream, piece.data(), piece.size() * sizeof(float), &error) < 0)
             return; // the server went away
-        const qint64 arrived = now();
-        const std::lock_guard lock(mMutex);
-        for (std::size_t i = 0; i < piece.size(); i += 2)
-            mSamples.push_back(piece[i]); // the left channel
-        mPieces.push_back({qint64(mSamples.size()), arrived});
+        const pa_usec_t waiting = pa_simple_get_latency(stream, &error);
+        const qint64 played = now() - qint64(waiting == pa_usec_t(-1) ? 0 : waiting);
+        {
+            const std::lock_guard lock(mMutex);
+            for (std::size_t i = 0; i < piece.size(); i += 2)
+                mSamples.push_back(piece[i]); // the left channel
+            mPieces.push_back({qint64(mSamples.size()), played});
+        }
+        const qint64 stopAt = mStopAt.load();
+        if (stopAt != 0 && (played >= stopAt || now() - stopAt > 20'000'000))
+            return;
     }
 }
 
 std::vector<float> MonitorRecorder::stop()
 {
-    mStopping.store(true);
+    mStopAt.store(now());
     if (mThread.joinable())
         mThread.join();
     if (mStream) {
@@ -203,14 +212,14 @@ std::vector<float> MonitorRecorder::stop()
     return mSamples;
 }
 
-qint64 MonitorRecorder::arrivalOf(qint64 frame) const
+qint64 MonitorRecorder::playedAt(qint64 frame) const
 {
     const std::lock_guard lock(mMutex);
     const auto piece = std::upper_bound(mPieces.begin(), mPieces.end(), frame,
                                         [](qint64 f, const Piece &p) { return f < p.endFrame; });
     if (piece == mPieces.end())
         return 0;
-    return piece->arrived - (piece->endFrame - frame) * 1'000'000 / kLiveRate;
+    return piece->played - (piece->endFrame - frame) * 1'000'000 / kLiveRate;
 }
 
 BusyCores::BusyCores()

@@ -47,8 +47,8 @@ private:
     QProcess mServer;
 };
 
-/// Records the null sink's monitor on a thread of its own, one channel, noting when each piece
-/// arrived on the steady clock.
+/// Records the null sink's monitor on a thread of its own (raised in priority like beatkeeper's,
+/// so that a busy machine delays it no more), one channel, noting when each piece was recorded.
 class MonitorRecorder {
 public:
     MonitorRecorder();
@@ -58,23 +58,24 @@ public:
 
     /// Connects and starts recording; false, with the reason, when the server does not take it.
     bool start(QString *why);
-    /// Stops and returns what was recorded (also when the server went away meanwhile).
+    /// Stops once everything played until now is recorded, and returns it (also when the server
+    /// went away meanwhile).
     std::vector<float> stop();
 
     /// When the recorded frame was played, microseconds of the steady clock, as told by when the
-    /// piece that holds it arrived here; 0 when it has not.
-    qint64 arrivalOf(qint64 frame) const;
+    /// piece that holds it arrived here less what was still waiting; 0 when it has not.
+    qint64 playedAt(qint64 frame) const;
 
 private:
     void run();
 
     struct Piece {
         qint64 endFrame;
-        qint64 arrived;
+        qint64 played; // when its last frame was played
     };
     void *mStream = nullptr; // pa_simple
     std::thread mThread;
-    std::atomic<bool> mStopping{false};
+    std::atomic<qint64> mStopAt{0};
     mutable std::mutex mMutex;
     std::vector<float> mSamples;
     std::vector<Piece> mPieces;

@@ -125,7 +125,9 @@ bool BeatkeeperLiveTest::startBeatkeeper(LiveBeatkeeper &beatkeeper, int beatsPe
                                                      "ClickOnHalfBeats,Yes\rBeatsPerMinute,%1\r")
                                           .arg(beatsPerMinute)
                                           .toLatin1());
-    beatkeeper.waitMilliseconds(300);
+    // A new stream's first second is the server settling its latency, with the sink taking large
+    // pieces at a time; a user presses Start well after it.
+    beatkeeper.waitMilliseconds(1500);
     return sent;
 }
 
@@ -163,7 +165,9 @@ void BeatkeeperLiveTest::clicksKeepTheirIntervals()
     if (busy)
         cores.emplace();
     QVERIFY(beatkeeper.send("Start,0\r"));
+    const qint64 started = now();
     beatkeeper.waitMilliseconds(kRunSeconds * 1000);
+    const qint64 stopped = now();
     QByteArray said;
     const std::vector<float> recording = finish(beatkeeper, recorder, &said);
     cores.reset();
@@ -173,6 +177,11 @@ void BeatkeeperLiveTest::clicksKeepTheirIntervals()
     const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
     // Stop comes a little after the run's last click is due: one more or less is the run's edge.
     report(QTest::currentDataTag(), onsets, interval);
+    if (!onsets.empty())
+        qInfo("first click %.0f ms after Start, last %.0f ms before Stop, recorded until %.0f ms after it",
+              double(recorder.playedAt(onsets.front()) - started) / 1000,
+              double(stopped - recorder.playedAt(onsets.back())) / 1000,
+              double(recorder.playedAt(qint64(recording.size()) - 1) - stopped) / 1000);
     const double expected = kRunSeconds * kLiveRate / interval;
     QVERIFY2(std::fabs(double(onsets.size()) - expected) <= 2, qPrintable(describe(onsets)));
     QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
@@ -206,8 +215,8 @@ void BeatkeeperLiveTest::aHeldServerLeavesTheGridAlone()
         QVERIFY2(offGrid(onset, onsets.front(), interval) <= kMostErrorFrames, qPrintable(describe(onsets)));
     // Back soon after the server goes on, and none missing from then on.
     const auto back = std::find_if(onsets.begin(), onsets.end(),
-                                   [&](qint64 onset) { return recorder.arrivalOf(onset) > resumed; });
-    QVERIFY2(back != onsets.end() && recorder.arrivalOf(*back) - resumed <= kBackWithinMicroseconds,
+                                   [&](qint64 onset) { return recorder.playedAt(onset) > resumed; });
+    QVERIFY2(back != onsets.end() && recorder.playedAt(*back) - resumed <= kBackWithinMicroseconds,
              qPrintable(describe(onsets)));
     QVERIFY2(evenFrom(back + 1, onsets, interval), qPrintable(describe(onsets)));
 }
@@ -237,8 +246,8 @@ void BeatkeeperLiveTest::aRestartedServerGetsTheClicksBack()
     const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
     report("after a restart", onsets, interval);
     QVERIFY2(!onsets.empty(), "no click after the restart");
-    qInfo("first click %.0f ms after the server was back", double(recorder.arrivalOf(onsets.front()) - restarted) / 1000);
-    QVERIFY2(recorder.arrivalOf(onsets.front()) - restarted <= kBackWithinMicroseconds, qPrintable(describe(onsets)));
+    qInfo("first click %.0f ms after the server was back", double(recorder.playedAt(onsets.front()) - restarted) / 1000);
+    QVERIFY2(recorder.playedAt(onsets.front()) - restarted <= kBackWithinMicroseconds, qPrintable(describe(onsets)));
     QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
 }
 
