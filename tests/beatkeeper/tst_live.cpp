@@ -81,6 +81,7 @@ private slots:
     void clicksKeepTheirIntervals_data();
     void clicksKeepTheirIntervals();
     void aHeldServerLeavesTheGridAlone();
+    void aServerHeldLongIsReportedOnce();
     void aRestartedServerGetsTheClicksBack();
 
 private:
@@ -214,6 +215,35 @@ void BeatkeeperLiveTest::aHeldServerLeavesTheGridAlone()
     for (const qint64 onset : onsets)
         QVERIFY2(offGrid(onset, onsets.front(), interval) <= kMostErrorFrames, qPrintable(describe(onsets)));
     // Back soon after the server goes on, and none missing from then on.
+    const auto back = std::find_if(onsets.begin(), onsets.end(),
+                                   [&](qint64 onset) { return recorder.playedAt(onset) > resumed; });
+    QVERIFY2(back != onsets.end() && recorder.playedAt(*back) - resumed <= kBackWithinMicroseconds,
+             qPrintable(describe(onsets)));
+    QVERIFY2(evenFrom(back + 1, onsets, interval), qPrintable(describe(onsets)));
+}
+
+void BeatkeeperLiveTest::aServerHeldLongIsReportedOnce()
+{
+    PrivateSoundServer server;
+    if (!startServer(server))
+        QSKIP("the sound server cannot start here");
+    MonitorRecorder recorder;
+    LiveBeatkeeper beatkeeper;
+    QVERIFY(startRecorded(recorder, beatkeeper, 120));
+    QVERIFY(beatkeeper.send("Start,0\r"));
+    beatkeeper.waitMilliseconds(1000);
+    server.suspend();
+    beatkeeper.waitMilliseconds(6000);
+    server.resume();
+    const qint64 resumed = now();
+    beatkeeper.waitMilliseconds(3000);
+    QByteArray said;
+    const std::vector<float> recording = finish(beatkeeper, recorder, &said);
+    QCOMPARE(said.count("\n"), 1);
+    QVERIFY2(said.contains("the sound device does not play"), said.constData());
+
+    const double interval = idealInterval(120);
+    const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
     const auto back = std::find_if(onsets.begin(), onsets.end(),
                                    [&](qint64 onset) { return recorder.playedAt(onset) > resumed; });
     QVERIFY2(back != onsets.end() && recorder.playedAt(*back) - resumed <= kBackWithinMicroseconds,
