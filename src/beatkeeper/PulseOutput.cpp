@@ -117,12 +117,18 @@ qint64 PulseOutput::detach()
     const LoopLock lock(mLoop);
     mAttached = false;
     mAlignTo.reset();
-    return mLastProgress > 0 ? mDueOfPosition : now();
+    return mLastProgress.load() > 0 ? mDueOfPosition : now();
 }
 
 qint64 PulseOutput::lastProgressMicroseconds() const
 {
     return mLastProgress.load();
+}
+
+qint64 PulseOutput::playingForMicroseconds() const
+{
+    const qint64 first = mFirstProgress.load();
+    return first == 0 ? 0 : mLastProgress.load() - first;
 }
 
 void PulseOutput::onContextState(pa_context *context, void *self)
@@ -219,6 +225,7 @@ void PulseOutput::write(size_t bytes)
     qint64 frames = qint64(bytes) / kFrameBytes;
     if (!mAttached) {
         writeSilence(frames); // keeps the stream running, ready to be attached
+        noteProgress();
         return;
     }
     if (mAlignTo) {
@@ -250,9 +257,16 @@ void PulseOutput::write(size_t bytes)
             break;
         frames -= n;
     }
+    noteProgress();
+    mDueOfPosition = mLastProgress.load() + heardAfterMicroseconds();
+}
+
+void PulseOutput::noteProgress()
+{
     const qint64 t = now();
-    mLastProgress = t;
-    mDueOfPosition = t + heardAfterMicroseconds();
+    if (mFirstProgress.load() == 0)
+        mFirstProgress.store(t);
+    mLastProgress.store(t);
 }
 
 void PulseOutput::writeSilence(qint64 frames)

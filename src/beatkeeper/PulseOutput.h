@@ -53,8 +53,13 @@ public:
     /// mixer's current frame will be due, on the steady clock, had the stream gone on playing.
     qint64 detach();
 
-    /// When the stream last took frames of the mixer; 0 before it first did.
+    /// When the stream last took frames (of the mixer, or silence while detached); 0 before it
+    /// first did.
     qint64 lastProgressMicroseconds() const;
+
+    /// How long the stream has been taking frames: once its latency has been measured a few
+    /// times, a grid can be placed on it exactly.
+    qint64 playingForMicroseconds() const;
 
 private:
     static void onContextState(pa_context *context, void *self);
@@ -64,6 +69,7 @@ private:
     void createStream();
     void fail();
     void write(size_t bytes);
+    void noteProgress();
     qint64 heardAfterMicroseconds() const;
     void writeSilence(qint64 frames);
     void skipFrames(qint64 frames);
@@ -77,6 +83,7 @@ private:
     // up the stream's.
     std::atomic<State> mState{State::Connecting};
     std::atomic<qint64> mLastProgress{0};
+    std::atomic<qint64> mFirstProgress{0};
     // Guarded by the loop's lock, which every callback holds.
     QString mError;
     bool mAttached = false;

@@ -99,7 +99,10 @@ void SoundKeeper::keepTrying(qint64 now)
     }
     switch (mAttempt->state()) {
     case PulseOutput::State::Ready:
-        takeOver(now);
+        if (mAttempt->playingForMicroseconds() >= kSettleMicroseconds)
+            takeOver(now);
+        else if (now - mAttemptStarted >= kAttemptMicroseconds + kSettleMicroseconds)
+            break; // ready but taking nothing: a server that is held up
         return;
     case PulseOutput::State::Connecting:
         if (now - mAttemptStarted < kAttemptMicroseconds)

@@ -30,6 +30,8 @@ public:
     static constexpr qint64 kLongestRetryMicroseconds = 500'000;
     /// Silence this long is reported.
     static constexpr qint64 kReportMicroseconds = 5'000'000;
+    /// A new stream plays silence this long before it takes over, so that its latency is known.
+    static constexpr qint64 kSettleMicroseconds = 100'000;
     /// How long the first stream gets to connect before the program goes on without it.
     static constexpr qint64 kOpenMicroseconds = 2'000'000;
 
