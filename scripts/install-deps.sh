@@ -13,6 +13,7 @@ packages=(
   gstreamer1.0-plugins-base-apps
   libsndfile1-dev
   libfluidsynth-dev fluid-soundfont-gm
+  libpulse-dev pulseaudio pulseaudio-utils
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   libbenchmark-dev
   xvfb xauth imagemagick

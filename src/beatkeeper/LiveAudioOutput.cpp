@@ -124,7 +124,7 @@ std::unique_ptr<LiveAudioOutput> LiveAudioOutput::open(ClickMixer &mixer, bool *
 
 std::unique_ptr<LiveAudioOutput> LiveAudioOutput::openNow(ClickMixer *mixer, int sampleRate)
 {
-    for (const char *driver : {"pulseaudio", "alsa"}) {
+    for (const char *driver : {"alsa"}) {
         fluid_settings_t *settings = new_fluid_settings();
         fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
         fluid_settings_setstr(settings, "audio.driver", driver);

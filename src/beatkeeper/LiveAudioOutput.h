@@ -11,11 +11,11 @@ namespace lumicord {
 
 class ClickMixer;
 
-/// Plays the mixer on the sound card through FluidSynth's audio driver, which asks for each block
-/// as the card needs it.
+/// Plays the mixer on an ALSA sound card through FluidSynth's audio driver, which asks for each
+/// block as the card needs it: for machines without a sound server.
 class LiveAudioOutput {
 public:
-    /// An output on the first sound system that works (PulseAudio, then ALSA), rendering `mixer`;
+    /// An output on the default ALSA device, rendering `mixer`;
     /// null when none does, or when the attempt takes longer than kOpenWaitMilliseconds (a stalled
     /// sound server never answers), which `stalled` then tells.
     static std::unique_ptr<LiveAudioOutput> open(ClickMixer &mixer, bool *stalled = nullptr);
@@ -30,16 +30,13 @@ public:
     /// How long opening waits for the sound system.
     static constexpr int kOpenWaitMilliseconds = 2000;
 
-    /// The sound system in use, such as "pulseaudio".
+    /// The sound system in use, "alsa".
     QString driverName() const { return mDriverName; }
 
     /// The usual sample rate nearest to the pace at which the device asks for frames, measured over
     /// most of a second once it has started; 0 when it does not play steadily. A device may play at
     /// a rate of its own whatever was asked of it.
     int measureSampleRate() const;
-
-    /// True when the sound system converts any rate asked of it to the device's own (PulseAudio).
-    bool convertsRates() const { return mDriverName == QLatin1String("pulseaudio"); }
 
     /// Stops rendering into the mixer for good, so that another renderer may take over; false, and
     /// nothing changes, when the device is rendering a block at this very moment.

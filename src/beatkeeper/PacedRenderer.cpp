@@ -1,6 +1,8 @@
 #include "beatkeeper/PacedRenderer.h"
 
+#include "beatkeeper/ClickClock.h"
 #include "beatkeeper/ClickMixer.h"
+#include "beatkeeper/ThreadPriority.h"
 #include "beatkeeper/WavFileWriter.h"
 
 #include <array>
@@ -8,8 +10,15 @@
 
 namespace lumicord {
 
-PacedRenderer::PacedRenderer(ClickMixer &mixer, WavFileWriter *writer)
-    : mMixer(mixer), mWriter(writer)
+namespace {
+
+// The level of a sound device's thread, which this renderer stands in for.
+constexpr int kRealTimeLevel = 4;
+
+} // namespace
+
+PacedRenderer::PacedRenderer(ClickMixer &mixer, WavFileWriter *writer, std::optional<qint64> dueMicroseconds)
+    : mMixer(mixer), mWriter(writer), mFirstDue(dueMicroseconds)
 {
 }
 
@@ -20,11 +29,13 @@ PacedRenderer::~PacedRenderer()
 
 void PacedRenderer::start()
 {
-    if (!mThread.joinable())
-        mThread = std::thread([this] { renderLoop(); });
+    if (mThread.joinable())
+        return;
+    mStarted = mFirstDue.value_or(SteadyClickClock().nowMicroseconds());
+    mThread = std::thread([this] { renderLoop(); });
 }
 
-void PacedRenderer::stop()
+qint64 PacedRenderer::stop()
 {
     {
         const std::lock_guard lock(mMutex);
@@ -33,16 +44,20 @@ void PacedRenderer::stop()
     mWake.notify_all();
     if (mThread.joinable())
         mThread.join();
+    const std::lock_guard lock(mMutex);
+    if (mStarted == 0)
+        return SteadyClickClock().nowMicroseconds(); // never started
+    return mStarted + mRendered * 1'000'000 / mMixer.sampleRate();
 }
 
 void PacedRenderer::renderLoop()
 {
     using namespace std::chrono;
+    raiseThreadPriority(kRealTimeLevel);
     std::array<float, kBlockFrames> left{};
     std::array<float, kBlockFrames> right{};
-    const auto started = steady_clock::now();
+    const steady_clock::time_point started{microseconds(mStarted)};
     const double rate = mMixer.sampleRate();
-    qint64 frames = 0;
     std::unique_lock lock(mMutex);
     while (!mStopping) {
         // Each block is rendered when its first frame is due, as a sound card would ask for it.
@@ -50,9 +65,9 @@ void PacedRenderer::renderLoop()
         mMixer.render(left.data(), right.data(), kBlockFrames);
         if (mWriter)
             mWriter->write(left.data(), right.data(), kBlockFrames);
-        frames += kBlockFrames;
         lock.lock();
-        const auto due = started + duration_cast<steady_clock::duration>(duration<double>(frames / rate));
+        mRendered += kBlockFrames;
+        const auto due = started + duration_cast<steady_clock::duration>(duration<double>(double(mRendered) / rate));
         mWake.wait_until(lock, due, [this] { return mStopping; });
     }
 }

@@ -9,6 +9,7 @@
 #include "beatkeeper/LiveAudioOutput.h"
 #include "beatkeeper/PacedRenderer.h"
 #include "beatkeeper/RenderWatch.h"
+#include "beatkeeper/SoundKeeper.h"
 #include "beatkeeper/WavFileWriter.h"
 #include "beatkeeper/myThread.h"
 
@@ -126,6 +127,7 @@ int main(int argc, char **argv)
     auto mixer = std::make_unique<ClickMixer>(sampleRate, sounds.get());
     std::unique_ptr<WavFileWriter> wav;
     std::unique_ptr<LiveAudioOutput> live;
+    std::unique_ptr<SoundKeeper> keeper;
     if (parser.isSet(wavOption)) {
         wav = std::make_unique<WavFileWriter>(parser.value(wavOption), sampleRate);
         if (!wav->open()) {
@@ -133,37 +135,50 @@ int main(int argc, char **argv)
             return 1;
         }
     } else if (sounds) {
-        bool stalled = false;
-        live = LiveAudioOutput::open(*mixer, &stalled);
-        // A device that plays at a rate of its own would play every click fast or slow, and the
-        // grid with them: the sounds and the grid are made again at the rate it really plays.
-        const int deviceRate = live && !live->convertsRates() ? live->measureSampleRate() : 0;
-        if (deviceRate != 0 && deviceRate != sampleRate) {
-            live.reset();
-            sampleRate = deviceRate;
-            sounds = DrumKitSounds::load(DrumKitSounds::defaultSoundFontPath(), sampleRate, &soundError);
-            mixer = std::make_unique<ClickMixer>(sampleRate, sounds.get());
-            if (sounds)
-                live = LiveAudioOutput::open(*mixer, &stalled);
+        // The user's sound server first: its stream is the clicks' clock, and it is opened again
+        // whenever it stops.
+        keeper = std::make_unique<SoundKeeper>(*mixer, say);
+        const SoundKeeper::Opened opened = keeper->open();
+        if (opened == SoundKeeper::Opened::NotAnswering)
+            say(QStringLiteral("the sound device does not answer: the clicks play silently until it does"));
+        if (opened == SoundKeeper::Opened::NoServer) {
+            keeper.reset();
+            bool stalled = false;
+            live = LiveAudioOutput::open(*mixer, &stalled);
+            // A device that plays at a rate of its own would play every click fast or slow, and
+            // the grid with them: the sounds and the grid are made again at the rate it really plays.
+            const int deviceRate = live ? live->measureSampleRate() : 0;
+            if (deviceRate != 0 && deviceRate != sampleRate) {
+                live.reset();
+                sampleRate = deviceRate;
+                sounds = DrumKitSounds::load(DrumKitSounds::defaultSoundFontPath(), sampleRate, &soundError);
+                mixer = std::make_unique<ClickMixer>(sampleRate, sounds.get());
+                if (sounds)
+                    live = LiveAudioOutput::open(*mixer, &stalled);
+            }
+            if (sounds && !live)
+                say(stalled ? QStringLiteral("the sound device does not answer: the clicks play silently")
+                            : QStringLiteral("no sound device: the clicks play silently"));
         }
-        if (sounds && !live)
-            say(stalled ? QStringLiteral("the sound device does not answer: the clicks play silently")
-                        : QStringLiteral("no sound device: the clicks play silently"));
     }
     if (!sounds)
         say(QStringLiteral("%1: the clicks play silently").arg(soundError));
     // Without a sound card the timeline still advances in real time, into the file or nowhere.
     std::unique_ptr<PacedRenderer> paced;
-    if (!live) {
+    if (!live && !keeper) {
         paced = std::make_unique<PacedRenderer>(*mixer, wav.get());
         paced->start();
     }
 
     // A sound device that stops asking for sound (its server stalled or gone) would hold the
-    // clicks for good: the paced renderer takes over, silently, and the grid goes on.
+    // clicks for good: the server's stream is opened again, or a device of our own is given up
+    // for the paced renderer, silently, so that the grid and the watchdogs go on.
     RenderWatch watch;
     QTimer watchTimer;
-    if (live) {
+    if (keeper) {
+        QObject::connect(&watchTimer, &QTimer::timeout, &app, [&] { keeper->check(clock.nowMicroseconds()); });
+        watchTimer.start(kWatchMilliseconds);
+    } else if (live) {
         QObject::connect(&watchTimer, &QTimer::timeout, &app, [&] {
             if (!watch.stalled(mixer->renderPosition(), clock.nowMicroseconds()))
                 return;
@@ -195,6 +210,8 @@ int main(int argc, char **argv)
     mySocket.close(); // the socket goes first, whatever the sound device does
     state.setQuitMessageReceived(); // ends the click loop at its next turn
     theThread.wait();
+    if (keeper)
+        keeper->close();
     if (live && !live->close(LiveAudioOutput::kCloseWaitMilliseconds)) {
         // The device's thread is stuck in a stalled sound server: nothing of ours waits on it.
         say(QStringLiteral("the sound device does not answer: leaving without closing it"));

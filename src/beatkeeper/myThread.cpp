@@ -1,5 +1,7 @@
 #include "beatkeeper/myThread.h"
 
+#include "beatkeeper/ThreadPriority.h"
+
 namespace lumicord {
 
 myThread::myThread(ClickEngine &engine, QObject *parent)
@@ -10,6 +12,9 @@ myThread::myThread(ClickEngine &engine, QObject *parent)
 
 void myThread::run()
 {
+    // Below the sound's own thread, which must never wait for this one; above ordinary work, so
+    // that a busy machine delays the queuing of clicks by less than the look-ahead.
+    raiseThreadPriority(3);
     mEnding = mEngine.run();
 }
 

@@ -41,7 +41,11 @@ QFont labelFont()
 
 QFont textFont()
 {
-    return systemFont(12);
+    // The weight is set, not left to the parent: a control inside a group box would otherwise
+    // take the box's bold caption weight.
+    QFont font = systemFont(12);
+    font.setBold(false);
+    return font;
 }
 
 // Names a control, gives it its font and places it in its parent.

@@ -73,6 +73,8 @@ private slots:
     void controlsSendTheirMessages_data();
     void controlsSendTheirMessages();
     void tapTempo();
+    void controlsInsideGroupsArePlain_data();
+    void controlsInsideGroupsArePlain();
     void closingStopsTheClicksAndTurnsTheButtonOff();
     void aWindowOpenedWhileTheLastClosesKeepsTheButtonOn();
 };
@@ -244,6 +246,31 @@ void WindowTest::tapTempo()
     QVERIFY(c.EditField2->text().isEmpty());
     tap(1'500'000);
     QCOMPARE(c.EditField2->text(), QStringLiteral("40"));
+}
+
+void WindowTest::controlsInsideGroupsArePlain_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("tempo field") << QStringLiteral("BPM");
+    QTest::newRow("half beats") << QStringLiteral("CheckBox1");
+    QTest::newRow("sound menu") << QStringLiteral("InstrumentSelector");
+    QTest::newRow("use button") << QStringLiteral("BevelButton1");
+}
+
+void WindowTest::controlsInsideGroupsArePlain()
+{
+    QFETCH(QString, control);
+    MetronomeFixture f;
+    QVERIFY(f.startConnected());
+    f.clickMetronomeButton();
+    MetronomeWindow *window = f.metronomeWindow();
+    QVERIFY(window);
+    const auto *widget = window->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QVERIFY(widget->parentWidget()->font().bold()); // the group's caption weight
+    QVERIFY(!widget->font().bold());
+    QCOMPARE(widget->font().pixelSize(), 12);
+    QVERIFY(!QFontInfo(widget->font()).bold());
 }
 
 void WindowTest::closingStopsTheClicksAndTurnsTheButtonOff()

@@ -1,0 +1,298 @@
+#include "beatkeeper/PulseOutput.h"
+
+#include "beatkeeper/ClickClock.h"
+#include "beatkeeper/ClickMixer.h"
+#include "beatkeeper/ThreadPriority.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace lumicord {
+
+namespace {
+
+constexpr qint64 kFrameBytes = 2 * sizeof(float);
+constexpr int kChunkFrames = 1024;
+// Above the click thread, below the sound server's own threads.
+constexpr int kRealTimeLevel = 4;
+// How far a grid is followed when a stream takes over: silence before the next frame never
+// exceeds the stream's latency by much, while a server held up for long may leave much to skip.
+constexpr qint64 kLongestSilenceMicroseconds = 1'000'000;
+constexpr qint64 kLongestSkipMicroseconds = 60'000'000;
+
+qint64 now()
+{
+    return SteadyClickClock().nowMicroseconds();
+}
+
+/// Locks the loop for the scope: no callback runs meanwhile.
+class LoopLock {
+public:
+    explicit LoopLock(pa_threaded_mainloop *loop) : mLoop(loop) { pa_threaded_mainloop_lock(mLoop); }
+    ~LoopLock() { pa_threaded_mainloop_unlock(mLoop); }
+    LoopLock(const LoopLock &) = delete;
+    LoopLock &operator=(const LoopLock &) = delete;
+
+private:
+    pa_threaded_mainloop *mLoop;
+};
+
+} // namespace
+
+PulseOutput::PulseOutput(ClickMixer &mixer) : mMixer(mixer)
+{
+    mLoop = pa_threaded_mainloop_new();
+    if (!mLoop) {
+        mState = State::Failed;
+        mError = QStringLiteral("cannot start the sound server's client");
+        return;
+    }
+    mContext = pa_context_new(pa_threaded_mainloop_get_api(mLoop), "beatkeeper");
+    if (!mContext) {
+        mState = State::Failed;
+        mError = QStringLiteral("cannot start the sound server's client");
+        return;
+    }
+    pa_context_set_state_callback(mContext, onContextState, this);
+    // Starting a server of our own would hide that the user's has gone.
+    if (pa_context_connect(mContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        fail();
+        pa_context_unref(mContext); // nothing runs the loop: no callback can come
+        mContext = nullptr;
+        return;
+    }
+    if (pa_threaded_mainloop_start(mLoop) < 0) {
+        mState = State::Failed;
+        mError = QStringLiteral("cannot start the sound server's client");
+    }
+}
+
+PulseOutput::~PulseOutput()
+{
+    if (!mLoop)
+        return;
+    {
+        const LoopLock lock(mLoop);
+        if (mStream) {
+            pa_stream_set_write_callback(mStream, nullptr, nullptr);
+            pa_stream_set_state_callback(mStream, nullptr, nullptr);
+            pa_stream_disconnect(mStream);
+            pa_stream_unref(mStream);
+        }
+        if (mContext) {
+            pa_context_set_state_callback(mContext, nullptr, nullptr);
+            pa_context_disconnect(mContext);
+            pa_context_unref(mContext);
+        }
+    }
+    pa_threaded_mainloop_stop(mLoop);
+    pa_threaded_mainloop_free(mLoop);
+}
+
+PulseOutput::State PulseOutput::state() const
+{
+    return mState.load();
+}
+
+QString PulseOutput::errorString() const
+{
+    if (!mLoop || !mContext)
+        return mError;
+    const LoopLock lock(mLoop);
+    return mError;
+}
+
+void PulseOutput::attach(std::optional<qint64> dueMicroseconds)
+{
+    const LoopLock lock(mLoop);
+    mAttached = true;
+    mAlignTo = dueMicroseconds;
+}
+
+qint64 PulseOutput::detach()
+{
+    const LoopLock lock(mLoop);
+    mAttached = false;
+    mAlignTo.reset();
+    return mLastProgress.load() > 0 ? mDueOfPosition : now();
+}
+
+qint64 PulseOutput::lastProgressMicroseconds() const
+{
+    return mLastProgress.load();
+}
+
+qint64 PulseOutput::playingForMicroseconds() const
+{
+    const qint64 first = mFirstProgress.load();
+    return first == 0 ? 0 : mLastProgress.load() - first;
+}
+
+void PulseOutput::onContextState(pa_context *context, void *self)
+{
+    auto *output = static_cast<PulseOutput *>(self);
+    switch (pa_context_get_state(context)) {
+    case PA_CONTEXT_READY:
+        output->createStream();
+        break;
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+        output->fail();
+        break;
+    default:
+        break;
+    }
+}
+
+void PulseOutput::onStreamState(pa_stream *stream, void *self)
+{
+    auto *output = static_cast<PulseOutput *>(self);
+    switch (pa_stream_get_state(stream)) {
+    case PA_STREAM_READY:
+        if (output->mState == State::Connecting)
+            output->mState = State::Ready;
+        break;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+        output->fail();
+        break;
+    default:
+        break;
+    }
+}
+
+void PulseOutput::onWrite(pa_stream *, size_t bytes, void *self)
+{
+    static_cast<PulseOutput *>(self)->write(bytes);
+}
+
+void PulseOutput::createStream()
+{
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, uint32_t(mMixer.sampleRate()), 2};
+    mStream = pa_stream_new(mContext, "metronome clicks", &spec, nullptr);
+    if (!mStream) {
+        fail();
+        return;
+    }
+    pa_stream_set_state_callback(mStream, onStreamState, this);
+    pa_stream_set_write_callback(mStream, onWrite, this);
+    // The latency asked for covers the whole way to the speaker (the server sizes the device's
+    // buffer to fit). No prebuffering: the stream plays from its first frame and never stops to
+    // refill, so that its read position runs with the device and each frame keeps its place.
+    pa_buffer_attr attr{};
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(kTargetLatencyMilliseconds) * 1000, &spec));
+    attr.prebuf = 0;
+    attr.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(kRequestMilliseconds) * 1000, &spec));
+    attr.fragsize = uint32_t(-1);
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE
+                                         | PA_STREAM_INTERPOLATE_TIMING);
+    if (pa_stream_connect_playback(mStream, nullptr, &attr, flags, nullptr, nullptr) < 0)
+        fail();
+}
+
+void PulseOutput::fail()
+{
+    if (mState == State::Failed)
+        return;
+    const int error = mContext ? pa_context_errno(mContext) : PA_ERR_UNKNOWN;
+    mError = QString::fromUtf8(pa_strerror(error == PA_OK ? PA_ERR_CONNECTIONTERMINATED : error));
+    mState = State::Failed;
+}
+
+qint64 PulseOutput::heardAfterMicroseconds() const
+{
+    // Negative when the server has played past what was written: the next frames written are
+    // dropped until they catch up.
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(mStream, &latency, &negative) < 0)
+        return qint64(kTargetLatencyMilliseconds) * 1000;
+    return negative ? -qint64(latency) : qint64(latency);
+}
+
+void PulseOutput::write(size_t bytes)
+{
+    if (!mPriorityRaised) {
+        mPriorityRaised = true;
+        raiseThreadPriority(kRealTimeLevel);
+    }
+    if (mState == State::Failed)
+        return;
+    qint64 frames = qint64(bytes) / kFrameBytes;
+    if (!mAttached) {
+        writeSilence(frames); // keeps the stream running, ready to be attached
+        noteProgress();
+        return;
+    }
+    if (mAlignTo) {
+        const qint64 heard = now() + heardAfterMicroseconds();
+        const qint64 offset = std::clamp(*mAlignTo - heard, -kLongestSkipMicroseconds, kLongestSilenceMicroseconds);
+        const qint64 offsetFrames = offset * mMixer.sampleRate() / 1'000'000;
+        mAlignTo.reset();
+        if (offsetFrames > 0)
+            writeSilence(offsetFrames);
+        else
+            skipFrames(-offsetFrames);
+    }
+
+    std::array<float, kChunkFrames> left{};
+    std::array<float, kChunkFrames> right{};
+    while (frames > 0) {
+        void *data = nullptr;
+        size_t size = size_t(std::min<qint64>(frames, kChunkFrames) * kFrameBytes);
+        if (pa_stream_begin_write(mStream, &data, &size) < 0 || !data || size < size_t(kFrameBytes))
+            break;
+        const int n = int(std::min<qint64>({frames, kChunkFrames, qint64(size) / kFrameBytes}));
+        mMixer.render(left.data(), right.data(), n);
+        auto *out = static_cast<float *>(data);
+        for (int i = 0; i < n; ++i) {
+            out[2 * i] = left[std::size_t(i)];
+            out[2 * i + 1] = right[std::size_t(i)];
+        }
+        if (pa_stream_write(mStream, data, size_t(n) * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            break;
+        frames -= n;
+    }
+    noteProgress();
+    mDueOfPosition = mLastProgress.load() + heardAfterMicroseconds();
+}
+
+void PulseOutput::noteProgress()
+{
+    const qint64 t = now();
+    if (mFirstProgress.load() == 0)
+        mFirstProgress.store(t);
+    mLastProgress.store(t);
+}
+
+void PulseOutput::writeSilence(qint64 frames)
+{
+    while (frames > 0) {
+        void *data = nullptr;
+        size_t size = size_t(frames * kFrameBytes);
+        if (pa_stream_begin_write(mStream, &data, &size) < 0 || !data || size < size_t(kFrameBytes))
+            return;
+        const qint64 n = std::min<qint64>(frames, qint64(size) / kFrameBytes);
+        std::memset(data, 0, size_t(n * kFrameBytes));
+        if (pa_stream_write(mStream, data, size_t(n * kFrameBytes), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return;
+        frames -= n;
+    }
+}
+
+void PulseOutput::skipFrames(qint64 frames)
+{
+    std::array<float, kChunkFrames> left{};
+    std::array<float, kChunkFrames> right{};
+    while (frames > 0) {
+        const int n = int(std::min<qint64>(frames, kChunkFrames));
+        mMixer.render(left.data(), right.data(), n);
+        frames -= n;
+    }
+}
+
+} // namespace lumicord

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+#include <optional>
+
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+namespace lumicord {
+
+class ClickMixer;
+
+/// Plays the mixer through a PulseAudio playback stream with a buffer of our own choosing, so
+/// that the stream's sample count is the clock of the clicks: every frame of the mixer is played
+/// in order at its place in the stream, however late our thread wakes. A frame that reaches the
+/// server after its place has been played is dropped there and the frames after it keep their
+/// places (the stream never waits to refill), so the grid survives any hiccup.
+///
+/// Nothing here ever waits for the server: a stalled or vanished server leaves the stream
+/// connecting or failed, never a thread stuck inside it.
+class PulseOutput {
+public:
+    /// The latency asked of the server: what is written now is heard about this much later.
+    static constexpr int kTargetLatencyMilliseconds = 40;
+    /// The server asks for more once this much of the buffer has been played.
+    static constexpr int kRequestMilliseconds = 10;
+
+    enum class State { Connecting, Ready, Failed };
+
+    /// Starts connecting to the user's sound server at once and returns; plays silence once ready,
+    /// until attached. The mixer must outlive the output.
+    explicit PulseOutput(ClickMixer &mixer);
+    /// Disconnects without waiting for the server.
+    ~PulseOutput();
+    PulseOutput(const PulseOutput &) = delete;
+    PulseOutput &operator=(const PulseOutput &) = delete;
+
+    State state() const;
+
+    /// The server's error, once failed.
+    QString errorString() const;
+
+    /// Takes over rendering the mixer. With `dueMicroseconds` (steady clock), the mixer's current
+    /// frame is placed to be heard then: silence is played before it, or the frames already past
+    /// are skipped, so that a grid kept by another renderer goes on where it was.
+    void attach(std::optional<qint64> dueMicroseconds = std::nullopt);
+
+    /// Stops rendering the mixer (a block being rendered is finished first) and returns when the
+    /// mixer's current frame will be due, on the steady clock, had the stream gone on playing.
+    qint64 detach();
+
+    /// When the stream last took frames (of the mixer, or silence while detached); 0 before it
+    /// first did.
+    qint64 lastProgressMicroseconds() const;
+
+    /// How long the stream has been taking frames: once its latency has been measured a few
+    /// times, a grid can be placed on it exactly.
+    qint64 playingForMicroseconds() const;
+
+private:
+    static void onContextState(pa_context *context, void *self);
+    static void onStreamState(pa_stream *stream, void *self);
+    static void onWrite(pa_stream *stream, size_t bytes, void *self);
+
+    void createStream();
+    void fail();
+    void write(size_t bytes);
+    void noteProgress();
+    qint64 heardAfterMicroseconds() const;
+    void writeSilence(qint64 frames);
+    void skipFrames(qint64 frames);
+
+    ClickMixer &mMixer;
+    pa_threaded_mainloop *mLoop = nullptr;
+    pa_context *mContext = nullptr;
+    pa_stream *mStream = nullptr;
+
+    // Read without the loop's lock, so that a look from a thread of ordinary priority never holds
+    // up the stream's.
+    std::atomic<State> mState{State::Connecting};
+    std::atomic<qint64> mLastProgress{0};
+    std::atomic<qint64> mFirstProgress{0};
+    // Guarded by the loop's lock, which every callback holds.
+    QString mError;
+    bool mAttached = false;
+    std::optional<qint64> mAlignTo;
+    qint64 mDueOfPosition = 0;
+    bool mPriorityRaised = false;
+};
+
+} // namespace lumicord

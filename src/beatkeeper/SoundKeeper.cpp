@@ -1,0 +1,148 @@
+#include "beatkeeper/SoundKeeper.h"
+
+#include "beatkeeper/ClickClock.h"
+#include "beatkeeper/PacedRenderer.h"
+
+#include <algorithm>
+
+namespace lumicord {
+
+SoundKeeper::SoundKeeper(ClickMixer &mixer, std::function<void(const QString &)> say)
+    : mMixer(mixer), mSay(std::move(say))
+{
+}
+
+SoundKeeper::~SoundKeeper()
+{
+    close();
+}
+
+SoundKeeper::Opened SoundKeeper::open()
+{
+    SteadyClickClock clock;
+    const qint64 started = clock.nowMicroseconds();
+    auto output = std::make_unique<PulseOutput>(mMixer);
+    while (output->state() == PulseOutput::State::Connecting
+           && clock.nowMicroseconds() - started < kOpenMicroseconds)
+        clock.sleepMilliseconds(5);
+    switch (output->state()) {
+    case PulseOutput::State::Ready:
+        output->attach();
+        mOutput = std::move(output);
+        mAttachedAt = clock.nowMicroseconds();
+        return Opened::Playing;
+    case PulseOutput::State::Failed:
+        return Opened::NoServer;
+    case PulseOutput::State::Connecting:
+        break;
+    }
+    // A server that does not answer may yet: the timeline goes on meanwhile.
+    const qint64 now = clock.nowMicroseconds();
+    mPaced = std::make_unique<PacedRenderer>(mMixer, nullptr);
+    mPaced->start();
+    mSilentSince = started;
+    mReported = true; // the caller says so
+    mNextAttempt = now;
+    return Opened::NotAnswering;
+}
+
+void SoundKeeper::check(qint64 now)
+{
+    if (!mOutput && !mPaced)
+        return; // closed, or never opened
+    bool stalled = false;
+    if (mOutput) {
+        if (mOutput->state() == PulseOutput::State::Failed) {
+            lose(now);
+        } else {
+            // A stream that has not yet taken a block is measured from when it was attached.
+            const qint64 progress = std::max(mOutput->lastProgressMicroseconds(), mAttachedAt);
+            stalled = now - progress > kStallMicroseconds;
+            if (stalled) {
+                mSilentSince = std::min(mSilentSince.value_or(progress), progress);
+            } else if (mOutput->lastProgressMicroseconds() > mAttachedAt) {
+                // Playing: whatever was being tried is not needed.
+                mAttempt.reset();
+                mSilentSince.reset();
+                mReported = false;
+                mRetryDelay = kFirstRetryMicroseconds;
+                mNextAttempt = now;
+            }
+        }
+    }
+    if (!mOutput || stalled)
+        keepTrying(now);
+    if (mSilentSince && !mReported && now - *mSilentSince >= kReportMicroseconds) {
+        mReported = true;
+        mSay(QStringLiteral("the sound device does not play: the clicks go on silently until it does"));
+    }
+}
+
+void SoundKeeper::lose(qint64 now)
+{
+    // The grid goes on from where the stream would have played it.
+    const qint64 due = mOutput->detach();
+    mOutput.reset();
+    mPaced = std::make_unique<PacedRenderer>(mMixer, nullptr, due);
+    mPaced->start();
+    mSilentSince = std::min(mSilentSince.value_or(now), now);
+    mNextAttempt = std::min(mNextAttempt, now);
+}
+
+void SoundKeeper::keepTrying(qint64 now)
+{
+    if (!mAttempt) {
+        if (now < mNextAttempt)
+            return;
+        mAttempt = std::make_unique<PulseOutput>(mMixer);
+        mAttemptStarted = now;
+    }
+    switch (mAttempt->state()) {
+    case PulseOutput::State::Ready:
+        if (mAttempt->playingForMicroseconds() >= kSettleMicroseconds)
+            takeOver(now);
+        else if (now - mAttemptStarted >= kAttemptMicroseconds + kSettleMicroseconds)
+            break; // ready but taking nothing: a server that is held up
+        return;
+    case PulseOutput::State::Connecting:
+        if (now - mAttemptStarted < kAttemptMicroseconds)
+            return;
+        break;
+    case PulseOutput::State::Failed:
+        break;
+    }
+    mAttempt.reset();
+    mNextAttempt = now + mRetryDelay;
+    mRetryDelay = std::min(mRetryDelay * 2, kLongestRetryMicroseconds);
+}
+
+void SoundKeeper::takeOver(qint64 now)
+{
+    // Only one renderer at a time: the old one lets go before the new one starts.
+    qint64 due = now;
+    if (mOutput) {
+        due = mOutput->detach();
+        mOutput.reset();
+    } else if (mPaced) {
+        due = mPaced->stop();
+        mPaced.reset();
+    }
+    mAttempt->attach(due);
+    mOutput = std::move(mAttempt);
+    mAttachedAt = now;
+}
+
+void SoundKeeper::close()
+{
+    mAttempt.reset();
+    if (mOutput) {
+        mOutput->detach();
+        mOutput.reset();
+    }
+    if (mPaced) {
+        mPaced->stop();
+        mPaced.reset();
+    }
+}
+
+} // namespace lumicord

@@ -1,0 +1,285 @@
+// beatkeeper on a real sound server: a PulseAudio server of the test's own, its null sink's
+// monitor recorded, and every click found in the recording.
+
+#include "LiveSound.h"
+
+#include "beatkeeper/ClickClock.h"
+
+#include "TestMain.h"
+
+#include <cmath>
+#include <optional>
+
+using namespace lumicord;
+using namespace lumicord::test;
+
+namespace {
+
+constexpr double kMostErrorFrames = 44; // 1 ms
+constexpr int kRunSeconds = 20;
+constexpr qint64 kBackWithinMicroseconds = 2'000'000;
+
+double idealInterval(int beatsPerMinute)
+{
+    return 60.0 * kLiveRate / beatsPerMinute / 2; // half beats on
+}
+
+qint64 now()
+{
+    return SteadyClickClock().nowMicroseconds();
+}
+
+// How far `frame` lies from the grid of `interval` that passes through `origin`.
+double offGrid(qint64 frame, qint64 origin, double interval)
+{
+    const double steps = double(frame - origin) / interval;
+    return std::fabs(steps - std::round(steps)) * interval;
+}
+
+// The figures of a run, for the log.
+void report(const char *what, const std::vector<qint64> &onsets, double interval)
+{
+    const IntervalError error = intervalError(onsets, interval);
+    qInfo("%s: %zu clicks, interval error median %.0f, worst %.0f frames", what, onsets.size(), error.median,
+          error.worst);
+}
+
+QString describe(const std::vector<qint64> &onsets)
+{
+    QStringList gaps;
+    for (std::size_t i = 1; i < onsets.size(); ++i)
+        gaps << QString::number(onsets[i] - onsets[i - 1]);
+    return QStringLiteral("%1 clicks, intervals %2").arg(onsets.size()).arg(gaps.join(QLatin1Char(' ')));
+}
+
+// True when every click from `first` on follows the one before it by the interval.
+bool evenFrom(std::vector<qint64>::const_iterator first, const std::vector<qint64> &onsets, double interval)
+{
+    for (auto it = first; it != onsets.end(); ++it) {
+        if (it != onsets.begin() && std::fabs(double(*it - *(it - 1)) - interval) > kMostErrorFrames)
+            return false;
+    }
+    return true;
+}
+
+// Stops the run and beatkeeper; the recording, and what beatkeeper said.
+std::vector<float> finish(LiveBeatkeeper &beatkeeper, MonitorRecorder &recorder, QByteArray *said)
+{
+    beatkeeper.send("Stop,0\r");
+    beatkeeper.waitMilliseconds(300);
+    std::vector<float> recording = recorder.stop();
+    *said = beatkeeper.quit();
+    return recording;
+}
+
+} // namespace
+
+class BeatkeeperLiveTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void clicksKeepTheirIntervals_data();
+    void clicksKeepTheirIntervals();
+    void aHeldServerLeavesTheGridAlone();
+    void aServerHeldLongIsReportedOnce();
+    void aRestartedServerGetsTheClicksBack();
+
+private:
+    // Starts the server, or skips the test with the reason it cannot start.
+    bool startServer(PrivateSoundServer &server);
+    bool startBeatkeeper(LiveBeatkeeper &beatkeeper, int beatsPerMinute);
+    bool startRecorded(MonitorRecorder &recorder, LiveBeatkeeper &beatkeeper, int beatsPerMinute);
+
+    std::vector<float> mClick;
+};
+
+void BeatkeeperLiveTest::initTestCase()
+{
+    QString why;
+    mClick = referenceClick(100, &why);
+    QVERIFY2(!mClick.empty(), qPrintable(why));
+}
+
+bool BeatkeeperLiveTest::startServer(PrivateSoundServer &server)
+{
+    QString why;
+    if (server.start(&why))
+        return true;
+    qWarning("no sound server: %s", qPrintable(why));
+    return false;
+}
+
+bool BeatkeeperLiveTest::startBeatkeeper(LiveBeatkeeper &beatkeeper, int beatsPerMinute)
+{
+    QString why;
+    if (!beatkeeper.start(&why)) {
+        qWarning("%s", qPrintable(why));
+        return false;
+    }
+    // beatkeeper plays a stream once its sounds are loaded, and clicks as soon as it is told.
+    if (!PrivateSoundServer::waitForPlayer(60000)) {
+        qWarning("beatkeeper plays nothing");
+        return false;
+    }
+    // One velocity for every click, so that one rendered click finds them all.
+    const bool sent = beatkeeper.send(QStringLiteral("OneBeatVolume,100\rBeatVolume,100\rHalfBeatVolume,100\r"
+                                                     "ClickOnHalfBeats,Yes\rBeatsPerMinute,%1\r")
+                                          .arg(beatsPerMinute)
+                                          .toLatin1());
+    // A new stream's first second is the server settling its latency, with the sink taking large
+    // pieces at a time; a user presses Start well after it.
+    beatkeeper.waitMilliseconds(1500);
+    return sent;
+}
+
+bool BeatkeeperLiveTest::startRecorded(MonitorRecorder &recorder, LiveBeatkeeper &beatkeeper, int beatsPerMinute)
+{
+    QString why;
+    if (!recorder.start(&why)) {
+        qWarning("%s", qPrintable(why));
+        return false;
+    }
+    return startBeatkeeper(beatkeeper, beatsPerMinute);
+}
+
+void BeatkeeperLiveTest::clicksKeepTheirIntervals_data()
+{
+    QTest::addColumn<int>("beatsPerMinute");
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("120 bpm") << 120 << false;
+    QTest::newRow("260 bpm") << 260 << false;
+    QTest::newRow("120 bpm, every core busy") << 120 << true;
+    QTest::newRow("260 bpm, every core busy") << 260 << true;
+}
+
+void BeatkeeperLiveTest::clicksKeepTheirIntervals()
+{
+    QFETCH(int, beatsPerMinute);
+    QFETCH(bool, busy);
+    PrivateSoundServer server;
+    if (!startServer(server))
+        QSKIP("the sound server cannot start here");
+    MonitorRecorder recorder;
+    LiveBeatkeeper beatkeeper;
+    QVERIFY(startRecorded(recorder, beatkeeper, beatsPerMinute));
+    std::optional<BusyCores> cores;
+    if (busy)
+        cores.emplace();
+    QVERIFY(beatkeeper.send("Start,0\r"));
+    const qint64 started = now();
+    beatkeeper.waitMilliseconds(kRunSeconds * 1000);
+    const qint64 stopped = now();
+    QByteArray said;
+    const std::vector<float> recording = finish(beatkeeper, recorder, &said);
+    cores.reset();
+    QCOMPARE(said, QByteArray());
+
+    const double interval = idealInterval(beatsPerMinute);
+    const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
+    // Stop comes a little after the run's last click is due: one more or less is the run's edge.
+    report(QTest::currentDataTag(), onsets, interval);
+    if (!onsets.empty())
+        qInfo("first click %.0f ms after Start, last %.0f ms before Stop, recorded until %.0f ms after it",
+              double(recorder.playedAt(onsets.front()) - started) / 1000,
+              double(stopped - recorder.playedAt(onsets.back())) / 1000,
+              double(recorder.playedAt(qint64(recording.size()) - 1) - stopped) / 1000);
+    const double expected = kRunSeconds * kLiveRate / interval;
+    QVERIFY2(std::fabs(double(onsets.size()) - expected) <= 2, qPrintable(describe(onsets)));
+    QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
+}
+
+void BeatkeeperLiveTest::aHeldServerLeavesTheGridAlone()
+{
+    PrivateSoundServer server;
+    if (!startServer(server))
+        QSKIP("the sound server cannot start here");
+    MonitorRecorder recorder;
+    LiveBeatkeeper beatkeeper;
+    QVERIFY(startRecorded(recorder, beatkeeper, 120));
+    QVERIFY(beatkeeper.send("Start,0\r"));
+    beatkeeper.waitMilliseconds(4000);
+    server.suspend();
+    beatkeeper.waitMilliseconds(1000);
+    server.resume();
+    const qint64 resumed = now();
+    beatkeeper.waitMilliseconds(4000);
+    QByteArray said;
+    const std::vector<float> recording = finish(beatkeeper, recorder, &said);
+    QCOMPARE(said, QByteArray()); // merely slow: nothing to tell
+
+    const double interval = idealInterval(120);
+    const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
+    report("held for a second", onsets, interval);
+    QVERIFY2(onsets.size() > 10, qPrintable(describe(onsets)));
+    // Every click, before the hold and after it, on the one grid.
+    for (const qint64 onset : onsets)
+        QVERIFY2(offGrid(onset, onsets.front(), interval) <= kMostErrorFrames, qPrintable(describe(onsets)));
+    // Back soon after the server goes on, and none missing from then on.
+    const auto back = std::find_if(onsets.begin(), onsets.end(),
+                                   [&](qint64 onset) { return recorder.playedAt(onset) > resumed; });
+    QVERIFY2(back != onsets.end() && recorder.playedAt(*back) - resumed <= kBackWithinMicroseconds,
+             qPrintable(describe(onsets)));
+    QVERIFY2(evenFrom(back + 1, onsets, interval), qPrintable(describe(onsets)));
+}
+
+void BeatkeeperLiveTest::aServerHeldLongIsReportedOnce()
+{
+    PrivateSoundServer server;
+    if (!startServer(server))
+        QSKIP("the sound server cannot start here");
+    MonitorRecorder recorder;
+    LiveBeatkeeper beatkeeper;
+    QVERIFY(startRecorded(recorder, beatkeeper, 120));
+    QVERIFY(beatkeeper.send("Start,0\r"));
+    beatkeeper.waitMilliseconds(1000);
+    server.suspend();
+    beatkeeper.waitMilliseconds(6000);
+    server.resume();
+    const qint64 resumed = now();
+    beatkeeper.waitMilliseconds(3000);
+    QByteArray said;
+    const std::vector<float> recording = finish(beatkeeper, recorder, &said);
+    QCOMPARE(said.count("\n"), 1);
+    QVERIFY2(said.contains("the sound device does not play"), said.constData());
+
+    const double interval = idealInterval(120);
+    const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
+    const auto back = std::find_if(onsets.begin(), onsets.end(),
+                                   [&](qint64 onset) { return recorder.playedAt(onset) > resumed; });
+    QVERIFY2(back != onsets.end() && recorder.playedAt(*back) - resumed <= kBackWithinMicroseconds,
+             qPrintable(describe(onsets)));
+    QVERIFY2(evenFrom(back + 1, onsets, interval), qPrintable(describe(onsets)));
+}
+
+void BeatkeeperLiveTest::aRestartedServerGetsTheClicksBack()
+{
+    PrivateSoundServer server;
+    if (!startServer(server))
+        QSKIP("the sound server cannot start here");
+    LiveBeatkeeper beatkeeper;
+    QVERIFY(startBeatkeeper(beatkeeper, 120));
+    QVERIFY(beatkeeper.send("Start,0\r"));
+    beatkeeper.waitMilliseconds(3000);
+    server.kill();
+    beatkeeper.waitMilliseconds(300);
+    QString why;
+    QVERIFY2(server.start(&why), qPrintable(why));
+    const qint64 restarted = now();
+    MonitorRecorder recorder;
+    QVERIFY2(recorder.start(&why), qPrintable(why));
+    beatkeeper.waitMilliseconds(5000);
+    QByteArray said;
+    const std::vector<float> recording = finish(beatkeeper, recorder, &said);
+    QCOMPARE(said, QByteArray());
+
+    const double interval = idealInterval(120);
+    const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
+    report("after a restart", onsets, interval);
+    QVERIFY2(!onsets.empty(), "no click after the restart");
+    qInfo("first click %.0f ms after the server was back", double(recorder.playedAt(onsets.front()) - restarted) / 1000);
+    QVERIFY2(recorder.playedAt(onsets.front()) - restarted <= kBackWithinMicroseconds, qPrintable(describe(onsets)));
+    QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
+}
+
+LUMICORD_TEST_MAIN_CORE(BeatkeeperLiveTest)
+#include "tst_live.moc"
