@@ -21,6 +21,18 @@ void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const
                      const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns,
                      int laterLineColumns, const QRect &area = {});
 
+/// Draws a standard-notation note that belongs to no group, which its own picture draws with stem
+/// and flag, as head, stem and flag where the picture would not do: when its stem would end short of
+/// the middle line (at `middleLineY`), or when its up flag would reach `flagRightLimit` or beyond
+/// (the accidental of the next note begins there), the stem then reaching the middle line and the
+/// flag drawn narrower. Returns false, having drawn nothing, where the picture does.
+bool drawLoneNote(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionObject &e, int x, int y,
+                  int middleLineY, int flagRightLimit);
+
+/// The x and vertical extent of the up flag a lone note's picture draws at the element point (x, y),
+/// or an empty box when its picture has no up flag.
+QRect loneNoteUpFlag(const PictureStore &pictures, const TranscriptionObject &e, int x, int y);
+
 /// Returns the member with the greatest row, the first of equal rows; none for an empty group.
 const TranscriptionObject *FindHighestNoteElementInBeam(const TranscriptionBeamGroup &group);
 

@@ -85,6 +85,10 @@ class PainterCanvas : public TranscriptionCanvas {
 public:
     /// A canvas on `painter` whose surface is `width` pixels wide; starts black, 1 × 1, DejaVu Sans.
     PainterCanvas(QPainter &painter, int width);
+    /// Gives the painter back the state it had when the canvas was made, clips included.
+    ~PainterCanvas() override;
+    PainterCanvas(const PainterCanvas &) = delete;
+    PainterCanvas &operator=(const PainterCanvas &) = delete;
 
     void setColor(QColor color) override;
     QColor color() const override { return mColor; }

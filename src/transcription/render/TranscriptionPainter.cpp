@@ -8,12 +8,14 @@
 #include "transcription/layout/TranscriptionColumnIndex.h"
 #include "transcription/model/TranscriptionGrid.h"
 #include "transcription/render/NoteDrawing.h"
+#include "transcription/render/MarkPlacement.h"
 #include "transcription/render/NotePositions.h"
 #include "transcription/render/OrnamentDrawing.h"
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionFonts.h"
 #include "transcription/render/TripletBrackets.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -25,6 +27,7 @@ namespace {
 constexpr int StaffLineInset = StaffLayout::FrameMargin + StaffLayout::StaffInset;
 constexpr int ClefX = 50;
 constexpr int DisplacedHeadShift = 14;
+constexpr int MiddleLineRow = StandardNotationBottomLineRowNumber + 4;
 constexpr int TimeSignatureFontSize = 32;
 constexpr int TimeSignatureBaseline = 24;
 const QColor FrameOutline(0x61, 0x61, 0x61);
@@ -138,6 +141,35 @@ bool onGrid(const RiffSlot &slot, const TranscriptionObject &e)
     return TranscriptionGrid::isRowOnGrid(slot, e.Row) || NoteTypeDoesNotHaveAUserDefinedRow(e.objectType);
 }
 
+// How far right the up flag of a lone note may reach before the accidentals of the next column on
+// its staff line; no limit where none stands beside the flag.
+int flagRoom(const PictureStore &pictures, const TranscriptionColumnIndex &columns, const StaffGeometry &geo,
+             const TranscriptionObject &e, int x, int y, int staff)
+{
+    constexpr int NoLimit = std::numeric_limits<int>::max();
+    if (e.Column > TranscriptionGrid::MaxColumn - 2)
+        return NoLimit;
+    const int next = e.Column + 2;
+    const ElementsByColumn::Elements neighbours = columns.elementsAt(next);
+    const bool anyAccidental = std::any_of(neighbours.begin(), neighbours.end(), [](const TranscriptionObjectPtr *n) {
+        return (*n)->IsSharp || (*n)->IsFlat || (*n)->IsNatural;
+    });
+    if (!anyAccidental)
+        return NoLimit;
+    if (GetStaffNumberOfTranscriptionElement(next, geo.firstLineColumns, geo.laterLineColumns) != staff)
+        return NoLimit;
+    const QRect flag = loneNoteUpFlag(pictures, e, x, y);
+    if (flag.isEmpty())
+        return NoLimit;
+    int limit = NoLimit;
+    for (const PlacedAccidental &a : placeChordAccidentals(pictures, columns, next, x + 2 * StaffLayout::ColumnWidth,
+                                                           geo.rowZeroY.at(staff - 1), geo.lineSpacing)) {
+        if (a.ink.top() <= flag.bottom() && a.ink.bottom() >= flag.top())
+            limit = std::min(limit, a.ink.left() - 1);
+    }
+    return limit;
+}
+
 void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                   const TranscriptionColumnIndex &columns, const StaffGeometry &geo, bool standard, bool grouped)
 {
@@ -164,7 +196,9 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
                 headX += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
             const int headY = truncated(geo.rowZeroY.at(staff - 1) - double(e.Row) * spacing * 0.5 + e.headIconYOffset);
             g.drawPicture(e.HeadIcon, QPoint(x + headX, headY));
-        } else {
+        } else if (!(standard && drawLoneNote(g, pictures, e, x, y,
+                                              rowY(MiddleLineRow, geo.rowZeroY.at(staff - 1), spacing),
+                                              flagRoom(pictures, columns, geo, e, x, y, staff)))) {
             g.drawPicture(e.Icon, QPoint(x + e.iconXOffset, y + e.iconYOffset));
         }
 
