@@ -9,6 +9,7 @@
 #include "transcription/layout/ElementKinds.h"
 #include "transcription/render/ElementPictures.h"
 #include "transcription/render/MarkPlacement.h"
+#include "transcription/render/NotePositions.h"
 #include "transcription/render/TranscriptionCanvas.h"
 
 #include <QRect>
@@ -123,6 +124,12 @@ public:
     }
 
     int firstColumn() const { return mFirstColumn; }
+
+    /// True when the group's staff line may show in `visible` (a group lies on one staff line).
+    bool mayShow(const std::optional<QRect> &visible) const
+    {
+        return staffLineMayShow(mRowZeroY.at(staffOf(mFirstColumn) - 1), visible);
+    }
 
     /// The y of the middle line on the group's staff line.
     int middleLineY() const
@@ -350,13 +357,13 @@ void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const Trans
 
 void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                      const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns,
-                     int laterLineColumns, const QRect &area)
+                     int laterLineColumns, const QRect &area, const std::optional<QRect> &visible)
 {
     for (const std::shared_ptr<TranscriptionBeamGroup> &group : slot.BeamedNotes) {
         if (!group || group->Element.isEmpty() || !group->Element.first() || !group->Element.last())
             continue;
         const GroupGeometry geometry(*group, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns);
-        if (drawable(*group, geometry))
+        if (drawable(*group, geometry) && geometry.mayShow(visible))
             drawGroup(g, pictures, *group, geometry, lineSpacing, area);
     }
     g.setPenSize(1, 1);

@@ -3,6 +3,7 @@
 #include "shell/Gradient.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -10,6 +11,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <optional>
 #include <array>
 
 namespace lumicord {
@@ -230,6 +232,23 @@ void PainterCanvas::popClip()
         return;
     --mClips;
     mPainter.restore();
+}
+
+std::optional<QRect> PainterCanvas::visibleArea() const
+{
+    std::optional<QRectF> area;
+    if (mPainter.hasClipping())
+        area = mPainter.clipBoundingRect();
+    const QPaintDevice *device = mPainter.device();
+    if (device && device->devType() == QInternal::Image) {
+        const auto *image = static_cast<const QImage *>(device);
+        const QRectF surface =
+            mPainter.worldTransform().inverted().mapRect(QRectF(QPointF(0, 0), image->deviceIndependentSize()));
+        area = area ? area->intersected(surface) : surface;
+    }
+    if (!area)
+        return std::nullopt;
+    return area->toAlignedRect();
 }
 
 void PainterCanvas::gradient(int top, int height, QRgb startColor, QRgb endColor, QRgb edgeColor)

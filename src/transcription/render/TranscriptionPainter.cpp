@@ -111,11 +111,13 @@ void drawTimeSignature(TranscriptionCanvas &g, const RiffSlot &slot, int topLine
 }
 
 void drawStaffs(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot, const StaffGeometry &geo,
-                bool standard)
+                bool standard, const std::optional<QRect> &visible)
 {
     const int lines = TranscriptionGrid::drawableLineCount(slot);
     const int right = g.width() - StaffLineInset;
     for (int staff = 1; staff <= geo.staffCount; ++staff) {
+        if (!staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
+            continue;
         const int topLineY = geo.topLineY.at(staff - 1);
         g.setColor(Qt::black);
         g.setPenSize(1, 1);
@@ -171,7 +173,8 @@ int flagRoom(const PictureStore &pictures, const TranscriptionColumnIndex &colum
 }
 
 void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
-                  const TranscriptionColumnIndex &columns, const StaffGeometry &geo, bool standard, bool grouped)
+                  const TranscriptionColumnIndex &columns, const StaffGeometry &geo, bool standard, bool grouped,
+                  const std::optional<QRect> &visible)
 {
     const int spacing = geo.lineSpacing;
     const int first = geo.firstLineColumns;
@@ -182,7 +185,7 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
             continue;
         const TranscriptionObject &e = *element;
         const int staff = GetStaffNumberOfTranscriptionElement(e.Column, first, later);
-        if (staff > geo.staffCount)
+        if (staff > geo.staffCount || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
         const int local = GetLocalColumnNumberOnStaffForColumn(e.Column, first, later);
         const int x = getNoteXPosition(e.Column, geo.lineStartX, StaffLayout::ColumnWidth, first, later, staff, local);
@@ -230,13 +233,17 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     const int height = geo.slotHeight;
     slot.Height = height;
 
-    // Nothing of the slot is drawn outside its band, whatever its notes reach for.
+    // Nothing of the slot is drawn outside its band, whatever its notes reach for; and of the band
+    // only the staff lines that can show are drawn, so that a long transcription costs what the
+    // window or page shows of it.
     const QRect band(0, top, g.width(), height);
+    const std::optional<QRect> exposed = g.visibleArea();
+    const std::optional<QRect> visible = exposed ? exposed->intersected(band) : band;
     g.pushClip(band);
     if (onScreen)
         drawFrame(g, top, height, options.slotListBackground);
     g.setColor(Qt::black);
-    drawStaffs(g, pictures, slot, geo, standard);
+    drawStaffs(g, pictures, slot, geo, standard, visible);
 
     AutoBeamNotationNotes(slot, g.width());
     // Groups and bare heads are only what this paint's grouping made: groups kept from before
@@ -252,13 +259,13 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     }
     const TranscriptionColumnIndex columns(*drawn);
 
-    drawElements(g, pictures, *drawn, columns, geo, standard, grouped);
+    drawElements(g, pictures, *drawn, columns, geo, standard, grouped, visible);
     g.setColor(Qt::black);
     // Beams stay off the frame where their stems can be shortened for it.
     const int inset = StaffLayout::FrameMargin + FrameOutlineWidth;
     const QRect beamArea = onScreen ? band.adjusted(inset, inset, -inset, -inset) : band;
     DrawBeamedNotes(g, pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
-                    geo.laterLineColumns, beamArea);
+                    geo.laterLineColumns, beamArea, visible);
     DrawTranscriptionTriplets(g, *drawn, columns, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
                               StaffLayout::ColumnWidth, geo.firstLineColumns, geo.laterLineColumns);
 
