@@ -189,7 +189,7 @@ void drawTranscriptionOrnamentation(TranscriptionCanvas &g, const PictureStore &
         const int vibratoY = aboveStaff ? y - 23 : topLine - 20 - (standardNotation ? 5 * lineSpacing : 0);
         const QImage sign = pictures.picture(QLatin1String(e.vibratoType == 1 ? "VibratoImage" : "TrillImage"));
         QPoint at(x - 7, vibratoY);
-        // Above a fermata that was moved under it.
+        // Moved above a fermata it would touch.
         const QRect ink = inkBounds(sign);
         if (!fermataInk.isNull() && ink.translated(at).adjusted(0, 0, 0, 1).intersects(fermataInk))
             at.setY(fermataInk.top() - MarkClearance - ink.bottom());
