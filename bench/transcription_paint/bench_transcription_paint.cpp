@@ -59,6 +59,9 @@ void paint(benchmark::State &state, bool printing, int windowHeight = 0)
     RiffSlot slot = musicSlot(int(state.range(0)));
     const int height = windowHeight > 0 ? windowHeight : transcriptionStaffGeometry(slot, SlotListWidth, 0).slotHeight;
     QImage image(SlotListWidth, height, QImage::Format_ARGB32_Premultiplied);
+    // Filled once before timing, as a window's backing store or a page is before it is painted:
+    // otherwise a run of one iteration measures the system handing out the image's memory.
+    image.fill(Qt::white);
     for (auto _ : state) {
         QPainter painter(&image);
         PainterCanvas canvas(painter, SlotListWidth);

@@ -21,6 +21,8 @@
 #include "TestMain.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <cmath>
 #include <QTemporaryDir>
 #include <QTest>
@@ -514,6 +516,67 @@ private slots:
         QVERIFY(!old->IsDraggingIcon);
         QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(old->TranscriptionItem.isEmpty());
+    }
+
+    // Riff > "Save Tablature as Text..." with a tablature slot open: the file chosen in the save
+    // dialog holds the slot's text with this system's line ends, or the user is told why not and
+    // nothing is left behind.
+    void exportTablatureFromTheMenu_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("new file") << QStringLiteral("My Tablature.txt") << true;
+        QTest::newRow("folder that does not exist") << QStringLiteral("gone/My Tablature.txt") << false;
+    }
+    void exportTablatureFromTheMenu()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        Fixture f;
+        f.open(1, 0);
+        RiffSlot &slot = f.slot();
+        slot.TranscriptionClef = 0;
+        slot.TranscriptionLineCount = 6;
+        const auto add = [&slot](const char *type, int column, int row, int bend = 0, int slideIn = 0) {
+            auto e = std::make_shared<TranscriptionObject>();
+            e->objectType = QString::fromLatin1(type);
+            e->Column = column;
+            e->Row = row;
+            e->Bend = bend;
+            e->SlideIn = slideIn;
+            slot.TranscriptionItem << e;
+        };
+        add("Fret 3", 0, 10);
+        add("Fret 5", 2, 8, 2);
+        add("Manual Bar Line", 4, 18);
+        add("Tab X Note", 6, 10);
+        add("Fret 12", 8, 8, 0, 1);
+        f.w().SetExportACSIITabMenuState();
+        QAction *item = f.w().menuBar1().item(QStringLiteral("FileSaveTabasASCII"));
+        QTRY_VERIFY(item->isEnabled());
+
+        QTemporaryDir out;
+        const QString file = out.filePath(target);
+        f.fakes.fileDialogs.pick(file);
+        item->trigger();
+
+        QCOMPARE(f.fakes.fileDialogs.requests().size(), 1);
+        QCOMPARE(f.fakes.fileDialogs.requests().first().request.proposedName, QStringLiteral("My Tablature"));
+        QFile saved(file);
+        QCOMPARE(saved.open(QIODevice::ReadOnly), written);
+        QCOMPARE(f.fakes.messageDialog.requests().isEmpty(), written);
+        QCOMPARE(f.fakes.desktop.requests().size(), written ? 1 : 0);
+        if (!written) {
+            QVERIFY(!f.fakes.messageDialog.requests().first().explanation.isEmpty());
+            QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+            return;
+        }
+        QCOMPARE(saved.readAll(), QByteArray("|---3-------|---X---------|\n"
+                                             "|-------5b--|-------/12---|\n"
+                                             "|-----------|-------------|\n"
+                                             "|-----------|-------------|\n"
+                                             "|-----------|-------------|\n"
+                                             "|-----------|-------------|\n"));
     }
 };
 

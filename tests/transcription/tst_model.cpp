@@ -17,17 +17,22 @@ namespace {
 QStringList positions(const RiffSlot &slot)
 {
     QStringList list;
-    for (const TranscriptionObjectPtr &e : slot.TranscriptionItem)
+    for (const TranscriptionObjectPtr &e : slot.TranscriptionItem) {
         list << QStringLiteral("%1:%2").arg(e->Column).arg(e->Row);
+        if (e->objectType != QLatin1String("Fret 1"))
+            list.last() += QLatin1Char(':') + e->objectType;
+    }
     return list;
 }
 
 RiffSlot slotAt(const QStringList &positions)
 {
     RiffSlot slot;
+    // "column:row", a fret, or "column:row:kind".
     for (const QString &position : positions) {
         const QStringList parts = position.split(QLatin1Char(':'));
-        slot.TranscriptionItem << element(QStringLiteral("Fret 1"), parts.at(0).toInt(), parts.at(1).toInt());
+        const QString kind = parts.size() > 2 ? parts.at(2) : QStringLiteral("Fret 1");
+        slot.TranscriptionItem << element(kind, parts.at(0).toInt(), parts.at(1).toInt());
     }
     return slot;
 }
@@ -133,6 +138,17 @@ void TranscriptionModelTest::invalidRowsAfterFewerLines_data()
         << 0 << 4 << QStringList{"0:0", "4:6", "10:2"} << QStringList{"0:0", "4:6", "10:2"};
     QTest::newRow("7 lines keep row 12") << 0 << 7 << QStringList{"0:12", "2:0", "4:14"}
                                          << QStringList{"0:12", "2:0"};
+    // Bar lines and repeat signs stand on a row of their kind, not on a string: they stay, and so
+    // does their column.
+    const QStringList bars{"0:6", "2:18:Manual Bar Line", "4:10", "6:18:Repeat Bar Left", "8:4",
+                           "10:18:Repeat Bar", "12:18:Bar Line", "14:0", "16:18:Repeat Bar Right"};
+    QTest::newRow("4 to 7 lines removes nothing") << 0 << 7 << bars << bars;
+    const QStringList sixLines = QStringList(bars) << "18:10";
+    QTest::newRow("6 to 7 lines removes nothing") << 0 << 7 << sixLines << sixLines;
+    QTest::newRow("7 to 4 lines: high strings go, bars stay")
+        << 0 << 4 << QStringList{"0:12", "0:2", "2:18:Manual Bar Line", "4:8", "6:10", "8:18:Bar Line", "10:12",
+                                 "12:18:Repeat Bar Right"}
+        << QStringList{"0:2", "2:18:Manual Bar Line", "4:18:Bar Line", "6:18:Repeat Bar Right"};
     QTest::newRow("huge line count from a file") << 0 << std::numeric_limits<int>::max()
                                                  << QStringList{"0:2147483647"} << QStringList{"0:2147483647"};
 }

@@ -227,22 +227,23 @@ private slots:
         QTest::addColumn<QRect>("area");
         QTest::addColumn<QStringList>("expected");
 
-        // Row 22 lies at y 56 with stems up: its stem would end at 8 and the beam cover 6 to 10.
-        QTest::newRow("up, moved down") << "8th Note 0/10; 8th Note 2/22" << false << QRect(0, 20, 400, 300)
-            << QStringList{"line 160,128 160,22 pen 2x2", "line 196,56 196,22 pen 2x2", "line 162,20 195,20 pen 1x5"};
+        // Row 22 lies at y 56 with stems up. The beam rises two rows from row 10 to it (no more, so
+        // steep is the interval) and stands two and a half spaces above it, at 26.
+        QTest::newRow("up, moved down") << "8th Note 0/10; 8th Note 2/22" << false << QRect(0, 28, 400, 300)
+            << QStringList{"line 160,128 160,42 pen 2x2", "line 196,56 196,30 pen 2x2", "line 162,40 195,28 pen 1x5"};
         QTest::newRow("up, inside already") << "8th Note 0/10; 8th Note 2/12" << false << QRect(0, 60, 400, 300)
             << QStringList{"line 160,128 160,68 pen 2x2", "line 196,116 196,68 pen 2x2", "line 162,66 195,66 pen 1x5"};
         // The upper stem keeps two spaces.
         QTest::newRow("up, as far as the stems allow") << "8th Note 0/10; 8th Note 2/22" << false
             << QRect(0, 90, 400, 300)
-            << QStringList{"line 160,128 160,32 pen 2x2", "line 196,56 196,32 pen 2x2", "line 162,30 195,30 pen 1x5"};
-        // With a 16th line the stems keep two spaces and 8 pixels.
+            << QStringList{"line 160,128 160,44 pen 2x2", "line 196,56 196,32 pen 2x2", "line 162,42 195,30 pen 1x5"};
+        // A sloped beam keeps two and a half spaces of stem, which holds the 16th line too.
         QTest::newRow("up, 16ths") << "16th Note 0/10; 16th Note 2/22" << false << QRect(0, 90, 400, 300)
-            << QStringList{"line 160,128 160,24 pen 2x2", "line 196,56 196,24 pen 2x2", "line 162,22 195,22 pen 1x5",
-                           "line 162,30 195,30 pen 1x5"};
-        // Row 2 lies at y 178: its stem would end at 226 and the beam cover 224 to 228.
-        QTest::newRow("down, moved up") << "8th Note 0/18; 8th Note 2/2" << true << QRect(0, 0, 400, 220)
-            << QStringList{"line 147,82 147,217 pen 2x2", "line 183,178 183,217 pen 2x2", "line 149,215 182,215 pen 1x5"};
+            << QStringList{"line 160,128 160,38 pen 2x2", "line 196,56 196,26 pen 2x2", "line 162,36 195,24 pen 1x5",
+                           "line 162,44 195,32 pen 1x5"};
+        // Row 2 lies at y 178: its stem would end at 208 and the beam cover 206 to 210.
+        QTest::newRow("down, moved up") << "8th Note 0/18; 8th Note 2/2" << true << QRect(0, 0, 400, 206)
+            << QStringList{"line 147,82 147,191 pen 2x2", "line 183,178 183,203 pen 2x2", "line 149,189 182,201 pen 1x5"};
     }
 
     // A beam that would reach past the area (the inside of the slot's frame) moves towards the heads

@@ -66,7 +66,8 @@ private slots:
         QTest::newRow("dotted half rest") << "Half Rest 4/18" << "dot" << 5 << QStringList{"oval 219,116 4x4"};
         QTest::newRow("dotted quarter rest") << "Quarter Triplet Rest 4/18" << "dot" << 5 << QStringList{"oval 207,119 4x4"};
         QTest::newRow("dotted 16th rest") << "16th Rest 4/18" << "dot" << 5 << QStringList{"oval 210,116 4x4"};
-        QTest::newRow("dotted note") << "Half Note 4/12" << "dot" << 5 << QStringList{"oval 212,96 4x4"};
+        QTest::newRow("dotted note on a line") << "Half Note 4/12" << "dot" << 5 << QStringList{"oval 212,92 4x4"};
+        QTest::newRow("dotted note in a space") << "Half Note 4/13" << "dot" << 5 << QStringList{"oval 212,96 4x4"};
         QTest::newRow("tie over a bar line, upper") << "Quarter Note 4/16; Bar Line 2/18" << "tie" << 5
                                                     << QStringList{"picture TieUpperLongImage 142,85"};
         QTest::newRow("tie over a manual bar line") << "Quarter Note 4/16; Manual Bar Line 2/18" << "tie" << 5
@@ -76,8 +77,10 @@ private slots:
         QTest::newRow("tie, lower") << "Quarter Note 4/13" << "tie" << 5 << QStringList{"picture TieLowerShortImage 172,107"};
         QTest::newRow("tablature tie uses the same side rule") << "Fret 3 4/14" << "tie" << 6
                                                               << QStringList{"picture TieUpperShortImage 174,85"};
+        QTest::newRow("one accidental") << "Quarter Note 4/12" << "flat" << 5 << QStringList{"picture FlatImage 180,80"};
+        // Only a file sets several on one note: they stand side by side rather than on each other.
         QTest::newRow("accidentals") << "Quarter Note 4/12" << "sharp flat natural" << 5
-            << QStringList{"picture SharpImage 175,80", "picture FlatImage 180,80", "picture NaturalImage 185,85"};
+            << QStringList{"picture SharpImage 175,80", "picture FlatImage 158,80", "picture NaturalImage 171,85"};
         QTest::newRow("accent and staccato, stems down") << "Quarter Note 4/16" << "accent staccato" << 5
             << QStringList{"picture AccentImage 197,85", "oval 198,88 4x4"};
         QTest::newRow("accent and staccato, stems up") << "Quarter Note 4/12" << "accent staccato" << 5
@@ -96,17 +99,17 @@ private slots:
         QTest::newRow("fermata and vibrato on the top line") << "Quarter Note 4/18" << "fermata vibrato=1" << 5
             << QStringList{"picture FermataImage 193,94", "picture VibratoImage 193,62"};
         QTest::newRow("fermata and trill above the staff") << "Quarter Note 4/20" << "fermata vibrato=2" << 5
-            << QStringList{"picture FermataImage 193,77", "picture TrillImage 193,77"};
+            << QStringList{"picture FermataImage 193,77", "picture TrillImage 193,64"};
         // Six lines 14 apart: the top line lies 70 above row 0.
         QTest::newRow("fermata and vibrato in tablature") << "Fret 3 4/4" << "fermata vibrato=1" << 6
-            << QStringList{"picture FermataImage 193,96", "picture VibratoImage 193,100"};
+            << QStringList{"picture FermataImage 193,96", "picture VibratoImage 193,87"};
         QTest::newRow("every mark, in order") << "Quarter Note 4/12"
             << "staccato vibrato=1 fermata pick=1 slide=1 bend=1 accent natural flat sharp tie dot" << 5
-            << QStringList{"oval 212,96 4x4",
+            << QStringList{"oval 212,92 4x4",
                            "picture TieLowerShortImage 172,107",
                            "picture SharpImage 175,80",
-                           "picture FlatImage 180,80",
-                           "picture NaturalImage 185,85",
+                           "picture FlatImage 158,80",
+                           "picture NaturalImage 171,85",
                            "picture AccentImage 197,110",
                            "picture BendUpQuarterImage 203,76",
                            "picture SlideFromBelowImage 180,104",

@@ -386,6 +386,61 @@ private slots:
                 QVERIFY2(qGray(image.pixel(int(250 * ratio), int(y * ratio))) > 0x50, qPrintable(QString::number(y)));
         }
     }
+
+    void onlyWhatShowsIsDrawn_data()
+    {
+        // The staff line shown (0: the last) and where the shown part begins below its top line.
+        QTest::addColumn<int>("staff");
+        QTest::addColumn<int>("below");
+        QTest::newRow("the first staff line") << 1 << -80;
+        QTest::newRow("across two staff lines in the middle") << 20 << 100;
+        QTest::newRow("the last staff line") << 0 << -80;
+        QTest::newRow("below the slot") << 0 << 1000;
+    }
+
+    // A paint into a small part of a long transcription draws there all that a whole paint draws
+    // there, and little elsewhere.
+    void onlyWhatShowsIsDrawn()
+    {
+        QFETCH(int, staff);
+        QFETCH(int, below);
+        static const char *const kinds[] = {"8th Note", "8th Note", "Quarter Note", "16th Note", "16th Note",
+                                            "8th Note", "Half Note", "Quarter Triplet Note"};
+        QStringList items;
+        for (int i = 0; i < 800; ++i)
+            items << QStringLiteral("%1 %2/%3").arg(QLatin1String(kinds[i % 8])).arg(2 * i).arg((i * 7) % 32);
+        RiffSlot slot = paintedSlot(items.join(QLatin1String("; ")));
+        TranscriptionPaintOptions options;
+        options.printing = true;
+        const StaffGeometry geo = transcriptionStaffGeometry(slot, 944, 0);
+        QVERIFY(geo.staffCount > 30);
+        const QRect shown(0, geo.topLineY.at((staff > 0 ? staff : geo.staffCount) - 1) + below, 944, 160);
+
+        RecordingCanvas whole = recordingCanvas();
+        PaintTranscription(whole, paintPictures(), slot, options);
+        RecordingCanvas part = recordingCanvas();
+        part.pushClip(shown);
+        PaintTranscription(part, paintPictures(), slot, options);
+
+        const auto within = [&shown](const RecordingCanvas &g) {
+            QStringList lines;
+            const QStringList log = g.log();
+            for (qsizetype i = 0; i < log.size(); ++i) {
+                const RecordingCanvas::Primitive &p = g.primitives().at(i);
+                QRect bounds = p.rect;
+                if (p.kind == RecordingCanvas::Kind::Line)
+                    bounds = p.points.boundingRect().adjusted(0, 0, p.pen.width(), p.pen.height());
+                else if (p.kind == RecordingCanvas::Kind::Text)
+                    bounds = QRect(p.points.value(0) - QPoint(0, 30), QSize(40, 40));
+                if (bounds.intersects(shown))
+                    lines << log.at(i);
+            }
+            return lines;
+        };
+        QCOMPARE(within(part), within(whole));
+        QVERIFY2(part.primitives().size() * 5 < whole.primitives().size(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(part.primitives().size()).arg(whole.primitives().size())));
+    }
 };
 
 LUMICORD_TEST_MAIN_GUI(PaintingTest)

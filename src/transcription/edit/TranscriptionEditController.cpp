@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QTimer>
 #include "slots/SlotsController.h"
+#include "transcription/model/AsciiTablature.h"
 #include "transcription/model/NewTranscriptionSlot.h"
 
 namespace lumicord {
@@ -495,6 +496,13 @@ void TranscriptionEditController::CreateTranscriptionSlot()
 
 void TranscriptionEditController::ExportRiffTabToASCII()
 {
+    const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
+    if (!riff)
+        return;
+    const Ports &ports = mWindow.ports();
+    const FileResult written = lumicord::ExportRiffTabToASCII(*riff, *ports.fileDialogs, *ports.desktop);
+    if (!written)
+        ports.messageDialog->showMessage(QStringLiteral("The tablature could not be saved."), written.error);
 }
 
 } // namespace lumicord

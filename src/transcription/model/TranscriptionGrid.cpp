@@ -2,6 +2,7 @@
 
 #include "library/RiffSlot.h"
 #include "transcription/bars/NoteTimes.h"
+#include "transcription/layout/ElementKinds.h"
 #include "transcription/model/TranscriptionObject.h"
 
 #include <QtGlobal>
@@ -24,7 +25,10 @@ void RemoveTranscriptionItemsWithInvalidRowNumbers(RiffSlot &slot)
     const qint64 highestValidRow = (qint64(slot.TranscriptionLineCount) - 1) * 2;
     bool removedAny = false;
     for (qsizetype i = slot.TranscriptionItem.size() - 1; i >= 0; --i) {
-        if (slot.TranscriptionItem.at(i)->Row > highestValidRow) {
+        // Only what sits on a string can fall off the staff; bar lines and repeat signs stand on a
+        // row of their kind and belong to every line count.
+        const TranscriptionObject &e = *slot.TranscriptionItem.at(i);
+        if (e.Row > highestValidRow && !NoteTypeDoesNotHaveAUserDefinedRow(e.objectType)) {
             slot.TranscriptionItem.removeAt(i);
             removedAny = true;
         }

@@ -12,9 +12,9 @@ inline constexpr int StandardNotationBottomLineRowNumber = 10;
 /// combination is tablature, also a clef of 1 or 2 with another line count.
 bool IsTranscriptionStandardNotation(const RiffSlot &slot);
 
-/// After the number of tablature lines changed: removes, for a clef of 0 only, every element above
-/// the top line (Row greater than 2 × (lines − 1)) and, when it removed any, closes the columns
-/// left empty.
+/// After the number of tablature lines changed: removes, for a clef of 0 only, every element on a
+/// string above the top line (Row greater than 2 × (lines − 1)) and, when it removed any, closes the
+/// columns left empty. Bar lines, repeat signs and rests, whose row is fixed by their kind, stay.
 void RemoveTranscriptionItemsWithInvalidRowNumbers(RiffSlot &slot);
 
 /// Closes every empty even column between 0 and the last column by moving everything to its right

@@ -380,6 +380,10 @@ QList<Picture> ornamentPictures()
                 [](QPainter &p, QSize) { fill(p, upPick(QRectF(1, 0.5, 8, 9), 1.3)); }),
         picture(QStringLiteral("FermataImage"), {17, 10}, QPoint(7, 0),
                 [](QPainter &p, QSize) { fill(p, fermata(QRectF(0.5, 0.5, 16, 9))); }),
+        // The fermata below a note, its arch opening upwards.
+        picture(QStringLiteral("FermataBelowImage"), {17, 10}, QPoint(7, 0), [](QPainter &p, QSize) {
+            fill(p, QTransform(1, 0, 0, -1, 0, 10).map(fermata(QRectF(0.5, 0.5, 16, 9))));
+        }),
         picture(QStringLiteral("VibratoImage"), {30, 8}, QPoint(7, 0),
                 [](QPainter &p, QSize) { fill(p, wavyLine({1, 4}, 28, 2, 7, 1.5)); }),
         picture(QStringLiteral("TrillImage"), {34, 14}, QPoint(7, 0), [](QPainter &p, QSize) {

@@ -1,10 +1,15 @@
 #include "transcription/render/NoteDrawing.h"
 
 #include "library/RiffSlot.h"
+#include "shell/PictureStore.h"
 #include "transcription/layout/StaffLayout.h"
 #include "transcription/layout/TranscriptionBeamGroup.h"
 #include "transcription/model/TranscriptionGrid.h"
+#include "transcription/layout/ColumnQueries.h"
+#include "transcription/layout/ElementKinds.h"
 #include "transcription/render/ElementPictures.h"
+#include "transcription/render/MarkPlacement.h"
+#include "transcription/render/NotePositions.h"
 #include "transcription/render/TranscriptionCanvas.h"
 
 #include <QRect>
@@ -12,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace lumicord {
@@ -31,6 +37,10 @@ constexpr int ThirtySecondLineDistance = 16;
 constexpr int FlagX = 2;
 constexpr int FlagBelowDownStem = 4;
 constexpr int FlagBelowUpStem = 6;
+// A beam too steep to follow its notes rises at most this many rows (two spaces).
+constexpr int MaxRiseRows = 4;
+// The row of the middle line, which the stems of notes beyond the staff reach.
+constexpr int MiddleLineRow = StandardNotationBottomLineRowNumber + 4;
 
 int truncated(double value)
 {
@@ -51,8 +61,26 @@ public:
         , mLater(laterLineColumns)
         , mFirstColumn(group.Element.first()->Column)
         , mSpan(group.Element.last()->Column - mFirstColumn)
+        , mRise(drawnRise(group))
     {
     }
+
+    /// The rise the beam is drawn with: the group's own, or, where the group's ends lie too far
+    /// apart for a sloped beam, one limited to a row per column and two spaces in all, rather than a
+    /// level beam whose stems would run far out to the farther notes.
+    static int drawnRise(const TranscriptionBeamGroup &group)
+    {
+        if (group.SlopeRise != 0)
+            return group.SlopeRise;
+        const qint64 rise = qint64(group.Element.last()->Row) - group.Element.first()->Row;
+        const qint64 run = std::abs(qint64(group.Element.last()->Column) - group.Element.first()->Column);
+        if (run == 0 || std::abs(rise) <= run)
+            return 0;
+        const qint64 limit = std::min<qint64>(run, MaxRiseRows);
+        return int(rise > 0 ? limit : -limit);
+    }
+
+    int rise() const { return mRise; }
 
     bool down() const { return mGroup.IsInverted; }
 
@@ -92,10 +120,23 @@ public:
     {
         if (mSpan == 0)
             return 0;
-        return double(qint64(mGroup.SlopeRise) * columns) / mSpan * mSpacing * 0.5;
+        return double(qint64(mRise) * columns) / mSpan * mSpacing * 0.5;
     }
 
     int firstColumn() const { return mFirstColumn; }
+
+    /// True when the group's staff line may show in `visible` (a group lies on one staff line).
+    bool mayShow(const std::optional<QRect> &visible) const
+    {
+        return staffLineMayShow(mRowZeroY.at(staffOf(mFirstColumn) - 1), visible);
+    }
+
+    /// The y of the middle line on the group's staff line.
+    int middleLineY() const
+    {
+        const double y = double(mRowZeroY.at(staffOf(mFirstColumn) - 1)) - double(MiddleLineRow * mSpacing) * 0.5;
+        return truncated(y);
+    }
 
 private:
     const TranscriptionBeamGroup &mGroup;
@@ -106,6 +147,7 @@ private:
     int mLater;
     int mFirstColumn;
     int mSpan;
+    int mRise;
 };
 
 bool drawable(const TranscriptionBeamGroup &group, const GroupGeometry &geometry)
@@ -161,6 +203,23 @@ void keepInside(StemEnds &stems, const TranscriptionBeamGroup &group, const Grou
     stems.beamStartY += shift;
 }
 
+// Moves the beam out to the middle line where the group lies beyond the staff, so that no stem ends
+// short of it.
+void reachMiddleLine(StemEnds &stems, const GroupGeometry &geo)
+{
+    if (stems.ends.empty())
+        return;
+    const int middle = geo.middleLineY();
+    const qint64 lacking = geo.down() ? qint64(middle) - *std::min_element(stems.ends.begin(), stems.ends.end())
+                                      : *std::max_element(stems.ends.begin(), stems.ends.end()) - qint64(middle);
+    if (lacking <= 0)
+        return;
+    const int shift = int(geo.down() ? lacking : -lacking);
+    for (int &end : stems.ends)
+        end += shift;
+    stems.beamStartY += shift;
+}
+
 StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo, int spacing, const QRect &area)
 {
     const int length = geo.stemLength();
@@ -172,13 +231,14 @@ StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo,
     StemEnds result;
     result.ends.resize(std::size_t(count));
 
-    if (group.SlopeRise == 0) {
+    if (geo.rise() == 0) {
         // A level beam lies a stem's length beyond the member farthest towards it.
         const TranscriptionObject *reference = down ? FindLowestNoteElementInBeam(group)
                                                     : FindHighestNoteElementInBeam(group);
         const int end = down ? geo.headY(*reference) + length : geo.headY(*reference) - length;
         std::fill(result.ends.begin(), result.ends.end(), end);
         result.beamStartY = end;
+        reachMiddleLine(result, geo);
         keepInside(result, group, geo, spacing, area);
         return result;
     }
@@ -210,6 +270,7 @@ StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo,
         result.ends[std::size_t(i)] = truncated(start - geo.slopeOffset(qint64(e.Column) - geo.firstColumn()));
     }
     result.beamStartY = truncated(start);
+    reachMiddleLine(result, geo);
     keepInside(result, group, geo, spacing, area);
     return result;
 }
@@ -296,16 +357,112 @@ void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const Trans
 
 void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                      const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns,
-                     int laterLineColumns, const QRect &area)
+                     int laterLineColumns, const QRect &area, const std::optional<QRect> &visible)
 {
     for (const std::shared_ptr<TranscriptionBeamGroup> &group : slot.BeamedNotes) {
         if (!group || group->Element.isEmpty() || !group->Element.first() || !group->Element.last())
             continue;
         const GroupGeometry geometry(*group, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns);
-        if (drawable(*group, geometry))
+        if (drawable(*group, geometry) && geometry.mayShow(visible))
             drawGroup(g, pictures, *group, geometry, lineSpacing, area);
     }
     g.setPenSize(1, 1);
+}
+
+namespace {
+
+// The head end of a lone note's stem and its flag, measured from the element point: the pictures
+// put an up stem's right edge 8 pixels right of the point and a down stem's 4 pixels left of it.
+constexpr int LoneUpStemX = 6;
+constexpr int LoneDownStemX = -6;
+constexpr int LoneUpFlagX = 8;
+constexpr int LoneDownFlagX = -4;
+// A narrowed flag keeps at least this much of its width.
+constexpr int NarrowestFlag = 6;
+
+struct LoneNote {
+    bool down = false;
+    QImage flag;      ///< none for a note without flags
+    QRect picture;    ///< the ink of the note's own picture
+};
+
+// What a lone note's picture draws, or nothing for kinds drawn whole in any case (whole notes,
+// slashes, rests, frets and kinds without a flag of their own to draw it by).
+std::optional<LoneNote> loneNote(const PictureStore &pictures, const TranscriptionObject &e, int x, int y)
+{
+    const ElementKinds kinds = elementKinds(e.objectType);
+    if (!(kinds & (ElementKind::Beamable | ElementKind::LargeNote)) || e.Icon.isNull() || e.HeadIcon.isNull()
+        || e.objectType.contains(QLatin1String("Whole"), Qt::CaseInsensitive)
+        || e.objectType.contains(QLatin1String("Slash"), Qt::CaseInsensitive))
+        return std::nullopt;
+    LoneNote note;
+    note.down = stemsDownForFirstRow(e.Row);
+    if (kinds.testFlag(ElementKind::Beamable)) {
+        // A triplet's flags are those of its value.
+        QString plain = e.objectType;
+        plain.remove(QLatin1String(" Triplet"), Qt::CaseInsensitive);
+        const std::optional<QString> name = flagPictureName(plain, note.down);
+        if (!name)
+            return std::nullopt;
+        note.flag = pictures.picture(*name);
+        if (note.flag.isNull())
+            return std::nullopt;
+    }
+    note.picture = inkBounds(e.Icon).translated(x + e.iconXOffset, y + e.iconYOffset);
+    return note;
+}
+
+} // namespace
+
+QRect loneNoteUpFlag(const PictureStore &pictures, const TranscriptionObject &e, int x, int y)
+{
+    const std::optional<LoneNote> note = loneNote(pictures, e, x, y);
+    if (!note || note->down || note->flag.isNull())
+        return {};
+    const QRect flag = inkBounds(note->flag);
+    const int top = note->picture.top();
+    return QRect(QPoint(x + LoneUpFlagX, top), QPoint(note->picture.right(), top + flag.bottom()));
+}
+
+bool drawLoneNote(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionObject &e, int x, int y,
+                  int middleLineY, int flagRightLimit)
+{
+    const std::optional<LoneNote> note = loneNote(pictures, e, x, y);
+    if (!note)
+        return false;
+    const bool down = note->down;
+    int tip = down ? note->picture.bottom() : note->picture.top();
+    const bool shortOfMiddle = down ? tip < middleLineY : tip > middleLineY;
+    const QRect flagInk = inkBounds(note->flag);
+    const bool flagTooWide = !down && !note->flag.isNull() && x + LoneUpFlagX + flagInk.right() >= flagRightLimit;
+    if (!shortOfMiddle && !flagTooWide)
+        return false;
+    if (shortOfMiddle)
+        tip = middleLineY;
+
+    const int headX = x + (down ? e.headIconInvertedXOffset : e.headIconXOffset);
+    g.drawPicture(e.HeadIcon, QPoint(headX, y + e.headIconYOffset));
+    int headEnd = y;
+    if (e.objectType.contains(QLatin1String("X Note"), Qt::CaseInsensitive))
+        headEnd += down ? XNoteStemShift : -XNoteStemShift;
+    const int stemX = x + (down ? LoneDownStemX : LoneUpStemX);
+    g.setPenSize(2, 2);
+    g.drawLine(QPoint(stemX, headEnd), QPoint(stemX, tip));
+    g.setPenSize(1, 1);
+    if (note->flag.isNull())
+        return true;
+    const QSize size = note->flag.deviceIndependentSize().toSize();
+    if (down) {
+        // The flag's foot lies 2 pixels above the picture's bottom edge.
+        g.drawPicture(note->flag, QPoint(x + LoneDownFlagX, tip - size.height() + 2));
+    } else if (flagTooWide) {
+        const int left = x + LoneUpFlagX;
+        const int width = std::max(NarrowestFlag, flagRightLimit - left);
+        g.drawPictureScaled(note->flag, QRect(left, tip, std::min(width, size.width()), size.height()));
+    } else {
+        g.drawPicture(note->flag, QPoint(x + LoneUpFlagX, tip));
+    }
+    return true;
 }
 
 const TranscriptionObject *FindHighestNoteElementInBeam(const TranscriptionBeamGroup &group)

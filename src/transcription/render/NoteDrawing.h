@@ -3,6 +3,8 @@
 #include <QList>
 #include <QRect>
 
+#include <optional>
+
 namespace lumicord {
 
 class PictureStore;
@@ -16,10 +18,23 @@ struct TranscriptionObject;
 /// and the flag of a group in one column, placed by the staff tables the painter built (one entry
 /// per staff line) and the two column counts. A group whose beam would reach above or below `area`
 /// (when it is not null) has its stems shortened to stay inside, as far as every stem keeps two
-/// spaces beyond the group's innermost beam line. Leaves the pen at 1 × 1.
+/// spaces beyond the group's innermost beam line. Groups on staff lines that cannot show in
+/// `visible` (when given) are left out. Leaves the pen at 1 × 1.
 void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                      const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns,
-                     int laterLineColumns, const QRect &area = {});
+                     int laterLineColumns, const QRect &area = {}, const std::optional<QRect> &visible = std::nullopt);
+
+/// Draws a standard-notation note that belongs to no group, which its own picture draws with stem
+/// and flag, as head, stem and flag where the picture would not do: when its stem would end short of
+/// the middle line (at `middleLineY`), or when its up flag would reach `flagRightLimit` or beyond
+/// (the accidental of the next note begins there), the stem then reaching the middle line and the
+/// flag drawn narrower. Returns false, having drawn nothing, where the picture does.
+bool drawLoneNote(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionObject &e, int x, int y,
+                  int middleLineY, int flagRightLimit);
+
+/// The x and vertical extent of the up flag a lone note's picture draws at the element point (x, y),
+/// or an empty box when its picture has no up flag.
+QRect loneNoteUpFlag(const PictureStore &pictures, const TranscriptionObject &e, int x, int y);
 
 /// Returns the member with the greatest row, the first of equal rows; none for an empty group.
 const TranscriptionObject *FindHighestNoteElementInBeam(const TranscriptionBeamGroup &group);

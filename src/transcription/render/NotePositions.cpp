@@ -69,4 +69,14 @@ void DrawLowerLedgerLines(TranscriptionCanvas &g, int x, int y, int row, int lin
     drawLedgerLines(g, x, firstY, count, -lineSpacing);
 }
 
+bool staffLineMayShow(int rowZeroY, const std::optional<QRect> &visible)
+{
+    constexpr qint64 ReachAbove = 400;
+    constexpr qint64 ReachBelow = 200;
+    if (!visible)
+        return true;
+    return !visible->isEmpty() && qint64(rowZeroY) - ReachAbove <= visible->bottom()
+        && qint64(rowZeroY) + ReachBelow >= visible->top();
+}
+
 } // namespace lumicord

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
+
+#include <optional>
 
 namespace lumicord {
 
@@ -31,5 +34,10 @@ void DrawUpperLedgerLines(TranscriptionCanvas &g, int x, int y, int row, int lin
 /// Draws the ledger lines between a note below the staff and the bottom line, from the note up to
 /// row 8, as DrawUpperLedgerLines does above the staff.
 void DrawLowerLedgerLines(TranscriptionCanvas &g, int x, int y, int row, int lineSpacing);
+
+/// True when something of the staff line whose row 0 lies at `rowZeroY` may show in `visible`:
+/// its notes on the highest and lowest rows with their stems, beams and marks lie well within 400
+/// pixels above row 0 and 200 below it. Without a visible area everything may show.
+bool staffLineMayShow(int rowZeroY, const std::optional<QRect> &visible);
 
 } // namespace lumicord

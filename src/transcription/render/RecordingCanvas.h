@@ -67,6 +67,10 @@ public:
     void popClip() override;
     /// Returns the clip in force, a null rectangle when there is none.
     QRect clip() const { return mClips.isEmpty() ? QRect() : mClips.last(); }
+    std::optional<QRect> visibleArea() const override
+    {
+        return mClips.isEmpty() ? std::nullopt : std::optional<QRect>(mClips.last());
+    }
 
 private:
     Primitive &record(Kind kind);

@@ -3,10 +3,15 @@
 #include "shell/Gradient.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <optional>
 #include <array>
 
 namespace lumicord {
@@ -63,6 +68,30 @@ QPainterPath roundRectPath(const QRectF &rect, QSizeF cornerSize)
     return path;
 }
 
+// The picture smoothly scaled to `size`, at its device pixel ratio; kept for the pictures drawn
+// again and again at one size (clefs on every staff line).
+QImage scaledPicture(const QImage &picture, QSize size)
+{
+    if (picture.deviceIndependentSize().toSize() == size)
+        return picture;
+    static QMutex mutex;
+    static QHash<QPair<qint64, QSize>, QImage> kept;
+    const QMutexLocker lock(&mutex);
+    const QPair<qint64, QSize> key(picture.cacheKey(), size);
+    const auto found = kept.constFind(key);
+    if (found != kept.constEnd())
+        return *found;
+    const qreal ratio = picture.devicePixelRatio();
+    QImage scaled = picture.scaled(QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)),
+                                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    constexpr qsizetype MostKept = 64;
+    if (kept.size() >= MostKept)
+        kept.clear();
+    kept.insert(key, scaled);
+    return scaled;
+}
+
 } // namespace
 
 QPolygon sweptLinePolygon(QPoint from, QPoint to, QSize pen)
@@ -79,6 +108,17 @@ PainterCanvas::PainterCanvas(QPainter &painter, int width)
     , mFont(QStringLiteral("DejaVu Sans"))
 {
     mFont.setPixelSize(12);
+    // Each drawing sets the pen, brush and hints it needs instead of saving and restoring the
+    // painter around itself: a restore applies the clip again, which costs as much as the clip is
+    // tall, and a tall slot draws thousands of shapes. The painter gets its state back at the end.
+    mPainter.save();
+}
+
+PainterCanvas::~PainterCanvas()
+{
+    while (mClips > 0)
+        popClip();
+    mPainter.restore();
 }
 
 void PainterCanvas::setColor(QColor color)
@@ -103,12 +143,10 @@ int PainterCanvas::textWidth(const QString &text) const
 
 void PainterCanvas::fillPenShape(const QPolygon &polygon)
 {
-    mPainter.save();
     mPainter.setRenderHint(QPainter::Antialiasing, hasSlopedEdge(polygon));
     mPainter.setPen(Qt::NoPen);
     mPainter.setBrush(mColor);
     mPainter.drawPolygon(polygon, Qt::WindingFill);
-    mPainter.restore();
 }
 
 void PainterCanvas::drawLine(QPoint from, QPoint to)
@@ -132,20 +170,16 @@ void PainterCanvas::fillPolygon(const QPolygon &polygon)
 
 void PainterCanvas::fillOval(const QRect &rect)
 {
-    mPainter.save();
     mPainter.setRenderHint(QPainter::Antialiasing, true);
     mPainter.setPen(Qt::NoPen);
     mPainter.setBrush(mColor);
     mPainter.drawEllipse(QRectF(rect));
-    mPainter.restore();
 }
 
 void PainterCanvas::fillRoundRect(const QRect &rect, QSize cornerSize)
 {
-    mPainter.save();
     mPainter.setRenderHint(QPainter::Antialiasing, true);
     mPainter.fillPath(roundRectPath(QRectF(rect), QSizeF(cornerSize)), mColor);
-    mPainter.restore();
 }
 
 void PainterCanvas::drawRoundRect(const QRect &rect, QSize cornerSize)
@@ -157,20 +191,16 @@ void PainterCanvas::drawRoundRect(const QRect &rect, QSize cornerSize)
         const QSizeF innerCorner(cornerSize.width() - 2.0 * mPen.width(), cornerSize.height() - 2.0 * mPen.height());
         frame = frame.subtracted(roundRectPath(inner, innerCorner));
     }
-    mPainter.save();
     mPainter.setRenderHint(QPainter::Antialiasing, true);
     mPainter.fillPath(frame, mColor);
-    mPainter.restore();
 }
 
 void PainterCanvas::drawText(const QString &text, QPoint baselineLeft)
 {
-    mPainter.save();
     mPainter.setRenderHint(QPainter::TextAntialiasing, true);
     mPainter.setPen(mColor);
     mPainter.setFont(mFont);
     mPainter.drawText(baselineLeft, text);
-    mPainter.restore();
 }
 
 void PainterCanvas::drawPicture(const QImage &picture, QPoint topLeft)
@@ -183,10 +213,10 @@ void PainterCanvas::drawPictureScaled(const QImage &picture, const QRect &box)
 {
     if (picture.isNull() || box.isEmpty())
         return;
-    mPainter.save();
-    mPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    mPainter.drawImage(QRectF(box), picture);
-    mPainter.restore();
+    // Drawn from a copy scaled once: the painter's own scaling works through the whole height of
+    // the surface on every call, so that a tall slot with a clef on every staff line cost time in
+    // the square of its length.
+    mPainter.drawImage(box.topLeft(), scaledPicture(picture, box.size()));
 }
 
 void PainterCanvas::pushClip(const QRect &rect)
@@ -202,6 +232,23 @@ void PainterCanvas::popClip()
         return;
     --mClips;
     mPainter.restore();
+}
+
+std::optional<QRect> PainterCanvas::visibleArea() const
+{
+    std::optional<QRectF> area;
+    if (mPainter.hasClipping())
+        area = mPainter.clipBoundingRect();
+    const QPaintDevice *device = mPainter.device();
+    if (device && device->devType() == QInternal::Image) {
+        const auto *image = static_cast<const QImage *>(device);
+        const QRectF surface =
+            mPainter.worldTransform().inverted().mapRect(QRectF(QPointF(0, 0), image->deviceIndependentSize()));
+        area = area ? area->intersected(surface) : surface;
+    }
+    if (!area)
+        return std::nullopt;
+    return area->toAlignedRect();
 }
 
 void PainterCanvas::gradient(int top, int height, QRgb startColor, QRgb endColor, QRgb edgeColor)

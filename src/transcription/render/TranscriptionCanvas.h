@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 
 namespace lumicord {
@@ -72,6 +74,11 @@ public:
     virtual void pushClip(const QRect &rect) = 0;
     /// Lifts the clip of the last pushClip.
     virtual void popClip() = 0;
+
+    /// Returns the part of the surface where drawing can show, in the canvas's coordinates: the
+    /// clip in force and the edges of the surface where they are known; none when the whole plane
+    /// can show. Drawing may leave out what lies wholly outside.
+    virtual std::optional<QRect> visibleArea() const { return std::nullopt; }
 };
 
 /// The polygon a `pen` rectangle sweeps when its top-left corner runs from `from` to `to`.
@@ -85,6 +92,10 @@ class PainterCanvas : public TranscriptionCanvas {
 public:
     /// A canvas on `painter` whose surface is `width` pixels wide; starts black, 1 × 1, DejaVu Sans.
     PainterCanvas(QPainter &painter, int width);
+    /// Gives the painter back the state it had when the canvas was made, clips included.
+    ~PainterCanvas() override;
+    PainterCanvas(const PainterCanvas &) = delete;
+    PainterCanvas &operator=(const PainterCanvas &) = delete;
 
     void setColor(QColor color) override;
     QColor color() const override { return mColor; }
@@ -106,6 +117,8 @@ public:
     void gradient(int top, int height, QRgb startColor, QRgb endColor, QRgb edgeColor) override;
     void pushClip(const QRect &rect) override;
     void popClip() override;
+    /// The painter's clip and, on an image, the image, in the painter's logical coordinates.
+    std::optional<QRect> visibleArea() const override;
 
 private:
     void fillPenShape(const QPolygon &polygon);

@@ -8,12 +8,14 @@
 #include "transcription/layout/TranscriptionColumnIndex.h"
 #include "transcription/model/TranscriptionGrid.h"
 #include "transcription/render/NoteDrawing.h"
+#include "transcription/render/MarkPlacement.h"
 #include "transcription/render/NotePositions.h"
 #include "transcription/render/OrnamentDrawing.h"
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionFonts.h"
 #include "transcription/render/TripletBrackets.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -25,6 +27,7 @@ namespace {
 constexpr int StaffLineInset = StaffLayout::FrameMargin + StaffLayout::StaffInset;
 constexpr int ClefX = 50;
 constexpr int DisplacedHeadShift = 14;
+constexpr int MiddleLineRow = StandardNotationBottomLineRowNumber + 4;
 constexpr int TimeSignatureFontSize = 32;
 constexpr int TimeSignatureBaseline = 24;
 const QColor FrameOutline(0x61, 0x61, 0x61);
@@ -108,11 +111,13 @@ void drawTimeSignature(TranscriptionCanvas &g, const RiffSlot &slot, int topLine
 }
 
 void drawStaffs(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot, const StaffGeometry &geo,
-                bool standard)
+                bool standard, const std::optional<QRect> &visible)
 {
     const int lines = TranscriptionGrid::drawableLineCount(slot);
     const int right = g.width() - StaffLineInset;
     for (int staff = 1; staff <= geo.staffCount; ++staff) {
+        if (!staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
+            continue;
         const int topLineY = geo.topLineY.at(staff - 1);
         g.setColor(Qt::black);
         g.setPenSize(1, 1);
@@ -138,8 +143,38 @@ bool onGrid(const RiffSlot &slot, const TranscriptionObject &e)
     return TranscriptionGrid::isRowOnGrid(slot, e.Row) || NoteTypeDoesNotHaveAUserDefinedRow(e.objectType);
 }
 
+// How far right the up flag of a lone note may reach before the accidentals of the next column on
+// its staff line; no limit where none stands beside the flag.
+int flagRoom(const PictureStore &pictures, const TranscriptionColumnIndex &columns, const StaffGeometry &geo,
+             const TranscriptionObject &e, int x, int y, int staff)
+{
+    constexpr int NoLimit = std::numeric_limits<int>::max();
+    if (e.Column > TranscriptionGrid::MaxColumn - 2)
+        return NoLimit;
+    const int next = e.Column + 2;
+    const ElementsByColumn::Elements neighbours = columns.elementsAt(next);
+    const bool anyAccidental = std::any_of(neighbours.begin(), neighbours.end(), [](const TranscriptionObjectPtr *n) {
+        return (*n)->IsSharp || (*n)->IsFlat || (*n)->IsNatural;
+    });
+    if (!anyAccidental)
+        return NoLimit;
+    if (GetStaffNumberOfTranscriptionElement(next, geo.firstLineColumns, geo.laterLineColumns) != staff)
+        return NoLimit;
+    const QRect flag = loneNoteUpFlag(pictures, e, x, y);
+    if (flag.isEmpty())
+        return NoLimit;
+    int limit = NoLimit;
+    for (const PlacedAccidental &a : placeChordAccidentals(pictures, columns, next, x + 2 * StaffLayout::ColumnWidth,
+                                                           geo.rowZeroY.at(staff - 1), geo.lineSpacing)) {
+        if (a.ink.top() <= flag.bottom() && a.ink.bottom() >= flag.top())
+            limit = std::min(limit, a.ink.left() - 1);
+    }
+    return limit;
+}
+
 void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
-                  const TranscriptionColumnIndex &columns, const StaffGeometry &geo, bool standard, bool grouped)
+                  const TranscriptionColumnIndex &columns, const StaffGeometry &geo, bool standard, bool grouped,
+                  const std::optional<QRect> &visible)
 {
     const int spacing = geo.lineSpacing;
     const int first = geo.firstLineColumns;
@@ -150,7 +185,7 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
             continue;
         const TranscriptionObject &e = *element;
         const int staff = GetStaffNumberOfTranscriptionElement(e.Column, first, later);
-        if (staff > geo.staffCount)
+        if (staff > geo.staffCount || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
         const int local = GetLocalColumnNumberOnStaffForColumn(e.Column, first, later);
         const int x = getNoteXPosition(e.Column, geo.lineStartX, StaffLayout::ColumnWidth, first, later, staff, local);
@@ -164,7 +199,9 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
                 headX += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
             const int headY = truncated(geo.rowZeroY.at(staff - 1) - double(e.Row) * spacing * 0.5 + e.headIconYOffset);
             g.drawPicture(e.HeadIcon, QPoint(x + headX, headY));
-        } else {
+        } else if (!(standard && drawLoneNote(g, pictures, e, x, y,
+                                              rowY(MiddleLineRow, geo.rowZeroY.at(staff - 1), spacing),
+                                              flagRoom(pictures, columns, geo, e, x, y, staff)))) {
             g.drawPicture(e.Icon, QPoint(x + e.iconXOffset, y + e.iconYOffset));
         }
 
@@ -196,13 +233,17 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     const int height = geo.slotHeight;
     slot.Height = height;
 
-    // Nothing of the slot is drawn outside its band, whatever its notes reach for.
+    // Nothing of the slot is drawn outside its band, whatever its notes reach for; and of the band
+    // only the staff lines that can show are drawn, so that a long transcription costs what the
+    // window or page shows of it.
     const QRect band(0, top, g.width(), height);
+    const std::optional<QRect> exposed = g.visibleArea();
+    const std::optional<QRect> visible = exposed ? exposed->intersected(band) : band;
     g.pushClip(band);
     if (onScreen)
         drawFrame(g, top, height, options.slotListBackground);
     g.setColor(Qt::black);
-    drawStaffs(g, pictures, slot, geo, standard);
+    drawStaffs(g, pictures, slot, geo, standard, visible);
 
     AutoBeamNotationNotes(slot, g.width());
     // Groups and bare heads are only what this paint's grouping made: groups kept from before
@@ -218,13 +259,13 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     }
     const TranscriptionColumnIndex columns(*drawn);
 
-    drawElements(g, pictures, *drawn, columns, geo, standard, grouped);
+    drawElements(g, pictures, *drawn, columns, geo, standard, grouped, visible);
     g.setColor(Qt::black);
     // Beams stay off the frame where their stems can be shortened for it.
     const int inset = StaffLayout::FrameMargin + FrameOutlineWidth;
     const QRect beamArea = onScreen ? band.adjusted(inset, inset, -inset, -inset) : band;
     DrawBeamedNotes(g, pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
-                    geo.laterLineColumns, beamArea);
+                    geo.laterLineColumns, beamArea, visible);
     DrawTranscriptionTriplets(g, *drawn, columns, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
                               StaffLayout::ColumnWidth, geo.firstLineColumns, geo.laterLineColumns);
 

@@ -35,6 +35,13 @@ public:
     {
     }
 
+    /// True when the staff line of the column may show in `visible`.
+    bool mayShow(int column, const std::optional<QRect> &visible) const
+    {
+        const int staff = GetStaffNumberOfTranscriptionElement(column, mFirst, mLater);
+        return staff > mRowZeroY.size() || staffLineMayShow(mRowZeroY.at(staff - 1), visible);
+    }
+
     void single(int column)
     {
         QList<int> rows = mColumns.notesInColumn(column);
@@ -148,6 +155,8 @@ void DrawTranscriptionTriplets(TranscriptionCanvas &g, const RiffSlot &slot, con
 {
     TripletPainter painter(g, columns, lineStartX, rowZeroY, lineSpacing, columnWidth, firstLineColumns,
                            laterLineColumns);
+    // Marks of staff lines out of sight are left out.
+    const std::optional<QRect> visible = g.visibleArea();
     for (const QString &list : GetTripletColumnLists(slot)) {
         const QStringList parts = list.split(QLatin1Char(','));
         if (parts.size() != 1 && parts.size() != 3)
@@ -159,7 +168,7 @@ void DrawTranscriptionTriplets(TranscriptionCanvas &g, const RiffSlot &slot, con
             c[i] = parts.at(i).trimmed().toInt(&ok);
             valid = valid && ok && TranscriptionGrid::isColumnOnGrid(c[i]);
         }
-        if (!valid)
+        if (!valid || !painter.mayShow(c[0], visible))
             continue;
         if (parts.size() == 1)
             painter.single(c[0]);

@@ -1,0 +1,388 @@
+// Marks that would be drawn onto one another at their usual places: the accidentals of a chord, a
+// fermata inside the staff, the dot of a note on a line, an accidental after a flag, stems of notes
+// beyond the staff and beams over wide intervals. Probed on what a paint draws, by the ink of each
+// picture, and compared once by eye with a small picture kept beside the test.
+//
+// The standard staff of a slot at the top of the page: top line y 82, middle line 106, bottom line
+// 130, lines 12 apart; column 0 at x 154, each element column 36 further.
+
+#include "transcription/render/TranscriptionPainter.h"
+
+#include "transcription/layout/StaffLayout.h"
+#include "transcription/render/TranscriptionCanvas.h"
+
+#include "PaintTestHelpers.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTest>
+
+using namespace lumicord;
+using namespace lumicord::test;
+
+namespace {
+
+constexpr int TopLine = 82;
+constexpr int MiddleLine = 106;
+constexpr int BottomLine = 130;
+constexpr int Space = 12;
+
+int rowY(int row)
+{
+    return 190 - row * Space / 2;
+}
+
+// "kind column/row +mark +mark; ...": the marks are sharp, flat, natural, fermata and dot.
+RiffSlot engravedSlot(const QString &elements, int beamSetting = 2, int lineCount = 5)
+{
+    paintPictures();
+    QStringList plain;
+    QList<QStringList> marks;
+    for (const QString &item : elements.split(QLatin1String("; "), Qt::SkipEmptyParts)) {
+        QStringList words = item.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList set;
+        while (!words.isEmpty() && words.last().startsWith(QLatin1Char('+')))
+            set.prepend(words.takeLast().mid(1));
+        plain << words.join(QLatin1Char(' '));
+        marks << set;
+    }
+    RiffSlot slot = slotWith(plain.join(QLatin1String("; ")));
+    slot.TranscriptionKey = 1;
+    slot.TranscriptionBeamSetting = beamSetting;
+    slot.TranscriptionLineCount = lineCount;
+    if (lineCount != 5)
+        slot.TranscriptionClef = 0;
+    for (qsizetype i = 0; i < slot.TranscriptionItem.size(); ++i) {
+        TranscriptionObject &e = *slot.TranscriptionItem[i];
+        e.IsSharp = marks[i].contains(QLatin1String("sharp"));
+        e.IsFlat = marks[i].contains(QLatin1String("flat"));
+        e.IsNatural = marks[i].contains(QLatin1String("natural"));
+        e.hasFermata = marks[i].contains(QLatin1String("fermata"));
+        e.IsDotted = marks[i].contains(QLatin1String("dot"));
+        e.setIconFromType(slot);
+    }
+    return slot;
+}
+
+// The box of the inked pixels of a drawn picture, where it was drawn.
+QRect ink(const RecordingCanvas::Primitive &p)
+{
+    QImage picture = p.picture.convertToFormat(QImage::Format_ARGB32);
+    if (p.kind == RecordingCanvas::Kind::ScaledPicture)
+        picture = picture.scaled(p.rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QRect box;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) >= 64)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box.translated(p.rect.topLeft());
+}
+
+struct Painted {
+    explicit Painted(RiffSlot &slot)
+    {
+        TranscriptionPaintOptions options;
+        options.printing = true;
+        PaintTranscription(g, paintPictures(), slot, options);
+    }
+    // The ink of every picture whose name contains one of `names`.
+    QList<QRect> inks(const QStringList &names) const
+    {
+        QList<QRect> boxes;
+        for (const RecordingCanvas::Primitive &p : g.primitives()) {
+            const bool picture = p.kind == RecordingCanvas::Kind::Picture || p.kind == RecordingCanvas::Kind::ScaledPicture;
+            if (picture && std::any_of(names.begin(), names.end(), [&p](const QString &n) { return p.text.contains(n); }))
+                boxes << ink(p);
+        }
+        return boxes;
+    }
+    // True when a picture drawn, a dot aside, has ink inside the box.
+    bool inkedIn(const QRect &box) const
+    {
+        for (const RecordingCanvas::Primitive &p : g.primitives()) {
+            if (p.kind != RecordingCanvas::Kind::Picture || !p.rect.intersects(box))
+                continue;
+            const QImage picture = p.picture.convertToFormat(QImage::Format_ARGB32);
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    const QPoint at = QPoint(x, y) - p.rect.topLeft();
+                    if (picture.rect().contains(at) && qAlpha(picture.pixel(at)) >= 64)
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+    QList<RecordingCanvas::Primitive> lines(QSize pen) const
+    {
+        QList<RecordingCanvas::Primitive> found;
+        for (const RecordingCanvas::Primitive &p : g.primitives()) {
+            if (p.kind == RecordingCanvas::Kind::Line && p.pen == pen)
+                found << p;
+        }
+        return found;
+    }
+    RecordingCanvas g = recordingCanvas();
+};
+
+const QStringList Accidentals{"SharpImage", "FlatImage", "NaturalImage"};
+const QStringList Heads{"NoteHeadImage", "HalfNoteHeadImage", "XNoteHead"};
+
+} // namespace
+
+class EngravingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void chordAccidentalsStandApart_data()
+    {
+        QTest::addColumn<QString>("chord");
+        QTest::newRow("G sharp, A flat, C natural, stems up")
+            << "Quarter Note 0/12 +sharp; Quarter Note 0/13 +flat; Quarter Note 0/15 +natural";
+        QTest::newRow("the same a fourth higher, stems down, a head left of the stem")
+            << "Quarter Note 0/16 +sharp; Quarter Note 0/17 +flat; Quarter Note 0/19 +natural";
+        QTest::newRow("three sharps a second apart, beamed 8ths")
+            << "8th Note 0/12 +sharp; 8th Note 0/13 +sharp; 8th Note 0/14 +sharp; 8th Note 2/12";
+        QTest::newRow("flats in thirds") << "Half Note 0/10 +flat; Half Note 0/12 +flat; Half Note 0/14 +flat";
+    }
+
+    // No accidental of a chord is drawn onto another one or onto a head of the chord.
+    void chordAccidentalsStandApart()
+    {
+        QFETCH(QString, chord);
+        RiffSlot slot = engravedSlot(chord);
+        const Painted painted(slot);
+        const QList<QRect> accidentals = painted.inks(Accidentals);
+        const QList<QRect> heads = painted.inks(Heads);
+        QCOMPARE(accidentals.size(), 3);
+        QCOMPARE(heads.size(), slot.TranscriptionItem.size());
+        for (qsizetype i = 0; i < accidentals.size(); ++i) {
+            for (qsizetype j = i + 1; j < accidentals.size(); ++j)
+                QVERIFY2(!accidentals[i].intersects(accidentals[j]), qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+            for (const QRect &head : heads)
+                QVERIFY2(!accidentals[i].intersects(head), qPrintable(QStringLiteral("accidental %1 on a head").arg(i)));
+        }
+    }
+
+    void marksKeepTheirPlacesWhereFree_data()
+    {
+        QTest::addColumn<QString>("elements");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("lone sharp") << "Quarter Note 0/12 +sharp" << "Sharp" << QStringList{"picture SharpImage 129,98"};
+        QTest::newRow("sharps an octave apart")
+            << "Half Note 0/8 +sharp; Half Note 0/15 +sharp" << "Sharp"
+            << QStringList{"picture SharpImage 129,122", "picture SharpImage 129,80"};
+        QTest::newRow("fermata over a note above the staff")
+            << "Quarter Note 0/20 +fermata" << "Fermata" << QStringList{"picture FermataImage 147,47"};
+        QTest::newRow("fermata under a low note clear of its stem")
+            << "Quarter Note 0/2 +fermata" << "Fermata" << QStringList{"picture FermataImage 147,94"};
+        QTest::newRow("dot of a note in a space") << "Half Note 0/13 +dot" << "oval" << QStringList{"oval 166,108 4x4"};
+        QTest::newRow("flat after a quarter note")
+            << "Quarter Note 0/12; Quarter Note 2/13 +flat" << "Flat" << QStringList{"picture FlatImage 170,92"};
+    }
+
+    // Where nothing collides, each mark stands where it always stood.
+    void marksKeepTheirPlacesWhereFree()
+    {
+        QFETCH(QString, elements);
+        QFETCH(QString, mark);
+        QFETCH(QStringList, expected);
+        RiffSlot slot = engravedSlot(elements);
+        const Painted painted(slot);
+        QStringList drawn = logWith(painted.g, mark);
+        for (QString &line : drawn)
+            line.remove(QLatin1String(" #000000"));
+        QCOMPARE(drawn, expected);
+    }
+
+    void fermataClearsTheNote_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("side");
+        QTest::newRow("stem up inside the staff") << "Quarter Note 0/12 +fermata" << "below";
+        QTest::newRow("stem down inside the staff") << "Quarter Note 0/16 +fermata" << "above";
+        QTest::newRow("on the top line") << "Half Note 0/18 +fermata" << "above";
+        QTest::newRow("whole note on the middle line") << "Whole Note 0/14 +fermata" << "above";
+        QTest::newRow("rest") << "Quarter Rest 0/18 +fermata" << "above";
+    }
+
+    // A fermata whose place inside the staff lies on its note goes outside the staff on the side
+    // away from the stem, clear of the note.
+    void fermataClearsTheNote()
+    {
+        QFETCH(QString, note);
+        QFETCH(QString, side);
+        RiffSlot slot = engravedSlot(note);
+        const Painted painted(slot);
+        const QList<QRect> fermatas = painted.inks({"Fermata"});
+        QCOMPARE(fermatas.size(), 1);
+        const QRect fermata = fermatas.first();
+        for (const QRect &drawn : painted.inks({"Note", "Rest"}))
+            QVERIFY(!fermata.intersects(drawn));
+        if (side == QLatin1String("above"))
+            QVERIFY(fermata.bottom() < TopLine);
+        else
+            QVERIFY(fermata.top() > BottomLine);
+        QCOMPARE(logWith(painted.g, side == QLatin1String("above") ? "FermataImage" : "FermataBelowImage").size(), 1);
+    }
+
+    void dotOfANoteOnALine_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("lineY");
+        QTest::newRow("on a staff line") << "Half Note 0/12 +dot" << rowY(12);
+        QTest::newRow("on a ledger line") << "Quarter Note 0/20 +dot" << rowY(20);
+        QTest::newRow("8th on the bottom line") << "8th Note 0/10 +dot" << rowY(10);
+    }
+
+    // The dot of a note on a line stands in the space above, clear of the line and the note's flag.
+    void dotOfANoteOnALine()
+    {
+        QFETCH(QString, note);
+        QFETCH(int, lineY);
+        RiffSlot slot = engravedSlot(note, 0);
+        const Painted painted(slot);
+        const QStringList dots = logWith(painted.g, "oval");
+        QCOMPARE(dots.size(), 1);
+        const RecordingCanvas::Primitive *dot = nullptr;
+        for (const RecordingCanvas::Primitive &p : painted.g.primitives()) {
+            if (p.kind == RecordingCanvas::Kind::Oval)
+                dot = &p;
+        }
+        QVERIFY(dot->rect.bottom() < lineY);
+        QVERIFY(dot->rect.top() > lineY - Space);
+        QVERIFY(!painted.inkedIn(dot->rect.adjusted(-1, -1, 1, 1)));
+    }
+
+    void stemsReachTheMiddleLine_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<int>("beamSetting");
+        QTest::newRow("lone quarter below the staff") << "Quarter Note 0/3" << 0;
+        QTest::newRow("lone 8th above the staff") << "8th Note 0/25" << 0;
+        QTest::newRow("lone 16th below the staff") << "16th Note 0/2" << 0;
+        QTest::newRow("beamed 8ths below the staff") << "8th Note 0/2; 8th Note 2/3" << 2;
+        QTest::newRow("beamed 8ths above the staff") << "8th Note 0/26; 8th Note 2/25" << 2;
+    }
+
+    // Stems of notes far beyond the staff run to the middle line, and the flag or beam sits at
+    // their end.
+    void stemsReachTheMiddleLine()
+    {
+        QFETCH(QString, notes);
+        QFETCH(int, beamSetting);
+        RiffSlot slot = engravedSlot(notes, beamSetting);
+        const Painted painted(slot);
+        const QList<RecordingCanvas::Primitive> stems = painted.lines({2, 2});
+        QCOMPARE(stems.size(), slot.TranscriptionItem.size());
+        for (const RecordingCanvas::Primitive &stem : stems) {
+            const int head = stem.points.at(0).y();
+            const int end = stem.points.at(1).y();
+            if (head > MiddleLine)
+                QVERIFY2(end <= MiddleLine, qPrintable(QString::number(end)));
+            else
+                QVERIFY2(end >= MiddleLine, qPrintable(QString::number(end)));
+        }
+    }
+
+    // A beam over a wide interval slopes, at most two spaces, rather than lying level with very
+    // long stems; every stem keeps at least two and a half spaces.
+    void beamSlopeIsLimited()
+    {
+        RiffSlot slot = engravedSlot(QStringLiteral("8th Note 0/4; 8th Note 2/23"));
+        const Painted painted(slot);
+        const QList<RecordingCanvas::Primitive> beams = painted.lines({1, 5});
+        QCOMPARE(beams.size(), 1);
+        const int rise = beams.first().points.at(0).y() - beams.first().points.at(1).y();
+        QVERIFY2(rise > 0 && rise <= 2 * Space, qPrintable(QString::number(rise)));
+        const QList<RecordingCanvas::Primitive> stems = painted.lines({2, 2});
+        QCOMPARE(stems.size(), 2);
+        for (const RecordingCanvas::Primitive &stem : stems)
+            QVERIFY(std::abs(stem.points.at(0).y() - stem.points.at(1).y()) >= 5 * Space / 2);
+    }
+
+    void flagMakesRoomForTheNextAccidental_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("flat after an 8th") << "8th Note 0/12; Quarter Note 2/13 +flat";
+        QTest::newRow("sharp after a 16th") << "16th Note 0/11; Quarter Note 2/12 +sharp";
+    }
+
+    // The flag of a lone note stops short of the accidental of the note after it.
+    void flagMakesRoomForTheNextAccidental()
+    {
+        QFETCH(QString, notes);
+        RiffSlot slot = engravedSlot(notes, 0);
+        const Painted painted(slot);
+        const QList<QRect> accidentals = painted.inks(Accidentals);
+        QCOMPARE(accidentals.size(), 1);
+        const QList<QRect> first = painted.inks({"NoteHeadImage", "FlagImage", "8th", "Eigth", "Sixteenth"});
+        QVERIFY(!first.isEmpty());
+        for (const QRect &drawn : first)
+            QVERIFY(!drawn.intersects(accidentals.first()));
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("elements");
+        QTest::addColumn<int>("beamSetting");
+        QTest::newRow("chord-accidentals")
+            << "Quarter Note 0/12 +sharp; Quarter Note 0/13 +flat; Quarter Note 0/15 +natural; "
+               "Quarter Note 4/16 +sharp; Quarter Note 4/17 +flat; Quarter Note 4/19 +natural"
+            << 2;
+        QTest::newRow("fermatas") << "Quarter Note 0/12 +fermata; Quarter Note 2/16 +fermata; Quarter Rest 4/18 +fermata"
+                                  << 2;
+        QTest::newRow("dots") << "Half Note 0/12 +dot; Quarter Note 2/13 +dot; 8th Note 4/10 +dot" << 0;
+        QTest::newRow("flag-before-accidental") << "8th Note 0/12; Quarter Note 2/13 +flat; 16th Note 4/11; "
+                                                   "Quarter Note 6/12 +sharp"
+                                                << 0;
+        QTest::newRow("stems-to-middle-line")
+            << "Quarter Note 0/3; 8th Note 2/25; 8th Note 4/26; 8th Note 6/2; 8th Note 8/3; 8th Note 10/24" << 1;
+        QTest::newRow("wide-beam") << "8th Note 0/4; 8th Note 2/23 +sharp" << 2;
+    }
+
+    // The cases as painted, beside the pictures a person looked at once; a changed picture is
+    // written to the test's folder to be looked at.
+    void pictures()
+    {
+        QFETCH(QString, elements);
+        QFETCH(int, beamSetting);
+        RiffSlot slot = engravedSlot(elements, beamSetting);
+        QImage page(944, StaffLayout::SingleStaffSlotHeight, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            PainterCanvas canvas(painter, page.width());
+            TranscriptionPaintOptions options;
+            options.printing = true;
+            PaintTranscription(canvas, paintPictures(), slot, options);
+        }
+        const QImage shown = page.copy(96, 10, 270, 190).convertToFormat(QImage::Format_RGB32);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()) + QLatin1String(".png");
+        const QString kept = QStringLiteral(ENGRAVING_PICTURES "/") + name;
+        if (qEnvironmentVariableIsSet("LUMICORD_WRITE_PICTURES")) {
+            QDir().mkpath(QStringLiteral(ENGRAVING_PICTURES));
+            QVERIFY(shown.save(kept));
+        }
+        const QImage expected = QImage(kept).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(expected.size(), shown.size());
+        // Anti-aliasing may differ a little between machines; the shapes may not.
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (std::abs(qGray(shown.pixel(x, y)) - qGray(expected.pixel(x, y))) > 96)
+                    ++differing;
+            }
+        }
+        if (differing > 20)
+            shown.save(QDir::current().filePath(name));
+        QVERIFY2(differing <= 20, qPrintable(QStringLiteral("%1 pixels differ; see %2").arg(differing).arg(name)));
+    }
+};
+
+LUMICORD_TEST_MAIN_GUI(EngravingTest)
+#include "tst_engraving.moc"
