@@ -562,6 +562,9 @@ FileResult DeleteSongRiffEverywhere(LibraryStorage &storage, const QString &riff
     SongRiff *found = storage.riffsMeetingCriteria ? recordInFolder(*storage.riffsMeetingCriteria, riffFolder) : nullptr;
     note(first, storage.disk.DeleteFolderFromDisk(folders.UnusedRiffsFolder, riffName));
     note(first, storage.disk.DeleteFolderFromDisk(folders.AllRiffsFolder, riffName));
+    // A riff whose folder could not go is still in the library, and keeps its record.
+    if (FileItems::exists(riffFolder))
+        return first;
     if (record)
         storage.database.removeRiff(record);
     removeRecord(storage.riffsMeetingCriteria, found);
@@ -584,6 +587,9 @@ FileResult deleteSongRiffRecord(LibraryStorage &storage, const SongRiffPtr &riff
     removeRiffRows(list, riffFolder);
     note(first, storage.disk.DeleteFolderFromDisk(folders.UnusedRiffsFolder, riffName));
     note(first, storage.disk.DeleteFolderFromDisk(folders.AllRiffsFolder, riffName));
+    // A riff whose folder could not go is still in the library, and keeps its record.
+    if (FileItems::exists(riffFolder))
+        return first;
     storage.database.removeRiff(riff.get());
     removeRecord(storage.riffsMeetingCriteria, riff.get());
     return first;

@@ -13,8 +13,14 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lumicord {
 
@@ -138,7 +144,7 @@ FileResult addRiffToSong(LibraryList &list, LibraryDisk &disk, const FakeFolderI
     const int next = highestNumberIn(*song) + 1;
     const std::optional<QString> alias = disk.CreateAliasFile(*riff, *song);
     if (!alias)
-        return FileResult::failure(QStringLiteral("The riff could not be added to the song."));
+        return aliasNotMade(*riff, *song);
     const QString name = QStringLiteral("%1-%2").arg(next).arg(
         GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(*riff).fileName()));
     made = QDir(*song).filePath(name);
@@ -236,8 +242,36 @@ DropResult DragReorderRows(LibraryList &list, LibraryDisk &disk, int sourceRow, 
     return result;
 }
 
+FileResult aliasNotMade(const QString &item, const QString &folder)
+{
+    const QString shown = QDir::toNativeSeparators(folder);
+    // Asked as the program is, not as the user who started it: the effective user decides.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return FileResult::failure(QStringLiteral("No alias of \"%1\" can be made in \"%2\": %3.")
+                                       .arg(QFileInfo(item).fileName(), shown, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    return FileResult::failure(
+        QStringLiteral("The alias of \"%1\" could not be written in \"%2\".").arg(QFileInfo(item).fileName(), shown));
+}
+
+FileResult libraryAtHand(const LibraryFolders &folders)
+{
+    for (const QString &folder : {folders.ApplicationDocumentsFolder, folders.CompletedSongsFolder,
+                                  folders.InProgressSongsFolder, folders.AllRiffsFolder, folders.UnusedRiffsFolder}) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            return FileResult::failure(
+                QStringLiteral("The library folder \"%1\" can no longer be found: it was moved, renamed or its disk "
+                               "was taken away. Nothing was changed. Put the folder back and try again.")
+                    .arg(QDir::toNativeSeparators(folder.isEmpty() ? folders.ApplicationDocumentsFolder : folder)));
+        }
+    }
+    return FileResult::success();
+}
+
 int RebuildKeepingView(LibraryList &list, const QString &select)
 {
+    if (!libraryAtHand(list.folders()))
+        return -1;
     LibraryRowModel &rows = list.LibraryListbox();
     QSet<QString> expanded;
     for (int r = 0; r < rows.ListCount(); ++r) {
@@ -292,6 +326,8 @@ FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QS
         return FileResult::failure(QStringLiteral("Only songs and riffs can be renamed."));
     if (const auto problem = typedNameProblem(newName))
         return FileResult::failure(*problem);
+    if (const FileResult atHand = libraryAtHand(list.folders()); !atHand)
+        return FileResult::failure(QStringLiteral("\"%1\" could not be renamed. %2").arg(node->name(), atHand.error));
     const std::optional<QString> item = list.resolvedItemOf(*node);
     if (!item || !QFileInfo(*item).isDir()) {
         return FileResult::failure(
@@ -309,8 +345,10 @@ FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QS
     }
     const QString renamed = QDir(QFileInfo(*item).path()).filePath(GetLeadingNumberOfName(oldName) + QLatin1Char('-') + newName);
     const FileResult result = riff ? disk.UpdateSongRiffFileName(*item, newName) : disk.renameItem(*item, renamed);
-    if (!result)
-        return result;
+    if (!result) {
+        return FileResult::failure(QStringLiteral("\"%1\" could not be renamed to \"%2\". %3")
+                                       .arg(GlobalFunctions::RemoveLeadingNumberAndDash(oldName), newName, result.error));
+    }
     // The journal has pointed the rows at the new names; now they show them.
     list.UpdateLibraryListData(renamed, 0, newName);
     return FileResult::success();
