@@ -12,6 +12,7 @@
 #include "librarylist/FakeFolderItemRow2.h"
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryRowModel.h"
+#include "librarylist/ListOperations.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,10 +156,8 @@ FileResult makeAliasNamed(LibraryDisk &disk, const QString &item, const QString 
                           QString &made)
 {
     const auto alias = disk.CreateAliasFile(item, folder);
-    if (!alias) {
-        return FileResult::failure(QStringLiteral("An alias of \"%1\" could not be made in \"%2\".")
-                                       .arg(nameOf(item), nameOf(folder)));
-    }
+    if (!alias)
+        return aliasNotMade(item, folder);
     made = QDir(folder).filePath(name);
     const FileResult renamed = FileItems::renameNoReplace(*alias, made);
     if (!renamed) {
