@@ -141,7 +141,8 @@ void LibraryOpsController::PlusButton_Action()
         CreateRiffButtonPressed();
     else if (FileItems::sameName(*chosen, AddNewSongItem))
         AddNewSong();
-    else if (FileItems::sameName(*chosen, AddLinkedFileItem))
+    else if (FileItems::sameName(*chosen, AddLinkedFileItem)
+             && libraryAtHand(QStringLiteral("The file could not be linked into the song.")))
         mWindow.libraryStorage().CreateLinkedFileInSongFolder();
 }
 

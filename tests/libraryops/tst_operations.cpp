@@ -323,6 +323,12 @@ std::function<void()> readyOperation(OpsLibrary &l, const QString &operation)
     }
     if (operation == QLatin1String("new song"))
         return [&ops] { ops.AddNewSong(); };
+    if (operation == QLatin1String("add linked file")) {
+        l.w().state().ActiveSongFolder = l.rock;
+        l.fakes().popupMenu.pick(2);
+        l.fakes().fileDialogs.pick(l.outsideFile);
+        return [&ops] { ops.PlusButton_Action(); };
+    }
     qFatal("no operation %s", qPrintable(operation));
 }
 
@@ -832,6 +838,7 @@ void TestLibraryOps::refusedOperationLeavesListAsDisk_data()
         {"drag riff to another song", "Intro"},
         {"new riff", "riff"},
         {"new song", "song"},
+        {"add linked file", "song"},
     };
     for (const auto &[operation, item] : operations) {
         QTest::addRow("%s, read-only library", operation) << operation << int(LibraryFault::ReadOnly) << item;
