@@ -12,6 +12,7 @@
 #include "librarylist/FakeFolderItemRow2.h"
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryRowModel.h"
+#include "librarylist/ListOperations.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,11 +155,10 @@ FileResult numbersTooLarge(const QString &folder)
 FileResult makeAliasNamed(LibraryDisk &disk, const QString &item, const QString &folder, const QString &name,
                           QString &made)
 {
-    const auto alias = disk.CreateAliasFile(item, folder);
-    if (!alias) {
-        return FileResult::failure(QStringLiteral("An alias of \"%1\" could not be made in \"%2\".")
-                                       .arg(nameOf(item), nameOf(folder)));
-    }
+    const AliasMade madeAlias = disk.createAlias(item, folder);
+    const auto &alias = madeAlias.alias;
+    if (!alias)
+        return FileResult::failure(madeAlias.error);
     made = QDir(folder).filePath(name);
     const FileResult renamed = FileItems::renameNoReplace(*alias, made);
     if (!renamed) {
@@ -573,6 +573,9 @@ FileResult DeleteSongRiffEverywhere(LibraryStorage &storage, const QString &riff
     SongRiff *found = storage.riffsMeetingCriteria ? recordInFolder(*storage.riffsMeetingCriteria, riffFolder) : nullptr;
     note(first, storage.disk.DeleteFolderFromDisk(folders.UnusedRiffsFolder, riffName));
     note(first, storage.disk.DeleteFolderFromDisk(folders.AllRiffsFolder, riffName));
+    // A riff whose folder could not go is still in the library, and keeps its record.
+    if (FileItems::exists(riffFolder))
+        return first;
     if (record)
         storage.database.removeRiff(record);
     removeRecord(storage.riffsMeetingCriteria, found);
@@ -595,6 +598,9 @@ FileResult deleteSongRiffRecord(LibraryStorage &storage, const SongRiffPtr &riff
     removeRiffRows(list, riffFolder);
     note(first, storage.disk.DeleteFolderFromDisk(folders.UnusedRiffsFolder, riffName));
     note(first, storage.disk.DeleteFolderFromDisk(folders.AllRiffsFolder, riffName));
+    // A riff whose folder could not go is still in the library, and keeps its record.
+    if (FileItems::exists(riffFolder))
+        return first;
     storage.database.removeRiff(riff.get());
     removeRecord(storage.riffsMeetingCriteria, riff.get());
     return first;

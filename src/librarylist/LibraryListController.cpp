@@ -381,6 +381,12 @@ bool LibraryListController::LibraryListbox_ValidateDragRowReorder(int sourceRow,
 void LibraryListController::LibraryListbox_DragReorderRows(int sourceRow, int targetRow)
 {
     Window1State &state = mWindow.state();
+    const QString dragged = mList->LibraryListbox().Cell(sourceRow, 0);
+    // With the library gone the drop is refused as it is: a build from disk would empty the list.
+    if (const FileResult atHand = libraryAtHand(mList->folders()); !atHand) {
+        mWindow.ports().messageDialog->showMessage(QStringLiteral("\"%1\" could not be moved.").arg(dragged), atHand.error);
+        return;
+    }
     LibraryDisk disk(state, mWindow.repointer(), &mWindow.libraryStorage().libraryWriter());
     const DropResult dropped = DragReorderRows(*mList, disk, sourceRow, targetRow);
     // The rows are built again from disk, so the list shows what the disk holds whatever failed.
@@ -394,7 +400,22 @@ void LibraryListController::LibraryListbox_DragReorderRows(int sourceRow, int ta
     state.IsReconstructingRows = false;
     mWindow.ActivateProperToolbarButtons();
     if (!dropped.disk)
-        mWindow.ports().messageDialog->showMessage(dropped.disk.error);
+        mWindow.ports().messageDialog->showMessage(
+            (dropped.addedToSong ? QStringLiteral("\"%1\" could not be added to the song.")
+                                 : QStringLiteral("\"%1\" could not be moved."))
+                .arg(dragged),
+            dropped.disk.error);
+}
+
+void LibraryListController::rebuildRowsFromDisk(const QString &select)
+{
+    Window1State &state = mWindow.state();
+    state.IsReconstructingRows = true;
+    const int row = RebuildKeepingView(*mList, select);
+    if (row >= 0)
+        mWindow.controls().LibraryListbox->selectRow(row);
+    state.IsReconstructingRows = false;
+    mWindow.ActivateProperToolbarButtons();
 }
 
 void LibraryListController::RefreshLibraryListboxTimer_Action()

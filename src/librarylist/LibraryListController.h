@@ -75,6 +75,10 @@ public:
     void LibraryListbox_DragReorderRows(int sourceRow, int targetRow);
     /// Redraws the list.
     void RefreshLibraryListboxTimer_Action();
+    /// Builds the rows again from disk after an operation that failed part-way, so the list shows
+    /// what the disk holds; the expanded rows stay expanded and the row of the entry `select` (a
+    /// path) is selected when there is one. Nothing changes while the library cannot be found.
+    void rebuildRowsFromDisk(const QString &select);
 
 private:
     Window1 &mWindow;

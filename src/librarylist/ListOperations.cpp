@@ -13,8 +13,14 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lumicord {
 
@@ -237,8 +243,24 @@ DropResult DragReorderRows(LibraryList &list, LibraryDisk &disk, int sourceRow, 
     return result;
 }
 
+FileResult libraryAtHand(const LibraryFolders &folders)
+{
+    for (const QString &folder : {folders.ApplicationDocumentsFolder, folders.CompletedSongsFolder,
+                                  folders.InProgressSongsFolder, folders.AllRiffsFolder, folders.UnusedRiffsFolder}) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            return FileResult::failure(
+                QStringLiteral("The library folder \"%1\" can no longer be found: it was moved, renamed or its disk "
+                               "was taken away. Nothing was changed. Put the folder back and try again.")
+                    .arg(QDir::toNativeSeparators(folder.isEmpty() ? folders.ApplicationDocumentsFolder : folder)));
+        }
+    }
+    return FileResult::success();
+}
+
 int RebuildKeepingView(LibraryList &list, const QString &select)
 {
+    if (!libraryAtHand(list.folders()))
+        return -1;
     LibraryRowModel &rows = list.LibraryListbox();
     QSet<QString> expanded;
     for (int r = 0; r < rows.ListCount(); ++r) {
@@ -293,6 +315,8 @@ FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QS
         return FileResult::failure(QStringLiteral("Only songs and riffs can be renamed."));
     if (const auto problem = typedNameProblem(newName))
         return FileResult::failure(*problem);
+    if (const FileResult atHand = libraryAtHand(list.folders()); !atHand)
+        return FileResult::failure(QStringLiteral("\"%1\" could not be renamed. %2").arg(node->name(), atHand.error));
     const std::optional<QString> item = list.resolvedItemOf(*node);
     if (!item || !QFileInfo(*item).isDir()) {
         return FileResult::failure(
@@ -310,8 +334,10 @@ FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QS
     }
     const QString renamed = QDir(QFileInfo(*item).path()).filePath(GetLeadingNumberOfName(oldName) + QLatin1Char('-') + newName);
     const FileResult result = riff ? disk.UpdateSongRiffFileName(*item, newName) : disk.renameItem(*item, renamed);
-    if (!result)
-        return result;
+    if (!result) {
+        return FileResult::failure(QStringLiteral("\"%1\" could not be renamed to \"%2\". %3")
+                                       .arg(GlobalFunctions::RemoveLeadingNumberAndDash(oldName), newName, result.error));
+    }
     // The journal has pointed the rows at the new names; now they show them.
     list.UpdateLibraryListData(renamed, 0, newName);
     return FileResult::success();

@@ -10,6 +10,12 @@ namespace lumicord {
 
 class LibraryDisk;
 class LibraryList;
+struct LibraryFolders;
+
+/// Succeeds when the library folder and its four top folders are on disk; otherwise fails saying
+/// which is gone (moved, renamed or its disk taken away while the program runs). Operations refuse
+/// then without touching the disk or the rows, so the list is whole again once the folder is back.
+FileResult libraryAtHand(const LibraryFolders &folders);
 
 /// Why a name typed into a row of the library list cannot be used; none when it can. The name
 /// becomes one path component, a field of the info file and of the row string: it must not be
@@ -44,7 +50,8 @@ struct DropResult {
 DropResult DragReorderRows(LibraryList &list, LibraryDisk &disk, int sourceRow, int afterRow);
 
 /// Rebuilds the list from disk keeping which rows were expanded; returns the row now showing
-/// `select` (an entry path, rows compared by the entry they name), -1 when none.
+/// `select` (an entry path, rows compared by the entry they name), -1 when none. While the library
+/// cannot be found the rows are kept as they are (a build would show an empty list) and -1 is returned.
 int RebuildKeepingView(LibraryList &list, const QString &select);
 
 } // namespace lumicord

@@ -9,6 +9,7 @@
 #include "library/RiffInfoFile.h"
 #include "library/SongRiff.h"
 #include "librarylist/LibraryList.h"
+#include "librarylist/ListOperations.h"
 #include "libraryops/LibraryRepair.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace lumicord {
 
@@ -79,6 +82,12 @@ void changeChildren(LibraryList &list, const QList<const ListRow2 *> &nodes, con
 QString quoted(const QString &text)
 {
     return Quote + text + Quote;
+}
+
+FileResult songNotFound(const FakeFolderItemRow2 &song)
+{
+    return FileResult::failure(QStringLiteral("The song \"%1\" could not be found on disk, so nothing was changed.")
+                                   .arg(song.name()));
 }
 
 } // namespace
@@ -176,8 +185,11 @@ FileResult deleteRiff(LibraryStorage &storage, const RiffDeletion &deletion)
     if (!song || !song->isKind(RowKind::Song))
         return FileResult::success();
     const auto songFolder = list.resolvedItemOf(*song);
+    // A song that cannot be found keeps the row: nothing left the disk.
+    if (!songFolder || !FileItems::isFolder(*songFolder))
+        return songNotFound(*song);
     FileResult result;
-    if (songFolder && FileItems::isFolder(*songFolder)) {
+    {
         // The alias the chosen row stands for goes: a riff may be in the song more than once, and
         // taking its first alias instead would leave the disk in another order than the rows.
         const QString alias = QDir::cleanPath(list.itemPathOf(*deletion.riffRow));
@@ -286,8 +298,11 @@ FileResult deleteLinkedFile(LibraryStorage &storage, const RowNodePtr &row)
     const auto target = list.resolvedItemOf(*row);
     const QString linkName = (target ? nameOf(*target) : row->name()) + QStringLiteral(".lnk");
     const auto songFolder = song ? list.resolvedItemOf(*song) : std::nullopt;
+    // A song that cannot be found keeps the row: nothing left the disk.
+    if (!song || !songFolder || !FileItems::isFolder(*songFolder))
+        return song ? songNotFound(*song) : FileResult::success();
     FileResult result;
-    if (songFolder && FileItems::isFolder(*songFolder)) {
+    {
         storage.disk.waitForWriter();
         // The link the row stands for: a song may link one file more than once, and the row
         // chosen is the one that goes.
@@ -308,12 +323,13 @@ FileResult deleteLinkedFile(LibraryStorage &storage, const RowNodePtr &row)
             if (!result)
                 return result;
             result = storage.disk.RenumberFilesInFolder(*songFolder);
-            break;
+            changeChildren(list, {song.get()}, [&] { song->DeleteChildRow(row.get()); });
+            return result;
         }
     }
-    if (song)
-        changeChildren(list, {song.get()}, [&] { song->DeleteChildRow(row.get()); });
-    return result;
+    // No link of it in the song: the row stays, as a list built from disk shows it.
+    return FileResult::failure(QStringLiteral("No link to \"%1\" was found in the song \"%2\", so nothing was deleted.")
+                                   .arg(row->name(), song->name()));
 }
 
 SongMove moveSong(LibraryStorage &storage, const QString &songFolder, bool toCompleted)
@@ -411,8 +427,10 @@ QImage riffDragPicture(const QString &name, int width, QFont font)
 
 FileResult setRiffFlag(LibraryList &list, const QString &riffFolder, int flag, SongRiff *openRiff)
 {
-    if (riffFolder.isEmpty() || !FileItems::isFolder(riffFolder))
-        return FileResult::failure(QString());
+    if (riffFolder.isEmpty() || !FileItems::isFolder(riffFolder)) {
+        return FileResult::failure(QStringLiteral("The riff's folder \"%1\" could not be found.")
+                                       .arg(QDir::toNativeSeparators(riffFolder)));
+    }
     // The info file first: the rows show the flag only once the disk holds it.
     if (!openRiff || !FileItems::samePath(openRiff->SongRiffFolder, riffFolder)) {
         SongRiff riff;
@@ -423,7 +441,12 @@ FileResult setRiffFlag(LibraryList &list, const QString &riffFolder, int flag, S
         if (const FileResult saved = SaveSongRiffInfoFile(riff); !saved)
             return saved;
     } else {
-        openRiff->FlagColor = flag;
+        // The open riff holds the flag only once its info file does.
+        const int before = std::exchange(openRiff->FlagColor, flag);
+        if (const FileResult saved = SaveSongRiffInfoFile(*openRiff); !saved) {
+            openRiff->FlagColor = before;
+            return saved;
+        }
     }
     list.UpdateLibraryListData(QDir::cleanPath(riffFolder), RowField::FlagColor, QString::number(flag));
     return FileResult::success();

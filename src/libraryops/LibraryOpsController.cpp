@@ -7,6 +7,7 @@
 #include "library/SongRiffDatabase.h"
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListController.h"
+#include "librarylist/ListOperations.h"
 #include "libraryops/LibraryOps.h"
 #include "media/MediaController.h"
 #include "media/MiniPickerViewCanvas.h"
@@ -25,6 +26,7 @@
 #include "slots/SlotsController.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTableView>
 
 namespace lumicord {
@@ -86,6 +88,30 @@ void LibraryOpsController::tell(const QString &message, const QString &explanati
     mWindow.ports().messageDialog->showMessage(message, explanation);
 }
 
+bool LibraryOpsController::libraryAtHand(const QString &failed)
+{
+    const FileResult atHand = lumicord::libraryAtHand(mWindow.libraryList().list().folders());
+    if (!atHand)
+        tell(failed, atHand.error);
+    return atHand.ok;
+}
+
+void LibraryOpsController::settle(const FileResult &result, const QString &failed, const QString &select)
+{
+    if (result)
+        return;
+    // The steps before the failure stand and the failed one did nothing: the rows are built from
+    // disk, so the list shows exactly what the operation did.
+    mWindow.libraryList().rebuildRowsFromDisk(select);
+    tell(failed, result.error);
+}
+
+QString LibraryOpsController::selectedEntry() const
+{
+    const RowNodePtr node = selectedNode();
+    return node ? mWindow.libraryList().list().itemPathOf(*node) : QString();
+}
+
 RowNodePtr LibraryOpsController::selectedNode() const
 {
     const LibraryRowModel &rows = mWindow.libraryList().list().LibraryListbox();
@@ -116,7 +142,8 @@ void LibraryOpsController::PlusButton_Action()
         CreateRiffButtonPressed();
     else if (FileItems::sameName(*chosen, AddNewSongItem))
         AddNewSong();
-    else if (FileItems::sameName(*chosen, AddLinkedFileItem))
+    else if (FileItems::sameName(*chosen, AddLinkedFileItem)
+             && libraryAtHand(QStringLiteral("The file could not be linked into the song.")))
         mWindow.libraryStorage().CreateLinkedFileInSongFolder();
 }
 
@@ -141,7 +168,8 @@ void LibraryOpsController::MinusButton_Action()
     if (tile < 0)
         return;
     const QList<SongRiffPtr> collage = mWindow.collageList();
-    if (tile < collage.size())
+    if (tile < collage.size() && collage.at(tile)
+        && libraryAtHand(QStringLiteral("The riff \"%1\" could not be deleted.").arg(collage.at(tile)->Name)))
         mWindow.libraryStorage().DeleteSongRiff(collage.at(tile));
     // Asked and answered either way: the tile is no longer selected.
     c.MiniPickerView->SelectedItem = -1;
@@ -195,36 +223,43 @@ void LibraryOpsController::SetFlagColorOfSelectedItem(int flag)
     Window1State &state = mWindow.state();
     LibraryList &list = mWindow.libraryList().list();
     QString folder;
+    QString name;
     if (mWindow.shownView() == ShownView::Collage) {
         const int tile = mWindow.controls().MiniPickerView->SelectedItem;
         const QList<SongRiffPtr> collage = mWindow.collageList();
         if (tile < 0 || tile >= collage.size() || !collage.at(tile))
             return;
         folder = collage.at(tile)->SongRiffFolder;
+        name = collage.at(tile)->Name;
     } else {
         // The flag goes to the riff whose row is selected, whichever riff is open.
         const RowNodePtr node = selectedNode();
         if (!node || !node->isKind(RowKind::SongRiff))
             return;
+        name = node->name();
+        if (!libraryAtHand(QStringLiteral("The flag of \"%1\" could not be saved.").arg(name)))
+            return;
         folder = list.resolvedItemOf(*node).value_or(QString());
     }
-    if (folder.isEmpty() || !FileItems::isFolder(folder))
+    const QString failed = QStringLiteral("The flag of \"%1\" could not be saved.").arg(name);
+    if (folder.isEmpty() || !FileItems::isFolder(folder)) {
+        if (libraryAtHand(failed))
+            tell(failed, QStringLiteral("The riff's folder could not be found."));
         return;
+    }
     folder = QDir::cleanPath(folder);
 
     const SongRiffPtr open = state.SelectedSongRiff;
     const bool flagsOpenRiff = open && !open->SongRiffFolder.isEmpty() && FileItems::samePath(open->SongRiffFolder, folder);
+    // The rows and the records take the flag only once the info file holds it.
+    const FileResult result = setRiffFlag(list, folder, flag, flagsOpenRiff ? open.get() : nullptr);
+    if (!result) {
+        tell(failed, result.error);
+        return;
+    }
     if (flagsOpenRiff) {
-        open->FlagColor = flag;
-        mWindow.libraryStorage().SaveSongRiffInfoFile(*open);
-        list.UpdateLibraryListData(folder, RowField::FlagColor, QString::number(flag));
+        mWindow.database().SaveSelectedSongRiffSettingsToSongRiffDatabase(open);
     } else {
-        const FileResult result = setRiffFlag(list, folder, flag, nullptr);
-        if (!result) {
-            if (!result.error.isEmpty())
-                tell(QStringLiteral("The flag could not be saved."), result.error);
-            return;
-        }
         for (const SongRiffPtr &riff : mWindow.database().riffs()) {
             if (riff && FileItems::samePath(riff->SongRiffFolder, folder))
                 riff->FlagColor = flag;
@@ -325,6 +360,8 @@ void LibraryOpsController::DragImageTimer1_DropOccurred()
 void LibraryOpsController::CreateRiffButtonPressed()
 {
     Window1State &state = mWindow.state();
+    if (!libraryAtHand(QStringLiteral("The new riff could not be made.")))
+        return;
     const QString name = GetNextRiffNameToUse(state, state.RiffCount);
     ++state.RiffCount;
     if (!mWindow.libraryStorage().CreateNewRiffEntry(name))
@@ -343,6 +380,8 @@ void LibraryOpsController::AddNewSong()
 {
     switchToNormalView();
     Window1State &state = mWindow.state();
+    if (!libraryAtHand(QStringLiteral("The new song could not be made.")))
+        return;
     const QString name = GetNextSongNameToUse(state, state.SongCount);
     ++state.SongCount;
     if (!mWindow.libraryStorage().CreateNewSongEntry(name))
@@ -376,6 +415,8 @@ void LibraryOpsController::DeleteSongRiffInSelectedRow()
     const RowNodePtr node = selectedNode();
     if (!node || !node->parentRow())
         return;
+    if (!libraryAtHand(QStringLiteral("The riff \"%1\" could not be deleted.").arg(node->name())))
+        return;
     const auto riffFolder = mWindow.libraryList().list().resolvedItemOf(*node);
     if (!riffFolder)
         return;
@@ -400,6 +441,12 @@ void LibraryOpsController::runRiffDeletion(const RiffDeletion &deletion)
     playSound(everywhere ? state.TrashSound : state.RemoveSound);
     if (everywhere)
         mWindow.riffSlots().DeleteRiffControls();
+    const RowNodePtr song = std::static_pointer_cast<FakeFolderItemRow2>(deletion.riffRow->parentRow());
+    const QString failed = everywhere
+        ? QStringLiteral("The riff \"%1\" could not be deleted completely.").arg(deletion.riffRow->name())
+        : QStringLiteral("The riff \"%1\" could not be taken out of the song \"%2\".")
+              .arg(deletion.riffRow->name(), song ? song->name() : QString());
+    const QString selected = selectedEntry();
     FileResult result;
     {
         LibraryOperation op(mWindow);
@@ -410,10 +457,7 @@ void LibraryOpsController::runRiffDeletion(const RiffDeletion &deletion)
         state.RiffCount = FindHighestSongRiffNumberUsed(state);
         mWindow.media().CreatePreviewPlayers();
     }
-    if (!result)
-        tell(everywhere ? QStringLiteral("The riff could not be deleted completely.")
-                        : QStringLiteral("The riff could not be taken out of the song."),
-             result.error);
+    settle(result, failed, selected);
 }
 
 void LibraryOpsController::DeleteSong()
@@ -422,6 +466,10 @@ void LibraryOpsController::DeleteSong()
     const RowNodePtr node = selectedNode();
     if (!node || !node->isKind(RowKind::Song))
         return;
+    const QString failed = QStringLiteral("The song \"%1\" could not be deleted completely.").arg(node->name());
+    if (!libraryAtHand(failed))
+        return;
+    const QString selected = selectedEntry();
     const MessageDialogRequest question = songDeletionQuestion(*node);
     const MessageButton answer = mWindow.ports().messageDialog->showModal(question);
     if (answer == MessageButton::Cancel)
@@ -446,8 +494,7 @@ void LibraryOpsController::DeleteSong()
         state.RiffCount = FindHighestSongRiffNumberUsed(state);
         mWindow.media().CreatePreviewPlayers();
     }
-    if (!result)
-        tell(QStringLiteral("The song could not be deleted completely."), result.error);
+    settle(result, failed, selected);
 }
 
 void LibraryOpsController::DeleteLinkedFileInSelectedRow()
@@ -455,6 +502,10 @@ void LibraryOpsController::DeleteLinkedFileInSelectedRow()
     const RowNodePtr node = selectedNode();
     if (!node || !node->isKind(RowKind::LinkedFile))
         return;
+    const QString failed = QStringLiteral("The link to \"%1\" could not be deleted.").arg(node->name());
+    if (!libraryAtHand(failed))
+        return;
+    const QString selected = selectedEntry();
     if (mWindow.ports().messageDialog->showModal(linkedFileDeletionQuestion(*node)) == MessageButton::Cancel)
         return;
     playSound(mWindow.state().TrashSound);
@@ -464,22 +515,28 @@ void LibraryOpsController::DeleteLinkedFileInSelectedRow()
         result = deleteLinkedFile(op.storage, node);
     }
     clearRiffPage();
-    if (!result)
-        tell(QStringLiteral("The link could not be deleted."), result.error);
+    settle(result, failed, selected);
 }
 
 void LibraryOpsController::AddSelectedSongRiffToActiveSong()
 {
     Window1State &state = mWindow.state();
     const QString song = state.ActiveSongFolder;
-    if (song.isEmpty() || !FileItems::isFolder(song) || !state.SelectedSongRiff)
+    if (song.isEmpty() || !state.SelectedSongRiff)
+        return;
+    const QString failed =
+        QStringLiteral("The riff \"%1\" could not be added to the song.").arg(state.SelectedSongRiff->Name);
+    if (!libraryAtHand(failed))
         return;
     const LibraryList &list = mWindow.libraryList().list();
     RowNodePtr row = songRowUnder(list, SongsCompletedRow, song);
     if (!row)
         row = songRowUnder(list, SongsInProgressRow, song);
-    if (!row)
+    if (!row || !FileItems::isFolder(song)) {
+        tell(failed, QStringLiteral("The target song \"%1\" could not be found.")
+                         .arg(GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(song).fileName())));
         return;
+    }
     AddSelectedSongRiffToSong(row);
 }
 
@@ -488,17 +545,23 @@ void LibraryOpsController::AddSelectedSongRiffToSong(const RowNodePtr &songRow)
     const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
     if (!songRow || !riff || riff->SongRiffFolder.isEmpty())
         return;
-    const auto song = mWindow.libraryList().list().resolvedItemOf(*songRow);
-    if (!song)
+    const QString failed = QStringLiteral("The riff \"%1\" could not be added to the song \"%2\".")
+                               .arg(riff->Name, GlobalFunctions::ReplaceNumberAndDashWithNumberAndColon(songRow->name()));
+    if (!libraryAtHand(failed))
         return;
+    const auto song = mWindow.libraryList().list().resolvedItemOf(*songRow);
+    if (!song) {
+        tell(failed, QStringLiteral("The song could not be found."));
+        return;
+    }
+    const QString selected = selectedEntry();
     FileResult result;
     {
         LibraryOperation op(mWindow);
         result = addRiffToSong(op.storage, *riff, songRow, *song);
     }
     mWindow.ActivateProperToolbarButtons();
-    if (!result)
-        tell(QStringLiteral("The riff could not be added to the song."), result.error);
+    settle(result, failed, selected);
 }
 
 void LibraryOpsController::moveActiveSong(bool toCompleted)
@@ -506,6 +569,11 @@ void LibraryOpsController::moveActiveSong(bool toCompleted)
     Window1State &state = mWindow.state();
     if (state.ActiveSongFolder.isEmpty())
         return;
+    const QString failed = QStringLiteral("The song \"%1\" could not be moved.")
+                               .arg(GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(state.ActiveSongFolder).fileName()));
+    if (!libraryAtHand(failed))
+        return;
+    const QString selected = selectedEntry();
     SongMove move;
     {
         LibraryOperation op(mWindow);
@@ -515,8 +583,7 @@ void LibraryOpsController::moveActiveSong(bool toCompleted)
         state.ActiveSongFolder = move.movedTo;
         mWindow.ActivateProperToolbarButtons();
     }
-    if (!move.result)
-        tell(QStringLiteral("The song could not be moved."), move.result.error);
+    settle(move.result, failed, selected);
 }
 
 void LibraryOpsController::MakeSongComplete()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "librarylist/FakeFolderItemRow2.h"
+#include "platform/FileItems.h"
 
 #include <QPoint>
 #include <QString>
@@ -74,7 +75,10 @@ private:
     void clearRiffPage();
     void playSound(const QString &sound);
     void tell(const QString &message, const QString &explanation);
+    bool libraryAtHand(const QString &failed);
+    void settle(const FileResult &result, const QString &failed, const QString &select);
     RowNodePtr selectedNode() const;
+    QString selectedEntry() const;
 
     std::optional<QPoint> pointerInList() const;
     void setTargetRow(int row);

@@ -186,8 +186,11 @@ void LibraryStorageController::DeleteSongRiff(const SongRiffPtr &riff)
         mWindow.requestMenuUpdate();
     }
     mWindow.media().CreatePreviewPlayers();
-    if (!result)
-        tell(QStringLiteral("The riff could not be deleted completely."), result.error);
+    if (!result) {
+        // What could not go is still on disk, and the list shows it again.
+        mWindow.libraryList().rebuildRowsFromDisk(QString());
+        tell(QStringLiteral("The riff \"%1\" could not be deleted completely.").arg(riff->Name), result.error);
+    }
 }
 
 void LibraryStorageController::ImportToCurrentRiff()

@@ -26,10 +26,15 @@
 #include "slots/ExpandingFTC.h"
 #include "slots/SlotsController.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumicord;
 using namespace lumicord::test;
@@ -150,6 +155,183 @@ struct OpsLibrary {
     QString intro, verse, coda, rock, ballad, outsideFile;
 };
 
+// A library that refuses every operation for real while the guard lives: made read-only (every
+// folder and file without write permission; a test running as root, for whom permissions do not
+// hold, drops its effective user id to nobody's meanwhile), or vanished (the library folder renamed
+// away). Everything is put back when the guard goes, also when a check fails half-way.
+class LibraryFault {
+public:
+    enum Kind { ReadOnly, Vanished };
+
+    LibraryFault(Kind kind, const QString &root)
+        : mKind(kind)
+        , mRoot(root)
+    {
+        if (kind == Vanished) {
+            mActive = QDir().rename(mRoot, mRoot + QStringLiteral(".away"));
+            if (!mActive)
+                skipReason = QStringLiteral("the library folder could not be renamed away");
+            return;
+        }
+        // Nobody must reach the library to be refused by its permissions, not by a private folder above it.
+        for (QString above = QFileInfo(mRoot).path(); above != QLatin1String("/"); above = QFileInfo(above).path()) {
+            struct stat st;
+            const mode_t open = S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH; // root's group keeps the test's group
+            if (::stat(QFile::encodeName(above).constData(), &st) == 0 && (st.st_mode & open) != open) {
+                mModes.append({above, st.st_mode & 07777});
+                ::chmod(QFile::encodeName(above).constData(), (st.st_mode & 07777) | open);
+            }
+        }
+        QDirIterator all(mRoot, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                         QDirIterator::Subdirectories);
+        QStringList entries{mRoot};
+        while (all.hasNext())
+            entries << all.next();
+        for (const QString &entry : std::as_const(entries)) {
+            struct stat st;
+            if (::lstat(QFile::encodeName(entry).constData(), &st) == 0) {
+                mModes.append({entry, st.st_mode & 07777});
+                ::chmod(QFile::encodeName(entry).constData(), S_ISDIR(st.st_mode) ? 0555 : 0444);
+            }
+        }
+        mActive = true;
+        if (::geteuid() == 0) {
+            mDropped = ::seteuid(65534) == 0;
+            if (!mDropped)
+                skipReason = QStringLiteral("running as root, and this machine does not let the test act as another user");
+        }
+    }
+    ~LibraryFault() { end(); }
+    LibraryFault(const LibraryFault &) = delete;
+    LibraryFault &operator=(const LibraryFault &) = delete;
+
+    /// Puts the library back as it was.
+    void end()
+    {
+        if (!std::exchange(mActive, false))
+            return;
+        if (mKind == Vanished) {
+            QDir().rename(mRoot + QStringLiteral(".away"), mRoot);
+            return;
+        }
+        if (std::exchange(mDropped, false) && ::seteuid(0) != 0)
+            qFatal("cannot take back the root user id");
+        for (auto it = mModes.crbegin(); it != mModes.crend(); ++it)
+            ::chmod(QFile::encodeName(it->first).constData(), it->second);
+    }
+
+    QString skipReason;
+
+private:
+    Kind mKind;
+    QString mRoot;
+    bool mActive = false;
+    bool mDropped = false;
+    QList<std::pair<QString, mode_t>> mModes;
+};
+
+// The library operations a failure is tried on: each gets ready (selections, open riff, dialog
+// answers) before the fault, and its step, run with the fault, is returned.
+std::function<void()> readyOperation(OpsLibrary &l, const QString &operation)
+{
+    LibraryOpsController &ops = l.ops();
+    const auto rename = [&l](const QString &name, const QString &parent, const QString &top, const QString &typed) {
+        l.select(name, parent, top);
+        l.w().state().mLastClickRow = l.rows().ListIndex();
+        l.w().libraryList().LibraryListbox_DoubleClick();
+        return [&l, typed] {
+            QTableView *view = l.w().controls().LibraryListbox;
+            const int row = l.w().libraryList().editableRow();
+            auto *field = qobject_cast<QLineEdit *>(view->indexWidget(l.rows().index(row, 0)));
+            QVERIFY(field);
+            field->setText(typed);
+            emit field->textEdited(typed);
+            QAbstractItemDelegate *delegate = view->itemDelegateForIndex(l.rows().index(row, 0));
+            emit delegate->commitData(field);
+            emit delegate->closeEditor(field, QAbstractItemDelegate::SubmitModelCache);
+        };
+    };
+    const auto drag = [&l](const QString &name, const QString &parent, const QString &top, const QString &onto,
+                           const QString &ontoParent) {
+        l.expand(QStringLiteral("SONGS - IN PROGRESS"));
+        const int source = l.select(name, parent, top);
+        const int after = ontoParent.isEmpty() ? l.rowNamed(onto) : l.select(onto, ontoParent);
+        return [&l, source, after] { l.w().libraryList().LibraryListbox_DragReorderRows(source, after); };
+    };
+    const QString completed = QStringLiteral("SONGS - COMPLETED"), inProgress = QStringLiteral("SONGS - IN PROGRESS");
+    if (operation == QLatin1String("delete riff everywhere")) {
+        l.select(QStringLiteral("Verse"), QStringLiteral("RIFFS - ALL"));
+        l.fakes().messageDialog.press(MessageButton::Action);
+        return [&ops] { ops.DeleteSongRiffInSelectedRow(); };
+    }
+    if (operation == QLatin1String("remove riff from song")) {
+        l.select(QStringLiteral("Verse"), QStringLiteral("Rock-Pop"), completed);
+        l.fakes().messageDialog.press(MessageButton::Action);
+        return [&ops] { ops.DeleteSongRiffInSelectedRow(); };
+    }
+    if (operation == QLatin1String("delete riff in collage")) {
+        l.w().controls().ViewNormalButton->Value = false;
+        l.w().controls().ViewListButton->Value = false;
+        l.w().controls().MiniPickerView->SelectedItem = int(l.databaseNames().indexOf(QStringLiteral("Coda")));
+        l.fakes().messageDialog.press(MessageButton::Action);
+        return [&ops] { ops.MinusButton_Action(); };
+    }
+    if (operation.startsWith(QLatin1String("delete song"))) {
+        l.expand(completed);
+        l.rows().setListIndex(l.rowNamed(QStringLiteral("Rock-Pop")));
+        l.fakes().messageDialog.press(operation.contains(QLatin1String("keeping")) ? MessageButton::Alternate
+                                                                                    : MessageButton::Action);
+        return [&ops] { ops.DeleteSong(); };
+    }
+    if (operation == QLatin1String("delete linked file")) {
+        l.select(QStringLiteral("my-file.pdf"), QStringLiteral("Ballad"), inProgress);
+        l.fakes().messageDialog.press(MessageButton::Action);
+        return [&ops] { ops.DeleteLinkedFileInSelectedRow(); };
+    }
+    if (operation == QLatin1String("add riff to target song")) {
+        l.openRiff(QStringLiteral("Coda"));
+        l.w().state().ActiveSongFolder = l.rock;
+        return [&ops] { ops.AddSelectedSongRiffToActiveSong(); };
+    }
+    if (operation == QLatin1String("move song to other status")) {
+        l.w().state().ActiveSongFolder = l.ballad;
+        return [&ops] { ops.ToggleSongComplete(); };
+    }
+    if (operation == QLatin1String("flag riff")) {
+        l.select(QStringLiteral("Verse"), QStringLiteral("RIFFS - ALL"));
+        l.openRiff(QStringLiteral("Intro"));
+        l.w().controls().FlagButton->IconNumber = 5;
+        return [&ops] { ops.FlagButton_Action(); };
+    }
+    if (operation == QLatin1String("flag open riff")) {
+        l.select(QStringLiteral("Intro"), QStringLiteral("RIFFS - ALL")); // which opens it
+        l.w().controls().FlagButton->IconNumber = 5;
+        return [&ops] { ops.FlagButton_Action(); };
+    }
+    if (operation == QLatin1String("rename riff"))
+        return rename(QStringLiteral("Intro"), QStringLiteral("RIFFS - ALL"), QString(), QStringLiteral("Chorus"));
+    if (operation == QLatin1String("rename song"))
+        return rename(QStringLiteral("Ballad"), inProgress, QString(), QStringLiteral("Hymn"));
+    if (operation == QLatin1String("drag riff onto song"))
+        return drag(QStringLiteral("Coda"), QStringLiteral("RIFFS - UNUSED"), QString(), QStringLiteral("Ballad"), QString());
+    if (operation == QLatin1String("drag riff to another song"))
+        return drag(QStringLiteral("Intro"), QStringLiteral("Rock-Pop"), completed, QStringLiteral("Verse"),
+                    QStringLiteral("Ballad"));
+    if (operation == QLatin1String("new riff")) {
+        l.select(QStringLiteral("Intro"), QStringLiteral("RIFFS - ALL"));
+        return [&ops] { ops.CreateRiffButtonPressed(); };
+    }
+    if (operation == QLatin1String("new song"))
+        return [&ops] { ops.AddNewSong(); };
+    if (operation == QLatin1String("add linked file")) {
+        l.w().state().ActiveSongFolder = l.rock;
+        l.fakes().popupMenu.pick(2);
+        l.fakes().fileDialogs.pick(l.outsideFile);
+        return [&ops] { ops.PlusButton_Action(); };
+    }
+    qFatal("no operation %s", qPrintable(operation));
+}
+
 } // namespace
 
 class TestLibraryOps : public QObject {
@@ -173,6 +355,8 @@ private slots:
     void riffTitleDraggedOntoSong();
     void typedNotesKeptWhenTheRiffLivesOn_data();
     void typedNotesKeptWhenTheRiffLivesOn();
+    void refusedOperationLeavesListAsDisk_data();
+    void refusedOperationLeavesListAsDisk();
 };
 
 void TestLibraryOps::deleteRiffAnswers_data()
@@ -510,6 +694,7 @@ void TestLibraryOps::refusedSongMoveIsUndone()
     OpsLibrary l;
     // An entry of the temporary name in the destination refuses the move into it.
     l.fix.lib.makeFolder(QStringLiteral("1-SONGS - COMPLETED/Temp-2-Ballad"));
+    l.shell.w().libraryList().PopulateLibraryListbox();
     l.w().state().ActiveSongFolder = l.ballad;
     const QStringList before = l.disk();
     const QStringList tree = l.tree();
@@ -647,6 +832,71 @@ void TestLibraryOps::typedNotesKeptWhenTheRiffLivesOn()
     QFile note(QDir(l.verse).filePath(QStringLiteral("1-Note.rtf")));
     QVERIFY(note.open(QIODevice::ReadOnly));
     QVERIFY2(note.readAll().contains("and typed"), "the note typed into the open riff was lost");
+}
+
+void TestLibraryOps::refusedOperationLeavesListAsDisk_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("item"); // named in the message
+    const QList<std::pair<const char *, const char *>> operations = {
+        {"delete riff everywhere", "Verse"},
+        {"remove riff from song", "Verse"},
+        {"delete riff in collage", "Coda"},
+        {"delete song with its riffs", "Rock-Pop"},
+        {"delete song keeping its riffs", "Rock-Pop"},
+        {"delete linked file", "my-file.pdf"},
+        {"add riff to target song", "Coda"},
+        {"move song to other status", "Ballad"},
+        {"flag riff", "Verse"},
+        {"flag open riff", "Intro"},
+        {"rename riff", "Intro"},
+        {"rename song", "Ballad"},
+        {"drag riff onto song", "Coda"},
+        {"drag riff to another song", "Intro"},
+        {"new riff", "riff"},
+        {"new song", "song"},
+        {"add linked file", "song"},
+    };
+    for (const auto &[operation, item] : operations) {
+        QTest::addRow("%s, read-only library", operation) << operation << int(LibraryFault::ReadOnly) << item;
+        QTest::addRow("%s, vanished library", operation) << operation << int(LibraryFault::Vanished) << item;
+    }
+}
+
+void TestLibraryOps::refusedOperationLeavesListAsDisk()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, fault);
+    QFETCH(QString, item);
+    OpsLibrary l;
+    const std::function<void()> run = readyOperation(l, operation);
+    const QStringList diskBefore = l.disk();
+    const QStringList treeBefore = l.tree();
+    const qsizetype dialogsBefore = l.fakes().messageDialog.requests().size();
+    {
+        LibraryFault broken(LibraryFault::Kind(fault), l.fix.lib.root());
+        if (!broken.skipReason.isEmpty())
+            QSKIP(qPrintable(broken.skipReason));
+        run();
+        // What the operation left is waited for while the library is still refusing.
+        l.w().libraryStorage().libraryWriter().waitUntilIdle();
+        QVERIFY2(!l.tree().isEmpty(), "the list was emptied");
+    }
+    QCOMPARE(l.disk(), diskBefore);
+    QCOMPARE(l.tree(), treeBefore);
+    QCOMPARE(l.tree(), l.rebuilt());
+    // One message, after any question: the operation, the item and the reason.
+    QStringList told;
+    for (const MessageDialogRequest &request : l.fakes().messageDialog.requests().mid(dialogsBefore)) {
+        if (!request.cancelVisible)
+            told << request.message + QStringLiteral(" | ") + request.explanation;
+    }
+    QVERIFY2(told.size() == 1, qPrintable(told.join(QStringLiteral(" // "))));
+    QVERIFY2(told.first().contains(item), qPrintable(told.first()));
+    const QString reason = fault == LibraryFault::ReadOnly ? QStringLiteral("Permission denied")
+                                                           : QStringLiteral("can no longer be found");
+    QVERIFY2(told.first().contains(reason), qPrintable(told.first()));
 }
 
 LUMICORD_TEST_MAIN_WIDGETS(TestLibraryOps)
