@@ -236,10 +236,12 @@ DropResult DragReorderRows(LibraryList &list, LibraryDisk &disk, int sourceRow, 
     return result;
 }
 
-int RebuildKeepingView(LibraryList &list, const QString &select)
+int RebuildKeepingView(LibraryList &list, const QString &select, const QString &open)
 {
     LibraryRowModel &rows = list.LibraryListbox();
     QSet<QString> expanded;
+    if (!open.isEmpty())
+        expanded.insert(open);
     for (int r = 0; r < rows.ListCount(); ++r) {
         if (rows.Expanded(r))
             if (const RowNodePtr node = rows.CellTag(r))

@@ -43,8 +43,9 @@ struct DropResult {
 /// rebuilds them from disk (RebuildKeepingView), so that the list always shows what the disk holds.
 DropResult DragReorderRows(LibraryList &list, LibraryDisk &disk, int sourceRow, int afterRow);
 
-/// Rebuilds the list from disk keeping which rows were expanded; returns the row now showing
-/// `select` (an entry path, rows compared by the entry they name), -1 when none.
-int RebuildKeepingView(LibraryList &list, const QString &select);
+/// Rebuilds the list from disk keeping which rows were expanded, and expanding the folder row of
+/// the entry path `open` as well; returns the row now showing `select` (an entry path, rows
+/// compared by the entry they name), -1 when none.
+int RebuildKeepingView(LibraryList &list, const QString &select, const QString &open = QString());
 
 } // namespace lumicord
