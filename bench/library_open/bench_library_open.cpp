@@ -374,6 +374,7 @@ public:
     // Selects a row as a click does, and waits until the window shows it.
     void select(int at)
     {
+        tidy();
         rows().setListIndex(at);
         seen();
     }
@@ -384,6 +385,9 @@ public:
         QCoreApplication::processEvents();
         view().viewport()->repaint();
     }
+
+    // The widgets closed by the last command gone, as the event loop does it after the command.
+    static void tidy() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     BenchLibrary lib;
     FakePorts fakes = makeFakePorts();
