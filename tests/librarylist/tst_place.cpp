@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <memory>
+
 using namespace lumicord;
 using test::ShellFixture;
 
@@ -66,7 +68,14 @@ struct LongList {
 
 class PlaceTest : public QObject {
     Q_OBJECT
+    // One library for all cases: making 5,000 folders is slow on a busy disk, and each case
+    // deletes a riff of its own.
+    std::unique_ptr<LongList> mList;
+
 private slots:
+    void initTestCase() { mList = std::make_unique<LongList>(); }
+    void cleanupTestCase() { mList.reset(); }
+
     void deleteKeepsThePlace_data()
     {
         QTest::addColumn<int>("top");      // the riff shown first, 0 for the list's own top
@@ -82,13 +91,13 @@ private slots:
         QFETCH(int, top);
         QFETCH(int, deleted);
         QFETCH(QString, shown);
-        LongList l;
+        LongList &l = *mList;
         QScrollBar *bar = l.view().verticalScrollBar();
         QVERIFY(bar->isVisible());
         if (top > 0)
             bar->setValue(l.row(QStringLiteral("Riff %1").arg(top)));
-        else if (top < 0)
-            bar->setValue(bar->maximum());
+        else
+            bar->setValue(top < 0 ? bar->maximum() : 0);
         l.settle();
         const QString before = l.firstShown();
         const int deletedRow = l.row(QStringLiteral("Riff %1").arg(deleted));
@@ -109,7 +118,7 @@ private slots:
 
     void datesFitBesideTheScrollBar()
     {
-        LongList l;
+        LongList &l = *mList;
         QVERIFY(l.view().verticalScrollBar()->isVisible());
         const int width = l.view().columnWidth(1) - LibraryListDelegate::textLeft(1, 1);
         QFont bold = l.view().font();
