@@ -1,5 +1,5 @@
 // Opening a large library and deleting its first riff; renaming and renumbering riffs in a library
-// restored from a backup.
+// restored from a backup; the library operations as the user waits for them in the main window.
 //
 // The library: 5,000 riffs, and 500 songs of 10 riffs each (every riff in one song), made once in
 // a temporary folder before anything is timed. Each measurement has a floor beside it: the least
@@ -8,6 +8,7 @@
 // is new, so no alias's recorded inode is right and each alias is found by its path.
 
 #include "library/AliasFile.h"
+#include "library/FileTypes1.h"
 #include "library/LibraryDisk.h"
 #include "library/LibraryFolders.h"
 #include "library/LibraryWriter.h"
@@ -16,11 +17,26 @@
 #include "library/SongRiff.h"
 #include "library/SongRiffDatabase.h"
 #include "librarylist/LibraryList.h"
+#include "librarylist/LibraryListController.h"
+#include "libraryops/LibraryOpsController.h"
 #include "platform/FileItems.h"
+#include "platform/fakes/FakePorts.h"
+#include "riffpage/RiffHeaderPainter.h"
+#include "shell/LibraryStorageController.h"
+#include "shell/PictureStore.h"
+#include "shell/ShellPictures.h"
+#include "shell/SlotControls.h"
+#include "shell/ToolbarPictures.h"
+#include "shell/Window1.h"
+#include "transcription/render/ElementPictures.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -77,6 +93,26 @@ void makeRiff(const LibraryFolders &folders, int number, int riff)
     writeFile(QDir(folder).filePath(QStringLiteral("1-Note.rtf")), "{\\rtf1 note}");
 }
 
+QString songFolderOf(const LibraryFolders &folders, int song)
+{
+    const QString top = song % 2 ? folders.CompletedSongsFolder : folders.InProgressSongsFolder;
+    return QDir(top).filePath(QStringLiteral("%1-Song %2").arg((song + 1) / 2).arg(song));
+}
+
+// Song `song` (its riffs numbered on from those of the songs before it), made afresh.
+void makeSong(const LibraryFolders &folders, int song, int riffsPerSong)
+{
+    const QString songFolder = songFolderOf(folders, song);
+    FileItems::deleteTree(songFolder);
+    QDir().mkdir(songFolder);
+    for (int k = 1; k <= riffsPerSong; ++k) {
+        const int riff = (song - 1) * riffsPerSong + k;
+        const QString target = QDir(folders.AllRiffsFolder).filePath(riffName(riff, riff));
+        writeFile(QDir(songFolder).filePath(QStringLiteral("%1-Riff %2").arg(k).arg(riff)),
+                  aliasFileContents(*aliasRecordFor(target, folders.ApplicationDocumentsFolder)));
+    }
+}
+
 // The four top folders, `riffCount` riffs and songs of `riffsPerSong` riffs each (every riff in one song).
 void makeLibrary(const LibraryFolders &folders, int riffCount, int riffsPerSong)
 {
@@ -86,17 +122,8 @@ void makeLibrary(const LibraryFolders &folders, int riffCount, int riffsPerSong)
         root.mkdir(*folder);
     for (int riff = 1; riff <= riffCount; ++riff)
         makeRiff(folders, riff, riff);
-    for (int song = 1; song <= riffCount / riffsPerSong; ++song) {
-        const QString top = song % 2 ? folders.CompletedSongsFolder : folders.InProgressSongsFolder;
-        const QString songFolder = QDir(top).filePath(QStringLiteral("%1-Song %2").arg((song + 1) / 2).arg(song));
-        QDir().mkdir(songFolder);
-        for (int k = 1; k <= riffsPerSong; ++k) {
-            const int riff = (song - 1) * riffsPerSong + k;
-            const QString target = QDir(folders.AllRiffsFolder).filePath(riffName(riff, riff));
-            writeFile(QDir(songFolder).filePath(QStringLiteral("%1-Riff %2").arg(k).arg(riff)),
-                      aliasFileContents(*aliasRecordFor(target, folders.ApplicationDocumentsFolder)));
-        }
-    }
+    for (int song = 1; song <= riffCount / riffsPerSong; ++song)
+        makeSong(folders, song, riffsPerSong);
 }
 
 class BenchLibrary {
@@ -309,6 +336,197 @@ void BM_RenumberRestored(benchmark::State &state)
 }
 BENCHMARK(BM_RenumberRestored)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The main window offscreen at its designed size on fake ports, over a library of its own made as
+// above, in the normal view with "RIFFS - ALL" and "SONGS - COMPLETED" open. The "as seen" times
+// run from the command to the list painted again with what it changed: the operation itself, the
+// list's and the collage's follow-up, the events it posted and one paint of the list.
+class SeenLibrary {
+public:
+    SeenLibrary()
+    {
+        addToolbarPictures(mPictures);
+        addShellPictures(mPictures);
+        addRiffPagePictures(mPictures);
+        installTranscriptionPictures(mPictures);
+        window = std::make_unique<Window1>(Window1Services{fakes.ports, mDatabase, mRepointer, mPictures});
+        static_cast<LibraryFolders &>(window->state()) = lib.folders;
+        window->slotControls().CloseControlArraysOnStartup();
+        window->show();
+        window->resize(Window1::DesignSize + window->size() - window->centralWidget()->size());
+        window->ShowNormalView();
+        rebuild();
+    }
+
+    LibraryRowModel &rows() { return window->libraryList().list().LibraryListbox(); }
+    QTableView &view() { return *window->controls().LibraryListbox; }
+    int row(const QString &name) { return window->libraryList().list().GetLibraryListRowContainingName(name).value(0, -1); }
+
+    // The list built from disk again, as at start-up, with the two folders open.
+    void rebuild()
+    {
+        window->libraryStorage().libraryWriter().waitUntilIdle();
+        window->libraryList().PopulateLibraryListbox();
+        rows().setExpanded(row(QStringLiteral("SONGS - COMPLETED")), true);
+        rows().setExpanded(row(QStringLiteral("RIFFS - ALL")), true);
+        view().scrollToTop();
+        seen();
+    }
+
+    // Selects a row as a click does, and waits until the window shows it.
+    void select(int at)
+    {
+        tidy();
+        rows().setListIndex(at);
+        seen();
+    }
+
+    // What the user waits for after a command: the events it posted handled and the list painted.
+    void seen()
+    {
+        QCoreApplication::processEvents();
+        view().viewport()->repaint();
+    }
+
+    // The widgets closed by the last command gone, as the event loop does it after the command.
+    static void tidy() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    BenchLibrary lib;
+    FakePorts fakes = makeFakePorts();
+
+private:
+    SongRiffDatabase mDatabase;
+    PathRepointer mRepointer;
+    PictureStore mPictures;
+
+public:
+    std::unique_ptr<Window1> window;
+};
+
+// Riff 1 selected under "RIFFS - ALL", Ctrl+Delete, Return: the riff gone everywhere and the list
+// shown without it. Riff 1, its song and the list are put back outside the timing.
+void BM_DeleteFirstRiffAsSeen(benchmark::State &state)
+{
+    SeenLibrary seen;
+    LibraryWriter &writer = seen.window->libraryStorage().libraryWriter();
+    for (auto _ : state) {
+        state.PauseTiming();
+        seen.select(seen.row(QStringLiteral("Riff 1")));
+        seen.fakes.messageDialog.press(MessageButton::Action);
+        state.ResumeTiming();
+        seen.window->libraryOps().DeleteSongRiffInSelectedRow();
+        seen.seen();
+        state.PauseTiming();
+        writer.waitUntilIdle();
+        if (seen.row(QStringLiteral("Riff 1")) >= 0 || QFileInfo::exists(QDir(seen.lib.folders.AllRiffsFolder).filePath(riffName(1, 1))))
+            state.SkipWithError("the riff was not deleted");
+        LibraryDisk disk(seen.window->state(), seen.window->repointer(), &writer);
+        seen.lib.restoreFirstRiff(disk, seen.window->repointer());
+        makeSong(seen.lib.folders, 1, RiffsPerSong);
+        seen.rebuild();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteFirstRiffAsSeen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Nothing selected, the plus button's "New Riff": the riff made, its rows shown and selected, its
+// name open for editing. The library grows by one riff each time.
+void BM_CreateRiffAsSeen(benchmark::State &state)
+{
+    SeenLibrary seen;
+    for (auto _ : state) {
+        state.PauseTiming();
+        seen.select(-1);
+        state.ResumeTiming();
+        seen.window->libraryOps().CreateRiffButtonPressed();
+        seen.seen();
+        state.PauseTiming();
+        auto *editor = seen.view().viewport()->findChild<QLineEdit *>();
+        if (!editor)
+            state.SkipWithError("the new riff's name is not open for editing");
+        else
+            emit seen.view().itemDelegate()->closeEditor(editor);
+        seen.seen();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateRiffAsSeen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A riff in the middle of "RIFFS - ALL" renamed in place: from Return to the list showing the new
+// name (the folder and its alias renamed).
+void BM_RenameRiffAsSeen(benchmark::State &state)
+{
+    SeenLibrary seen;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString name = riffName(RiffCount / 2, RiffCount / 2).section(QLatin1Char('-'), 1);
+        const int at = std::max(seen.row(name), seen.row(QStringLiteral("Renamed")));
+        seen.select(at);
+        seen.window->state().mLastClickRow = at;
+        seen.window->libraryList().LibraryListbox_DoubleClick();
+        auto *editor = seen.view().viewport()->findChild<QLineEdit *>();
+        if (!editor) {
+            state.SkipWithError("no name open for editing");
+            break;
+        }
+        editor->setText(++round % 2 ? QStringLiteral("Renamed") : name);
+        state.ResumeTiming();
+        QAbstractItemDelegate *delegate = seen.view().itemDelegate();
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor);
+        seen.seen();
+    }
+}
+BENCHMARK(BM_RenameRiffAsSeen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+
+// A riff selected under "RIFFS - ALL" added to song 1 (the action button's "Add to Song", as a drop
+// of the riff's title onto the song does it). Each time another riff; the song grows by one.
+void BM_AddRiffToSongAsSeen(benchmark::State &state)
+{
+    SeenLibrary seen;
+    int riff = RiffCount / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++riff;
+        seen.select(seen.row(riffName(riff, riff).section(QLatin1Char('-'), 1)));
+        const RowNodePtr song = seen.rows().CellTag(seen.row(QStringLiteral("Song 1")));
+        state.ResumeTiming();
+        seen.window->libraryOps().AddSelectedSongRiffToSong(song);
+        seen.seen();
+    }
+}
+BENCHMARK(BM_AddRiffToSongAsSeen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The first riff of song 1 dragged below its second one.
+void BM_DragRiffInSongAsSeen(benchmark::State &state)
+{
+    SeenLibrary seen;
+    for (auto _ : state) {
+        state.PauseTiming();
+        int song = seen.row(QStringLiteral("Song 1"));
+        if (!seen.rows().Expanded(song))
+            seen.rows().setExpanded(song, true);
+        seen.seen();
+        state.ResumeTiming();
+        seen.window->libraryList().LibraryListbox_DragReorderRows(song + 1, song + 2);
+        seen.seen();
+    }
+}
+BENCHMARK(BM_DragRiffInSongAsSeen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The flag button pressed on a riff selected under "RIFFS - ALL".
+void BM_FlagRiffAsSeen(benchmark::State &state)
+{
+    SeenLibrary seen;
+    seen.select(seen.row(QStringLiteral("Riff 3")));
+    int flag = 0;
+    for (auto _ : state) {
+        seen.window->libraryOps().SetFlagColorOfSelectedItem(++flag % 8 + 1);
+        seen.seen();
+    }
+}
+BENCHMARK(BM_FlagRiffAsSeen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
 // The console output, which also keeps the delete's times to set them against their goals.
 class GoalReporter : public benchmark::ConsoleReporter {
 public:
@@ -342,8 +560,16 @@ public:
             std::printf("Goal: %s within %gx of the bare rename loop (%.1f ms): %.1f ms = %.1fx, %s\n", goal, within,
                         floor->second.ms, found->second.ms, ratio, ratio <= within ? "met" : "NOT met");
         };
-        line("BM_DeleteFirstRiff", "the delete as the user waits for it", 2);
+        line("BM_DeleteFirstRiff", "the delete's core", 2);
         line("BM_DeleteFirstRiffWithBatch", "the whole batch including the sync", 4);
+        line("BM_DeleteFirstRiffAsSeen", "the delete as the user sees it", 2);
+        for (const char *name : {"BM_CreateRiffAsSeen", "BM_RenameRiffAsSeen", "BM_AddRiffToSongAsSeen",
+                                 "BM_DragRiffInSongAsSeen", "BM_FlagRiffAsSeen"}) {
+            const auto found = mTimes.find(name);
+            if (found != mTimes.end())
+                std::printf("Goal: %s under 100 ms: %.1f ms, %s\n", name, found->second.ms,
+                            found->second.ms < 100 ? "met" : "NOT met");
+        }
     }
 
     // The list build against its floor (the same folders listed and files read in one plain loop).
@@ -384,7 +610,14 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window reads the preferences: a private, empty configuration keeps the user's apart.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    FileTypes1::Initialize();
     // Another output format asked for goes to the library's own reporter, without the goals.
     bool console = true;
     for (int i = 1; i < argc; ++i) {

@@ -560,6 +560,11 @@ FileResult DeleteSongRiffEverywhere(LibraryStorage &storage, const QString &riff
     const QString riffName = nameOf(riffFolder);
     FileResult first;
     for (const RowNodePtr &song : songRows(list)) {
+        // A song's rows hold its riffs as its folder does: only the folders of the songs whose rows
+        // hold the riff are looked into, not every song folder of the library.
+        const auto holdsRiff = [&](const ListRowPtr &child) { return refersTo(list, *nodeOf(child), riffFolder); };
+        if (std::none_of(song->children().cbegin(), song->children().cend(), holdsRiff))
+            continue;
         const auto songFolder = list.resolvedItemOf(*song);
         if (!songFolder)
             continue;

@@ -19,8 +19,10 @@
 #include "shell/Window1.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -40,6 +42,77 @@ LibraryListController::LibraryListController(Window1 &window)
     rows.setExpandHandler([this](int row) { LibraryListbox_ExpandRow(row); });
     rows.setCollapseHandler([this](int row) { LibraryListbox_CollapseRow(row); });
     rows.setChangeHandler([this] { LibraryListbox_Change(); });
+    // Connected before any view is: the place is taken before a view moves its current row along
+    // with rows about to go (which scrolls to wherever that row went).
+    QObject::connect(&rows, &QAbstractItemModel::rowsAboutToBeRemoved, &rows, [this] { keepPlace(); });
+    QObject::connect(&rows, &QAbstractItemModel::rowsAboutToBeInserted, &rows, [this] { keepPlace(); });
+    QObject::connect(&rows, &QAbstractItemModel::modelAboutToBeReset, &rows, [this] { keepPlace(); });
+}
+
+void LibraryListController::keepPlace()
+{
+    QTableView *view = mWindow.controls().LibraryListbox;
+    if (mPlace || !view || view->model() != &mList->LibraryListbox())
+        return;
+    const LibraryRowModel &rows = mList->LibraryListbox();
+    const int top = view->rowAt(0);
+    if (top < 0)
+        return;
+    // The rows as the view knows them: the model may already hold rows the view was not told of.
+    Place place;
+    place.top = rows.ShownCellTag(top);
+    place.above = rows.ShownCellTag(top - 1);
+    place.parent = place.top ? std::static_pointer_cast<FakeFolderItemRow2>(place.top->parentRow()) : nullptr;
+    place.topPath = place.top ? mList->itemPathOf(*place.top) : QString();
+    place.abovePath = place.above ? mList->itemPathOf(*place.above) : QString();
+    mPlace = place;
+    // A current row among the rows going would take the view along to the row after them.
+    if (view->selectionModel())
+        view->selectionModel()->clearCurrentIndex();
+    // The operation changing the rows ends before the loop runs again, and the place is shown
+    // again then: a call queued now comes before the repaint, which waits at a lower priority.
+    QMetaObject::invokeMethod(view, [this] { restorePlace(); }, Qt::QueuedConnection);
+}
+
+int LibraryListController::rowOf(const RowNodePtr &node, const QString &path) const
+{
+    if (!node)
+        return -1;
+    const int row = mList->GetLibraryListRowContainingRow(node.get());
+    if (row >= 0 || path.isEmpty())
+        return row;
+    // Rows built afresh from disk: the row showing the same entry.
+    const LibraryRowModel &rows = mList->LibraryListbox();
+    for (int r = 0; r < rows.ListCount(); ++r) {
+        if (const RowNodePtr other = rows.CellTag(r); other && mList->itemPathOf(*other) == path)
+            return r;
+    }
+    return -1;
+}
+
+void LibraryListController::restorePlace()
+{
+    QTableView *view = mWindow.controls().LibraryListbox;
+    const std::optional<Place> place = std::exchange(mPlace, std::nullopt);
+    if (!place || !view)
+        return;
+    const LibraryRowModel &rows = mList->LibraryListbox();
+    // The view lays out its rows late: its scroll range must know them first.
+    QMetaObject::invokeMethod(view, "updateGeometries");
+    int top = rowOf(place->top, place->topPath);
+    if (top < 0)
+        top = rowOf(place->above, place->abovePath);
+    if (top < 0)
+        top = rowOf(place->parent, QString());
+    if (top >= 0)
+        view->verticalScrollBar()->setValue(top);
+    const int selected = rows.ListIndex();
+    if (selected >= 0 && view->selectionModel()) {
+        // The selected row becomes the current one again, scrolled into sight if it is not.
+        const QModelIndex index = rows.index(selected, 0);
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        view->scrollTo(index, QAbstractItemView::EnsureVisible);
+    }
 }
 
 LibraryListController::~LibraryListController() = default;
@@ -242,9 +315,8 @@ bool LibraryListController::LibraryListbox_CellTextPaint(QPainter &g, int row, i
     if (column == 1 && isItem) {
         if (isMissingRow(row))
             return true;
-        const QStringList parts = text.split(QLatin1Char('-'));
-        const QDate date(parts.value(0).toInt(), parts.value(1).toInt(), parts.value(2).toInt());
-        drawShortened(g, QLocale().toString(date, QLocale::ShortFormat), x, y, cell.width() - x);
+        const int width = cell.width() - x;
+        drawShortened(g, ListGeometry::dateText(ListGeometry::cellDate(text), g.font(), width), x, y, width);
         return true;
     }
     return false;
@@ -391,7 +463,9 @@ void LibraryListController::LibraryListbox_DragReorderRows(int sourceRow, int ta
     const DropResult dropped = DragReorderRows(*mList, disk, sourceRow, targetRow);
     // The rows are built again from disk, so the list shows what the disk holds whatever failed.
     state.IsReconstructingRows = true;
-    const int row = RebuildKeepingView(*mList, dropped.movedItem);
+    // A song that took a riff shows it: its row opens.
+    const QString song = dropped.addedToSong && dropped.disk ? QFileInfo(dropped.movedItem).path() : QString();
+    const int row = RebuildKeepingView(*mList, dropped.movedItem, song);
     QTableView *list = mWindow.controls().LibraryListbox;
     if (row >= 0)
         list->selectRow(row);

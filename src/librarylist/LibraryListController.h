@@ -1,5 +1,7 @@
 #pragma once
 
+#include "librarylist/FakeFolderItemRow2.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -81,7 +83,21 @@ public:
     void rebuildRowsFromDisk(const QString &select);
 
 private:
+    // The place the list shows is kept while rows come and go: the first row shown stays first
+    // (the row above it when it went), and a selected row stays in sight.
+    struct Place {
+        RowNodePtr top;      ///< the first row shown
+        RowNodePtr above;    ///< the row above it
+        RowNodePtr parent;   ///< the folder row it lies in
+        QString topPath;     ///< the entry of the first row, for rows built afresh
+        QString abovePath;   ///< the entry of the row above it
+    };
+    void keepPlace();
+    void restorePlace();
+    int rowOf(const RowNodePtr &node, const QString &path) const;
+
     Window1 &mWindow;
+    std::optional<Place> mPlace; // while rows change, until the event loop runs again
     std::unique_ptr<LibraryList> mList;
     bool mFirstBuild = true;
     int mEditableRow = -1;

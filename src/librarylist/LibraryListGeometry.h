@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QFont>
 #include <QLatin1StringView>
 #include <QPoint>
 #include <QRect>
@@ -21,6 +23,18 @@ Badge countBadge(int textWidth);
 /// How far right of the list's text position the name of a row of `kind` starts: top folders at
 /// once, songs 5 px in, riffs and linked files 10 px in.
 int nameOffset(const QString &kind);
+
+/// The date a date cell holds: year, month and day joined by "-", the day perhaps followed by a
+/// time ("2026-12-17 12:20:00"); each part counts by its leading digits. Invalid for other text.
+QDate cellDate(const QString &text);
+
+/// The form in which dates fit `width` pixels in `font` (bold, as the selected row shows them, so
+/// that every row shows the same form): the system's short date form, else that form with a
+/// two-digit year, else year, month and day as numbers ("yyyy-MM-dd", then "yy-MM-dd").
+QString dateFormatFitting(QFont font, int width);
+
+/// The date as a date cell shows it in `width` pixels of `font`; empty for an invalid date.
+QString dateText(const QDate &date, const QFont &font, int width);
 
 /// The row a dragged row would be put after, for the pointer at `y` in the list (rows of
 /// `rowHeight`, the first shown row `scrollPosition`, `rowCount` rows): the upper half of a row

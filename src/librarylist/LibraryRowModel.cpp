@@ -234,7 +234,9 @@ void LibraryRowModel::setCell(int row, int column, const QString &text)
     if (!isRow(row) || column < 0 || column >= RowField::Count)
         return;
     rowAt(row).cells[column] = text;
-    rowChanged(row, column, column, {Qt::DisplayRole, Qt::EditRole});
+    // A cell is drawn from other cells as well (the flag of field 4 beside the name, the name and
+    // the date by the kind): the whole row is drawn again.
+    rowChanged(row, 0, RowField::Count - 1, {Qt::DisplayRole, Qt::EditRole});
 }
 
 RowNodePtr LibraryRowModel::CellTag(int row) const

@@ -85,6 +85,12 @@ public:
     void setCell(int row, int column, const QString &text);
     /// The node kept as the tag of the row's first cell; null outside the list.
     RowNodePtr CellTag(int row) const;
+    /// The tag of the row the views know as `row`: while an expansion's rows are not yet announced,
+    /// the views count rows without them. Null outside the rows they know.
+    RowNodePtr ShownCellTag(int row) const
+    {
+        return row >= 0 && row < int(mRows.size()) ? mRows[std::size_t(row)].tag : nullptr;
+    }
     /// Keeps `node` as the tag of the row's first cell.
     void setCellTag(int row, const RowNodePtr &node);
 

@@ -257,12 +257,14 @@ FileResult libraryAtHand(const LibraryFolders &folders)
     return FileResult::success();
 }
 
-int RebuildKeepingView(LibraryList &list, const QString &select)
+int RebuildKeepingView(LibraryList &list, const QString &select, const QString &open)
 {
     if (!libraryAtHand(list.folders()))
         return -1;
     LibraryRowModel &rows = list.LibraryListbox();
     QSet<QString> expanded;
+    if (!open.isEmpty())
+        expanded.insert(open);
     for (int r = 0; r < rows.ListCount(); ++r) {
         if (rows.Expanded(r))
             if (const RowNodePtr node = rows.CellTag(r))

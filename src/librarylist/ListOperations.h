@@ -49,9 +49,10 @@ struct DropResult {
 /// rebuilds them from disk (RebuildKeepingView), so that the list always shows what the disk holds.
 DropResult DragReorderRows(LibraryList &list, LibraryDisk &disk, int sourceRow, int afterRow);
 
-/// Rebuilds the list from disk keeping which rows were expanded; returns the row now showing
-/// `select` (an entry path, rows compared by the entry they name), -1 when none. While the library
-/// cannot be found the rows are kept as they are (a build would show an empty list) and -1 is returned.
-int RebuildKeepingView(LibraryList &list, const QString &select);
+/// Rebuilds the list from disk keeping which rows were expanded, and expanding the folder row of
+/// the entry path `open` as well; returns the row now showing `select` (an entry path, rows
+/// compared by the entry they name), -1 when none. While the library cannot be found the rows are
+/// kept as they are (a build would show an empty list) and -1 is returned.
+int RebuildKeepingView(LibraryList &list, const QString &select, const QString &open = QString());
 
 } // namespace lumicord

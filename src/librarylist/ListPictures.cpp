@@ -83,6 +83,16 @@ void flag(QPainter &p, QSize, QColor colour)
     p.drawPath(cloth);
 }
 
+// "No flag": a grey circle struck through.
+void noFlag(QPainter &p, QSize)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x70, 0x70, 0x70), 1.5));
+    p.drawEllipse(QRectF(2, 2, 12, 12));
+    p.drawLine(QPointF(4.5, 11.5), QPointF(11.5, 4.5));
+}
+
 } // namespace
 
 void addListPictures(PictureStore &store)
@@ -97,6 +107,7 @@ void addListPictures(PictureStore &store)
         {"FlagBlueImage", QColor(0x30, 0x60, 0xd0)},  {"FlagGreenImage", QColor(0x40, 0xb0, 0x40)},
         {"FlagBlackImage", QColor(0x20, 0x20, 0x20)}, {"FlagWhiteImage", QColor(0xfa, 0xfa, 0xfa)},
     };
+    store.addPicture(QStringLiteral("DeleteCircleImage"), {16, 16}, noFlag);
     // Captured by copy under its own name: clang 14, which builds the fuzz targets, cannot capture
     // a structured binding.
     for (const auto &[name, colour] : flags)

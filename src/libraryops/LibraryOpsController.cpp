@@ -205,7 +205,8 @@ void LibraryOpsController::FlagPickerButton_Action()
     IconDisplayButton *flag = mWindow.controls().FlagButton;
     PopupMenuRequest menu;
     for (int t = 0; t < FlagChoiceCount; ++t) {
-        PopupMenuItem item{QString::fromLatin1(FlagChoices[t].text)};
+        PopupMenuItem item;
+        item.picture = mWindow.pictures().picture(QString::fromLatin1(FlagChoices[t].picture));
         item.checked = flagCodeOfChoice(t) == flag->IconNumber;
         menu.items.append(item);
     }
@@ -455,7 +456,7 @@ void LibraryOpsController::runRiffDeletion(const RiffDeletion &deletion)
     clearRiffPage();
     if (everywhere) {
         state.RiffCount = FindHighestSongRiffNumberUsed(state);
-        mWindow.media().CreatePreviewPlayers();
+        mWindow.media().collageListChanged();
     }
     settle(result, failed, selected);
 }
@@ -492,7 +493,7 @@ void LibraryOpsController::DeleteSong()
     clearRiffPage();
     if (deleteRiffs) {
         state.RiffCount = FindHighestSongRiffNumberUsed(state);
-        mWindow.media().CreatePreviewPlayers();
+        mWindow.media().collageListChanged();
     }
     settle(result, failed, selected);
 }

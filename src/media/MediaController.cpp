@@ -945,21 +945,13 @@ void MediaController::PutSelectedRiffsIndexinMiniPickerView()
 
 QString MediaController::GetFirstMovieFileInRiff(const QString &folder)
 {
-    if (folder.isEmpty() || !FileItems::isFolder(folder))
-        return QString();
-    static const QStringList recordings{QStringLiteral("video/quicktime"), QStringLiteral("audio/aif"),
-                                        QStringLiteral("audio/mp3"), QStringLiteral("audio/wav")};
-    QStringList found;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString type = FileTypes1::typeOfFile(name);
-        if (recordings.contains(type, Qt::CaseInsensitive))
-            found << dir.filePath(name);
-    }
-    if (found.isEmpty())
-        return QString();
-    SortFolderItemListNumerically(found);
-    return found.first();
+    return firstRecordingIn(folder);
+}
+
+void MediaController::collageListChanged()
+{
+    if (mWindow.shownView() == ShownView::Collage)
+        CreatePreviewPlayers();
 }
 
 void MediaController::CreatePreviewPlayers()
@@ -978,7 +970,7 @@ void MediaController::CreatePreviewPlayers()
         MoviePlayer *player = sc.PreviewPlayer(i);
         if (!player)
             continue;
-        const QString first = riffs.at(i) ? GetFirstMovieFileInRiff(riffs.at(i)->SongRiffFolder) : QString();
+        const QString first = riffs.at(i) ? mFirstRecordings.of(riffs.at(i)->SongRiffFolder) : QString();
         const QRect strip = grid.playerStrip(i);
         player->setGeometry(strip.left(), strip.top(), 120, 16);
         player->setVisible(!first.isEmpty());

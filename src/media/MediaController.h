@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/FirstRecordings.h"
+
 #include <QList>
 #include <QObject>
 #include <QRect>
@@ -70,6 +72,9 @@ public:
     // Preview players.
     /// Makes one preview player per riff of the collage list.
     void CreatePreviewPlayers();
+    /// Follows riffs added to or deleted from the collage list: the players are made again at once
+    /// while the collage view shows; otherwise showing the view makes them, as it always does.
+    void collageListChanged();
     /// A preview started playing.
     void PreviewPlayer_Play(int index);
     /// A preview stopped.
@@ -135,6 +140,7 @@ private:
     QString mBeepSound;
     QString mMovieToLoad;
     QList<int> mStoppedPreviews;   ///< previews whose movie the clear timer takes out
+    FirstRecordings mFirstRecordings; ///< which riffs' players show, kept while their folders stay as they were
     Canvas *mFrameView = nullptr;  ///< the capture's live picture in the slot being recorded to
     Canvas *mBand = nullptr;       ///< the countdown and recording pictures of that slot
     bool mLayoutPending = false;

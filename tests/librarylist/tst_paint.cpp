@@ -8,6 +8,9 @@
 #include "librarylist/DragListbox.h"
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListController.h"
+#include "librarylist/LibraryListGeometry.h"
+#include "libraryops/LibraryOpsController.h"
+#include "shell/IconDisplayButton.h"
 #include "shell/Window1Controls.h"
 
 #include "TestMain.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QTableView>
 
 using namespace lumicord;
@@ -45,6 +49,46 @@ struct Painted {
     LibraryListController &controller() { return shell.w().libraryList(); }
     LibraryRowModel &rows() { return controller().list().LibraryListbox(); }
     int row(const QString &name) { return controller().list().GetLibraryListRowContainingName(name).value(0, -1); }
+
+    // The window shown and painted, as the user first sees it.
+    void show()
+    {
+        shell.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell.w()));
+        settle();
+    }
+    // The events posted so far handled: whatever the window repaints is painted.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+    // What the window shows now: the pixels it painted, not a fresh rendering.
+    QImage seen() { return shell.w().screen()->grabWindow(shell.w().winId()).toImage(); }
+    // A point of a list cell in the window.
+    QPoint inWindow(int row, int column, QPoint inCell)
+    {
+        QTableView *list = shell.w().controls().LibraryListbox;
+        const QRect cell = list->visualRect(rows().index(row, column));
+        return list->viewport()->mapTo(&shell.w(), cell.topLeft() + inCell);
+    }
+    // How many pixels of a cell the window shows nearly white: the selected row's text.
+    int whitePixels(int row, int column)
+    {
+        const QImage image = seen();
+        QTableView *list = shell.w().controls().LibraryListbox;
+        const QRect cell = list->visualRect(rows().index(row, column));
+        int count = 0;
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 0; x < cell.width(); ++x) {
+                const QColor c = image.pixelColor(inWindow(row, column, QPoint(x, y)));
+                count += c.red() > 235 && c.green() > 235 && c.blue() > 235;
+            }
+        }
+        return count;
+    }
 
     QImage paint(int row, int column)
     {
@@ -219,6 +263,92 @@ private slots:
         QVERIFY(p.shell.w().state().ActiveSongFolder.isEmpty());
         p.rows().setListIndex(p.row(QStringLiteral("Coda")));
         QVERIFY(!p.shell.w().state().SelectedSongRiff);
+    }
+
+    void flagShownAtOnce()
+    {
+        Painted p;
+        p.show();
+        const int hook = p.row(QStringLiteral("Hook"));
+        p.rows().setListIndex(hook);
+        p.settle();
+        const QPoint cloth = p.inWindow(hook, 0, QPoint(8, 11));
+        const QColor before = p.seen().pixelColor(cloth);
+        p.shell.w().libraryOps().SetFlagColorOfSelectedItem(6);
+        p.settle();
+        // The green flag shows on the selected row without anything else happening.
+        const QColor after = p.seen().pixelColor(cloth);
+        QVERIFY2(after.green() > after.red() + 40 && after.green() > after.blue() + 40 && after != before,
+                 qPrintable(after.name()));
+    }
+
+    void newRiffShowsItsDate()
+    {
+        Painted p;
+        p.show();
+        p.shell.w().libraryOps().CreateRiffButtonPressed();
+        p.settle();
+        const int row = p.rows().ListIndex();
+        QVERIFY(row >= 0);
+        QVERIFY(ListGeometry::cellDate(p.rows().Cell(row, 1)).isValid());
+        // The selected row's date is drawn in white on the selection.
+        QVERIFY(p.whitePixels(row, 1) > 10);
+    }
+
+    void cellDates_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("date") << "2024-10-16" << QDate(2024, 10, 16);
+        QTest::newRow("date and time") << "2026-12-17 12:20:00" << QDate(2026, 12, 17);
+        QTest::newRow("single digits") << "2025-3-7" << QDate(2025, 3, 7);
+        QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("no date") << "Unspecified" << QDate();
+        QTest::newRow("no such day") << "2025-02-30" << QDate();
+    }
+    void cellDates()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QDate, date);
+        QCOMPARE(ListGeometry::cellDate(cell), date);
+    }
+
+    void dropOpensTheSong_data()
+    {
+        QTest::addColumn<bool>("expanded");
+        QTest::addColumn<int>("place");
+        QTest::newRow("collapsed song: the riff comes last") << false << 3;
+        QTest::newRow("open song: the riff comes first") << true << 1;
+    }
+    void dropOpensTheSong()
+    {
+        QFETCH(bool, expanded);
+        QFETCH(int, place);
+        Painted p;
+        p.show();
+        p.rows().setExpanded(p.row(QStringLiteral("First")), expanded);
+        p.controller().LibraryListbox_DragReorderRows(p.row(QStringLiteral("Coda")), p.row(QStringLiteral("First")));
+        p.settle();
+        const int song = p.row(QStringLiteral("First"));
+        QVERIFY(p.rows().Expanded(song));
+        QCOMPARE(p.rows().Cell(song + place, 0), QStringLiteral("Coda"));
+        QCOMPARE(p.lib.names(p.song).size(), 3);
+    }
+
+    void flagPickerShowsPictures()
+    {
+        Painted p;
+        p.shell.fakes.popupMenu.pick(5);
+        p.shell.w().libraryOps().FlagPickerButton_Action();
+        const PopupMenuRequest menu = p.shell.fakes.popupMenu.requests().last();
+        QCOMPARE(menu.items.size(), 9);
+        for (int i = 0; i < menu.items.size(); ++i) {
+            QVERIFY(menu.items.at(i).text.isEmpty());
+            QVERIFY(!menu.items.at(i).picture.isNull());
+            for (int j = 0; j < i; ++j)
+                QVERIFY(menu.items.at(i).picture != menu.items.at(j).picture);
+        }
+        QCOMPARE(p.shell.w().controls().FlagButton->IconNumber, 6);
     }
 
     void expandCollapseKeepsSelection()

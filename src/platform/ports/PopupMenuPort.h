@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -14,6 +15,7 @@ struct PopupMenuItem {
     bool checked = false; ///< shows a check mark
     bool enabled = true;
     bool separator = false;
+    QImage picture{}; ///< shown beside the text (or alone, for an item without text); null for none
 
     /// Returns a separator line.
     static PopupMenuItem separatorLine() { return {QString(), false, false, true}; }

@@ -3,7 +3,9 @@
 #include "platform/ports/MessageBoxDialog.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QScreen>
 
@@ -40,7 +42,9 @@ std::optional<int> QtPopupMenu::popUp(const PopupMenuRequest &request)
             actions.append(menu.addSeparator());
             continue;
         }
-        QAction *action = menu.addAction(withoutMnemonics(item.text));
+        QAction *action = item.picture.isNull()
+            ? menu.addAction(withoutMnemonics(item.text))
+            : menu.addAction(QIcon(QPixmap::fromImage(item.picture)), withoutMnemonics(item.text));
         // Only a checked item is checkable, so unchecked ones show no empty box.
         action->setCheckable(item.checked);
         action->setChecked(item.checked);

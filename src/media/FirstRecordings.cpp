@@ -1,0 +1,65 @@
+#include "media/FirstRecordings.h"
+
+#include "library/FileTypes1.h"
+#include "library/NumberedNames.h"
+#include "platform/FileItems.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <time.h>
+
+namespace lumicord {
+
+namespace {
+
+// A folder time this close to now may still be shared by a change to come.
+constexpr std::int64_t UnsettledNs = 2'000'000'000;
+
+std::int64_t nanoseconds(const timespec &t)
+{
+    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+} // namespace
+
+QString firstRecordingIn(const QString &folder)
+{
+    if (folder.isEmpty() || !FileItems::isFolder(folder))
+        return QString();
+    static const QStringList recordings{QStringLiteral("video/quicktime"), QStringLiteral("audio/aif"),
+                                        QStringLiteral("audio/mp3"), QStringLiteral("audio/wav")};
+    QStringList found;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (recordings.contains(FileTypes1::typeOfFile(name), Qt::CaseInsensitive))
+            found << dir.filePath(name);
+    }
+    if (found.isEmpty())
+        return QString();
+    SortFolderItemListNumerically(found);
+    return found.first();
+}
+
+QString FirstRecordings::of(const QString &folder)
+{
+    struct stat status {};
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return QString();
+    const std::pair<std::uint64_t, std::uint64_t> key{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
+    const std::int64_t modified = nanoseconds(status.st_mtim);
+    if (const auto known = mKnown.constFind(key); known != mKnown.cend() && known->modifiedNs == modified)
+        return known->name.isEmpty() ? QString() : QDir(folder).filePath(known->name);
+    const QString first = firstRecordingIn(folder);
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (nanoseconds(now) - modified >= UnsettledNs)
+        mKnown.insert(key, Known{modified, first.isEmpty() ? QString() : QFileInfo(first).fileName()});
+    else
+        mKnown.remove(key);
+    return first;
+}
+
+} // namespace lumicord
