@@ -37,6 +37,8 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTableView>
+#include "../support/LibraryOnDisk.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -56,74 +58,35 @@ namespace {
 constexpr int RiffCount = 5000;
 constexpr int RiffsPerSong = 10;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
+using bench::benchRiffName;
+using bench::makeBenchRiff;
 
 QString riffName(int number, int riff)
 {
-    return QStringLiteral("%1-Riff %2").arg(number).arg(riff);
-}
-
-LibraryFolders foldersAt(const QString &rootPath)
-{
-    LibraryFolders folders;
-    const QDir root(rootPath);
-    folders.ApplicationDocumentsFolder = rootPath;
-    folders.CompletedSongsFolder = root.filePath(QStringLiteral("1-SONGS - COMPLETED"));
-    folders.InProgressSongsFolder = root.filePath(QStringLiteral("2-SONGS - IN PROGRESS"));
-    folders.AllRiffsFolder = root.filePath(QStringLiteral("3-RIFFS - ALL"));
-    folders.UnusedRiffsFolder = root.filePath(QStringLiteral("4-RIFFS - UNUSED"));
-    return folders;
+    return benchRiffName(number, riff);
 }
 
 void makeRiff(const LibraryFolders &folders, int number, int riff)
 {
-    const QString folder = QDir(folders.AllRiffsFolder).filePath(riffName(number, riff));
-    QDir().mkdir(folder);
-    SongRiff record;
-    record.SongRiffFolder = folder;
-    record.CreationDate = QDate(2024, 1, 1);
-    SetRiffCharacteristicsUnspecified(record);
-    record.Keywords = QStringLiteral("riff %1").arg(riff);
-    writeFile(QDir(folder).filePath(riffInfoFileName()), riffInfoFileContents(record));
-    writeFile(QDir(folder).filePath(QStringLiteral("1-Note.rtf")), "{\\rtf1 note}");
-}
-
-QString songFolderOf(const LibraryFolders &folders, int song)
-{
-    const QString top = song % 2 ? folders.CompletedSongsFolder : folders.InProgressSongsFolder;
-    return QDir(top).filePath(QStringLiteral("%1-Song %2").arg((song + 1) / 2).arg(song));
+    makeBenchRiff(folders, number, riff);
 }
 
 // Song `song` (its riffs numbered on from those of the songs before it), made afresh.
 void makeSong(const LibraryFolders &folders, int song, int riffsPerSong)
 {
-    const QString songFolder = songFolderOf(folders, song);
-    FileItems::deleteTree(songFolder);
-    QDir().mkdir(songFolder);
-    for (int k = 1; k <= riffsPerSong; ++k) {
-        const int riff = (song - 1) * riffsPerSong + k;
-        const QString target = QDir(folders.AllRiffsFolder).filePath(riffName(riff, riff));
-        writeFile(QDir(songFolder).filePath(QStringLiteral("%1-Riff %2").arg(k).arg(riff)),
-                  aliasFileContents(*aliasRecordFor(target, folders.ApplicationDocumentsFolder)));
-    }
+    FileItems::deleteTree(bench::benchSongFolder(folders, song));
+    bench::makeBenchSong(folders, song, riffsPerSong);
+}
+
+LibraryFolders foldersAt(const QString &rootPath)
+{
+    return bench::libraryFoldersAt(rootPath);
 }
 
 // The four top folders, `riffCount` riffs and songs of `riffsPerSong` riffs each (every riff in one song).
 void makeLibrary(const LibraryFolders &folders, int riffCount, int riffsPerSong)
 {
-    const QDir root(folders.ApplicationDocumentsFolder);
-    for (const QString *folder : {&folders.CompletedSongsFolder, &folders.InProgressSongsFolder,
-                                  &folders.AllRiffsFolder, &folders.UnusedRiffsFolder})
-        root.mkdir(*folder);
-    for (int riff = 1; riff <= riffCount; ++riff)
-        makeRiff(folders, riff, riff);
-    for (int song = 1; song <= riffCount / riffsPerSong; ++song)
-        makeSong(folders, song, riffsPerSong);
+    bench::makeLibraryOnDisk(folders, riffCount, riffsPerSong);
 }
 
 class BenchLibrary {
