@@ -171,8 +171,8 @@ void PulseOutput::onWrite(pa_stream *, size_t bytes, void *self)
 
 void PulseOutput::createStream()
 {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, uint32_t(mMixer.sampleRate()), 2};
-    mStream = pa_stream_new(mContext, "metronome clicks", &spec, nullptr);
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(mMixer.sampleRate()), 2};
+    mStream = pa_stream_new(mContext, "metronome clicks", &sampleFormat, nullptr);
     if (!mStream) {
         fail();
         return;
@@ -184,9 +184,9 @@ void PulseOutput::createStream()
     // refill, so that its read position runs with the device and each frame keeps its place.
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(kTargetLatencyMilliseconds) * 1000, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(kTargetLatencyMilliseconds) * 1000, &sampleFormat));
     attr.prebuf = 0;
-    attr.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(kRequestMilliseconds) * 1000, &spec));
+    attr.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(kRequestMilliseconds) * 1000, &sampleFormat));
     attr.fragsize = uint32_t(-1);
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE
                                          | PA_STREAM_INTERPOLATE_TIMING);

@@ -158,7 +158,7 @@ MonitorRecorder::~MonitorRecorder()
 
 bool MonitorRecorder::start(QString *why)
 {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, uint32_t(kLiveRate), 2};
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(kLiveRate), 2};
     // Small pieces, so that the time each arrives says when it was played.
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
@@ -166,7 +166,7 @@ bool MonitorRecorder::start(QString *why)
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
     int error = 0;
     const QByteArray monitor = PrivateSoundServer::monitorName().toUtf8();
-    mStream = pa_simple_new(nullptr, "lumicord test", PA_STREAM_RECORD, monitor.constData(), "monitor", &spec,
+    mStream = pa_simple_new(nullptr, "lumicord test", PA_STREAM_RECORD, monitor.constData(), "monitor", &sampleFormat,
                             nullptr, &attr, &error);
     if (!mStream) {
         *why = QStringLiteral("cannot record the monitor: %1").arg(QString::fromUtf8(pa_strerror(error)));
