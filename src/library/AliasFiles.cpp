@@ -21,7 +21,7 @@ QString nameOf(const QString &path)
 }
 
 const QLatin1String AliasSuffix(" alias");
-constexpr qsizetype MaximumNameBytes = 255;
+using TemporaryNames::MaximumNameBytes;
 
 // `name`, cut at a letter's start so that it and `suffix` together fit in one name on disk.
 QString shortenedToFit(const QString &name, QLatin1String suffix)

@@ -24,7 +24,7 @@ namespace lumicord::FolderItemHelpers {
 
 namespace {
 
-constexpr qsizetype MaximumNameBytes = 255;
+using TemporaryNames::MaximumNameBytes;
 // Big enough that a note or a transcription goes in one call, small enough that a disk filling
 // part way through a large file is seen at the write that hit it.
 constexpr qsizetype WriteChunk = 1 << 20;

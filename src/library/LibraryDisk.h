@@ -4,6 +4,7 @@
 #include "library/AliasFiles.h"
 #include "library/AliasResolver.h"
 #include "platform/FileItems.h"
+#include "platform/TemporaryNames.h"
 
 #include <QString>
 #include <QStringList>
@@ -146,6 +147,6 @@ std::optional<QString> itemNameProblem(const QString &name);
 
 /// The longest name of a riff or a song, in UTF-8 bytes: with its number (up to four digits and a
 /// dash) and a temporary mark of five bytes it is still a name a folder can hold (255 bytes).
-inline constexpr qsizetype MaximumItemNameBytes = 255 - 5 - 5;
+inline constexpr qsizetype MaximumItemNameBytes = TemporaryNames::MaximumNameBytes - 5 - 5;
 
 } // namespace lumicord

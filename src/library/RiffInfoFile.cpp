@@ -130,6 +130,17 @@ FileResult SaveSongRiffInfoFile(SongRiff &riff)
     return FolderItemHelpers::writeWholeFile(file, riffInfoFileContents(riff));
 }
 
+namespace {
+
+// Takes an info file's bytes into `riff`; its name comes from the folder, as the list shows it.
+void applyInfoFile(SongRiff &riff, const QByteArray &contents)
+{
+    readRiffInfoFileContents(riff, contents);
+    riff.Name = GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(QDir::cleanPath(riff.SongRiffFolder)).fileName());
+}
+
+} // namespace
+
 bool OpenInfoFileToSongRiff(SongRiff &riff)
 {
     if (!isExistingFolder(riff.SongRiffFolder))
@@ -140,9 +151,7 @@ bool OpenInfoFileToSongRiff(SongRiff &riff)
     QFile in(*file);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    readRiffInfoFileContents(riff, in.readAll());
-    in.close();
-    riff.Name = GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(QDir::cleanPath(riff.SongRiffFolder)).fileName());
+    applyInfoFile(riff, in.readAll());
     return true;
 }
 
@@ -153,8 +162,7 @@ bool OpenInfoFileToSongRiff(SongRiff &riff, const FileItems::FolderWithFile &fol
     // A link is followed as any open of it would; a file too large for one read is read as before.
     if (!folder.bytes)
         return OpenInfoFileToSongRiff(riff);
-    readRiffInfoFileContents(riff, *folder.bytes);
-    riff.Name = GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(QDir::cleanPath(riff.SongRiffFolder)).fileName());
+    applyInfoFile(riff, *folder.bytes);
     return true;
 }
 

@@ -12,15 +12,10 @@
 #include <QDir>
 #include <QSet>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <functional>
-#include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
+#include <functional>
 
 namespace lumicord {
 

@@ -225,6 +225,7 @@ void LibraryOpsController::SetFlagColorOfSelectedItem(int flag)
     LibraryList &list = mWindow.libraryList().list();
     QString folder;
     QString name;
+    RowNodePtr node;
     if (mWindow.shownView() == ShownView::Collage) {
         const int tile = mWindow.controls().MiniPickerView->SelectedItem;
         const QList<SongRiffPtr> collage = mWindow.collageList();
@@ -234,18 +235,18 @@ void LibraryOpsController::SetFlagColorOfSelectedItem(int flag)
         name = collage.at(tile)->Name;
     } else {
         // The flag goes to the riff whose row is selected, whichever riff is open.
-        const RowNodePtr node = selectedNode();
+        node = selectedNode();
         if (!node || !node->isKind(RowKind::SongRiff))
             return;
         name = node->name();
-        if (!libraryAtHand(QStringLiteral("The flag of \"%1\" could not be saved.").arg(name)))
-            return;
-        folder = list.resolvedItemOf(*node).value_or(QString());
     }
     const QString failed = QStringLiteral("The flag of \"%1\" could not be saved.").arg(name);
+    if (!libraryAtHand(failed))
+        return;
+    if (node)
+        folder = list.resolvedItemOf(*node).value_or(QString());
     if (folder.isEmpty() || !FileItems::isFolder(folder)) {
-        if (libraryAtHand(failed))
-            tell(failed, QStringLiteral("The riff's folder could not be found."));
+        tell(failed, QStringLiteral("The riff's folder could not be found."));
         return;
     }
     folder = QDir::cleanPath(folder);

@@ -23,4 +23,7 @@ inline constexpr QLatin1String Import(".lumicord-import-");
 /// A file's new content before it replaces the old: ".lumicord-save-<random>-<name>".
 inline constexpr QLatin1String Save(".lumicord-save-");
 
+/// The longest name, in bytes, that one entry on disk can have: temporary names are cut to fit it.
+inline constexpr qsizetype MaximumNameBytes = 255;
+
 } // namespace lumicord::TemporaryNames
