@@ -198,6 +198,7 @@ bool paintRiffHeader(QPainter &g, SongRiff *riff, const PictureStore &pictures, 
         drawCell(chord, centre, unspecified ? UnspecifiedChordBaseline : ChordBaseline);
         g.setFont(headerValueFont());
         drawCell(cellText(modifiers, i), centre, ModifierBaseline);
+        g.setFont(headerValueFont()); // a modifier shrunk to fit leaves its size behind
         drawCell(cellText(times, i), centre, TimeSignatureBaseline);
     }
 

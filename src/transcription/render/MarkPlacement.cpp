@@ -84,6 +84,9 @@ QRect inkBounds(const QImage &picture)
         const auto scaled = [ratio](int v) { return int(std::floor(v / ratio)); };
         ink = QRect(QPoint(scaled(left), scaled(top)), QPoint(scaled(right), scaled(bottom)));
     }
+    // Pictures made afresh get new keys: keep the table from growing without end.
+    if (known.size() >= 1024)
+        known.clear();
     known.insert(picture.cacheKey(), ink);
     return ink;
 }
