@@ -10,13 +10,6 @@
 
 namespace lumicord {
 
-namespace {
-
-// The level of a sound device's thread, which this renderer stands in for.
-constexpr int kRealTimeLevel = 4;
-
-} // namespace
-
 PacedRenderer::PacedRenderer(ClickMixer &mixer, WavFileWriter *writer, std::optional<qint64> dueMicroseconds)
     : mMixer(mixer), mWriter(writer), mFirstDue(dueMicroseconds)
 {
@@ -53,7 +46,7 @@ qint64 PacedRenderer::stop()
 void PacedRenderer::renderLoop()
 {
     using namespace std::chrono;
-    raiseThreadPriority(kRealTimeLevel);
+    raiseThreadPriority(kSoundDeviceRealTimeLevel); // it stands in for a sound device's thread
     std::array<float, kBlockFrames> left{};
     std::array<float, kBlockFrames> right{};
     const steady_clock::time_point started{microseconds(mStarted)};

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace lumicord {
 
@@ -16,8 +17,6 @@ namespace {
 
 constexpr qint64 kFrameBytes = 2 * sizeof(float);
 constexpr int kChunkFrames = 1024;
-// Above the click thread, below the sound server's own threads.
-constexpr int kRealTimeLevel = 4;
 // How far a grid is followed when a stream takes over: silence before the next frame never
 // exceeds the stream's latency by much, while a server held up for long may leave much to skip.
 constexpr qint64 kLongestSilenceMicroseconds = 1'000'000;
@@ -116,8 +115,11 @@ qint64 PulseOutput::detach()
 {
     const LoopLock lock(mLoop);
     mAttached = false;
-    mAlignTo.reset();
-    return mLastProgress.load() > 0 ? mDueOfPosition : now();
+    // A stream lost before its first attached write has not moved the grid: the alignment asked
+    // for is still when the mixer's next frame is due.
+    if (const std::optional<qint64> pending = std::exchange(mAlignTo, std::nullopt))
+        return *pending;
+    return mDueOfPosition > 0 ? mDueOfPosition : now();
 }
 
 qint64 PulseOutput::lastProgressMicroseconds() const
@@ -218,7 +220,7 @@ void PulseOutput::write(size_t bytes)
 {
     if (!mPriorityRaised) {
         mPriorityRaised = true;
-        raiseThreadPriority(kRealTimeLevel);
+        raiseThreadPriority(kSoundDeviceRealTimeLevel);
     }
     if (mState == State::Failed)
         return;

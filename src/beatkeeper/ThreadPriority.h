@@ -2,6 +2,10 @@
 
 namespace lumicord {
 
+/// The real-time level of a thread that feeds the sound device: above the click thread, below the
+/// sound server's own threads.
+inline constexpr int kSoundDeviceRealTimeLevel = 4;
+
 /// How much the calling thread's priority was raised.
 enum class ThreadPriority { Unchanged, Nice, RealTime };
 

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -70,13 +72,29 @@ void WavFileWriter::write(const float *left, const float *right, int frames)
         qToLittleEndian(toPcm(right[i]), p + kBytesPerSample);
         p += kChannels * kBytesPerSample;
     }
-    if (mFile.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()))
-        mDataBytes += qint64(bytes.size());
+    // One lost piece would shift every later click in the file: after a failed write the file
+    // is given up rather than continued with a hole.
+    if (mFailed)
+        return;
+    if (mFile.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+        // The file's own error text is "Unknown error" here; the system's reason is what a user
+        // can act on (a full disk, a folder that went away).
+        const int reason = errno;
+        mFailed = true;
+        mError = reason != 0 ? qt_error_string(reason) : mFile.errorString();
+        return;
+    }
+    mDataBytes += qint64(bytes.size());
 }
 
 bool WavFileWriter::finish()
 {
-    if (!mFile.seek(0) || mFile.write(header(mSampleRate, mDataBytes)) != kHeaderBytes) {
+    // The file buffers its writes: a full disk shows only when the buffer is flushed, so every
+    // flush is checked before the header is put in and the file is put in place.
+    if (mFailed || !mFile.flush() || !mFile.seek(0) || mFile.write(header(mSampleRate, mDataBytes)) != kHeaderBytes
+        || !mFile.flush()) {
+        if (!mFailed)
+            mError = mFile.errorString();
         mFile.cancelWriting();
         return false;
     }

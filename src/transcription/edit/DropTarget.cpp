@@ -21,7 +21,6 @@ namespace {
 constexpr int SlotTopMargin = StaffLayout::FrameMargin;
 constexpr int DropMarginWidth = 40;
 constexpr int StaffRightInset = 45;
-constexpr int DisplacedHeadShift = 14;
 
 // The vertical numbers of a slot's staff lines, as the painter has them.
 struct VerticalLayout {

@@ -8,6 +8,13 @@ struct RiffSlot;
 /// direction, is 4 rows above it; rests and bar lines stand 8 rows above it, on the top line.
 inline constexpr int StandardNotationBottomLineRowNumber = 10;
 
+/// The row of the middle staff line, which decides the stem direction and which the stems of notes
+/// beyond the staff reach.
+inline constexpr int MiddleLineRow = StandardNotationBottomLineRowNumber + 4;
+
+/// How far a note head pushed aside by its neighbour a second away moves, in pixels.
+inline constexpr int DisplacedHeadShift = 14;
+
 /// True when the slot is standard notation: 5 lines and a clef other than 0. Every other
 /// combination is tablature, also a clef of 1 or 2 with another line count.
 bool IsTranscriptionStandardNotation(const RiffSlot &slot);

@@ -3,6 +3,7 @@
 #include "shell/PictureStore.h"
 #include "transcription/layout/ElementKinds.h"
 #include "transcription/layout/TranscriptionColumnIndex.h"
+#include "transcription/model/TranscriptionGrid.h"
 #include "transcription/model/TranscriptionObject.h"
 
 #include <QHash>
@@ -23,7 +24,6 @@ constexpr int HeadLeft = -6;
 constexpr int HeadTop = -5;
 constexpr int HeadWidth = 14;
 constexpr int HeadHeight = 11;
-constexpr int DisplacedHeadShift = 14;
 // The white kept between two accidentals, or an accidental and a head.
 constexpr int Gap = 1;
 

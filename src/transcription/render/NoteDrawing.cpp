@@ -39,8 +39,6 @@ constexpr int FlagBelowDownStem = 4;
 constexpr int FlagBelowUpStem = 6;
 // A beam too steep to follow its notes rises at most this many rows (two spaces).
 constexpr int MaxRiseRows = 4;
-// The row of the middle line, which the stems of notes beyond the staff reach.
-constexpr int MiddleLineRow = StandardNotationBottomLineRowNumber + 4;
 
 int truncated(double value)
 {

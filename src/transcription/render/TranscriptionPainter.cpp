@@ -26,8 +26,6 @@ namespace {
 
 constexpr int StaffLineInset = StaffLayout::FrameMargin + StaffLayout::StaffInset;
 constexpr int ClefX = 50;
-constexpr int DisplacedHeadShift = 14;
-constexpr int MiddleLineRow = StandardNotationBottomLineRowNumber + 4;
 constexpr int TimeSignatureFontSize = 32;
 constexpr int TimeSignatureBaseline = 24;
 const QColor FrameOutline(0x61, 0x61, 0x61);
