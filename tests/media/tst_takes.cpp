@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(f.s().MovieFileBeingRecorded, QString());
         QVERIFY(!f.capture().calls.contains(QStringLiteral("StartRecord")));
         f.clickRecord(true);
-        QCOMPARE(f.riff->Slot[0]->SlotFile, QString());
+        QVERIFY(f.riff->Slot.isEmpty()); // nothing was recorded: no slot without a file
         QCOMPARE(f.s().SlotNumberBeingRecordedTo, -1);
     }
 
