@@ -153,9 +153,7 @@ void ServicesController::ShowPrefsWindow()
         mPrefsWindow = new PrefsWindow(mWindow);
         mWindow.windowMenu().Add(mPrefsWindow);
     }
-    mPrefsWindow->show();
-    mPrefsWindow->raise();
-    mPrefsWindow->activateWindow();
+    bringWindowToFront(mPrefsWindow);
 }
 
 std::optional<QString> ServicesController::ChangeDataLocation()
