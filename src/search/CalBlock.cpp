@@ -1,6 +1,9 @@
 #include "search/CalBlock.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
+
+#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,8 +79,8 @@ QList<CalBlock::TitleText> CalBlock::titleTexts(QFont font, const QDate &date)
     // The year's digits stand right of the month, as designed, but never over the right arrow:
     // a wide face or a long year moves them left, and the month gives way.
     constexpr int MonthLeft = 20, DesignedYearLeft = 125, Gap = 4;
-    const QFontMetrics metrics(font);
-    const int yearWidth = metrics.horizontalAdvance(year);
+    const QFontMetricsF metrics(font);
+    const int yearWidth = int(std::ceil(metrics.horizontalAdvance(year)));
     const int yearLeft = std::max(MonthLeft + Gap, std::min(DesignedYearLeft, RightArrowLeft - Gap - yearWidth));
     const QRect yearRect(yearLeft, 0, RightArrowLeft - Gap - yearLeft, 20);
     const QRect monthRect(MonthLeft, 0, yearLeft - Gap - MonthLeft, 20);

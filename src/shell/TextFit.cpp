@@ -55,10 +55,10 @@ QFont fontFittingBox(QFont font, const QString &text, const QSize &box, int smal
     // A font made by its pixel size shrinks by pixels, one made by points by points.
     const bool pixels = font.pointSize() <= 0;
     for (;;) {
-        const QFontMetrics metrics(font);
+        // A word fits when the line breaking itself keeps it on one line.
         bool fits = true;
         for (const QString &word : words)
-            fits = fits && metrics.horizontalAdvance(word) <= box.width();
+            fits = fits && wrappedLines(word, font, box.width()).size() == 1;
         fits = fits && wrappedLines(text, font, box.width()).size() <= fittingLineCount(font, box.height());
         const int size = pixels ? font.pixelSize() : font.pointSize();
         if (fits || size <= smallestSize)

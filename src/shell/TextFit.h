@@ -15,11 +15,10 @@ QStringList wrappedLines(const QString &text, const QFont &font, int width);
 /// when more lines than the box holds remain, the last one that fits ends in an ellipsis.
 QString textFittingBox(const QString &text, const QFont &font, const QSize &box);
 
-/// Returns `font`, made smaller a point (or a pixel, for a font sized in pixels) at a time, down to
-/// `smallestSize`, until `text`,
-/// wrapped at its spaces only, fits `box`: every word as wide as the box at most and the lines
-/// as high. A text that does not fit even then keeps the smallest size (to be cut by
-/// `textFittingBox`).
+/// Returns `font`, made smaller a point (or a pixel, for a font sized in pixels) at a time, down
+/// to `smallestSize`, until `text` fits `box`: every word on one line of the box's width and
+/// all the lines within its height. A text that does not fit even then keeps the smallest size
+/// (and is cut by `textFittingBox`).
 QFont fontFittingBox(QFont font, const QString &text, const QSize &box, int smallestSize);
 
 } // namespace lumicord
