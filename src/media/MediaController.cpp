@@ -996,7 +996,10 @@ void MediaController::PreviewPlayer_Play(int index)
         return;
     const SongRiffPtr riff = riffs.at(index);
     Window1State &s = mWindow.state();
-    if (s.SelectedSongRiff != riff) {
+    // The riff open on the page, previewed, stays open as it is.
+    const bool previewingOpenRiff = s.SelectedSongRiff && !riff->SongRiffFolder.isEmpty()
+        && FileItems::samePath(s.SelectedSongRiff->SongRiffFolder, riff->SongRiffFolder);
+    if (s.SelectedSongRiff != riff && !previewingOpenRiff) {
         // The page's controls belong to the riff open so far: they are saved into its files and
         // the page closes before another riff becomes the selected one, unopened.
         mWindow.riffSlots().SaveSongRiffSlots();

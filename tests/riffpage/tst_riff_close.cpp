@@ -141,7 +141,7 @@ const QList<PageCommand> &addCommands()
     return commands;
 }
 
-enum class Step { DeleteOpen, SearchExcluding, SearchKeeping, LeaveSearch, PreviewOther, PreviewBack, ListView, CollageView };
+enum class Step { DeleteOpen, SearchExcluding, SearchKeeping, LeaveSearch, PreviewOther, PreviewBack, PreviewOpen, ListView, CollageView };
 
 } // namespace
 
@@ -160,6 +160,7 @@ private slots:
         QTest::newRow("search not finding it, then left") << Step::LeaveSearch << false << false << true;
         QTest::newRow("another riff's preview (collage)") << Step::PreviewOther << true << false << false;
         QTest::newRow("another riff's preview, back to normal") << Step::PreviewBack << false << false << true;
+        QTest::newRow("the open riff's preview, back to normal") << Step::PreviewOpen << true << true << false;
         QTest::newRow("list view") << Step::ListView << true << false << false;
         QTest::newRow("collage and back to normal") << Step::CollageView << true << true << false;
     }
@@ -194,6 +195,11 @@ private slots:
             c.previewInCollage(QStringLiteral("Jazz"));
             if (step == Step::PreviewBack)
                 c.w().ShowNormalView();
+            break;
+        case Step::PreviewOpen:
+            c.previewInCollage(QStringLiteral("Blues"));
+            c.w().ShowNormalView();
+            QCOMPARE(c.w().slotControls().SlotTextField.count(), 1);
             break;
         case Step::ListView:
             c.w().ShowListView();
