@@ -402,16 +402,6 @@ void LibraryOpsController::startRenamingSelectedRow()
     mWindow.libraryList().LibraryListbox_DoubleClick();
 }
 
-void LibraryOpsController::clearRiffPage()
-{
-    Window1State &state = mWindow.state();
-    mWindow.riffSlots().DeleteRiffControls();
-    state.SelectedSongRiff.reset();
-    mWindow.controls().SlotList->update();
-    state.ProgressionMenuState = false;
-    mWindow.requestMenuUpdate();
-}
-
 void LibraryOpsController::DeleteSongRiffInSelectedRow()
 {
     const RowNodePtr node = selectedNode();
@@ -454,7 +444,7 @@ void LibraryOpsController::runRiffDeletion(const RiffDeletion &deletion)
         LibraryOperation op(mWindow);
         result = deleteRiff(op.storage, deletion);
     }
-    clearRiffPage();
+    mWindow.riffPage().CloseOpenRiff();
     if (everywhere) {
         state.RiffCount = FindHighestSongRiffNumberUsed(state);
         mWindow.media().collageListChanged();
@@ -491,7 +481,7 @@ void LibraryOpsController::DeleteSong()
     }
     state.SongCount = FindHighestSongNumberUsed(state);
     state.ActiveSongFolder.clear();
-    clearRiffPage();
+    mWindow.riffPage().CloseOpenRiff();
     if (deleteRiffs) {
         state.RiffCount = FindHighestSongRiffNumberUsed(state);
         mWindow.media().collageListChanged();
@@ -516,7 +506,7 @@ void LibraryOpsController::DeleteLinkedFileInSelectedRow()
         LibraryOperation op(mWindow);
         result = deleteLinkedFile(op.storage, node);
     }
-    clearRiffPage();
+    mWindow.riffPage().CloseOpenRiff();
     settle(result, failed, selected);
 }
 

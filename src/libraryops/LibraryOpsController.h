@@ -72,7 +72,6 @@ private:
     void switchToNormalView();
     void moveActiveSong(bool toCompleted);
     void runRiffDeletion(const RiffDeletion &deletion);
-    void clearRiffPage();
     void playSound(const QString &sound);
     void tell(const QString &message, const QString &explanation);
     bool libraryAtHand(const QString &failed);

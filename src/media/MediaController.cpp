@@ -916,6 +916,7 @@ void MediaController::OpenCollageRiff(int tile)
     riffSlots.DeleteRiffControls();
     Window1State &s = mWindow.state();
     s.SelectedSongRiff = collage.at(tile);
+    mPreviewSelection.reset();
     OpenInfoFileToSongRiff(*s.SelectedSongRiff);
     c.KeywordField->setText(s.SelectedSongRiff->Keywords);
     riffSlots.OpenSlotContents(*s.SelectedSongRiff);
@@ -995,17 +996,20 @@ void MediaController::PreviewPlayer_Play(int index)
         return;
     const SongRiffPtr riff = riffs.at(index);
     Window1State &s = mWindow.state();
-    if (s.SelectedSongRiff != riff) {
+    // The riff open on the page, previewed, stays open as it is.
+    const bool previewingOpenRiff = s.SelectedSongRiff && !riff->SongRiffFolder.isEmpty()
+        && FileItems::samePath(s.SelectedSongRiff->SongRiffFolder, riff->SongRiffFolder);
+    if (s.SelectedSongRiff != riff && !previewingOpenRiff) {
         // The page's controls belong to the riff open so far: they are saved into its files and
-        // closed before another riff becomes the selected one.
+        // the page closes before another riff becomes the selected one, unopened.
         mWindow.riffSlots().SaveSongRiffSlots();
-        FinishCaptureForClose();
-        mWindow.riffSlots().DeleteRiffControls();
+        mWindow.riffPage().CloseOpenRiff();
         riff->Slot.clear();
         s.SelectedSongRiff = riff;
+        mPreviewSelection = riff;
     }
     s.ProgressionMenuState = true;
-    mWindow.requestMenuUpdate();
+    mWindow.ActivateProperToolbarButtons();
     MoviePlayer *player = sc.PreviewPlayer(index);
     if (player && !player->hasMovie()) {
         const QString first = GetFirstMovieFileInRiff(riff->SongRiffFolder);
@@ -1015,6 +1019,12 @@ void MediaController::PreviewPlayer_Play(int index)
             mWindow.controls().LoadMiniPickerMovieAndPlay->start();
         }
     }
+}
+
+bool MediaController::selectionIsPreviewOnly() const
+{
+    const SongRiffPtr selected = mWindow.state().SelectedSongRiff;
+    return selected && selected == mPreviewSelection.lock();
 }
 
 void MediaController::PreviewPlayer_Stop(int index)

@@ -3,6 +3,7 @@
 #include "media/FirstRecordings.h"
 
 #include <QList>
+#include <memory>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -12,6 +13,7 @@ class QPainter;
 namespace lumicord {
 
 class Canvas;
+struct SongRiff;
 class Window1;
 
 /// The main window's recording and playback methods and the handlers of the collage view, its
@@ -77,6 +79,8 @@ public:
     void collageListChanged();
     /// A preview started playing.
     void PreviewPlayer_Play(int index);
+    /// True while the selected riff is one a preview selected without opening its page.
+    bool selectionIsPreviewOnly() const;
     /// A preview stopped.
     void PreviewPlayer_Stop(int index);
     /// The mouse entered a preview player.
@@ -140,6 +144,7 @@ private:
     QString mBeepSound;
     QString mMovieToLoad;
     QList<int> mStoppedPreviews;   ///< previews whose movie the clear timer takes out
+    std::weak_ptr<SongRiff> mPreviewSelection; ///< the riff a preview selected without opening it
     FirstRecordings mFirstRecordings; ///< which riffs' players show, kept while their folders stay as they were
     Canvas *mFrameView = nullptr;  ///< the capture's live picture in the slot being recorded to
     Canvas *mBand = nullptr;       ///< the countdown and recording pictures of that slot

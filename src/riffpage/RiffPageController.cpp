@@ -1,5 +1,7 @@
 #include "riffpage/RiffPageController.h"
 
+#include "librarylist/LibraryList.h"
+#include "librarylist/LibraryListController.h"
 #include "libraryops/LibraryOpsController.h"
 
 #include "media/MiniPickerViewCanvas.h"
@@ -382,6 +384,25 @@ void RiffPageController::requestLayout()
     });
 }
 
+void RiffPageController::CloseOpenRiff()
+{
+    Window1State &state = mWindow.state();
+    mWindow.riffSlots().DeleteRiffControls();
+    state.SelectedSongRiff.reset();
+    state.ProgressionMenuState = false;
+    // A riff or linked-file row left selected would name what the page no longer shows, and a
+    // click on it would change nothing: the next click on any such row opens it. A song row stays
+    // chosen as the target song.
+    LibraryRowModel &rows = mWindow.libraryList().list().LibraryListbox();
+    if (const RowNodePtr row = rows.CellTag(rows.ListIndex()); row && !row->isKind(RowKind::Song) && !row->isKind(RowKind::Folder))
+        rows.setListIndex(-1);
+    // Now, not on a later turn: a window minimised or covered in between would otherwise come back
+    // with the closed riff's bands still in its picture.
+    LayoutSlotControls();
+    mWindow.controls().RiffHeader->update();
+    mWindow.ActivateProperToolbarButtons();
+}
+
 bool RiffPageController::loadNotesInView()
 {
     const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
@@ -465,8 +486,14 @@ void RiffPageController::layoutOnce()
         mLinkedPanels.clear();
         mEditedHeights.clear();
     }
-    if (!riff)
+    if (!riff) {
+        // An empty page: nothing to scroll (the bar is fitted while the page shows it; coming
+        // back runs this pass), and whatever was drawn of a closed riff goes.
+        if (!mBarIsCollages && c.SlotList->isVisible())
+            fitScrollBar(0);
+        c.SlotList->update();
         return;
+    }
 
     const int V = c.SlotList->height();
     const int W = c.SlotList->width();

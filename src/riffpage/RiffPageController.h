@@ -74,6 +74,11 @@ public:
     void LayoutSlotControls();
     /// Runs the layout pass on the next turn of the event loop (once however often asked).
     void requestLayout();
+    /// Closes the open riff, whatever closes it (a search that does not find it, a delete, another
+    /// riff selected by a preview, a library moved): its controls go, no riff stays selected, the
+    /// page and the header are laid out and painted blank at once, and the toolbar and the menus
+    /// follow the window's state. The caller saves the riff's slots first where they are kept.
+    void CloseOpenRiff();
     /// Scrolls the page back to its top (kept for the page while the collage has the scroll bar).
     void resetPageScroll();
     /// Gives the scroll bar shared by the page and the collage to the collage or back to the

@@ -1,6 +1,9 @@
 #include "search/CalBlock.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
+
+#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -68,6 +71,24 @@ void CalBlock::MouseDown(int x, int y)
     emit DateMade();
 }
 
+QList<CalBlock::TitleText> CalBlock::titleTexts(QFont font, const QDate &date)
+{
+    font.setPointSize(10);
+    font.setBold(true);
+    const QString year = QString::number(date.year());
+    // The year's digits stand right of the month, as designed, but never over the right arrow:
+    // a wide face or a long year moves them left, and the month gives way.
+    constexpr int MonthLeft = 20, DesignedYearLeft = 125, Gap = 4;
+    const QFontMetricsF metrics(font);
+    const int yearWidth = int(std::ceil(metrics.horizontalAdvance(year)));
+    const int yearLeft = std::max(MonthLeft + Gap, std::min(DesignedYearLeft, RightArrowLeft - Gap - yearWidth));
+    const QRect yearRect(yearLeft, 0, RightArrowLeft - Gap - yearLeft, 20);
+    const QRect monthRect(MonthLeft, 0, yearLeft - Gap - MonthLeft, 20);
+    const QString month = QLocale::c().standaloneMonthName(date.month());
+    return {{metrics.elidedText(month, Qt::ElideRight, monthRect.width()), monthRect, font},
+            {metrics.elidedText(year, Qt::ElideRight, yearRect.width()), yearRect, font}};
+}
+
 void CalBlock::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
@@ -98,13 +119,13 @@ void CalBlock::paintEvent(QPaintEvent *)
     }
     g.setRenderHint(QPainter::Antialiasing, false);
 
+    g.setPen(TitleColor);
+    for (const TitleText &title : titleTexts(g.font(), mDate)) {
+        g.setFont(title.font);
+        g.drawText(title.rect, Qt::AlignLeft | Qt::AlignVCenter, title.text);
+    }
     QFont font = g.font();
     font.setPointSize(10);
-    font.setBold(true);
-    g.setFont(font);
-    g.setPen(TitleColor);
-    g.drawText(20, 14, QLocale::c().standaloneMonthName(mDate.month()));
-    g.drawText(125, 14, QString::number(mDate.year()));
     font.setBold(false);
     g.setFont(font);
 

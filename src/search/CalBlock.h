@@ -3,6 +3,9 @@
 #include "search/CalendarMonth.h"
 
 #include <QDate>
+#include <QFont>
+#include <QList>
+#include <QRect>
 #include <QWidget>
 
 #include <optional>
@@ -30,6 +33,20 @@ public:
     /// month; a press in the day area chooses the day under it (the calendar date unchanged on an
     /// empty cell). Presses below the grid are ignored.
     void MouseDown(int x, int y);
+
+    /// A text of the title bar as drawn: its words, the space it is drawn in (centred on the
+    /// bar's height) and its font.
+    struct TitleText {
+        QString text;
+        QRect rect;
+        QFont font;
+    };
+    /// Returns the month name and the year as the title bar shows them for `date` in `font` (the
+    /// calendar's font, drawn bold): the year ends before the right arrow, the month starts after
+    /// the left arrow and ends before the year, shortened with an ellipsis where it must be.
+    static QList<TitleText> titleTexts(QFont font, const QDate &date);
+    /// Left edge of the right arrow's triangle; the title texts keep clear of it.
+    static constexpr int RightArrowLeft = 159;
 
 signals:
     /// A press in the day area chose a date.

@@ -16,6 +16,7 @@
 #include "shell/CanvasToggleButton.h"
 #include "shell/LibraryStorageController.h"
 #include "shell/Window1.h"
+#include "riffpage/RiffPageController.h"
 #include "slots/SlotsController.h"
 
 #include <QDateTime>
@@ -79,6 +80,9 @@ void SearchController::DoSearch()
         state.IsReconstructingRows = false;
         state.SearchIsShown = false;
         mWindow.media().CreatePreviewPlayers();
+        // The collage's selection counted tiles of the result: it is the open riff's tile again.
+        mWindow.media().PutSelectedRiffsIndexinMiniPickerView();
+        mWindow.ActivateProperToolbarButtons();
     }
     refreshWindowOnce();
 }
@@ -90,6 +94,7 @@ void SearchController::ProcessSearch(const SearchCriteria &criteria)
     mWindow.state().SearchIsShown = true;
     mWindow.media().CreatePreviewPlayers();
     mWindow.controls().MiniPickerView->SelectedItem = -1;
+    mWindow.ActivateProperToolbarButtons();
     refreshWindowOnce();
 }
 
@@ -107,11 +112,7 @@ void SearchController::ReplaceLibraryContentWithSearchResults()
         return;
     // Note text typed since the last save lives only in the slots: keep it before they close.
     mWindow.riffSlots().SaveSongRiffSlots();
-    mWindow.riffSlots().DeleteRiffControls();
-    state.SelectedSongRiff = nullptr;
-    state.ProgressionMenuState = false;
-    mWindow.controls().RiffHeader->update();
-    mWindow.ActivateProperToolbarButtons();
+    mWindow.riffPage().CloseOpenRiff();
 }
 
 void SearchController::refreshWindowOnce()

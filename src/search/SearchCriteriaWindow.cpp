@@ -2,6 +2,7 @@
 
 #include "services/ChoiceLists.h"
 #include "shell/PictureStore.h"
+#include "shell/TextFit.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -190,30 +191,48 @@ void SearchCriteriaWindow::reject()
     QDialog::reject();
 }
 
+QList<SearchCriteriaWindow::Caption> SearchCriteriaWindow::captions() const
+{
+    QFont base = font();
+    base.setPointSize(10);
+    base.setBold(true);
+    QList<Caption> all;
+    // Each caption keeps to the space between its control and the control to its left: a word
+    // too wide for it takes a smaller size, and only what still does not fit is cut.
+    const auto add = [&](const QString &text, const QRect &space, int alignment) {
+        const QFont fitted = fontFittingBox(base, text, space.size(), 7);
+        all.append({textFittingBox(text, fitted, space.size()), space, fitted, alignment});
+    };
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    add(QStringLiteral("Riff Name"), QRect(60, 16, 220, 22), right);
+    add(QStringLiteral("Date From"), QRect(60, 40, 220, 22), right);
+    add(QStringLiteral("To"), QRect(393, 40, 50, 22), Qt::AlignCenter);
+    for (int i = 0; i < 16; ++i) {
+        const int column = i / 4;
+        const int left = column == 0 ? 2 : CharacteristicX[column - 1] + 146 + 3;
+        add(characteristicTitles().at(i), QRect(left, CharacteristicY[i % 4], CharacteristicX[column] - 4 - left, 86),
+            right);
+    }
+    static const char *const rows[] = {"Chord", "Variant", "Time"};
+    for (int r = 0; r < 3; ++r)
+        add(QString::fromLatin1(rows[r]), QRect(2, ProgressionY[r], 56, 75), right);
+    for (int cell = 1; cell <= 12; ++cell)
+        add(QString::number(cell), QRect(60 + 68 * (cell - 1), ProgressionY[0] - 16, 65, 16), Qt::AlignCenter);
+    add(QStringLiteral("Flags"), QRect(2, 676, 56, 72), right);
+    add(QStringLiteral("Keywords"), QRect(140, 690, 140, 22), right);
+    return all;
+}
+
 void SearchCriteriaWindow::paintEvent(QPaintEvent *)
 {
     // The captions of the fields and lists, drawn on the window's backdrop.
     QPainter g(this);
     g.fillRect(rect(), QColor(0x2E4152));
     g.setPen(Qt::white);
-    QFont font = g.font();
-    font.setPointSize(10);
-    font.setBold(true);
-    g.setFont(font);
-    g.drawText(QRect(60, 16, 220, 22), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Riff Name"));
-    g.drawText(QRect(60, 40, 220, 22), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Date From"));
-    g.drawText(QRect(393, 40, 50, 22), Qt::AlignCenter, QStringLiteral("To"));
-    for (int i = 0; i < 16; ++i)
-        g.drawText(QRect(CharacteristicX[i / 4] - 80, CharacteristicY[i % 4], 76, 86), Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
-                   characteristicTitles().at(i));
-    static const char *const rows[] = {"Chord", "Variant", "Time"};
-    for (int r = 0; r < 3; ++r) {
-        g.drawText(QRect(2, ProgressionY[r], 56, 75), Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(rows[r]));
-        for (int cell = 1; cell <= 12 && r == 0; ++cell)
-            g.drawText(QRect(60 + 68 * (cell - 1), ProgressionY[0] - 16, 65, 16), Qt::AlignCenter, QString::number(cell));
+    for (const Caption &caption : captions()) {
+        g.setFont(caption.font);
+        g.drawText(caption.rect, caption.flags, caption.text);
     }
-    g.drawText(QRect(2, 676, 56, 72), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Flags"));
-    g.drawText(QRect(140, 690, 140, 22), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Keywords"));
 }
 
 } // namespace lumicord

@@ -3,6 +3,8 @@
 #include "search/SearchMatching.h"
 
 #include <QDialog>
+#include <QFont>
+#include <QRect>
 #include <QList>
 
 #include <functional>
@@ -50,6 +52,17 @@ public:
 
     /// The characteristic titles of the lists, by list index.
     static const QStringList &characteristicTitles();
+
+    /// A caption drawn on the window's backdrop: its text as drawn (lines joined by '\n'), in the
+    /// space beside its control, with the font that makes it fit there.
+    struct Caption {
+        QString text;
+        QRect rect;
+        QFont font;
+        int flags = 0;
+    };
+    /// Returns the window's captions as its paint draws them.
+    QList<Caption> captions() const;
 
     /// Cancels: the search toggle goes off and the window closes; nothing else changes.
     void reject() override;

@@ -5,6 +5,7 @@
 #include "librarylist/LibraryListController.h"
 #include "platform/ports/Ports.h"
 #include "riffpage/RiffHeaderPainter.h"
+#include "riffpage/RiffPageController.h"
 #include "services/ChoiceLists.h"
 #include "services/JoinMailingList.h"
 #include "services/PrefsWindow.h"
@@ -152,9 +153,7 @@ void ServicesController::ShowPrefsWindow()
         mPrefsWindow = new PrefsWindow(mWindow);
         mWindow.windowMenu().Add(mPrefsWindow);
     }
-    mPrefsWindow->show();
-    mPrefsWindow->raise();
-    mPrefsWindow->activateWindow();
+    bringWindowToFront(mPrefsWindow);
 }
 
 std::optional<QString> ServicesController::ChangeDataLocation()
@@ -191,14 +190,11 @@ std::optional<QString> ServicesController::ChangeDataLocation()
 
     Preferences::Prefs().Set(QString(LibraryFolders::DocumentFolderKey), QFileInfo(folder));
     // The open riff closes without saving its slots: its files stay as they are.
-    mWindow.riffSlots().DeleteRiffControls();
-    mWindow.state().SelectedSongRiff = nullptr;
+    mWindow.riffPage().CloseOpenRiff();
     mWindow.state().ActiveSongFolder.clear();
     mWindow.libraryStorage().CreateInitialFolders();
     mWindow.libraryStorage().SetupFolders();
     mWindow.libraryList().PopulateLibraryListbox();
-    mWindow.state().ProgressionMenuState = false;
-    mWindow.controls().RiffHeader->update();
     mWindow.ActivateProperToolbarButtons();
     return mWindow.state().ApplicationDocumentsFolder;
 }

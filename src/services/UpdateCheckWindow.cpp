@@ -4,6 +4,7 @@
 #include "services/ServiceRequest.h"
 #include "services/UpdateCheckReply.h"
 #include "shell/Canvas.h"
+#include "shell/FittingLabel.h"
 #include "shell/Fonts.h"
 #include "shell/PictureStore.h"
 
@@ -15,13 +16,13 @@ namespace lumicord {
 
 namespace {
 
-QLabel *text(QWidget *parent, const char *name, const QRect &place, const QString &shown, int pixels, bool bold)
+FittingLabel *text(QWidget *parent, const char *name, const QRect &place, const QString &shown, int pixels, bool bold)
 {
-    auto *label = new QLabel(parent);
+    // The server's words are shown as they are, never as markup, and only as much of them as
+    // the label's space holds: a long reply ends in an ellipsis instead of running over the
+    // line below or off the window.
+    auto *label = new FittingLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    // The server's words are shown as they are, never as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     label->setGeometry(place);
     QFont font = systemFont(pixels);
     font.setBold(bold);

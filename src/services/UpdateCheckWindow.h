@@ -1,9 +1,10 @@
 #pragma once
 
+#include "shell/FittingLabel.h"
+
 #include <QDialog>
 #include <QUrl>
 
-class QLabel;
 class QNetworkAccessManager;
 class QPushButton;
 
@@ -43,8 +44,8 @@ public:
     bool isLink() const;
 
     Canvas *Canvas1 = nullptr;
-    QLabel *BigText = nullptr;
-    QLabel *SmallText = nullptr;
+    FittingLabel *BigText = nullptr;
+    FittingLabel *SmallText = nullptr;
     QPushButton *CancelButton = nullptr;
     ServiceRequest *TCPSocket1 = nullptr;
 

@@ -5,6 +5,7 @@
 #include "shell/Fonts.h"
 #include "shell/PictureStore.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QtMath>
 
@@ -46,11 +47,25 @@ AboutBoxWindow::AboutBoxWindow(const PictureStore &pictures, QWidget *parent)
     title.setPixelSize(60);
     title.setBold(true);
     title.setItalic(true);
-    StaticText1 = staticText(this, "StaticText1", {167, 14, 407, 61}, QStringLiteral("Lumicord"), title,
-                             QColor(0x47, 0x6D, 0xA8), Qt::AlignHCenter);
     const QFont system = systemFont(DefaultFontPixelSize);
-    StaticText2 = staticText(this, "StaticText2", {506, 21, 28, 20}, QStringLiteral("TM"), system, Qt::black,
-                             Qt::AlignLeft);
+    // The name is centred in its space and the "TM" stands at its own place after it: the name
+    // takes the largest size up to the designed one whose letters (their italic overhang
+    // included), measured in the font used, end before the mark, whatever the name's width.
+    const QString name = QStringLiteral("Lumicord");
+    const QRect nameSpace(167, 14, 407, 61);
+    const QRect markPlace(506, 21, 28, 20);
+    constexpr int MarkGap = 2;
+    const auto inkRight = [&](const QFont &font) {
+        // The label centres the name's advance; the letters' ink may reach beyond it.
+        const QFontMetrics metrics(font);
+        const int advance = metrics.horizontalAdvance(name);
+        const int textLeft = nameSpace.left() + (nameSpace.width() - advance) / 2;
+        return textLeft + std::max(advance, metrics.boundingRect(name).right() + 1);
+    };
+    while (title.pixelSize() > 12 && inkRight(title) > markPlace.left() - MarkGap)
+        title.setPixelSize(title.pixelSize() - 1);
+    StaticText1 = staticText(this, "StaticText1", nameSpace, name, title, QColor(0x47, 0x6D, 0xA8), Qt::AlignHCenter);
+    StaticText2 = staticText(this, "StaticText2", markPlace, QStringLiteral("TM"), system, Qt::black, Qt::AlignLeft);
     VersionText = staticText(this, "VersionText", {233, 107, 341, 20}, QStringLiteral("Version 1.0"), system,
                              Qt::black, Qt::AlignLeft);
     VersionText_Open();

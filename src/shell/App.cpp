@@ -197,9 +197,7 @@ bool App::HelpAboutLumicord()
     }
     const QPoint at = aboutBoxPosition(mWindow->geometry(), mWindow->controlRect(QStringLiteral("SlotList")));
     mAboutBox->setGeometry(QRect(at, AboutBoxWindow::Size));
-    mAboutBox->show();
-    mAboutBox->raise();
-    mAboutBox->activateWindow();
+    bringWindowToFront(mAboutBox);
     return true;
 }
 

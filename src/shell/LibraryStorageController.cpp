@@ -19,6 +19,7 @@
 #include "shell/Canvas.h"
 #include "shell/LibraryOperation.h"
 #include "shell/Window1.h"
+#include "riffpage/RiffPageController.h"
 #include "slots/SlotsController.h"
 #include "transcription/edit/TranscriptionEditController.h"
 
@@ -169,22 +170,20 @@ void LibraryStorageController::DeleteSongRiff(const SongRiffPtr &riff)
         return;
     playSound(state.TrashSound);
 
-    // The riff page closes before anything goes, so nothing of the riff is written back later.
-    mWindow.riffSlots().DeleteRiffControls();
-    state.ActiveTranscriptionPalletNumber = 0;
-    mWindow.transcriptionEdit().SetupTranscriptionPaletteMenus();
+    // The riff page closes before anything goes, so nothing of the riff is written back later. A
+    // page that shows another riff keeps its typed notes first; either way nothing stays shown or
+    // selected of a page whose controls are gone.
     const bool wasOpen = state.SelectedSongRiff == riff
         || (state.SelectedSongRiff && QDir::cleanPath(state.SelectedSongRiff->SongRiffFolder) == QDir::cleanPath(riff->SongRiffFolder));
+    if (!wasOpen)
+        mWindow.riffSlots().SaveSongRiffSlots();
+    mWindow.riffPage().CloseOpenRiff();
+    state.ActiveTranscriptionPalletNumber = 0;
+    mWindow.transcriptionEdit().SetupTranscriptionPaletteMenus();
 
     LibraryOperation op(mWindow);
     const FileResult result = deleteSongRiffRecord(op.storage, riff);
     state.RiffCount = int(std::min<qint64>(highestNumberedNameInFolder(state.AllRiffsFolder), std::numeric_limits<int>::max()));
-    // The open riff's record no longer stands for a riff of the library: nothing stays open on it.
-    if (wasOpen) {
-        state.SelectedSongRiff.reset();
-        state.ProgressionMenuState = false;
-        mWindow.requestMenuUpdate();
-    }
     mWindow.media().CreatePreviewPlayers();
     if (!result) {
         // What could not go is still on disk, and the list shows it again.

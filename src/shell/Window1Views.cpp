@@ -61,6 +61,10 @@ void Window1::setControlLocks(QWidget *control, const EdgeLocks &locks)
 void Window1::ShowNormalView()
 {
     Window1Controls &c = mControls;
+    // A riff a preview selected has no page behind it: the page is shown closed rather than with
+    // that riff's header over nothing, and a click on its row opens it.
+    if (media().selectionIsPreviewOnly())
+        riffPage().CloseOpenRiff();
     riffPage().giveScrollBarTo(false);
     c.SlotList->show();
     c.ScrollBar1->show();

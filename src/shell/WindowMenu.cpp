@@ -23,6 +23,17 @@ bool hasFrameButton(const QWidget *window, Qt::WindowType hint)
 
 } // namespace
 
+void bringWindowToFront(QWidget *window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 WindowMenu::WindowMenu(QMenu &menu, const ScreenPort &screens, QObject *parent)
     : QObject(parent)
     , mMenu(menu)
@@ -38,11 +49,7 @@ void WindowMenu::Add(QWidget *window)
     mMenu.addAction(action);
     QPointer<QWidget> target(window);
     connect(action, &QAction::triggered, this, [target] {
-        if (!target)
-            return;
-        target->show();
-        target->raise();
-        target->activateWindow();
+        bringWindowToFront(target);
     });
     // A window that closes or goes takes its entry along at once.
     connect(window, &QObject::destroyed, this, [this, action] { removeEntry(action); });

@@ -15,6 +15,11 @@ namespace lumicord {
 
 class ScreenPort;
 
+/// Shows `window` in front of the others and gives it the keyboard: a minimised window is restored
+/// first (keeping it maximised or full screen when it was), since raising an icon leaves it an icon.
+/// Every window the program brings forward comes through here.
+void bringWindowToFront(QWidget *window);
+
 /// The Window menu's list of open windows, and its Minimize and Zoom commands. A window put on
 /// the list has an entry below the menu's separator, named after its title, until it closes; the
 /// entry of the front window is checked, and choosing an entry brings its window to the front.

@@ -1,5 +1,7 @@
 #include "library/Preferences.h"
 #include "platform/fakes/FakePorts.h"
+#include "services/PrefsWindow.h"
+#include "services/ServicesController.h"
 #include "shell/AboutBoxWindow.h"
 #include "shell/App.h"
 #include "shell/AppVersion.h"
@@ -54,7 +56,43 @@ private slots:
     void zoomAndMinimizeFollowTheFrontWindow();
     void aboutBoxIsDrawnAsDesigned();
     void aboutBoxPlace();
+    void minimisedWindowComesBack_data();
+    void minimisedWindowComesBack();
 };
+
+void WindowMenuTest::minimisedWindowComesBack_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("bringBy"); // a menu item, or "entry" for the window's Window menu entry
+    QTest::newRow("Preferences, Edit > Preferences...") << "prefs" << "EditPreferences\u2026";
+    QTest::newRow("Preferences, Window menu") << "prefs" << "entry";
+    QTest::newRow("About box, Help > About") << "about" << "HelpAboutLumicord";
+    QTest::newRow("About box, Window menu") << "about" << "entry";
+    QTest::newRow("main window, Window menu") << "main" << "entry";
+}
+
+void WindowMenuTest::minimisedWindowComesBack()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, bringBy);
+    FakeApp a;
+    Window1 &w = a.w();
+    QVERIFY(w.menuBar1().choose(QStringLiteral("EditPreferences\u2026")));
+    QVERIFY(w.menuBar1().choose(QStringLiteral("HelpAboutLumicord")));
+    QWidget *target = window == "prefs" ? static_cast<QWidget *>(w.services().prefsWindow())
+        : window == "about"             ? static_cast<QWidget *>(a.app.aboutBox())
+                                        : static_cast<QWidget *>(&w);
+    QVERIFY(target && target->isVisible());
+    target->showMinimized();
+    QTRY_VERIFY(target->isMinimized());
+
+    if (bringBy == "entry")
+        w.windowMenu().entries().at(int(w.windowMenu().windows().indexOf(target)))->trigger();
+    else
+        QVERIFY(w.menuBar1().choose(bringBy));
+    QVERIFY(!target->isMinimized());
+    QVERIFY(target->isVisible());
+}
 
 void WindowMenuTest::entriesFollowTheWindows()
 {
