@@ -186,7 +186,7 @@ void MediaController::LoadAddFileSound()
 // ---------------------------------------------------------------------------------------------
 // Capture
 
-void MediaController::InitializeVideoCapture(int yLocation, bool audioOnly)
+bool MediaController::InitializeVideoCapture(int yLocation, bool audioOnly)
 {
     Window1State &s = mWindow.state();
     MessageDialogPort &messages = *mWindow.ports().messageDialog;
@@ -200,17 +200,27 @@ void MediaController::InitializeVideoCapture(int yLocation, bool audioOnly)
         messages.showMessage(QStringLiteral("Failed to create frame buffer."));
     q.InitGrabber();
     q.InitSound();
-    if (q.LastError() == MyGrabber::NoDeviceError)
+    const bool hasSound = q.LastError() != MyGrabber::NoDeviceError;
+    if (!hasSound)
         messages.showMessage(QStringLiteral("No Sound device found."));
+    bool hasVideo = false;
     if (!audioOnly) {
         q.InitVideo();
-        if (q.LastError() == MyGrabber::NoDeviceError)
+        hasVideo = q.LastError() != MyGrabber::NoDeviceError;
+        if (!hasVideo)
             messages.showMessage(QStringLiteral("No Video device found."));
+    }
+    // A take without the input it is about would record nothing: a video take goes on without
+    // sound, but no take goes on without its picture or, for an audio take, its sound.
+    if (audioOnly ? !hasSound : !hasVideo) {
+        s.q.reset();
+        return false;
     }
     q.VideoCompressor(QStringLiteral("avc1"));
     q.SetVideoChannelSize(0, 0, s.VideoWidth, s.VideoHeight);
     q.Prepare();
     q.StartPreview();
+    return true;
 }
 
 void MediaController::StartVideoRecording()
@@ -264,6 +274,9 @@ void MediaController::createCaptureSlot(bool video)
     // Only one take at a time; the buttons and items that lead here are disabled during one.
     if (!riff || s.SlotNumberBeingRecordedTo >= 0)
         return;
+    // The capture is set up before the slot is added: a take without its device adds nothing.
+    if (!InitializeVideoCapture(30, !video))
+        return;
     playEffect(AddSlotSound);
     auto slot = std::make_shared<RiffSlot>();
     riff->Slot.append(slot);
@@ -274,7 +287,6 @@ void MediaController::createCaptureSlot(bool video)
     slot->RiffFile = riff->SongRiffFolder;
     slot->IsBeingEdited = true;
     s.SlotNumberBeingRecordedTo = int(riff->Slot.size()) - 1;
-    InitializeVideoCapture(30, !video);
     if (video)
         mWindow.riffPage().ScrollToBottomOfRiff();
     DisableControlsWhileRecording();

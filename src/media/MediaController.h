@@ -35,8 +35,10 @@ public:
     void RecordVideoButton_Action(int index);
     /// Starts or stops the audio take of slot `index`.
     void RecordAudioButton_Action(int index);
-    /// Makes a new capture for a take and starts its preview; missing devices are told.
-    void InitializeVideoCapture(int yLocation, bool audioOnly);
+    /// Makes a new capture for a take and starts its preview; missing devices are told. Returns
+    /// false, and keeps no capture, when the take's own input is missing: the microphone of an
+    /// audio take, the camera of a video take.
+    bool InitializeVideoCapture(int yLocation, bool audioOnly);
     /// Switches the capture from preview to recording into the take's "<n>-Movie.mov".
     void StartVideoRecording();
     /// Disables what may not be used while a take is prepared, counted down or recorded.

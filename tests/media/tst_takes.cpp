@@ -197,17 +197,23 @@ private slots:
         QTest::addColumn<bool>("noVideo");
         QTest::addColumn<bool>("noBuffer");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("video, nothing there") << true << true << true << false
-                                              << QStringList{"No Sound device found.", "No Video device found."};
-        QTest::newRow("audio, no microphone: no word of video")
-            << false << true << true << false << QStringList{"No Sound device found."};
-        QTest::newRow("video, no camera") << true << false << true << false << QStringList{"No Video device found."};
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("video, nothing there: no take")
+            << true << true << true << false << QStringList{"No Sound device found.", "No Video device found."} << false;
+        QTest::newRow("audio, no microphone: no take, no word of video")
+            << false << true << true << false << QStringList{"No Sound device found."} << false;
+        QTest::newRow("video, no camera: no take")
+            << true << false << true << false << QStringList{"No Video device found."} << false;
+        QTest::newRow("video, no microphone: a picture without sound")
+            << true << true << false << false << QStringList{"No Sound device found."} << true;
+        QTest::newRow("audio, no camera: nothing to tell") << false << false << true << false << QStringList{} << true;
         QTest::newRow("no frame buffer") << true << false << false << true
-                                         << QStringList{"Failed to create frame buffer."};
+                                         << QStringList{"Failed to create frame buffer."} << true;
     }
     void missingDevicesAreTold()
     {
         QFETCH(bool, video);
+        QFETCH(bool, armed);
         TakeFixture f;
         QFETCH(bool, noSound);
         QFETCH(bool, noVideo);
@@ -220,9 +226,21 @@ private slots:
         else
             f.media().CreateAudioCaptureSlot();
         QTEST(f.messages(), "messages");
-        // The set-up goes on: the take is armed all the same.
-        QVERIFY(f.capture().calls.contains(QStringLiteral("StartPreview")));
-        QCOMPARE(f.s().SlotNumberBeingRecordedTo, 0);
+        QCOMPARE(f.capture().calls.contains(QStringLiteral("StartPreview")), armed);
+        QCOMPARE(f.s().SlotNumberBeingRecordedTo, armed ? 0 : -1);
+        QCOMPARE(f.riff->Slot.size(), armed ? 1 : 0);
+        QCOMPARE(bool(f.s().q), armed);
+        if (!armed) {
+            // Nothing was added, nothing counts down, and the window stays usable.
+            QVERIFY(f.capture().calls.contains(QStringLiteral("released")));
+            QVERIFY(f.w().slotControls().SlotAudioPlayer.count() == 0);
+            QVERIFY(!f.w().controls().RecordingCountdownTimer->isActive());
+            QVERIFY(f.w().controls().LibraryListbox->isEnabled());
+            QVERIFY(f.fakes.sound.played().isEmpty());
+            f.ticks(4);
+            QVERIFY(!f.s().IsRecording);
+            QVERIFY(QDir(f.folder.path()).isEmpty());
+        }
     }
 
     void clickDuringTheCountdownChangesNothing()
