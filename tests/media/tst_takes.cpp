@@ -3,6 +3,10 @@
 #include "../shell/ShellFixture.h"
 
 #include "media/MediaController.h"
+#include "riffpage/RiffHeaderPainter.h"
+#include "riffpage/RiffPageController.h"
+#include "shell/Canvas.h"
+#include "slots/SlotsController.h"
 #include "media/MoviePlayer.h"
 #include "shell/SlotControls.h"
 #include "shell/CanvasButton.h"
@@ -72,6 +76,46 @@ struct TakeFixture : ShellFixture {
 
     QTemporaryDir folder;
     SongRiffPtr riff;
+};
+
+// A take on a shown riff page that already holds an audio take, so the new slot's arrows would
+// both be drawn (up enabled, down not).
+struct ShownTakeFixture : TakeFixture {
+    ShownTakeFixture()
+    {
+        addRiffPagePictures(pictures);
+        w().show();
+        const QSize frameExtra = w().size() - w().centralWidget()->size();
+        w().resize(QSize(1242, 843) + frameExtra);
+        QFile take(file(QStringLiteral("1-Audio.aif")));
+        if (take.open(QIODevice::WriteOnly))
+            take.write("take");
+        auto slot = std::make_shared<RiffSlot>();
+        slot->Type = QStringLiteral("Audio");
+        slot->Height = 44;
+        slot->RiffFile = folder.path();
+        slot->SlotFile = take.fileName();
+        riff->Slot.append(slot);
+        w().slotControls().CreateControlsForNewSlot();
+        w().riffSlots().SetSlotMoveUpAndDownButtonEnabledStates();
+        w().riffPage().LayoutSlotControls();
+    }
+    // True when the picture of slot `index`'s up or down arrow shows on the page: something other
+    // than the page's grey where the arrow stands.
+    bool arrowDrawn(int index, bool up)
+    {
+        QCoreApplication::processEvents();
+        Canvas *page = w().controls().SlotList;
+        const int top = w().riffPage().FirstPixelOfSlot(*riff->Slot.at(index));
+        const int h = riff->Slot.at(index)->Height;
+        const QRect place(page->width() - 18, up ? top + 4 : top + h - 14, 15, 8);
+        const QImage shot = page->grab().toImage().copy(place);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (QColor(shot.pixel(x, y)) != QColor(0x7E, 0x7E, 0x7E))
+                    return true;
+        return false;
+    }
 };
 
 } // namespace
@@ -240,6 +284,58 @@ private slots:
             f.ticks(4);
             QVERIFY(!f.s().IsRecording);
             QVERIFY(QDir(f.folder.path()).isEmpty());
+        }
+    }
+
+    void recordingHidesTheArrows_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<int>("state"); // 0 armed, 1 counting down, 2 recording
+        for (const bool video : {false, true}) {
+            const char *kind = video ? "video" : "audio";
+            QTest::addRow("%s armed", kind) << video << 0;
+            QTest::addRow("%s counting down", kind) << video << 1;
+            QTest::addRow("%s recording", kind) << video << 2;
+        }
+    }
+    void recordingHidesTheArrows()
+    {
+        QFETCH(bool, video);
+        QFETCH(int, state);
+        ShownTakeFixture f;
+        if (video)
+            f.media().CreateVideoCaptureSlot();
+        else
+            f.media().CreateAudioCaptureSlot();
+        if (state >= 1)
+            f.clickRecord(video);
+        if (state >= 2)
+            f.ticks(4);
+        QCOMPARE(f.s().IsRecording, state == 2);
+        QCOMPARE(f.riff->Slot[1]->IsCountingDownToRecord, state == 1);
+        QCoreApplication::processEvents();
+        SlotControls &sc = f.w().slotControls();
+        QVERIFY(sc.SlotMoveUpButton(1)->isHidden());
+        QVERIFY(sc.SlotMoveDownButton(1)->isHidden());
+        QVERIFY(!f.arrowDrawn(1, true));
+        QVERIFY(!f.arrowDrawn(1, false));
+        // The remove button stays, and the other slot keeps its arrows.
+        QVERIFY(!sc.SlotRemoveButton(1)->isHidden());
+        QVERIFY(!sc.SlotMoveUpButton(0)->isHidden());
+        QVERIFY(f.arrowDrawn(0, false));
+
+        // Idle again, the slot shows its arrows (the up one enabled, so drawn).
+        if (state == 2)
+            f.clickRecord(video);
+        else
+            QTest::keyClick(&f.w(), Qt::Key_Escape);
+        QCOMPARE(f.s().SlotNumberBeingRecordedTo, -1);
+        QCoreApplication::processEvents();
+        if (state == 2) {
+            QVERIFY(!sc.SlotMoveUpButton(1)->isHidden());
+            QVERIFY(f.arrowDrawn(1, true));
+        } else {
+            QCOMPARE(f.riff->Slot.size(), 1);
         }
     }
 
