@@ -31,6 +31,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
@@ -118,6 +119,9 @@ void addMediaPictures(PictureStore &store)
 MediaController::MediaController(Window1 &window)
     : mWindow(window)
 {
+    // The ports outlive the window; the capture port is looked up at each check.
+    mMovieChecks = std::make_unique<MovieChecks>(
+        [&ports = mWindow.ports()](const QString &file) { return ports.capture->movieOpens(file); });
     addMediaPictures(mWindow.pictures());
     // A take still recording when the window closes for good ends as a playable file.
     connect(&mWindow, &Window1::quitRequested, this, [this] { FinishCaptureForClose(); });
@@ -147,7 +151,11 @@ void MediaController::requestRecordingLayout()
     });
 }
 
-MediaController::~MediaController() = default;
+MediaController::~MediaController()
+{
+    // Checks still reading finish before anything they might answer goes.
+    mMovieChecks.reset();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Sounds
@@ -737,6 +745,28 @@ void MediaController::SlotAudioPlayer_Play(int index)
     }
 }
 
+void MediaController::loadCheckedMovie(MoviePlayer *player, const QString &file)
+{
+    if (!player)
+        return;
+    const std::optional<bool> known = mMovieChecks->known(file);
+    if (known == false) {
+        player->clearMovie();
+        return;
+    }
+    if (!player->setMovieFile(file) || known)
+        return;
+    const QString loaded = player->movieFile();
+    mMovieChecks->check(file, player, [this, player = QPointer<MoviePlayer>(player), loaded](bool opens) {
+        // Only the answer for the movie the player still holds counts.
+        if (opens || !player || player->movieFile() != loaded)
+            return;
+        player->clearMovie();
+        mWindow.riffPage().requestLayout();
+        mWindow.controls().SlotList->update();
+    });
+}
+
 void MediaController::DrawInvalidVideoMessage(QPainter &g, int slotTop, int scrollOffset, int inset) const
 {
     const Window1State &s = mWindow.state();
@@ -1021,11 +1051,16 @@ void MediaController::PreviewPlayer_Play(int index)
     MoviePlayer *player = sc.PreviewPlayer(index);
     if (player && !player->hasMovie()) {
         const QString first = GetFirstMovieFileInRiff(riff->SongRiffFolder);
-        if (!first.isEmpty()) {
+        if (first.isEmpty())
+            return;
+        // A recording that does not open as a movie is not loaded: the player stays empty.
+        mMovieChecks->check(first, player, [this, index, first, player = QPointer<MoviePlayer>(player)](bool opens) {
+            if (!opens || !player || player->hasMovie() || mWindow.slotControls().PreviewPlayer(index) != player)
+                return;
             mMovieToLoad = first;
-            view.IndexToLoadMovieInto = index;
+            mWindow.controls().MiniPickerView->IndexToLoadMovieInto = index;
             mWindow.controls().LoadMiniPickerMovieAndPlay->start();
-        }
+        });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/FirstRecordings.h"
+#include "media/MovieChecks.h"
 
 #include <QList>
 #include <QObject>
@@ -12,6 +13,7 @@ class QPainter;
 namespace lumicord {
 
 class Canvas;
+class MoviePlayer;
 class Window1;
 
 /// The main window's recording and playback methods and the handlers of the collage view, its
@@ -100,6 +102,12 @@ public:
     void SlotAudioPlayer_Open(int index);
     /// Stops every other slot player when the player of slot `index` plays.
     void SlotAudioPlayer_Play(int index);
+    /// Gives `player` the movie in `file` when the file opens as one, else leaves it empty (a video
+    /// slot then shows the invalid-video notice). The answer may come later: the player holds the
+    /// file meanwhile and gives it up, with the page laid out again, when the answer is no.
+    void loadCheckedMovie(MoviePlayer *player, const QString &file);
+    /// Which files open as movies, read away from the GUI thread and remembered per file.
+    MovieChecks &movieChecks() { return *mMovieChecks; }
     /// Draws the grey box with its message in place of a video that cannot be played.
     void DrawInvalidVideoMessage(QPainter &g, int slotTop, int scrollOffset, int inset) const;
 
@@ -143,6 +151,7 @@ private:
     QString mMovieToLoad;
     QList<int> mStoppedPreviews;   ///< previews whose movie the clear timer takes out
     FirstRecordings mFirstRecordings; ///< which riffs' players show, kept while their folders stay as they were
+    std::unique_ptr<MovieChecks> mMovieChecks;
     Canvas *mFrameView = nullptr;  ///< the capture's live picture in the slot being recorded to
     Canvas *mBand = nullptr;       ///< the countdown and recording pictures of that slot
     bool mLayoutPending = false;

@@ -9,6 +9,7 @@
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
+#include <gst/pbutils/pbutils.h>
 #include <gst/video/video.h>
 #include <sndfile.h>
 
@@ -427,6 +428,47 @@ std::shared_ptr<MyGrabber> GstCapture::newGrabber()
 bool GstCapture::movieIsComplete(const QString &movie)
 {
     return quickTimeFileIsComplete(movie);
+}
+
+bool GstCapture::movieOpens(const QString &file)
+{
+    if (!gstreamerReady() || !QFileInfo(file).isFile())
+        return false;
+    // The discoverer reads the container and prerolls its streams as the player would.
+    constexpr GstClockTime Patience = 10 * GST_SECOND;
+    GError *error = nullptr;
+    GstDiscoverer *discoverer = gst_discoverer_new(Patience, &error);
+    if (error)
+        g_error_free(error);
+    if (!discoverer)
+        return false;
+    gchar *uri = gst_filename_to_uri(QFile::encodeName(QFileInfo(file).absoluteFilePath()).constData(), nullptr);
+    GstDiscovererInfo *info = uri ? gst_discoverer_discover_uri(discoverer, uri, &error) : nullptr;
+    if (error)
+        g_error_free(error);
+    bool opens = false;
+    if (info) {
+        switch (gst_discoverer_info_get_result(info)) {
+        case GST_DISCOVERER_OK: {
+            GList *audio = gst_discoverer_info_get_audio_streams(info);
+            GList *video = gst_discoverer_info_get_video_streams(info);
+            opens = audio || video;
+            gst_discoverer_stream_info_list_free(audio);
+            gst_discoverer_stream_info_list_free(video);
+            break;
+        }
+        case GST_DISCOVERER_TIMEOUT:
+            // A file that is slow to read (a remote disk) is not shown as broken on a guess.
+            opens = true;
+            break;
+        default:
+            break;
+        }
+        gst_discoverer_info_unref(info);
+    }
+    g_free(uri);
+    g_object_unref(discoverer);
+    return opens;
 }
 
 AiffExport GstCapture::exportAiff(const QString &movie, const QString &aiff)
