@@ -353,7 +353,8 @@ void MediaController::captureFailed(const QString &reason)
         return;
     }
     // The preview or the countdown lost its capture: the take can still be cancelled or retried.
-    mWindow.ports().messageDialog->showMessage(QStringLiteral("The capture stopped: %1").arg(reason));
+    mWindow.ports().messageDialog->showMessage(
+        reason, QStringLiteral("Nothing can be recorded until this is put right; Escape gives up the take."));
 }
 
 void MediaController::stopTake(bool showOutcome, const QString &failure)
@@ -433,8 +434,8 @@ void MediaController::stopTake(bool showOutcome, const QString &failure)
                                             : QStringLiteral("What was recorded could not be finished as a movie "
                                                              "file, so it was removed and no slot was added.");
     if (!failure.isEmpty())
-        messages.showMessage(QStringLiteral("The recording stopped: %1").arg(failure),
-                             finished ? QStringLiteral("What was recorded until then is kept.") : dropped);
+        messages.showMessage(failure, QStringLiteral("The recording stopped. ")
+                                          + (finished ? QStringLiteral("What was recorded until then is kept.") : dropped));
     else if (!finished)
         messages.showMessage(QStringLiteral("The recording could not be saved."), dropped);
 }

@@ -340,10 +340,9 @@ private slots:
 
         const QList<MessageDialogRequest> requests = f.fakes.messageDialog.requests();
         QVERIFY(!requests.isEmpty());
-        QVERIFY2(requests.first().message.startsWith(QLatin1String("The recording stopped: ")),
-                 qPrintable(requests.first().message));
-        QVERIFY2(requests.first().message.contains(QLatin1String("No space left on device")),
-                 qPrintable(requests.first().message));
+        QCOMPARE(requests.first().message, QStringLiteral("The disk is full (No space left on device)."));
+        QVERIFY2(requests.first().explanation.startsWith(QLatin1String("The recording stopped. ")),
+                 qPrintable(requests.first().explanation));
         QVERIFY(riff->Slot.isEmpty());
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"1-Note.rtf"});
         QFile file(QDir(folder).filePath(QStringLiteral("1-Note.rtf")));

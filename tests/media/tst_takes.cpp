@@ -451,6 +451,7 @@ private slots:
         QTest::newRow("video, movie cut short") << true << false << removed;
         QTest::newRow("audio, movie cut short") << false << false << removed;
         QTest::newRow("video, movie finished") << true << true << QStringLiteral("What was recorded until then is kept.");
+        // The capture's reason is the message; what became of the take explains it.
     }
     void failedCaptureStopsTheTake()
     {
@@ -476,20 +477,64 @@ private slots:
         if (!movieFinished)
             f.capture().incompleteMovies << movie;
         auto *grabber = static_cast<FakeGrabber *>(f.s().q.get());
-        grabber->fail(QStringLiteral("the disk is full (No space left on device)"));
+        grabber->fail(QStringLiteral("The disk is full (No space left on device)."));
 
         QVERIFY(!f.s().IsRecording);
         QVERIFY(!f.s().q);
         QCOMPARE(f.s().SlotNumberBeingRecordedTo, -1);
         QVERIFY(!f.w().controls().RecordingAnimationThread->isActive());
         QVERIFY(f.w().controls().LibraryListbox->isEnabled());
-        QCOMPARE(f.messages(), QStringList{"The recording stopped: the disk is full (No space left on device)"});
-        QTEST(f.fakes.messageDialog.requests().first().explanation, "explanation");
+        QCOMPARE(f.messages(), QStringList{"The disk is full (No space left on device)."});
+        QFETCH(QString, explanation);
+        QCOMPARE(f.fakes.messageDialog.requests().first().explanation, "The recording stopped. " + explanation);
         QCOMPARE(f.riff->Slot.size(), movieFinished ? 1 : 0);
         QCOMPARE(QFile::exists(movie), movieFinished);
         if (movieFinished)
             QCOMPARE(f.riff->Slot[0]->SlotFile, movie);
         QVERIFY(QFile::exists(bystander));
+    }
+
+    void captureFailuresInWords_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("text");
+        using P = CapturePart;
+        using F = CaptureFailure;
+        QTest::newRow("microphone refused") << int(P::Microphone) << int(F::Opening) << "Connection refused"
+                                            << "The microphone could not be opened: Connection refused.";
+        QTest::newRow("camera busy") << int(P::Camera) << int(F::Opening) << "Device '/dev/video0' is busy."
+                                     << "The camera could not be opened: Device '/dev/video0' is busy.";
+        QTest::newRow("camera unplugged") << int(P::Camera) << int(F::Running) << "Could not read from resource."
+                                          << "The camera stopped sending pictures: Could not read from resource.";
+        QTest::newRow("microphone gone") << int(P::Microphone) << int(F::Running) << ""
+                                         << "The microphone stopped sending sound.";
+        QTest::newRow("disk full, whatever the element") << int(P::Other) << int(F::DiskFull) << "Error writing"
+                                                         << "The disk is full (No space left on device).";
+        QTest::newRow("file refused") << int(P::MovieFile) << int(F::Opening) << "Permission denied"
+                                      << "The movie file could not be written: Permission denied.";
+        QTest::newRow("anything else") << int(P::Other) << int(F::Running) << "Internal data stream error."
+                                       << "The recording failed: Internal data stream error.";
+    }
+    void captureFailuresInWords()
+    {
+        QFETCH(int, part);
+        QFETCH(int, failure);
+        QFETCH(QString, detail);
+        QTEST(captureFailureText(CapturePart(part), CaptureFailure(failure), detail), "text");
+    }
+
+    void previewThatLosesItsCaptureSaysSo()
+    {
+        TakeFixture f;
+        f.media().CreateVideoCaptureSlot();
+        auto *grabber = static_cast<FakeGrabber *>(f.s().q.get());
+        grabber->fail(QStringLiteral("The camera stopped sending pictures: Could not read from resource."));
+        QCOMPARE(f.messages(), QStringList{"The camera stopped sending pictures: Could not read from resource."});
+        QVERIFY(!f.fakes.messageDialog.requests().first().explanation.isEmpty());
+        // The take is still there to be cancelled.
+        QCOMPARE(f.s().SlotNumberBeingRecordedTo, 0);
     }
 
     void unfinishedMovieNeverBecomesASlot()
@@ -510,24 +555,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("quickTime"); // begins as a QuickTime file does
         const auto box = [](const char *type, int payload) {
             QByteArray b;
             const quint32 size = quint32(8 + payload);
             b.append(char(size >> 24)).append(char(size >> 16)).append(char(size >> 8)).append(char(size));
             return b + QByteArray(type) + QByteArray(payload, 'x');
         };
-        QTest::newRow("header, index and data") << box("ftyp", 12) + box("moov", 100) + box("mdat", 4000) << true;
-        QTest::newRow("data before the index") << box("ftyp", 12) + box("mdat", 4000) + box("moov", 100) << true;
-        QTest::newRow("no index: the take was cut short") << box("ftyp", 12) + box("mdat", 4000) << false;
-        QTest::newRow("data box cut short") << box("ftyp", 12) + box("moov", 100) + box("mdat", 4000).left(2000) << false;
-        QTest::newRow("a few bytes after the last box") << box("ftyp", 12) + box("moov", 100) + QByteArray("abc") << false;
+        QTest::newRow("header, index and data") << box("ftyp", 12) + box("moov", 100) + box("mdat", 4000) << true << true;
+        QTest::newRow("data before the index") << box("ftyp", 12) + box("mdat", 4000) + box("moov", 100) << true << true;
+        QTest::newRow("no index: the take was cut short") << box("ftyp", 12) + box("mdat", 4000) << false << true;
+        QTest::newRow("data box cut short") << box("ftyp", 12) + box("moov", 100) + box("mdat", 4000).left(2000) << false << true;
+        QTest::newRow("a few bytes after the last box") << box("ftyp", 12) + box("moov", 100) + QByteArray("abc") << false << true;
         QByteArray wide = box("ftyp", 12);
         wide += QByteArray::fromHex("00000001") + "mdat" + QByteArray::fromHex("0000000000000018") + QByteArray(8, 'x');
-        QTest::newRow("64-bit length") << wide + box("moov", 10) << true;
+        QTest::newRow("64-bit length") << wide + box("moov", 10) << true << true;
         QTest::newRow("last box runs to the end") << box("ftyp", 12) + box("moov", 10) + QByteArray::fromHex("00000000")
-                + "mdat" + QByteArray(500, 'x') << true;
-        QTest::newRow("empty file") << QByteArray() << false;
-        QTest::newRow("not a movie") << QByteArray("fake movie") << false;
+                + "mdat" + QByteArray(500, 'x') << true << true;
+        QTest::newRow("empty file") << QByteArray() << false << false;
+        QTest::newRow("not a movie") << QByteArray("fake movie") << false << false;
     }
     void movieCompleteness()
     {
@@ -539,6 +585,7 @@ private slots:
         file.write(bytes);
         file.close();
         QTEST(quickTimeFileIsComplete(movie), "complete");
+        QTEST(isQuickTimeFile(movie), "quickTime");
     }
 
     void settingsMenusAnswerWithAndWithoutCapture()

@@ -112,6 +112,10 @@ enum class CaptureFailure {
 /// system's own words for why: "The microphone could not be opened: Connection refused."
 QString captureFailureText(CapturePart part, CaptureFailure failure, const QString &detail);
 
+/// True when `file` begins as a QuickTime or MP4 file does, with one of the boxes such a file
+/// starts with ("ftyp", "moov", "mdat", "wide", "free", "skip").
+bool isQuickTimeFile(const QString &file);
+
 /// True when `file` is a QuickTime or MP4 file whose top-level boxes fill it exactly and that
 /// holds its index ("moov"); a recording cut short has none.
 bool quickTimeFileIsComplete(const QString &file);
