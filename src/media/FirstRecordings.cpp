@@ -3,27 +3,15 @@
 #include "library/FileTypes1.h"
 #include "library/NumberedNames.h"
 #include "platform/FileItems.h"
+#include "platform/SettledTimes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
-#include <time.h>
 
 namespace lumicord {
-
-namespace {
-
-// A folder time this close to now may still be shared by a change to come.
-constexpr std::int64_t UnsettledNs = 2'000'000'000;
-
-std::int64_t nanoseconds(const timespec &t)
-{
-    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-} // namespace
 
 QString firstRecordingIn(const QString &folder)
 {
@@ -49,13 +37,11 @@ QString FirstRecordings::of(const QString &folder)
     if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return QString();
     const std::pair<std::uint64_t, std::uint64_t> key{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
-    const std::int64_t modified = nanoseconds(status.st_mtim);
+    const std::int64_t modified = nanosecondsOf(status.st_mtim);
     if (const auto known = mKnown.constFind(key); known != mKnown.cend() && known->modifiedNs == modified)
         return known->name.isEmpty() ? QString() : QDir(folder).filePath(known->name);
     const QString first = firstRecordingIn(folder);
-    timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    if (nanoseconds(now) - modified >= UnsettledNs)
+    if (timeIsSettled(modified))
         mKnown.insert(key, Known{modified, first.isEmpty() ? QString() : QFileInfo(first).fileName()});
     else
         mKnown.remove(key);

@@ -31,6 +31,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
@@ -118,6 +119,9 @@ void addMediaPictures(PictureStore &store)
 MediaController::MediaController(Window1 &window)
     : mWindow(window)
 {
+    // The ports outlive the window; the capture port is looked up at each check.
+    mMovieChecks = std::make_unique<MovieChecks>(
+        [&ports = mWindow.ports()](const QString &file) { return ports.capture->movieOpens(file); });
     addMediaPictures(mWindow.pictures());
     // A take still recording when the window closes for good ends as a playable file.
     connect(&mWindow, &Window1::quitRequested, this, [this] { FinishCaptureForClose(); });
@@ -147,7 +151,11 @@ void MediaController::requestRecordingLayout()
     });
 }
 
-MediaController::~MediaController() = default;
+MediaController::~MediaController()
+{
+    // Checks still reading finish before anything they might answer goes.
+    mMovieChecks.reset();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Sounds
@@ -186,7 +194,7 @@ void MediaController::LoadAddFileSound()
 // ---------------------------------------------------------------------------------------------
 // Capture
 
-void MediaController::InitializeVideoCapture(int yLocation, bool audioOnly)
+bool MediaController::InitializeVideoCapture(int yLocation, bool audioOnly)
 {
     Window1State &s = mWindow.state();
     MessageDialogPort &messages = *mWindow.ports().messageDialog;
@@ -200,17 +208,27 @@ void MediaController::InitializeVideoCapture(int yLocation, bool audioOnly)
         messages.showMessage(QStringLiteral("Failed to create frame buffer."));
     q.InitGrabber();
     q.InitSound();
-    if (q.LastError() == MyGrabber::NoDeviceError)
+    const bool hasSound = q.LastError() != MyGrabber::NoDeviceError;
+    if (!hasSound)
         messages.showMessage(QStringLiteral("No Sound device found."));
+    bool hasVideo = false;
     if (!audioOnly) {
         q.InitVideo();
-        if (q.LastError() == MyGrabber::NoDeviceError)
+        hasVideo = q.LastError() != MyGrabber::NoDeviceError;
+        if (!hasVideo)
             messages.showMessage(QStringLiteral("No Video device found."));
+    }
+    // A take without the input it is about would record nothing: a video take goes on without
+    // sound, but no take goes on without its picture or, for an audio take, its sound.
+    if (audioOnly ? !hasSound : !hasVideo) {
+        s.q.reset();
+        return false;
     }
     q.VideoCompressor(QStringLiteral("avc1"));
     q.SetVideoChannelSize(0, 0, s.VideoWidth, s.VideoHeight);
     q.Prepare();
     q.StartPreview();
+    return true;
 }
 
 void MediaController::StartVideoRecording()
@@ -264,6 +282,9 @@ void MediaController::createCaptureSlot(bool video)
     // Only one take at a time; the buttons and items that lead here are disabled during one.
     if (!riff || s.SlotNumberBeingRecordedTo >= 0)
         return;
+    // The capture is set up before the slot is added: a take without its device adds nothing.
+    if (!InitializeVideoCapture(30, !video))
+        return;
     playEffect(AddSlotSound);
     auto slot = std::make_shared<RiffSlot>();
     riff->Slot.append(slot);
@@ -274,7 +295,6 @@ void MediaController::createCaptureSlot(bool video)
     slot->RiffFile = riff->SongRiffFolder;
     slot->IsBeingEdited = true;
     s.SlotNumberBeingRecordedTo = int(riff->Slot.size()) - 1;
-    InitializeVideoCapture(30, !video);
     if (video)
         mWindow.riffPage().ScrollToBottomOfRiff();
     DisableControlsWhileRecording();
@@ -333,7 +353,8 @@ void MediaController::captureFailed(const QString &reason)
         return;
     }
     // The preview or the countdown lost its capture: the take can still be cancelled or retried.
-    mWindow.ports().messageDialog->showMessage(QStringLiteral("The capture stopped: %1").arg(reason));
+    mWindow.ports().messageDialog->showMessage(
+        reason, QStringLiteral("Nothing can be recorded until this is put right; Escape gives up the take."));
 }
 
 void MediaController::stopTake(bool showOutcome, const QString &failure)
@@ -413,8 +434,8 @@ void MediaController::stopTake(bool showOutcome, const QString &failure)
                                             : QStringLiteral("What was recorded could not be finished as a movie "
                                                              "file, so it was removed and no slot was added.");
     if (!failure.isEmpty())
-        messages.showMessage(QStringLiteral("The recording stopped: %1").arg(failure),
-                             finished ? QStringLiteral("What was recorded until then is kept.") : dropped);
+        messages.showMessage(failure, QStringLiteral("The recording stopped. ")
+                                          + (finished ? QStringLiteral("What was recorded until then is kept.") : dropped));
     else if (!finished)
         messages.showMessage(QStringLiteral("The recording could not be saved."), dropped);
 }
@@ -725,6 +746,28 @@ void MediaController::SlotAudioPlayer_Play(int index)
     }
 }
 
+void MediaController::loadCheckedMovie(MoviePlayer *player, const QString &file)
+{
+    if (!player)
+        return;
+    const std::optional<bool> known = mMovieChecks->known(file);
+    if (known == false) {
+        player->clearMovie();
+        return;
+    }
+    if (!player->setMovieFile(file) || known)
+        return;
+    const QString loaded = player->movieFile();
+    mMovieChecks->check(file, player, [this, player = QPointer<MoviePlayer>(player), loaded](bool opens) {
+        // Only the answer for the movie the player still holds counts.
+        if (opens || !player || player->movieFile() != loaded)
+            return;
+        player->clearMovie();
+        mWindow.riffPage().requestLayout();
+        mWindow.controls().SlotList->update();
+    });
+}
+
 void MediaController::DrawInvalidVideoMessage(QPainter &g, int slotTop, int scrollOffset, int inset) const
 {
     const Window1State &s = mWindow.state();
@@ -1013,11 +1056,16 @@ void MediaController::PreviewPlayer_Play(int index)
     MoviePlayer *player = sc.PreviewPlayer(index);
     if (player && !player->hasMovie()) {
         const QString first = GetFirstMovieFileInRiff(riff->SongRiffFolder);
-        if (!first.isEmpty()) {
+        if (first.isEmpty())
+            return;
+        // A recording that does not open as a movie is not loaded: the player stays empty.
+        mMovieChecks->check(first, player, [this, index, first, player = QPointer<MoviePlayer>(player)](bool opens) {
+            if (!opens || !player || player->hasMovie() || mWindow.slotControls().PreviewPlayer(index) != player)
+                return;
             mMovieToLoad = first;
-            view.IndexToLoadMovieInto = index;
+            mWindow.controls().MiniPickerView->IndexToLoadMovieInto = index;
             mWindow.controls().LoadMiniPickerMovieAndPlay->start();
-        }
+        });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/FirstRecordings.h"
+#include "media/MovieChecks.h"
 
 #include <QList>
 #include <memory>
@@ -13,6 +14,7 @@ class QPainter;
 namespace lumicord {
 
 class Canvas;
+class MoviePlayer;
 struct SongRiff;
 class Window1;
 
@@ -37,8 +39,10 @@ public:
     void RecordVideoButton_Action(int index);
     /// Starts or stops the audio take of slot `index`.
     void RecordAudioButton_Action(int index);
-    /// Makes a new capture for a take and starts its preview; missing devices are told.
-    void InitializeVideoCapture(int yLocation, bool audioOnly);
+    /// Makes a new capture for a take and starts its preview; missing devices are told. Returns
+    /// false, and keeps no capture, when the take's own input is missing: the microphone of an
+    /// audio take, the camera of a video take.
+    bool InitializeVideoCapture(int yLocation, bool audioOnly);
     /// Switches the capture from preview to recording into the take's "<n>-Movie.mov".
     void StartVideoRecording();
     /// Disables what may not be used while a take is prepared, counted down or recorded.
@@ -102,6 +106,12 @@ public:
     void SlotAudioPlayer_Open(int index);
     /// Stops every other slot player when the player of slot `index` plays.
     void SlotAudioPlayer_Play(int index);
+    /// Gives `player` the movie in `file` when the file opens as one, else leaves it empty (a video
+    /// slot then shows the invalid-video notice). The answer may come later: the player holds the
+    /// file meanwhile and gives it up, with the page laid out again, when the answer is no.
+    void loadCheckedMovie(MoviePlayer *player, const QString &file);
+    /// Which files open as movies, read away from the GUI thread and remembered per file.
+    MovieChecks &movieChecks() { return *mMovieChecks; }
     /// Draws the grey box with its message in place of a video that cannot be played.
     void DrawInvalidVideoMessage(QPainter &g, int slotTop, int scrollOffset, int inset) const;
 
@@ -146,6 +156,7 @@ private:
     QList<int> mStoppedPreviews;   ///< previews whose movie the clear timer takes out
     std::weak_ptr<SongRiff> mPreviewSelection; ///< the riff a preview selected without opening it
     FirstRecordings mFirstRecordings; ///< which riffs' players show, kept while their folders stay as they were
+    std::unique_ptr<MovieChecks> mMovieChecks;
     Canvas *mFrameView = nullptr;  ///< the capture's live picture in the slot being recorded to
     Canvas *mBand = nullptr;       ///< the countdown and recording pictures of that slot
     bool mLayoutPending = false;

@@ -136,9 +136,19 @@ qint64 MoviePlayer::position() const
     return mPosition;
 }
 
+void MoviePlayer::setContentRect(const QRect &content)
+{
+    if (content == mContent)
+        return;
+    mContent = content;
+    placeVideo();
+    update();
+}
+
 QRect MoviePlayer::stripRect() const
 {
-    return QRect(0, height() - StripHeight, width(), StripHeight);
+    const QRect content = contentRect();
+    return QRect(content.left(), content.bottom() + 1 - StripHeight, content.width(), StripHeight);
 }
 
 QRect MoviePlayer::buttonRect() const
@@ -157,9 +167,10 @@ void MoviePlayer::placeVideo()
 {
     if (!mVideo)
         return;
-    const int videoHeight = height() - StripHeight;
-    mVideo->setGeometry(0, 0, width(), std::max(0, videoHeight));
-    mVideo->setVisible(videoHeight > 0);
+    const QRect content = contentRect();
+    const int videoHeight = content.height() - StripHeight;
+    mVideo->setGeometry(content.left(), content.top(), content.width(), std::max(0, videoHeight));
+    mVideo->setVisible(videoHeight > 0 && height() > 0);
 }
 
 void MoviePlayer::resizeEvent(QResizeEvent *event)
@@ -171,8 +182,9 @@ void MoviePlayer::resizeEvent(QResizeEvent *event)
 void MoviePlayer::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (height() > StripHeight)
-        p.fillRect(QRect(0, 0, width(), height() - StripHeight), Qt::black);
+    const QRect content = contentRect();
+    if (content.height() > StripHeight)
+        p.fillRect(QRect(content.topLeft(), QSize(content.width(), content.height() - StripHeight)), Qt::black);
     const QRect strip = stripRect();
     QLinearGradient shade(strip.topLeft(), strip.bottomLeft());
     shade.setColorAt(0, QColor(0xF2, 0xF2, 0xF2));

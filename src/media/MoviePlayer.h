@@ -36,6 +36,13 @@ public:
     bool isPlaying() const { return mPlaying; }
     /// The position in the movie, in milliseconds.
     qint64 position() const;
+    /// Where the whole player (picture and controller strip) lies, in the player's own
+    /// coordinates: a player cut to the part of it in view keeps its picture at full size, and
+    /// what lies outside the widget is clipped rather than shrunk. An empty rectangle (the start)
+    /// is the widget itself.
+    void setContentRect(const QRect &content);
+    /// The rectangle the whole player takes, in its own coordinates.
+    QRect contentRect() const { return mContent.isEmpty() ? rect() : mContent; }
 
     int PlayerType = 2;
     int Controller = 2;   ///< a controller strip
@@ -74,6 +81,7 @@ private:
     bool mPlaying = false;
     qint64 mPosition = 0;
     qint64 mDuration = 0;
+    QRect mContent;
 };
 
 } // namespace lumicord

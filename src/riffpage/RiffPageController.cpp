@@ -5,6 +5,7 @@
 #include "libraryops/LibraryOpsController.h"
 
 #include "media/MiniPickerViewCanvas.h"
+#include "media/MediaController.h"
 #include "media/MoviePlayer.h"
 #include "platform/ports/Ports.h"
 #include "riffpage/HeaderChoices.h"
@@ -305,9 +306,10 @@ bool isType(const RiffSlot &slot, const char *type)
     return slot.Type.compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
 }
 
+// A button the layout hid (the arrows of a slot being recorded, say) is not drawn either.
 void drawButton(QPainter &g, const SlotCanvasButton *button)
 {
-    if (button && !button->theDisplayPicture.isNull())
+    if (button && !button->isHidden() && !button->theDisplayPicture.isNull())
         g.drawImage(button->pos(), button->theDisplayPicture);
 }
 
@@ -579,12 +581,16 @@ void RiffPageController::layoutOnce()
             placeMoves(recording != i);
         } else if (isType(slot, "Video")) {
             bool collapsed = false;
-            const QRect player =
-                clippedVideoPlayer(SlotListPainter::videoPlayerRect(top, W, slot.IsBeingEdited), V, &collapsed);
+            const QRect whole = SlotListPainter::videoPlayerRect(top, W, slot.IsBeingEdited);
+            const QRect player = clippedVideoPlayer(whole, V, &collapsed);
             if (auto *p = sc.SlotAudioPlayer(i)) {
                 setGeometryIfChanged(p, player);
+                // Cut to the part in view, the picture keeps its size: the rest is clipped.
+                p->setContentRect(whole.translated(-player.topLeft()));
+                // A file that does not open as a movie leaves the player empty: the page shows
+                // the notice in its place.
                 if (!slot.IsBeingEdited)
-                    p->show();
+                    p->setVisible(p->hasMovie());
             }
             placeRetake(QStringLiteral("Redo the video recording"));
             placeRemove();
@@ -672,6 +678,13 @@ void RiffPageController::SlotList_Paint(QPainter &g)
                 if (collapsed)
                     g.fillRect(QRect(0, top + 5, W, SlotListPainter::VideoDisplayHeight + SlotGeometry::MovieControllerHeight),
                                SlotListPainter::Background);
+                // A file that did not open as a movie: the notice stands where its player would.
+                const MoviePlayer *player = sc.SlotAudioPlayer(i);
+                if (!slot.IsBeingEdited && player && !player->hasMovie()) {
+                    g.save();
+                    mWindow.media().DrawInvalidVideoMessage(g, top, 0, 5);
+                    g.restore();
+                }
                 if (!slot.IsBeingEdited)
                     drawButton(g, sc.SlotEditButton(i));
                 drawButton(g, sc.SlotRemoveButton(i));

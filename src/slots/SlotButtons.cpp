@@ -123,27 +123,39 @@ void retake(Window1 &window, int index, bool video)
     if (!riff || !slot)
         return;
     SlotControls &c = window.slotControls();
+    const std::optional<QString> take = retakeFile(*riff, *slot, video);
+    if (!take) {
+        if (MoviePlayer *player = c.SlotAudioPlayer(index)) {
+            player->clearMovie();
+            player->hide();
+        }
+        return;
+    }
+    // The old take goes only once the new one can be recorded: without its device the slot keeps
+    // what it has.
+    Window1State &state = window.state();
+    if (!window.media().InitializeVideoCapture(30, kind.audioOnly))
+        return;
     if (MoviePlayer *player = c.SlotAudioPlayer(index)) {
         player->clearMovie();
         player->hide();
     }
-    const std::optional<QString> take = retakeFile(*riff, *slot, video);
-    if (!take)
-        return;
     // A take that stays would be a second file with the slot's number once the new one is saved.
     const FileResult deleted = FileItems::deleteItem(*take);
     if (!deleted) {
+        state.q.reset();
+        if (MoviePlayer *player = c.SlotAudioPlayer(index))
+            player->setMovieFile(*take);
+        window.riffPage().LayoutSlotControls();
         window.ports().messageDialog->showMessage(
             QStringLiteral("\"%1\" could not be deleted, so no new recording is made.").arg(QFileInfo(*take).fileName()),
             deleted.error);
         return;
     }
 
-    Window1State &state = window.state();
     slot->IsBeingEdited = true;
     if (state.PlaySoundEffects)
         window.media().BeepPlayer_Play();
-    window.media().InitializeVideoCapture(30, kind.audioOnly);
     slot->IsCountingDownToRecord = true;
     QTimer *countdown = window.controls().RecordingCountdownTimer;
     countdown->setSingleShot(false);

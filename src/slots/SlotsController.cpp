@@ -276,8 +276,7 @@ void SlotsController::AddAudioSlotToSongRiff(SongRiff &riff, const QString &file
     slot->SlotFile = file;
     const int index = appendSlot(riff, slot);
     // A file that is no movie still gets its slot, with an empty player.
-    if (MoviePlayer *player = mWindow.slotControls().SlotAudioPlayer(index))
-        player->setMovieFile(file);
+    mWindow.media().loadCheckedMovie(mWindow.slotControls().SlotAudioPlayer(index), file);
     slot->Height = SlotGeometry::AudioHeight;
 }
 
@@ -288,8 +287,8 @@ void SlotsController::AddVideoSlotToSlotRiff(SongRiff &riff, const QString &file
     slot->RiffFile = riff.SongRiffFolder;
     slot->SlotFile = file;
     const int index = appendSlot(riff, slot);
-    if (MoviePlayer *player = mWindow.slotControls().SlotAudioPlayer(index))
-        player->setMovieFile(file);
+    // A file that is no movie gets the invalid-video notice in place of its player.
+    mWindow.media().loadCheckedMovie(mWindow.slotControls().SlotAudioPlayer(index), file);
     slot->Height = mWindow.state().VideoDisplayHeight + 50;
 }
 

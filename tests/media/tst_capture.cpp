@@ -7,12 +7,16 @@
 #include "media/MoviePlayer.h"
 #include "platform/FileItems.h"
 #include "platform/ports/GstCapture.h"
+#include "riffpage/RiffPageController.h"
+#include "shell/Canvas.h"
 #include "shell/SlotControls.h"
+#include "slots/SlotsController.h"
 #include "slots/SlotCanvasButton.h"
 
 #include "TestMain.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -336,10 +340,9 @@ private slots:
 
         const QList<MessageDialogRequest> requests = f.fakes.messageDialog.requests();
         QVERIFY(!requests.isEmpty());
-        QVERIFY2(requests.first().message.startsWith(QLatin1String("The recording stopped: ")),
-                 qPrintable(requests.first().message));
-        QVERIFY2(requests.first().message.contains(QLatin1String("No space left on device")),
-                 qPrintable(requests.first().message));
+        QCOMPARE(requests.first().message, QStringLiteral("The disk is full (No space left on device)."));
+        QVERIFY2(requests.first().explanation.startsWith(QLatin1String("The recording stopped. ")),
+                 qPrintable(requests.first().explanation));
         QVERIFY(riff->Slot.isEmpty());
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"1-Note.rtf"});
         QFile file(QDir(folder).filePath(QStringLiteral("1-Note.rtf")));
@@ -387,6 +390,90 @@ private slots:
             QCOMPARE(file.readAll(), QByteArray("earlier take"));
         }
     }
+
+    // Files that do not open as movies, as a user meets them: text, random bytes, an empty file and
+    // a take cut off before its index. GStreamer reads each; the riff page shows the notice in place
+    // of their players, while a take the capture made plays.
+    void moviesThatDoNotOpenShowTheNotice_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a recorded take") << "take" << true;
+        QTest::newRow("a text file") << "text" << false;
+        QTest::newRow("5,000 random bytes") << "random" << false;
+        QTest::newRow("an empty file") << "empty" << false;
+        QTest::newRow("a take cut off before its index") << "cut" << false;
+    }
+    void moviesThatDoNotOpenShowTheNotice()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, opens);
+        if (mTake.isEmpty()) {
+            // One real take for every row: a second and a half of the test picture and tone.
+            GstCapture capture(CaptureSources::Test);
+            const QString movie = mTakes.filePath(QStringLiteral("take.mov"));
+            auto q = startTake(capture, movie, true);
+            QVERIFY(q);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(movie).size() > 64 * 1024, loadScaled(30000));
+            QTest::qWait(800);
+            q->Stop();
+            QFile file(movie);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            mTake = file.readAll();
+        }
+        QByteArray bytes;
+        if (kind == QLatin1String("take"))
+            bytes = mTake;
+        else if (kind == QLatin1String("text"))
+            bytes = "These are the chords of the bridge.\n";
+        else if (kind == QLatin1String("random"))
+            for (int i = 0; i < 5000; ++i)
+                bytes.append(char(QRandomGenerator::global()->bounded(256)));
+        else if (kind == QLatin1String("cut"))
+            bytes = mTake.left(mTake.size() / 2);
+
+        test::ShellFixture f;
+        f.fakes.ports.capture = std::make_unique<GstCapture>(CaptureSources::Test);
+        f.w().show();
+        f.w().resize(QSize(1242, 843) + (f.w().size() - f.w().centralWidget()->size()));
+        f.w().slotControls().CloseControlArraysOnStartup();
+        QTemporaryDir folder;
+        const QString movie = QDir(folder.path()).filePath(QStringLiteral("1-Movie.mov"));
+        {
+            QFile file(movie);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QCOMPARE(f.fakes.ports.capture->movieOpens(movie), opens);
+
+        auto riff = std::make_shared<SongRiff>();
+        riff->SongRiffFolder = folder.path();
+        f.w().state().SelectedSongRiff = riff;
+        f.w().riffSlots().OpenSlotContents(*riff);
+        f.w().media().movieChecks().waitForChecks();
+        QCoreApplication::processEvents();
+        QCOMPARE(riff->Slot.size(), 1);
+        QCOMPARE(riff->Slot.at(0)->SlotFile, movie);
+        MoviePlayer *player = f.w().slotControls().SlotAudioPlayer(0);
+        QCOMPARE(player->hasMovie(), opens);
+        QCOMPARE(player->isHidden(), !opens);
+        // The grey box stands where the player would, its first line centred in it.
+        Canvas *page = f.w().controls().SlotList;
+        const QImage shot = page->grab().toImage();
+        const QRect box((page->width() - 640) / 2, 5, 640, 496);
+        QCOMPARE(QColor(shot.pixel(box.left() + 10, box.top() + 10)) == QColor(0xC0, 0xC0, 0xC0), !opens);
+        int ink = 0;
+        for (int x = box.left(); x <= box.right(); ++x)
+            for (int y = box.top() + 80; y <= box.top() + 105; ++y)
+                ink += QColor(shot.pixel(x, y)) == QColor(0x80, 0x80, 0x80);
+        QCOMPARE(ink > 100, !opens);
+        // The retake button offers the way out.
+        QVERIFY(!f.w().slotControls().SlotEditButton(0)->isHidden());
+    }
+
+private:
+    QTemporaryDir mTakes;
+    QByteArray mTake;
 };
 
 LUMICORD_TEST_MAIN_WIDGETS(TestCapture)

@@ -37,6 +37,7 @@ struct CollageFixture : ShellFixture {
                     QFile file(QDir(folder).filePath(name));
                     if (!file.open(QIODevice::WriteOnly))
                         qFatal("cannot write the fixture");
+                    file.write("take");
                 }
             }
             database.append(riff);
@@ -133,8 +134,44 @@ private slots:
         QCOMPARE(f.view().SelectedItem, 1);
         QCOMPARE(f.w().state().SelectedSongRiff, f.database.riffs().at(1));
         QVERIFY(f.w().state().ProgressionMenuState);
+        f.media().movieChecks().waitForChecks();
         QVERIFY(f.w().controls().LoadMiniPickerMovieAndPlay->isActive());
         QCOMPARE(f.view().IndexToLoadMovieInto, 1);
+    }
+
+    void aRecordingThatIsNoMovieIsNotPlayed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("a movie") << QByteArray("take") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("not a movie") << QByteArray("text") << true;
+    }
+    void aRecordingThatIsNoMovieIsNotPlayed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, broken);
+        CollageFixture f({{"1-Movie.mov"}});
+        const QString movie = QDir(f.database.riffs().first()->SongRiffFolder).filePath(QStringLiteral("1-Movie.mov"));
+        {
+            QFile file(movie);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        }
+        if (broken)
+            f.fakes.capture.incompleteMovies << movie;
+        f.view().setGeometry(0, 0, 600, 400);
+        f.media().CreatePreviewPlayers();
+        MoviePlayer *player = f.sc().PreviewPlayer(0);
+        player->play();
+        f.media().movieChecks().waitForChecks();
+        const bool plays = !bytes.isEmpty() && !broken;
+        QCOMPARE(f.w().controls().LoadMiniPickerMovieAndPlay->isActive(), plays);
+        f.w().controls().LoadMiniPickerMovieAndPlay->stop();
+        // The riff is chosen all the same, and its player stays, empty, on its tile.
+        QCOMPARE(f.view().SelectedItem, 0);
+        QVERIFY(!player->isHidden());
+        QCOMPARE(f.fakes.capture.moviesRead(), bytes.isEmpty() ? QStringList{} : QStringList{movie});
     }
 
     void clicks_data()

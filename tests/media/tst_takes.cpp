@@ -3,6 +3,10 @@
 #include "../shell/ShellFixture.h"
 
 #include "media/MediaController.h"
+#include "riffpage/RiffHeaderPainter.h"
+#include "riffpage/RiffPageController.h"
+#include "shell/Canvas.h"
+#include "slots/SlotsController.h"
 #include "media/MoviePlayer.h"
 #include "shell/SlotControls.h"
 #include "shell/CanvasButton.h"
@@ -72,6 +76,46 @@ struct TakeFixture : ShellFixture {
 
     QTemporaryDir folder;
     SongRiffPtr riff;
+};
+
+// A take on a shown riff page that already holds an audio take, so the new slot's arrows would
+// both be drawn (up enabled, down not).
+struct ShownTakeFixture : TakeFixture {
+    ShownTakeFixture()
+    {
+        addRiffPagePictures(pictures);
+        w().show();
+        const QSize frameExtra = w().size() - w().centralWidget()->size();
+        w().resize(QSize(1242, 843) + frameExtra);
+        QFile take(file(QStringLiteral("1-Audio.aif")));
+        if (take.open(QIODevice::WriteOnly))
+            take.write("take");
+        auto slot = std::make_shared<RiffSlot>();
+        slot->Type = QStringLiteral("Audio");
+        slot->Height = 44;
+        slot->RiffFile = folder.path();
+        slot->SlotFile = take.fileName();
+        riff->Slot.append(slot);
+        w().slotControls().CreateControlsForNewSlot();
+        w().riffSlots().SetSlotMoveUpAndDownButtonEnabledStates();
+        w().riffPage().LayoutSlotControls();
+    }
+    // True when the picture of slot `index`'s up or down arrow shows on the page: something other
+    // than the page's grey where the arrow stands.
+    bool arrowDrawn(int index, bool up)
+    {
+        QCoreApplication::processEvents();
+        Canvas *page = w().controls().SlotList;
+        const int top = w().riffPage().FirstPixelOfSlot(*riff->Slot.at(index));
+        const int h = riff->Slot.at(index)->Height;
+        const QRect place(page->width() - 18, up ? top + 4 : top + h - 14, 15, 8);
+        const QImage shot = page->grab().toImage().copy(place);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (QColor(shot.pixel(x, y)) != QColor(0x7E, 0x7E, 0x7E))
+                    return true;
+        return false;
+    }
 };
 
 } // namespace
@@ -197,17 +241,23 @@ private slots:
         QTest::addColumn<bool>("noVideo");
         QTest::addColumn<bool>("noBuffer");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("video, nothing there") << true << true << true << false
-                                              << QStringList{"No Sound device found.", "No Video device found."};
-        QTest::newRow("audio, no microphone: no word of video")
-            << false << true << true << false << QStringList{"No Sound device found."};
-        QTest::newRow("video, no camera") << true << false << true << false << QStringList{"No Video device found."};
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("video, nothing there: no take")
+            << true << true << true << false << QStringList{"No Sound device found.", "No Video device found."} << false;
+        QTest::newRow("audio, no microphone: no take, no word of video")
+            << false << true << true << false << QStringList{"No Sound device found."} << false;
+        QTest::newRow("video, no camera: no take")
+            << true << false << true << false << QStringList{"No Video device found."} << false;
+        QTest::newRow("video, no microphone: a picture without sound")
+            << true << true << false << false << QStringList{"No Sound device found."} << true;
+        QTest::newRow("audio, no camera: nothing to tell") << false << false << true << false << QStringList{} << true;
         QTest::newRow("no frame buffer") << true << false << false << true
-                                         << QStringList{"Failed to create frame buffer."};
+                                         << QStringList{"Failed to create frame buffer."} << true;
     }
     void missingDevicesAreTold()
     {
         QFETCH(bool, video);
+        QFETCH(bool, armed);
         TakeFixture f;
         QFETCH(bool, noSound);
         QFETCH(bool, noVideo);
@@ -220,9 +270,73 @@ private slots:
         else
             f.media().CreateAudioCaptureSlot();
         QTEST(f.messages(), "messages");
-        // The set-up goes on: the take is armed all the same.
-        QVERIFY(f.capture().calls.contains(QStringLiteral("StartPreview")));
-        QCOMPARE(f.s().SlotNumberBeingRecordedTo, 0);
+        QCOMPARE(f.capture().calls.contains(QStringLiteral("StartPreview")), armed);
+        QCOMPARE(f.s().SlotNumberBeingRecordedTo, armed ? 0 : -1);
+        QCOMPARE(f.riff->Slot.size(), armed ? 1 : 0);
+        QCOMPARE(bool(f.s().q), armed);
+        if (!armed) {
+            // Nothing was added, nothing counts down, and the window stays usable.
+            QVERIFY(f.capture().calls.contains(QStringLiteral("released")));
+            QVERIFY(f.w().slotControls().SlotAudioPlayer.count() == 0);
+            QVERIFY(!f.w().controls().RecordingCountdownTimer->isActive());
+            QVERIFY(f.w().controls().LibraryListbox->isEnabled());
+            QVERIFY(f.fakes.sound.played().isEmpty());
+            f.ticks(4);
+            QVERIFY(!f.s().IsRecording);
+            QVERIFY(QDir(f.folder.path()).isEmpty());
+        }
+    }
+
+    void recordingHidesTheArrows_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<int>("state"); // 0 armed, 1 counting down, 2 recording
+        for (const bool video : {false, true}) {
+            const char *kind = video ? "video" : "audio";
+            QTest::addRow("%s armed", kind) << video << 0;
+            QTest::addRow("%s counting down", kind) << video << 1;
+            QTest::addRow("%s recording", kind) << video << 2;
+        }
+    }
+    void recordingHidesTheArrows()
+    {
+        QFETCH(bool, video);
+        QFETCH(int, state);
+        ShownTakeFixture f;
+        if (video)
+            f.media().CreateVideoCaptureSlot();
+        else
+            f.media().CreateAudioCaptureSlot();
+        if (state >= 1)
+            f.clickRecord(video);
+        if (state >= 2)
+            f.ticks(4);
+        QCOMPARE(f.s().IsRecording, state == 2);
+        QCOMPARE(f.riff->Slot[1]->IsCountingDownToRecord, state == 1);
+        QCoreApplication::processEvents();
+        SlotControls &sc = f.w().slotControls();
+        QVERIFY(sc.SlotMoveUpButton(1)->isHidden());
+        QVERIFY(sc.SlotMoveDownButton(1)->isHidden());
+        QVERIFY(!f.arrowDrawn(1, true));
+        QVERIFY(!f.arrowDrawn(1, false));
+        // The remove button stays, and the other slot keeps its arrows.
+        QVERIFY(!sc.SlotRemoveButton(1)->isHidden());
+        QVERIFY(!sc.SlotMoveUpButton(0)->isHidden());
+        QVERIFY(f.arrowDrawn(0, false));
+
+        // Idle again, the slot shows its arrows (the up one enabled, so drawn).
+        if (state == 2)
+            f.clickRecord(video);
+        else
+            QTest::keyClick(&f.w(), Qt::Key_Escape);
+        QCOMPARE(f.s().SlotNumberBeingRecordedTo, -1);
+        QCoreApplication::processEvents();
+        if (state == 2) {
+            QVERIFY(!sc.SlotMoveUpButton(1)->isHidden());
+            QVERIFY(f.arrowDrawn(1, true));
+        } else {
+            QCOMPARE(f.riff->Slot.size(), 1);
+        }
     }
 
     void clickDuringTheCountdownChangesNothing()
@@ -337,6 +451,7 @@ private slots:
         QTest::newRow("video, movie cut short") << true << false << removed;
         QTest::newRow("audio, movie cut short") << false << false << removed;
         QTest::newRow("video, movie finished") << true << true << QStringLiteral("What was recorded until then is kept.");
+        // The capture's reason is the message; what became of the take explains it.
     }
     void failedCaptureStopsTheTake()
     {
@@ -362,20 +477,64 @@ private slots:
         if (!movieFinished)
             f.capture().incompleteMovies << movie;
         auto *grabber = static_cast<FakeGrabber *>(f.s().q.get());
-        grabber->fail(QStringLiteral("the disk is full (No space left on device)"));
+        grabber->fail(QStringLiteral("The disk is full (No space left on device)."));
 
         QVERIFY(!f.s().IsRecording);
         QVERIFY(!f.s().q);
         QCOMPARE(f.s().SlotNumberBeingRecordedTo, -1);
         QVERIFY(!f.w().controls().RecordingAnimationThread->isActive());
         QVERIFY(f.w().controls().LibraryListbox->isEnabled());
-        QCOMPARE(f.messages(), QStringList{"The recording stopped: the disk is full (No space left on device)"});
-        QTEST(f.fakes.messageDialog.requests().first().explanation, "explanation");
+        QCOMPARE(f.messages(), QStringList{"The disk is full (No space left on device)."});
+        QFETCH(QString, explanation);
+        QCOMPARE(f.fakes.messageDialog.requests().first().explanation, "The recording stopped. " + explanation);
         QCOMPARE(f.riff->Slot.size(), movieFinished ? 1 : 0);
         QCOMPARE(QFile::exists(movie), movieFinished);
         if (movieFinished)
             QCOMPARE(f.riff->Slot[0]->SlotFile, movie);
         QVERIFY(QFile::exists(bystander));
+    }
+
+    void captureFailuresInWords_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("text");
+        using P = CapturePart;
+        using F = CaptureFailure;
+        QTest::newRow("microphone refused") << int(P::Microphone) << int(F::Opening) << "Connection refused"
+                                            << "The microphone could not be opened: Connection refused.";
+        QTest::newRow("camera busy") << int(P::Camera) << int(F::Opening) << "Device '/dev/video0' is busy."
+                                     << "The camera could not be opened: Device '/dev/video0' is busy.";
+        QTest::newRow("camera unplugged") << int(P::Camera) << int(F::Running) << "Could not read from resource."
+                                          << "The camera stopped sending pictures: Could not read from resource.";
+        QTest::newRow("microphone gone") << int(P::Microphone) << int(F::Running) << ""
+                                         << "The microphone stopped sending sound.";
+        QTest::newRow("disk full, whatever the element") << int(P::Other) << int(F::DiskFull) << "Error writing"
+                                                         << "The disk is full (No space left on device).";
+        QTest::newRow("file refused") << int(P::MovieFile) << int(F::Opening) << "Permission denied"
+                                      << "The movie file could not be written: Permission denied.";
+        QTest::newRow("anything else") << int(P::Other) << int(F::Running) << "Internal data stream error."
+                                       << "The recording failed: Internal data stream error.";
+    }
+    void captureFailuresInWords()
+    {
+        QFETCH(int, part);
+        QFETCH(int, failure);
+        QFETCH(QString, detail);
+        QTEST(captureFailureText(CapturePart(part), CaptureFailure(failure), detail), "text");
+    }
+
+    void previewThatLosesItsCaptureSaysSo()
+    {
+        TakeFixture f;
+        f.media().CreateVideoCaptureSlot();
+        auto *grabber = static_cast<FakeGrabber *>(f.s().q.get());
+        grabber->fail(QStringLiteral("The camera stopped sending pictures: Could not read from resource."));
+        QCOMPARE(f.messages(), QStringList{"The camera stopped sending pictures: Could not read from resource."});
+        QVERIFY(!f.fakes.messageDialog.requests().first().explanation.isEmpty());
+        // The take is still there to be cancelled.
+        QCOMPARE(f.s().SlotNumberBeingRecordedTo, 0);
     }
 
     void unfinishedMovieNeverBecomesASlot()
@@ -396,24 +555,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("quickTime"); // begins as a QuickTime file does
         const auto box = [](const char *type, int payload) {
             QByteArray b;
             const quint32 size = quint32(8 + payload);
             b.append(char(size >> 24)).append(char(size >> 16)).append(char(size >> 8)).append(char(size));
             return b + QByteArray(type) + QByteArray(payload, 'x');
         };
-        QTest::newRow("header, index and data") << box("ftyp", 12) + box("moov", 100) + box("mdat", 4000) << true;
-        QTest::newRow("data before the index") << box("ftyp", 12) + box("mdat", 4000) + box("moov", 100) << true;
-        QTest::newRow("no index: the take was cut short") << box("ftyp", 12) + box("mdat", 4000) << false;
-        QTest::newRow("data box cut short") << box("ftyp", 12) + box("moov", 100) + box("mdat", 4000).left(2000) << false;
-        QTest::newRow("a few bytes after the last box") << box("ftyp", 12) + box("moov", 100) + QByteArray("abc") << false;
+        QTest::newRow("header, index and data") << box("ftyp", 12) + box("moov", 100) + box("mdat", 4000) << true << true;
+        QTest::newRow("data before the index") << box("ftyp", 12) + box("mdat", 4000) + box("moov", 100) << true << true;
+        QTest::newRow("no index: the take was cut short") << box("ftyp", 12) + box("mdat", 4000) << false << true;
+        QTest::newRow("data box cut short") << box("ftyp", 12) + box("moov", 100) + box("mdat", 4000).left(2000) << false << true;
+        QTest::newRow("a few bytes after the last box") << box("ftyp", 12) + box("moov", 100) + QByteArray("abc") << false << true;
         QByteArray wide = box("ftyp", 12);
         wide += QByteArray::fromHex("00000001") + "mdat" + QByteArray::fromHex("0000000000000018") + QByteArray(8, 'x');
-        QTest::newRow("64-bit length") << wide + box("moov", 10) << true;
+        QTest::newRow("64-bit length") << wide + box("moov", 10) << true << true;
         QTest::newRow("last box runs to the end") << box("ftyp", 12) + box("moov", 10) + QByteArray::fromHex("00000000")
-                + "mdat" + QByteArray(500, 'x') << true;
-        QTest::newRow("empty file") << QByteArray() << false;
-        QTest::newRow("not a movie") << QByteArray("fake movie") << false;
+                + "mdat" + QByteArray(500, 'x') << true << true;
+        QTest::newRow("empty file") << QByteArray() << false << false;
+        QTest::newRow("not a movie") << QByteArray("fake movie") << false << false;
     }
     void movieCompleteness()
     {
@@ -425,6 +585,7 @@ private slots:
         file.write(bytes);
         file.close();
         QTEST(quickTimeFileIsComplete(movie), "complete");
+        QTEST(isQuickTimeFile(movie), "quickTime");
     }
 
     void settingsMenusAnswerWithAndWithoutCapture()

@@ -249,6 +249,7 @@ private slots:
     void editingStripStaysInView();
     void viewRoundTrip_data();
     void viewRoundTrip();
+    void videoPartlyInViewIsCut();
 };
 
 void PageLayoutTest::controlsFollowTheirSlots_data()
@@ -467,3 +468,32 @@ void PageLayoutTest::viewRoundTrip()
 
 LUMICORD_TEST_MAIN_WIDGETS(PageLayoutTest)
 #include "tst_page_layout.moc"
+
+void PageLayoutTest::videoPartlyInViewIsCut()
+{
+    Fixture f;
+    f.write(QStringLiteral("1-Note.rtf"), noteOfLines(12));
+    f.write(QStringLiteral("2-Movie.mov"), "take");
+    f.write(QStringLiteral("3-Note.rtf"), noteOfLines(40));
+    SongRiff &riff = f.open();
+    MoviePlayer *player = f.sc().SlotAudioPlayer(1);
+    const int V = f.page()->height();
+    int cutAbove = 0, cutBelow = 0;
+    for (int value = 0; value <= f.bar()->maximum(); value += 7) {
+        f.bar()->setValue(value);
+        QCoreApplication::processEvents();
+        const int top = f.w().riffPage().FirstPixelOfSlot(*riff.Slot.at(1));
+        const QRect whole = SlotListPainter::videoPlayerRect(top, f.page()->width(), false);
+        const QRect shown = whole & QRect(0, 0, f.page()->width(), V);
+        if (shown.height() < SlotGeometry::MovieControllerHeight)
+            continue;
+        // The player covers only the part in view, and its picture keeps the whole player's size
+        // and place: what lies beyond the page is cut off, not squeezed into the part in view.
+        QCOMPARE(player->geometry(), shown);
+        QCOMPARE(player->contentRect().translated(player->pos()), whole);
+        cutAbove += whole.top() < 0;
+        cutBelow += whole.bottom() >= V;
+    }
+    QVERIFY(cutAbove > 0);
+    QVERIFY(cutBelow > 0);
+}

@@ -57,6 +57,8 @@ private slots:
     void retake();
     void retakeCancelled();
     void retakeOfATakeThatCannotBeDeleted();
+    void retakeWithoutItsDevice_data();
+    void retakeWithoutItsDevice();
     void settingsWhileCapturing();
     void transcriptionEditMode();
     void twoTranscriptionsInEditMode();
@@ -232,6 +234,43 @@ void EditButtonTest::retakeOfATakeThatCannotBeDeleted()
     QVERIFY(!f.c().RecordAudioButton(0)->Value);
     QVERIFY(!f.w().controls().RecordingCountdownTimer->isActive());
     QCOMPARE(f.listing(), QStringList{"1-Audio.aif"});
+}
+
+void EditButtonTest::retakeWithoutItsDevice_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("audio, no microphone") << "Audio" << "1-Audio.aif" << QStringList{"No Sound device found."};
+    QTest::newRow("video, no camera") << "Video" << "1-Movie.mov"
+                                      << QStringList{"No Sound device found.", "No Video device found."};
+}
+
+void EditButtonTest::retakeWithoutItsDevice()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, file);
+    SlotButtonsFixture f;
+    f.fakes.capture.noSoundDevice = true;
+    f.fakes.capture.noVideoDevice = true;
+    f.write(file);
+    RiffSlot &slot = f.append(type, file, type == QLatin1String("Audio") ? 44 : 530);
+    MoviePlayer *player = f.c().SlotAudioPlayer(0);
+    QVERIFY(player->setMovieFile(slot.SlotFile));
+    f.fakes.messageDialog.press(MessageButton::Action);
+    f.w().riffSlots().SlotEditButton_Action(0);
+    QStringList told;
+    for (const MessageDialogRequest &request : f.fakes.messageDialog.requests().mid(1))
+        told << request.message;
+    QTEST(told, "messages");
+    // The take that cannot be replaced stays, in its file and in its player.
+    QCOMPARE(f.listing(), QStringList{file});
+    QCOMPARE(player->movieFile(), QFileInfo(slot.SlotFile).absoluteFilePath());
+    QVERIFY(!slot.IsBeingEdited);
+    QVERIFY(!slot.IsCountingDownToRecord);
+    QVERIFY(!f.w().state().q);
+    QCOMPARE(f.w().state().SlotNumberBeingRecordedTo, -1);
+    QVERIFY(!f.w().controls().RecordingCountdownTimer->isActive());
 }
 
 void EditButtonTest::settingsWhileCapturing()

@@ -126,6 +126,21 @@ bool FakeCapture::movieIsComplete(const QString &movie)
     return QFileInfo(movie).isFile() && QFileInfo(movie).size() > 0 && !incompleteMovies.contains(movie);
 }
 
+bool FakeCapture::movieOpens(const QString &file)
+{
+    {
+        QMutexLocker lock(&mReadLock);
+        mMoviesRead << file;
+    }
+    return movieIsComplete(file);
+}
+
+QStringList FakeCapture::moviesRead() const
+{
+    QMutexLocker lock(&mReadLock);
+    return mMoviesRead;
+}
+
 AiffExport FakeCapture::exportAiff(const QString &movie, const QString &aiff)
 {
     exports << movie + QStringLiteral(" -> ") + aiff;

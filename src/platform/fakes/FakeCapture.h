@@ -3,6 +3,7 @@
 #include "platform/fakes/FakeScript.h"
 #include "platform/ports/CapturePort.h"
 
+#include <QMutex>
 #include <QStringList>
 
 namespace lumicord {
@@ -52,6 +53,10 @@ public:
     std::shared_ptr<MyGrabber> newGrabber() override;
     AiffExport exportAiff(const QString &movie, const QString &aiff) override;
     bool movieIsComplete(const QString &movie) override;
+    /// As movieIsComplete, so a file in `incompleteMovies` (or missing or empty) does not open.
+    bool movieOpens(const QString &file) override;
+    /// The files movieOpens was asked about, in order (it is asked on worker threads).
+    QStringList moviesRead() const;
 
     /// Every call made of the grabbers, "InitSound", "SetDataOutput /path", "released" ...
     QStringList calls;
@@ -66,6 +71,10 @@ public:
     QStringList exports;
     /// Movies cut short: movieIsComplete is false for them (and for a missing or empty file).
     QStringList incompleteMovies;
+
+private:
+    mutable QMutex mReadLock;
+    QStringList mMoviesRead;
 };
 
 } // namespace lumicord

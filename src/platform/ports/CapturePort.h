@@ -87,7 +87,34 @@ public:
     /// True when `movie` is a whole movie file that a player can open: a take that could not be
     /// finished (the disk filled, the pipeline failed) is not.
     virtual bool movieIsComplete(const QString &movie) = 0;
+    /// True when `file` opens as a movie a player can play: its container can be read and holds a
+    /// sound or picture stream. Reading may take a while; it is asked away from the GUI thread,
+    /// from several threads at once.
+    virtual bool movieOpens(const QString &file) = 0;
 };
+
+/// The part of a capture that failed.
+enum class CapturePart {
+    Microphone,
+    Camera,
+    MovieFile, ///< writing the take's movie
+    Other,
+};
+
+/// How a part of a capture failed.
+enum class CaptureFailure {
+    Opening,  ///< it could not be opened (missing, busy, refused)
+    Running,  ///< it stopped while it ran
+    DiskFull, ///< the disk ran out of space
+};
+
+/// What a capture's failure means to the user, as a sentence that names the part and gives the
+/// system's own words for why: "The microphone could not be opened: Connection refused."
+QString captureFailureText(CapturePart part, CaptureFailure failure, const QString &detail);
+
+/// True when `file` begins as a QuickTime or MP4 file does, with one of the boxes such a file
+/// starts with ("ftyp", "moov", "mdat", "wide", "free", "skip").
+bool isQuickTimeFile(const QString &file);
 
 /// True when `file` is a QuickTime or MP4 file whose top-level boxes fill it exactly and that
 /// holds its index ("moov"); a recording cut short has none.

@@ -9,6 +9,7 @@
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
+#include <gst/pbutils/pbutils.h>
 #include <gst/video/video.h>
 #include <sndfile.h>
 
@@ -61,17 +62,19 @@ bool deviceAvailable(const char *deviceClass)
     return found;
 }
 
+// The sources are named, so that an error can say which device failed.
 QString videoSource(CaptureSources sources)
 {
-    return sources == CaptureSources::Test ? QStringLiteral("videotestsrc is-live=true pattern=ball")
-                                           : QStringLiteral("v4l2src");
+    return sources == CaptureSources::Test ? QStringLiteral("videotestsrc name=camera is-live=true pattern=ball")
+                                           : QStringLiteral("v4l2src name=camera");
 }
 
 QString soundSource(CaptureSources sources)
 {
     if (sources == CaptureSources::Test)
-        return QStringLiteral("audiotestsrc is-live=true wave=sine freq=440 volume=0.3");
-    return hasElement("pulsesrc") ? QStringLiteral("pulsesrc") : QStringLiteral("autoaudiosrc");
+        return QStringLiteral("audiotestsrc name=microphone is-live=true wave=sine freq=440 volume=0.3");
+    return hasElement("pulsesrc") ? QStringLiteral("pulsesrc name=microphone")
+                                  : QStringLiteral("autoaudiosrc name=microphone");
 }
 
 // The first error waiting on the pipeline's bus, or an empty text.
@@ -93,15 +96,58 @@ QString pendingError(GstElement *pipeline, int *code = nullptr)
     return text;
 }
 
-// What a pipeline's error means to the user: the system's words for a full disk rather than the
-// element's own.
-QString reasonOf(const GError *error)
+// The part of the capture an element belongs to, by the names the pipelines give their sources
+// and their file; an element inside a source (autoaudiosrc's) belongs to it.
+CapturePart partOf(GstObject *element)
 {
-    if (!error)
-        return QStringLiteral("the capture reported an unknown error");
-    if (error->domain == GST_RESOURCE_ERROR && error->code == GST_RESOURCE_ERROR_NO_SPACE_LEFT)
-        return QStringLiteral("the disk is full (No space left on device)");
-    return QString::fromUtf8(error->message);
+    CapturePart part = CapturePart::Other;
+    GstObject *at = element ? GST_OBJECT(gst_object_ref(element)) : nullptr;
+    while (at && part == CapturePart::Other) {
+        const char *name = GST_OBJECT_NAME(at);
+        if (name && std::strcmp(name, "microphone") == 0)
+            part = CapturePart::Microphone;
+        else if (name && std::strcmp(name, "camera") == 0)
+            part = CapturePart::Camera;
+        else if (name && std::strcmp(name, "out") == 0)
+            part = CapturePart::MovieFile;
+        GstObject *parent = gst_object_get_parent(at);
+        gst_object_unref(at);
+        at = parent;
+    }
+    if (at)
+        gst_object_unref(at);
+    return part;
+}
+
+// What a pipeline's error means to the user, in words: which device or file failed and how.
+QString reasonOf(GstMessage *message)
+{
+    GError *error = nullptr;
+    gst_message_parse_error(message, &error, nullptr);
+    CaptureFailure failure = CaptureFailure::Running;
+    if (error && error->domain == GST_RESOURCE_ERROR) {
+        switch (error->code) {
+        case GST_RESOURCE_ERROR_NO_SPACE_LEFT:
+            failure = CaptureFailure::DiskFull;
+            break;
+        case GST_RESOURCE_ERROR_NOT_FOUND:
+        case GST_RESOURCE_ERROR_BUSY:
+        case GST_RESOURCE_ERROR_OPEN_READ:
+        case GST_RESOURCE_ERROR_OPEN_WRITE:
+        case GST_RESOURCE_ERROR_OPEN_READ_WRITE:
+        case GST_RESOURCE_ERROR_NOT_AUTHORIZED:
+        case GST_RESOURCE_ERROR_SETTINGS:
+            failure = CaptureFailure::Opening;
+            break;
+        default:
+            break;
+        }
+    }
+    const QString text = captureFailureText(partOf(GST_MESSAGE_SRC(message)), failure,
+                                            error ? QString::fromUtf8(error->message) : QString());
+    if (error)
+        g_error_free(error);
+    return text;
 }
 
 class GstGrabber final : public MyGrabber {
@@ -260,11 +306,24 @@ private:
         // An error while the capture runs (a full disk, a device gone) is told on this
         // grabber's thread at once; the pipeline's own thread only passes it on.
         GstBus *bus = gst_element_get_bus(pipeline);
+        {
+            QMutexLocker lock(&mErrorLock);
+            mFirstError.clear();
+        }
         gst_bus_set_sync_handler(bus, &GstGrabber::onBusMessage, this, nullptr);
         gst_object_unref(bus);
         if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+            // A device that cannot be opened fails here: the window hears why, in words.
+            QString reason;
+            {
+                QMutexLocker lock(&mErrorLock);
+                reason = mFirstError;
+            }
+            if (reason.isEmpty())
+                reason = captureFailureText(CapturePart::Other, CaptureFailure::Opening, QString());
             mLastError = GenericError;
             stopPipeline();
+            QMetaObject::invokeMethod(this, [this, reason] { emit Failed(reason); }, Qt::QueuedConnection);
             return false;
         }
         mLastError = 0;
@@ -303,11 +362,12 @@ private:
         if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_ERROR)
             return GST_BUS_PASS;
         auto *self = static_cast<GstGrabber *>(data);
-        GError *error = nullptr;
-        gst_message_parse_error(message, &error, nullptr);
-        const QString reason = reasonOf(error);
-        if (error)
-            g_error_free(error);
+        const QString reason = reasonOf(message);
+        {
+            QMutexLocker lock(&self->mErrorLock);
+            if (self->mFirstError.isEmpty())
+                self->mFirstError = reason;
+        }
         const quint64 generation = self->mGeneration.load();
         QMetaObject::invokeMethod(
             self,
@@ -376,6 +436,8 @@ private:
     std::atomic<bool> mFramePending{false};
     std::atomic<quint64> mGeneration{0}; ///< counts the pipelines taken down
     bool mFailed = false;                ///< the pipeline stopped by an error: no end-of-stream comes
+    QMutex mErrorLock;
+    QString mFirstError;                 ///< the first error of the pipeline being started, in words
 };
 
 QString temporaryNameBeside(const QString &file)
@@ -429,16 +491,62 @@ bool GstCapture::movieIsComplete(const QString &movie)
     return quickTimeFileIsComplete(movie);
 }
 
+bool GstCapture::movieOpens(const QString &file)
+{
+    if (!gstreamerReady() || !QFileInfo(file).isFile())
+        return false;
+    // A QuickTime movie cut off before its index may still show streams to the discoverer, but
+    // no player can play it.
+    if (isQuickTimeFile(file) && !quickTimeFileIsComplete(file))
+        return false;
+    // The discoverer reads the container and prerolls its streams as the player would.
+    constexpr GstClockTime Patience = 10 * GST_SECOND;
+    GError *error = nullptr;
+    GstDiscoverer *discoverer = gst_discoverer_new(Patience, &error);
+    if (error)
+        g_error_free(error);
+    if (!discoverer)
+        return false;
+    gchar *uri = gst_filename_to_uri(QFile::encodeName(QFileInfo(file).absoluteFilePath()).constData(), nullptr);
+    GstDiscovererInfo *info = uri ? gst_discoverer_discover_uri(discoverer, uri, &error) : nullptr;
+    if (error)
+        g_error_free(error);
+    bool opens = false;
+    if (info) {
+        switch (gst_discoverer_info_get_result(info)) {
+        case GST_DISCOVERER_OK: {
+            GList *audio = gst_discoverer_info_get_audio_streams(info);
+            GList *video = gst_discoverer_info_get_video_streams(info);
+            opens = audio || video;
+            gst_discoverer_stream_info_list_free(audio);
+            gst_discoverer_stream_info_list_free(video);
+            break;
+        }
+        case GST_DISCOVERER_TIMEOUT:
+            // A file that is slow to read (a remote disk) is not shown as broken on a guess.
+            opens = true;
+            break;
+        default:
+            break;
+        }
+        gst_discoverer_info_unref(info);
+    }
+    g_free(uri);
+    g_object_unref(discoverer);
+    return opens;
+}
+
 AiffExport GstCapture::exportAiff(const QString &movie, const QString &aiff)
 {
     using Outcome = AiffExport::Outcome;
     if (movie.isEmpty() || !QFileInfo(movie).isFile())
         return {Outcome::MovieUnreadable, GenericError, QStringLiteral("no movie")};
     if (!gstreamerReady())
-        return {Outcome::ExporterMissing, GenericError, QStringLiteral("GStreamer cannot start")};
+        return {Outcome::ExporterMissing, GenericError, QStringLiteral("GStreamer cannot be started.")};
     for (const char *name : {"filesrc", "decodebin", "audioconvert", "audioresample", "appsink"}) {
         if (!hasElement(name))
-            return {Outcome::ExporterMissing, GenericError, QString::fromLatin1(name)};
+            return {Outcome::ExporterMissing, GenericError,
+                    QStringLiteral("The GStreamer element \"%1\" is not installed.").arg(QString::fromLatin1(name))};
     }
     if (FileItems::exists(aiff) || FileItems::isSymLink(aiff))
         return {Outcome::ConversionFailed, GenericError, QStringLiteral("a file of that name is there already")};

@@ -23,6 +23,7 @@ public:
     std::shared_ptr<MyGrabber> newGrabber() override;
     AiffExport exportAiff(const QString &movie, const QString &aiff) override;
     bool movieIsComplete(const QString &movie) override;
+    bool movieOpens(const QString &file) override;
 
     /// Returns the GStreamer elements a capture with these sources needs that this machine lacks.
     static QStringList missingElements(CaptureSources sources, bool video);

@@ -1,6 +1,7 @@
 #include "platform/ports/CapturePort.h"
 
 #include <QFile>
+#include <QList>
 
 #include <cstring>
 #include <fcntl.h>
@@ -32,6 +33,18 @@ bool readAt(int fd, unsigned char *into, size_t count, off_t at)
 }
 
 } // namespace
+
+bool isQuickTimeFile(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray head = f.read(8);
+    if (head.size() < 8)
+        return false;
+    static const QList<QByteArray> firstBoxes{"ftyp", "moov", "mdat", "wide", "free", "skip"};
+    return firstBoxes.contains(head.mid(4, 4));
+}
 
 bool quickTimeFileIsComplete(const QString &file)
 {
