@@ -10,6 +10,7 @@
 #include "library/SongRiffDatabase.h"
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListController.h"
+#include "librarylist/ListOperations.h"
 #include "libraryops/LibraryOps.h"
 #include "libraryops/LibraryOpsController.h"
 #include "libraryops/LibraryRepair.h"
@@ -242,6 +243,12 @@ void LibraryStorageController::importInto(const SongRiffPtr &riff, const QString
                             "be imported."));
         return;
     }
+    const QString failed = QStringLiteral("\"%1\" could not be imported.").arg(QFileInfo(file).fileName());
+    // A library moved away meanwhile is told as such, and nothing is made where it was.
+    if (const FileResult atHand = libraryAtHand(mWindow.libraryList().list().folders()); !atHand) {
+        tell(failed, atHand.error);
+        return;
+    }
     mWriter.waitUntilIdle();
     const int number = int(riff->Slot.size()) + 1;
     const QString riffFolder = riff->SongRiffFolder;
@@ -254,7 +261,7 @@ void LibraryStorageController::importInto(const SongRiffPtr &riff, const QString
     if (imported.cancelled)
         return;
     if (!imported.result) {
-        tell(QStringLiteral("\"%1\" could not be imported.").arg(QFileInfo(file).fileName()), imported.result.error);
+        tell(failed, imported.result.error);
         return;
     }
     SlotsController &slotsOfRiff = mWindow.riffSlots();

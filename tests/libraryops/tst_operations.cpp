@@ -329,6 +329,15 @@ std::function<void()> readyOperation(OpsLibrary &l, const QString &operation)
         l.fakes().fileDialogs.pick(l.outsideFile);
         return [&ops] { ops.PlusButton_Action(); };
     }
+    if (operation == QLatin1String("import to current riff")) {
+        const QString note = QDir(QFileInfo(l.outsideFile).path()).filePath(QStringLiteral("my-note.txt"));
+        QFile file(note);
+        if (!file.open(QIODevice::WriteOnly) || file.write("a note\n") != 7)
+            qFatal("cannot write the note to import");
+        l.select(QStringLiteral("Intro"), QStringLiteral("RIFFS - ALL")); // which opens it
+        l.fakes().fileDialogs.pick(note);
+        return [&l] { l.w().libraryStorage().ImportToCurrentRiff(); };
+    }
     qFatal("no operation %s", qPrintable(operation));
 }
 
@@ -857,6 +866,7 @@ void TestLibraryOps::refusedOperationLeavesListAsDisk_data()
         {"new riff", "riff"},
         {"new song", "song"},
         {"add linked file", "song"},
+        {"import to current riff", "my-note.txt"},
     };
     for (const auto &[operation, item] : operations) {
         QTest::addRow("%s, read-only library", operation) << operation << int(LibraryFault::ReadOnly) << item;
