@@ -126,12 +126,14 @@ bool FakeCapture::movieIsComplete(const QString &movie)
     return QFileInfo(movie).isFile() && QFileInfo(movie).size() > 0 && !incompleteMovies.contains(movie);
 }
 
-AiffExport FakeCapture::exportAiff(const QString &movie, const QString &aiff)
+AiffExport FakeCapture::exportAiff(const QString &movie, const QString &aiff, BackgroundProgress &progress)
 {
     exports << movie + QStringLiteral(" -> ") + aiff;
     note(QStringLiteral("capture: export ") + aiff);
     if (!QFile::exists(movie))
         return {AiffExport::Outcome::MovieUnreadable, -1, QStringLiteral("no movie")};
+    if (progress.cancelled)
+        return {AiffExport::Outcome::Cancelled, 0, QString()};
     if (nextExport.outcome == AiffExport::Outcome::Written) {
         QFile file(aiff);
         if (file.open(QIODevice::NewOnly))

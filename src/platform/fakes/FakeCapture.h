@@ -50,7 +50,7 @@ private:
 class FakeCapture final : public CapturePort, public JournalingFake {
 public:
     std::shared_ptr<MyGrabber> newGrabber() override;
-    AiffExport exportAiff(const QString &movie, const QString &aiff) override;
+    AiffExport exportAiff(const QString &movie, const QString &aiff, BackgroundProgress &progress) override;
     bool movieIsComplete(const QString &movie) override;
 
     /// Every call made of the grabbers, "InitSound", "SetDataOutput /path", "released" ...
