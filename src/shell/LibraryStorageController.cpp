@@ -336,9 +336,13 @@ void LibraryStorageController::FinishLibraryWrites()
     if (mWriter.isIdle())
         return;
     BackgroundProgress progress;
+    // Cancel stops the writing after the alias at hand; those not rewritten keep their old
+    // records, which still lead to their riffs.
     mWindow.ports().progress->runInBackground(QStringLiteral("Saving the changes to your library\u2026"), progress,
-                                              false, [&] {
+                                              true, [&] {
                                                   while (!mWriter.isIdle()) {
+                                                      if (progress.cancelled)
+                                                          mWriter.cancel();
                                                       const auto [done, total] = mWriter.progress();
                                                       progress.done = done;
                                                       progress.total = total;
