@@ -10,6 +10,7 @@
 #include "../librarylist/ListTrees.h"
 #include "../shell/ShellFixture.h"
 
+#include "library/FolderItemHelpers.h"
 #include "library/LibraryStorage.h"
 #include "librarylist/DragImage.h"
 #include "librarylist/LibraryList.h"
@@ -29,6 +30,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTest>
@@ -366,6 +368,8 @@ private slots:
     void typedNotesKeptWhenTheRiffLivesOn();
     void refusedOperationLeavesListAsDisk_data();
     void refusedOperationLeavesListAsDisk();
+    void libraryVanishingDuringOperation_data();
+    void libraryVanishingDuringOperation();
 };
 
 void TestLibraryOps::deleteRiffAnswers_data()
@@ -907,6 +911,70 @@ void TestLibraryOps::refusedOperationLeavesListAsDisk()
     const QString reason = fault == LibraryFault::ReadOnly ? QStringLiteral("Permission denied")
                                                            : QStringLiteral("can no longer be found");
     QVERIFY2(told.first().contains(reason), qPrintable(told.first()));
+}
+
+void TestLibraryOps::libraryVanishingDuringOperation_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("item"); // named in the message
+    // Operations that save a file after the library was found where it belongs.
+    const QList<std::pair<const char *, const char *>> operations = {
+        {"add riff to target song", "Coda"},
+        {"flag riff", "Verse"},
+        {"flag open riff", "Intro"},
+        {"new riff", "riff"},
+        {"add linked file", "song"},
+    };
+    for (const auto &[operation, item] : operations)
+        QTest::newRow(operation) << operation << item;
+}
+
+// The library folder is moved away after the operation found it and before its first save: the
+// operation says at most once that it failed, nothing is made where the library was, the list is
+// not emptied, and once the folder is back the list is what the disk holds. (A save already under
+// way finishes in the folder it opened, wherever that folder now is: then nothing failed.)
+void TestLibraryOps::libraryVanishingDuringOperation()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, item);
+    OpsLibrary l;
+    const std::function<void()> run = readyOperation(l, operation);
+    const qsizetype dialogsBefore = l.fakes().messageDialog.requests().size();
+    const QString root = l.fix.lib.root();
+    const QString away = root + QStringLiteral(".away");
+    bool movedAway = false;
+    FolderItemHelpers::setSaveFaultInjector([&](FolderItemHelpers::SaveStep, const QString &) {
+        if (!movedAway)
+            movedAway = QDir().rename(root, away);
+        return 0;
+    });
+    const auto putBack = qScopeGuard([&] {
+        FolderItemHelpers::setSaveFaultInjector({});
+        if (movedAway)
+            QDir().rename(away, root);
+    });
+    run();
+    l.w().libraryStorage().libraryWriter().waitUntilIdle();
+    QVERIFY2(movedAway, "the operation saved nothing");
+    QVERIFY2(!QFileInfo::exists(root), "something was made where the library was");
+    QVERIFY2(!treeOf(l.rows()).isEmpty(), "the list was emptied");
+    FolderItemHelpers::setSaveFaultInjector({});
+    QVERIFY(QDir().rename(away, root));
+    movedAway = false;
+    QStringList told;
+    for (const MessageDialogRequest &request : l.fakes().messageDialog.requests().mid(dialogsBefore)) {
+        if (!request.cancelVisible)
+            told << request.message + QStringLiteral(" | ") + request.explanation;
+    }
+    QVERIFY2(told.size() <= 1, qPrintable(told.join(QStringLiteral(" // "))));
+    if (!told.isEmpty())
+        QVERIFY2(told.first().contains(item), qPrintable(told.first()));
+    // Not mended yet: the steps that follow the save go by path, so they fail, and the undo, by
+    // path as well, cannot reach what was made in the moved folder; it comes back holding an
+    // alias or a riff folder that the list does not show.
+    for (const char *row : {"add riff to target song", "new riff", "add linked file"})
+        QEXPECT_FAIL(row, "what a failed step made in the moved library is not undone", Abort);
+    QCOMPARE(l.tree(), l.rebuilt());
 }
 
 LUMICORD_TEST_MAIN_WIDGETS(TestLibraryOps)
