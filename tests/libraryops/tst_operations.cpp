@@ -343,6 +343,17 @@ std::function<void()> readyOperation(OpsLibrary &l, const QString &operation)
     qFatal("no operation %s", qPrintable(operation));
 }
 
+// The messages (not the questions) shown since `before`, each as "message | explanation".
+QStringList toldSince(OpsLibrary &l, qsizetype before)
+{
+    QStringList told;
+    for (const MessageDialogRequest &request : l.fakes().messageDialog.requests().mid(before)) {
+        if (!request.cancelVisible)
+            told << request.message + QStringLiteral(" | ") + request.explanation;
+    }
+    return told;
+}
+
 } // namespace
 
 class TestLibraryOps : public QObject {
@@ -901,11 +912,7 @@ void TestLibraryOps::refusedOperationLeavesListAsDisk()
     QCOMPARE(l.tree(), treeBefore);
     QCOMPARE(l.tree(), l.rebuilt());
     // One message, after any question: the operation, the item and the reason.
-    QStringList told;
-    for (const MessageDialogRequest &request : l.fakes().messageDialog.requests().mid(dialogsBefore)) {
-        if (!request.cancelVisible)
-            told << request.message + QStringLiteral(" | ") + request.explanation;
-    }
+    const QStringList told = toldSince(l, dialogsBefore);
     QVERIFY2(told.size() == 1, qPrintable(told.join(QStringLiteral(" // "))));
     QVERIFY2(told.first().contains(item), qPrintable(told.first()));
     const QString reason = fault == LibraryFault::ReadOnly ? QStringLiteral("Permission denied")
@@ -916,26 +923,33 @@ void TestLibraryOps::refusedOperationLeavesListAsDisk()
 void TestLibraryOps::libraryVanishingDuringOperation_data()
 {
     QTest::addColumn<QString>("operation");
-    QTest::addColumn<QString>("item"); // named in the message
-    // Operations that save a file after the library was found where it belongs.
-    const QList<std::pair<const char *, const char *>> operations = {
-        {"add riff to target song", "Coda"},
-        {"flag riff", "Verse"},
-        {"flag open riff", "Intro"},
-        {"new riff", "riff"},
-        {"add linked file", "song"},
+    QTest::addColumn<bool>("atRename"); // else at the first save
+    QTest::addColumn<QString>("item");  // named in the message
+    // Operations that save a file, or rename an entry, after the library was found where it belongs.
+    const QList<std::tuple<const char *, bool, const char *>> operations = {
+        {"add riff to target song", false, "Coda"},
+        {"flag riff", false, "Verse"},
+        {"flag open riff", false, "Intro"},
+        {"new riff", false, "riff"},
+        {"add linked file", false, "song"},
+        {"delete riff everywhere", true, "Verse"},
+        {"remove riff from song", true, "Verse"},
+        {"delete song keeping its riffs", true, "Rock-Pop"},
+        {"move song to other status", true, "Ballad"},
+        {"drag riff to another song", true, "Intro"},
     };
-    for (const auto &[operation, item] : operations)
-        QTest::newRow(operation) << operation << item;
+    for (const auto &[operation, atRename, item] : operations)
+        QTest::newRow(operation) << operation << atRename << item;
 }
 
-// The library folder is moved away after the operation found it and before its first save: the
+// The library folder is moved away after the operation found it, before its first save or rename: the
 // operation says at most once that it failed, nothing is made where the library was, the list is
 // not emptied, and once the folder is back the list is what the disk holds. (A save already under
 // way finishes in the folder it opened, wherever that folder now is: then nothing failed.)
 void TestLibraryOps::libraryVanishingDuringOperation()
 {
     QFETCH(QString, operation);
+    QFETCH(bool, atRename);
     QFETCH(QString, item);
     OpsLibrary l;
     const std::function<void()> run = readyOperation(l, operation);
@@ -943,37 +957,52 @@ void TestLibraryOps::libraryVanishingDuringOperation()
     const QString root = l.fix.lib.root();
     const QString away = root + QStringLiteral(".away");
     bool movedAway = false;
-    FolderItemHelpers::setSaveFaultInjector([&](FolderItemHelpers::SaveStep, const QString &) {
+    const auto moveAway = [&] {
         if (!movedAway)
             movedAway = QDir().rename(root, away);
-        return 0;
-    });
-    const auto putBack = qScopeGuard([&] {
+    };
+    const auto removeHooks = [] {
         FolderItemHelpers::setSaveFaultInjector({});
+        FileItems::setFaultInjector({});
+    };
+    if (atRename) {
+        FileItems::setFaultInjector([&](FileItems::FileStep step, const QString &) {
+            if (step == FileItems::FileStep::Rename)
+                moveAway();
+            return FileResult::success();
+        });
+    } else {
+        FolderItemHelpers::setSaveFaultInjector([&](FolderItemHelpers::SaveStep, const QString &) {
+            moveAway();
+            return 0;
+        });
+    }
+    const auto putBack = qScopeGuard([&] {
+        removeHooks();
         if (movedAway)
             QDir().rename(away, root);
     });
     run();
     l.w().libraryStorage().libraryWriter().waitUntilIdle();
-    QVERIFY2(movedAway, "the operation saved nothing");
+    QVERIFY2(movedAway, "the moment never came");
     QVERIFY2(!QFileInfo::exists(root), "something was made where the library was");
     QVERIFY2(!treeOf(l.rows()).isEmpty(), "the list was emptied");
-    FolderItemHelpers::setSaveFaultInjector({});
+    removeHooks();
     QVERIFY(QDir().rename(away, root));
     movedAway = false;
-    QStringList told;
-    for (const MessageDialogRequest &request : l.fakes().messageDialog.requests().mid(dialogsBefore)) {
-        if (!request.cancelVisible)
-            told << request.message + QStringLiteral(" | ") + request.explanation;
-    }
+    const QStringList told = toldSince(l, dialogsBefore);
     QVERIFY2(told.size() <= 1, qPrintable(told.join(QStringLiteral(" // "))));
     if (!told.isEmpty())
         QVERIFY2(told.first().contains(item), qPrintable(told.first()));
-    // Not mended yet: the steps that follow the save go by path, so they fail, and the undo, by
-    // path as well, cannot reach what was made in the moved folder; it comes back holding an
-    // alias or a riff folder that the list does not show.
+    // Not mended yet. After a save: the steps that follow it go by path, so they fail, and the
+    // undo, by path as well, cannot reach what was made in the moved folder; it comes back holding
+    // an alias or a riff folder that the list does not show. At a rename: what was deleted before
+    // it is gone from the disk, but the failed operation leaves its rows, and the rows cannot be
+    // built again from a library that is not there.
     for (const char *row : {"add riff to target song", "new riff", "add linked file"})
         QEXPECT_FAIL(row, "what a failed step made in the moved library is not undone", Abort);
+    for (const char *row : {"delete riff everywhere", "remove riff from song", "delete song keeping its riffs"})
+        QEXPECT_FAIL(row, "the rows of a delete cut short are not built again once the library is back", Abort);
     QCOMPARE(l.tree(), l.rebuilt());
 }
 
