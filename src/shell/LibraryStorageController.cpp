@@ -99,6 +99,7 @@ bool LibraryStorageController::CreateNewRiffEntry(const QString &name)
     LibraryOperation op(mWindow);
     const NewRiffEntry made = lumicord::CreateNewRiffEntry(op.storage, name, QDateTime::currentDateTime());
     if (!made.result) {
+        mWindow.libraryList().rebuildRowsOnceLibraryIsBack();
         tell(QStringLiteral("The new riff could not be made."), made.result.error);
         return false;
     }
@@ -324,6 +325,7 @@ void LibraryStorageController::CreateLinkedFileInSongFolder()
     LibraryOperation op(mWindow);
     const NewLinkedFile made = lumicord::CreateLinkedFileInSongFolder(op.storage, song, *file);
     if (!made.result) {
+        mWindow.libraryList().rebuildRowsOnceLibraryIsBack();
         tell(QStringLiteral("The file could not be linked into the song."), made.result.error);
         return;
     }

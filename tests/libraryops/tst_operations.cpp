@@ -990,19 +990,15 @@ void TestLibraryOps::libraryVanishingDuringOperation()
     removeHooks();
     QVERIFY(QDir().rename(away, root));
     movedAway = false;
+    // The user comes back to the window once the folder is back.
+    l.w().show();
+    l.w().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&l.w()));
     const QStringList told = toldSince(l, dialogsBefore);
     QVERIFY2(told.size() <= 1, qPrintable(told.join(QStringLiteral(" // "))));
     if (!told.isEmpty())
         QVERIFY2(told.first().contains(item), qPrintable(told.first()));
-    // Not mended yet. After a save: the steps that follow it go by path, so they fail, and the
-    // undo, by path as well, cannot reach what was made in the moved folder; it comes back holding
-    // an alias or a riff folder that the list does not show. At a rename: what was deleted before
-    // it is gone from the disk, but the failed operation leaves its rows, and the rows cannot be
-    // built again from a library that is not there.
-    for (const char *row : {"add riff to target song", "new riff", "add linked file"})
-        QEXPECT_FAIL(row, "what a failed step made in the moved library is not undone", Abort);
-    for (const char *row : {"delete riff everywhere", "remove riff from song", "delete song keeping its riffs"})
-        QEXPECT_FAIL(row, "the rows of a delete cut short are not built again once the library is back", Abort);
+
     QCOMPARE(l.tree(), l.rebuilt());
 }
 
