@@ -173,8 +173,9 @@ bool isAliasTemporaryName(const QString &name)
 }
 
 FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook &hook,
-                           const std::function<void()> &handled)
+                           const std::function<void()> &handled, const std::function<bool()> &stopped)
 {
+    const auto stopping = [&] { return stopped && stopped(); };
     // The aliases of one folder are dealt with one after another, in batch order; folders go side
     // by side, on a few threads, since each file's work waits on the file system apart.
     QStringList folders;
@@ -221,6 +222,8 @@ FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook 
     // each alias holding its old record or its new one, whatever the file system orders by itself.
     forEachInParallel(folders.size(), fileWorkThreads(), [&](qsizetype f) {
         for (const qsizetype i : aliasesIn.value(folders.at(f))) {
+            if (stopping())
+                return;
             QString &temporary = temporaries[size_t(i)];
             temporary = writeTemporary(batch.at(i), failures[size_t(i)]);
             if (!temporary.isEmpty())
@@ -231,14 +234,21 @@ FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook 
     });
     if (std::all_of(temporaries.cbegin(), temporaries.cend(), [](const QString &t) { return t.isEmpty(); }))
         return firstFailure(batch, failures);
-    syncWritten();
-    if (!first.ok) {
-        // The new contents may not be on the disk (a disk that filled shows it here at the
-        // latest): every alias keeps its old record rather than take one that may be lost.
+    const auto removeTemporaries = [&] {
         for (const QString &temporary : temporaries) {
             if (!temporary.isEmpty())
                 ::unlink(QFile::encodeName(temporary).constData());
         }
+    };
+    if (stopping()) {
+        removeTemporaries();
+        return firstFailure(batch, failures);
+    }
+    syncWritten();
+    if (!first.ok) {
+        // The new contents may not be on the disk (a disk that filled shows it here at the
+        // latest): every alias keeps its old record rather than take one that may be lost.
+        removeTemporaries();
         return first;
     }
 
@@ -247,6 +257,10 @@ FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook 
             const QString &temporary = temporaries[size_t(i)];
             if (temporary.isEmpty())
                 continue;
+            if (stopping()) {
+                ::unlink(QFile::encodeName(temporary).constData());
+                continue;
+            }
             if (const auto why = replaceWith(batch.at(i), temporary))
                 failures[size_t(i)] = *why;
             else
@@ -348,6 +362,16 @@ FileResult LibraryWriter::takeFailure()
     return std::exchange(mFailure, FileResult::success());
 }
 
+void LibraryWriter::cancel()
+{
+    std::lock_guard lock(mMutex);
+    mQueue.clear();
+    if (mWriting)
+        mCancelling = true;
+    else
+        mIdle.notify_all();
+}
+
 void LibraryWriter::setHook(AliasBatchHook hook)
 {
     std::lock_guard lock(mMutex);
@@ -367,19 +391,23 @@ void LibraryWriter::run()
         mWriting = true;
         const AliasBatchHook hook = mHook;
         lock.unlock();
-        const QList<AliasWrite> batch = job();
+        const QList<AliasWrite> batch = mCancelling ? QList<AliasWrite>() : job();
         {
             std::lock_guard totalLock(mMutex);
             mTotal += batch.size();
         }
-        const FileResult result = writeAliasBatch(batch, hook, [this] {
-            std::lock_guard progressLock(mMutex);
-            ++mDone;
-        });
+        const FileResult result = writeAliasBatch(
+            batch, hook,
+            [this] {
+                std::lock_guard progressLock(mMutex);
+                ++mDone;
+            },
+            [this] { return mCancelling.load(); });
         lock.lock();
         if (mFailure.ok && !result.ok)
             mFailure = result;
         mWriting = false;
+        mCancelling = false;
         if (mQueue.empty())
             mIdle.notify_all();
     }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -39,9 +40,11 @@ using AliasBatchHook = std::function<void(qsizetype index, AliasBatchStep step)>
 /// are replaced: a link or anything else at an alias's path is left alone and reported; an alias
 /// gone meanwhile is not made again. The first failure (in batch order) is returned; the rest of
 /// the batch still runs. `hook` is called after each step and `handled` once for each alias,
-/// replaced or left as it is; one call at a time.
+/// replaced or left as it is; one call at a time. Once `stopped` returns true no further alias is
+/// written or replaced: those not replaced yet keep their old records whole, and no temporary file
+/// stays.
 FileResult writeAliasBatch(const QList<AliasWrite> &batch, const AliasBatchHook &hook = {},
-                           const std::function<void()> &handled = {});
+                           const std::function<void()> &handled = {}, const std::function<bool()> &stopped = {});
 
 /// True for the name of a temporary file an alias batch writes.
 bool isAliasTemporaryName(const QString &name);
@@ -71,6 +74,10 @@ public:
     void enqueueJob(std::function<QList<AliasWrite>()> job);
     /// Returns once every batch handed over is written.
     void waitUntilIdle();
+    /// Drops the batches waiting and stops the one being written after the alias at hand (the
+    /// user cancelled the wait for it): every alias holds its old record or its new one, whole,
+    /// and one not rewritten still leads to its riff by device and inode. Returns at once.
+    void cancel();
     /// True when nothing is waiting or being written.
     bool isIdle() const;
     /// The aliases dealt with (written or left as they were) and the aliases handed over since the
@@ -90,6 +97,7 @@ private:
     std::deque<std::function<QList<AliasWrite>()>> mQueue;
     bool mWriting = false;
     bool mStopping = false;
+    std::atomic<bool> mCancelling{false};
     qint64 mDone = 0;
     qint64 mTotal = 0;
     FileResult mFailure;

@@ -483,6 +483,10 @@ void LibraryListController::LibraryListbox_DragReorderRows(int sourceRow, int ta
 
 void LibraryListController::rebuildRowsFromDisk(const QString &select)
 {
+    // The rows may no longer be what the disk holds: they are built once the library is back.
+    mRebuildWhenLibraryIsBack = !libraryAtHand(mList->folders());
+    if (mRebuildWhenLibraryIsBack)
+        return;
     Window1State &state = mWindow.state();
     state.IsReconstructingRows = true;
     const int row = RebuildKeepingView(*mList, select);
@@ -490,6 +494,22 @@ void LibraryListController::rebuildRowsFromDisk(const QString &select)
         mWindow.controls().LibraryListbox->selectRow(row);
     state.IsReconstructingRows = false;
     mWindow.ActivateProperToolbarButtons();
+}
+
+void LibraryListController::rebuildRowsIfLibraryIsBack()
+{
+    if (!mRebuildWhenLibraryIsBack || mWindow.state().IsReconstructingRows || !libraryAtHand(mList->folders()))
+        return;
+    const LibraryRowModel &rows = mList->LibraryListbox();
+    const int row = rows.ListIndex();
+    const RowNodePtr selected = row < 0 ? nullptr : rows.CellTag(row);
+    rebuildRowsFromDisk(selected ? mList->itemPathOf(*selected) : QString());
+}
+
+void LibraryListController::rebuildRowsOnceLibraryIsBack()
+{
+    if (!libraryAtHand(mList->folders()))
+        mRebuildWhenLibraryIsBack = true;
 }
 
 void LibraryListController::RefreshLibraryListboxTimer_Action()

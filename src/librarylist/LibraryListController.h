@@ -81,6 +81,13 @@ public:
     /// what the disk holds; the expanded rows stay expanded and the row of the entry `select` (a
     /// path) is selected when there is one. Nothing changes while the library cannot be found.
     void rebuildRowsFromDisk(const QString &select);
+    /// Builds the rows from disk when a rebuild was due while the library could not be found and
+    /// the library is back now (the window is active again once the user has put the folder back).
+    void rebuildRowsIfLibraryIsBack();
+    /// After an operation that failed: when the library cannot be found (it went while the
+    /// operation ran, and what the operation made could not be undone), the rows are built from
+    /// disk once it is back.
+    void rebuildRowsOnceLibraryIsBack();
 
 private:
     // The place the list shows is kept while rows come and go: the first row shown stays first
@@ -100,6 +107,7 @@ private:
     std::optional<Place> mPlace; // while rows change, until the event loop runs again
     std::unique_ptr<LibraryList> mList;
     bool mFirstBuild = true;
+    bool mRebuildWhenLibraryIsBack = false;
     int mEditableRow = -1;
     std::optional<QString> mRenaming; // the name before the edit, while a row is renamed
 };

@@ -466,13 +466,15 @@ QString MediaController::ConvertMovieToAIF(const QString &movie)
     CapturePort *capture = mWindow.ports().capture.get();
     AiffExport result{};
     BackgroundProgress progress;
-    mWindow.ports().progress->runInBackground(QStringLiteral("Converting the recording…"), progress, false,
-                                              [&] { result = capture->exportAiff(movie, aiff); });
+    // A long take converts for a while: Cancel keeps the take as its movie.
+    mWindow.ports().progress->runInBackground(QStringLiteral("Converting the recording…"), progress, true,
+                                              [&] { result = capture->exportAiff(movie, aiff, progress); });
     MessageDialogPort &messages = *mWindow.ports().messageDialog;
     switch (result.outcome) {
     case AiffExport::Outcome::Written:
         break;
     case AiffExport::Outcome::MovieUnreadable:
+    case AiffExport::Outcome::Cancelled:
         return QString();
     // The conversion's own words say what happened; a bare code only where it has none.
     case AiffExport::Outcome::ExporterMissing:

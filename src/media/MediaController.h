@@ -50,7 +50,8 @@ public:
     /// Enables the controls again once a capture has ended.
     void EnableControlsAfterRecording();
     /// Writes the sound of an audio take's movie as "<n>-Audio.aif" beside it; returns the AIFF's
-    /// path whenever the movie could be read (the file may be missing after a failure), else empty.
+    /// path whenever the movie could be read (the file may be missing after a failure), else empty
+    /// (also when the user cancelled the conversion: the take stays a movie).
     QString ConvertMovieToAIF(const QString &movie);
     /// Ends a take for good because its riff closes or the program ends: timers stop, a
     /// recording is finished as a playable file and kept as its slot's file, an unfinished

@@ -10,6 +10,7 @@
 #include "library/SongRiffDatabase.h"
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListController.h"
+#include "librarylist/ListOperations.h"
 #include "libraryops/LibraryOps.h"
 #include "libraryops/LibraryOpsController.h"
 #include "libraryops/LibraryRepair.h"
@@ -99,6 +100,7 @@ bool LibraryStorageController::CreateNewRiffEntry(const QString &name)
     LibraryOperation op(mWindow);
     const NewRiffEntry made = lumicord::CreateNewRiffEntry(op.storage, name, QDateTime::currentDateTime());
     if (!made.result) {
+        mWindow.libraryList().rebuildRowsOnceLibraryIsBack();
         tell(QStringLiteral("The new riff could not be made."), made.result.error);
         return false;
     }
@@ -241,6 +243,12 @@ void LibraryStorageController::importInto(const SongRiffPtr &riff, const QString
                             "be imported."));
         return;
     }
+    const QString failed = QStringLiteral("\"%1\" could not be imported.").arg(QFileInfo(file).fileName());
+    // A library moved away meanwhile is told as such, and nothing is made where it was.
+    if (const FileResult atHand = libraryAtHand(mWindow.libraryList().list().folders()); !atHand) {
+        tell(failed, atHand.error);
+        return;
+    }
     mWriter.waitUntilIdle();
     const int number = int(riff->Slot.size()) + 1;
     const QString riffFolder = riff->SongRiffFolder;
@@ -253,7 +261,7 @@ void LibraryStorageController::importInto(const SongRiffPtr &riff, const QString
     if (imported.cancelled)
         return;
     if (!imported.result) {
-        tell(QStringLiteral("\"%1\" could not be imported.").arg(QFileInfo(file).fileName()), imported.result.error);
+        tell(failed, imported.result.error);
         return;
     }
     SlotsController &slotsOfRiff = mWindow.riffSlots();
@@ -316,6 +324,7 @@ void LibraryStorageController::CreateLinkedFileInSongFolder()
     LibraryOperation op(mWindow);
     const NewLinkedFile made = lumicord::CreateLinkedFileInSongFolder(op.storage, song, *file);
     if (!made.result) {
+        mWindow.libraryList().rebuildRowsOnceLibraryIsBack();
         tell(QStringLiteral("The file could not be linked into the song."), made.result.error);
         return;
     }
@@ -328,9 +337,13 @@ void LibraryStorageController::FinishLibraryWrites()
     if (mWriter.isIdle())
         return;
     BackgroundProgress progress;
+    // Cancel stops the writing after the alias at hand; those not rewritten keep their old
+    // records, which still lead to their riffs.
     mWindow.ports().progress->runInBackground(QStringLiteral("Saving the changes to your library\u2026"), progress,
-                                              false, [&] {
+                                              true, [&] {
                                                   while (!mWriter.isIdle()) {
+                                                      if (progress.cancelled)
+                                                          mWriter.cancel();
                                                       const auto [done, total] = mWriter.progress();
                                                       progress.done = done;
                                                       progress.total = total;

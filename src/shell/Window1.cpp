@@ -728,6 +728,7 @@ void Window1::Event_Restore()
 
 void Window1::Event_Activate()
 {
+    libraryList().rebuildRowsIfLibraryIsBack();
     requestMenuUpdate();
 }
 

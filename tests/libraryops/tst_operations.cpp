@@ -10,6 +10,7 @@
 #include "../librarylist/ListTrees.h"
 #include "../shell/ShellFixture.h"
 
+#include "library/FolderItemHelpers.h"
 #include "library/LibraryStorage.h"
 #include "librarylist/DragImage.h"
 #include "librarylist/LibraryList.h"
@@ -29,6 +30,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTest>
@@ -329,7 +331,27 @@ std::function<void()> readyOperation(OpsLibrary &l, const QString &operation)
         l.fakes().fileDialogs.pick(l.outsideFile);
         return [&ops] { ops.PlusButton_Action(); };
     }
+    if (operation == QLatin1String("import to current riff")) {
+        const QString note = QDir(QFileInfo(l.outsideFile).path()).filePath(QStringLiteral("my-note.txt"));
+        QFile file(note);
+        if (!file.open(QIODevice::WriteOnly) || file.write("a note\n") != 7)
+            qFatal("cannot write the note to import");
+        l.select(QStringLiteral("Intro"), QStringLiteral("RIFFS - ALL")); // which opens it
+        l.fakes().fileDialogs.pick(note);
+        return [&l] { l.w().libraryStorage().ImportToCurrentRiff(); };
+    }
     qFatal("no operation %s", qPrintable(operation));
+}
+
+// The messages (not the questions) shown since `before`, each as "message | explanation".
+QStringList toldSince(OpsLibrary &l, qsizetype before)
+{
+    QStringList told;
+    for (const MessageDialogRequest &request : l.fakes().messageDialog.requests().mid(before)) {
+        if (!request.cancelVisible)
+            told << request.message + QStringLiteral(" | ") + request.explanation;
+    }
+    return told;
 }
 
 } // namespace
@@ -357,6 +379,8 @@ private slots:
     void typedNotesKeptWhenTheRiffLivesOn();
     void refusedOperationLeavesListAsDisk_data();
     void refusedOperationLeavesListAsDisk();
+    void libraryVanishingDuringOperation_data();
+    void libraryVanishingDuringOperation();
 };
 
 void TestLibraryOps::deleteRiffAnswers_data()
@@ -857,6 +881,7 @@ void TestLibraryOps::refusedOperationLeavesListAsDisk_data()
         {"new riff", "riff"},
         {"new song", "song"},
         {"add linked file", "song"},
+        {"import to current riff", "my-note.txt"},
     };
     for (const auto &[operation, item] : operations) {
         QTest::addRow("%s, read-only library", operation) << operation << int(LibraryFault::ReadOnly) << item;
@@ -887,16 +912,94 @@ void TestLibraryOps::refusedOperationLeavesListAsDisk()
     QCOMPARE(l.tree(), treeBefore);
     QCOMPARE(l.tree(), l.rebuilt());
     // One message, after any question: the operation, the item and the reason.
-    QStringList told;
-    for (const MessageDialogRequest &request : l.fakes().messageDialog.requests().mid(dialogsBefore)) {
-        if (!request.cancelVisible)
-            told << request.message + QStringLiteral(" | ") + request.explanation;
-    }
+    const QStringList told = toldSince(l, dialogsBefore);
     QVERIFY2(told.size() == 1, qPrintable(told.join(QStringLiteral(" // "))));
     QVERIFY2(told.first().contains(item), qPrintable(told.first()));
     const QString reason = fault == LibraryFault::ReadOnly ? QStringLiteral("Permission denied")
                                                            : QStringLiteral("can no longer be found");
     QVERIFY2(told.first().contains(reason), qPrintable(told.first()));
+}
+
+void TestLibraryOps::libraryVanishingDuringOperation_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("atRename"); // else at the first save
+    QTest::addColumn<QString>("item");  // named in the message
+    // Operations that save a file, or rename an entry, after the library was found where it belongs.
+    const QList<std::tuple<const char *, bool, const char *>> operations = {
+        {"add riff to target song", false, "Coda"},
+        {"flag riff", false, "Verse"},
+        {"flag open riff", false, "Intro"},
+        {"new riff", false, "riff"},
+        {"add linked file", false, "song"},
+        {"delete riff everywhere", true, "Verse"},
+        {"remove riff from song", true, "Verse"},
+        {"delete song keeping its riffs", true, "Rock-Pop"},
+        {"move song to other status", true, "Ballad"},
+        {"drag riff to another song", true, "Intro"},
+    };
+    for (const auto &[operation, atRename, item] : operations)
+        QTest::newRow(operation) << operation << atRename << item;
+}
+
+// The library folder is moved away after the operation found it, before its first save or rename: the
+// operation says at most once that it failed, nothing is made where the library was, the list is
+// not emptied, and once the folder is back the list is what the disk holds. (A save already under
+// way finishes in the folder it opened, wherever that folder now is: then nothing failed.)
+void TestLibraryOps::libraryVanishingDuringOperation()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, atRename);
+    QFETCH(QString, item);
+    OpsLibrary l;
+    const std::function<void()> run = readyOperation(l, operation);
+    const qsizetype dialogsBefore = l.fakes().messageDialog.requests().size();
+    const QString root = l.fix.lib.root();
+    const QString away = root + QStringLiteral(".away");
+    bool movedAway = false;
+    const auto moveAway = [&] {
+        if (!movedAway)
+            movedAway = QDir().rename(root, away);
+    };
+    const auto removeHooks = [] {
+        FolderItemHelpers::setSaveFaultInjector({});
+        FileItems::setFaultInjector({});
+    };
+    if (atRename) {
+        FileItems::setFaultInjector([&](FileItems::FileStep step, const QString &) {
+            if (step == FileItems::FileStep::Rename)
+                moveAway();
+            return FileResult::success();
+        });
+    } else {
+        FolderItemHelpers::setSaveFaultInjector([&](FolderItemHelpers::SaveStep, const QString &) {
+            moveAway();
+            return 0;
+        });
+    }
+    const auto putBack = qScopeGuard([&] {
+        removeHooks();
+        if (movedAway)
+            QDir().rename(away, root);
+    });
+    run();
+    l.w().libraryStorage().libraryWriter().waitUntilIdle();
+    QVERIFY2(movedAway, "the moment never came");
+    QVERIFY2(!QFileInfo::exists(root), "something was made where the library was");
+    QVERIFY2(!treeOf(l.rows()).isEmpty(), "the list was emptied");
+    removeHooks();
+    QVERIFY(QDir().rename(away, root));
+    movedAway = false;
+    // The user comes back to the window once the folder is back.
+    l.w().show();
+    l.w().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&l.w()));
+    const QStringList told = toldSince(l, dialogsBefore);
+    QVERIFY2(told.size() <= 1, qPrintable(told.join(QStringLiteral(" // "))));
+    if (!told.isEmpty())
+        QVERIFY2(told.first().contains(item), qPrintable(told.first()));
+
+    QCOMPARE(l.tree(), l.rebuilt());
 }
 
 LUMICORD_TEST_MAIN_WIDGETS(TestLibraryOps)

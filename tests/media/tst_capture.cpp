@@ -159,6 +159,31 @@ std::shared_ptr<MyGrabber> startTake(GstCapture &capture, const QString &movie, 
     return q->LastError() == 0 ? q : nullptr;
 }
 
+// Writes `seconds` of a test tone as a QuickTime movie of plain 16-bit sound; false when it fails.
+bool writeSoundMovie(const QString &movie, int seconds)
+{
+    const QByteArray description =
+        QStringLiteral("audiotestsrc num-buffers=%1 samplesperbuffer=44100 ! "
+                       "audio/x-raw,format=S16LE,rate=44100,channels=1 ! qtmux ! filesink location=\"%2\"")
+            .arg(seconds)
+            .arg(movie)
+            .toUtf8();
+    GstElement *pipeline = gst_parse_launch(description.constData(), nullptr);
+    if (!pipeline)
+        return false;
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus *bus = gst_element_get_bus(pipeline);
+    GstMessage *end = gst_bus_timed_pop_filtered(bus, GST_CLOCK_TIME_NONE,
+                                                 GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool written = end && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
+    if (end)
+        gst_message_unref(end);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return written;
+}
+
 } // namespace
 
 class TestCapture : public QObject {
@@ -224,7 +249,8 @@ private slots:
         QVERIFY(facts.readable);
         QVERIFY(facts.videoCaps.isEmpty());
 
-        const AiffExport result = capture.exportAiff(movie, aiff);
+        BackgroundProgress progress;
+        const AiffExport result = capture.exportAiff(movie, aiff, progress);
         QCOMPARE(int(result.outcome), int(AiffExport::Outcome::Written));
         SF_INFO info{};
         SNDFILE *file = sf_open(QFile::encodeName(aiff).constData(), SFM_READ, &info);
@@ -350,6 +376,38 @@ private slots:
         QCOMPARE(file.readAll(), note);
     }
 
+    // Cancel during the conversion of a long take: the conversion stops, no AIFF and no part of
+    // one is left, and the take stays the movie it was, untouched.
+    void cancelledConversionKeepsTheMovie_data()
+    {
+        QTest::addColumn<qint64>("cancelAfterBytes");
+        QTest::newRow("cancelled as it starts") << qint64(0);
+        QTest::newRow("cancelled part way") << qint64(1);
+    }
+    void cancelledConversionKeepsTheMovie()
+    {
+        QFETCH(qint64, cancelAfterBytes);
+        QTemporaryDir dir;
+        const QString movie = dir.filePath(QStringLiteral("3-Movie.mov"));
+        // Ten minutes of sound: far more than is converted before the Cancel comes.
+        QVERIFY(writeSoundMovie(movie, 600));
+        const QByteArray before = [&] {
+            QFile file(movie);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QVERIFY(before.size() > 50 * 1000 * 1000);
+        test::ShellFixture f;
+        f.fakes.ports.capture = std::make_unique<GstCapture>(CaptureSources::Test);
+        f.fakes.progress.cancelAfter(cancelAfterBytes);
+        QCOMPARE(f.w().media().ConvertMovieToAIF(movie), QString());
+        QCOMPARE(f.fakes.progress.texts(), QStringList{"Converting the recording…"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"3-Movie.mov"});
+        QFile file(movie);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == before);
+        QVERIFY(f.fakes.messageDialog.requests().isEmpty());
+    }
+
     void failedConversionLeavesNoFile_data()
     {
         QTest::addColumn<QByteArray>("movieBytes");
@@ -379,7 +437,8 @@ private slots:
             file.write("earlier take");
         }
         GstCapture capture(CaptureSources::Test);
-        const AiffExport result = capture.exportAiff(movie, aiff);
+        BackgroundProgress progress;
+        const AiffExport result = capture.exportAiff(movie, aiff, progress);
         QTEST(int(result.outcome), "outcome");
         const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left.contains(QStringLiteral("2-Audio.aif")), aiffThere);

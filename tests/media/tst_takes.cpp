@@ -214,6 +214,8 @@ private slots:
             << int(O::ExporterMissing) << "1-Movie.mov" << true << QStringList{"Can't open the AIFF Exporter. (-7)"};
         QTest::newRow("format refused: the movie is kept")
             << int(O::FormatRefused) << "1-Movie.mov" << true << QStringList{"Can't set sound format: -7"};
+        QTest::newRow("conversion cancelled: the movie is kept, nothing said")
+            << int(O::Cancelled) << "1-Movie.mov" << true << QStringList{};
     }
     void audioTakeEndsAsAiff()
     {

@@ -141,12 +141,14 @@ QStringList FakeCapture::moviesRead() const
     return mMoviesRead;
 }
 
-AiffExport FakeCapture::exportAiff(const QString &movie, const QString &aiff)
+AiffExport FakeCapture::exportAiff(const QString &movie, const QString &aiff, BackgroundProgress &progress)
 {
     exports << movie + QStringLiteral(" -> ") + aiff;
     note(QStringLiteral("capture: export ") + aiff);
     if (!QFile::exists(movie))
         return {AiffExport::Outcome::MovieUnreadable, -1, QStringLiteral("no movie")};
+    if (progress.cancelled)
+        return {AiffExport::Outcome::Cancelled, 0, QString()};
     if (nextExport.outcome == AiffExport::Outcome::Written) {
         QFile file(aiff);
         if (file.open(QIODevice::NewOnly))

@@ -51,7 +51,7 @@ private:
 class FakeCapture final : public CapturePort, public JournalingFake {
 public:
     std::shared_ptr<MyGrabber> newGrabber() override;
-    AiffExport exportAiff(const QString &movie, const QString &aiff) override;
+    AiffExport exportAiff(const QString &movie, const QString &aiff, BackgroundProgress &progress) override;
     bool movieIsComplete(const QString &movie) override;
     /// As movieIsComplete, so a file in `incompleteMovies` (or missing or empty) does not open.
     bool movieOpens(const QString &file) override;

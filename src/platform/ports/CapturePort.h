@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/ports/ProgressPort.h"
+
 #include <memory>
 
 namespace lumicord {
@@ -67,6 +69,7 @@ struct AiffExport {
         ExporterMissing,   ///< the conversion cannot be set up on this machine
         FormatRefused,     ///< the sound format could not be set
         ConversionFailed,  ///< the conversion started and failed; no AIFF file was left
+        Cancelled,         ///< the user cancelled it; no AIFF file was left
     };
     Outcome outcome = Outcome::Written;
     int code = 0;          ///< the error code of a failure
@@ -83,7 +86,9 @@ public:
     virtual std::shared_ptr<MyGrabber> newGrabber() = 0;
     /// Writes the sound of `movie` to `aiff` as 16-bit, 44,100 Hz, one channel AIFF; waits for the
     /// end. A failed conversion leaves no file at `aiff`; an existing `aiff` is never replaced.
-    virtual AiffExport exportAiff(const QString &movie, const QString &aiff) = 0;
+    /// `progress` counts the bytes of sound written out of those expected (0 until known); once
+    /// its `cancelled` is set the conversion stops within a fraction of a second, leaving no file.
+    virtual AiffExport exportAiff(const QString &movie, const QString &aiff, BackgroundProgress &progress) = 0;
     /// True when `movie` is a whole movie file that a player can open: a take that could not be
     /// finished (the disk filled, the pipeline failed) is not.
     virtual bool movieIsComplete(const QString &movie) = 0;

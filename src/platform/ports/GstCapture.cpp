@@ -536,7 +536,7 @@ bool GstCapture::movieOpens(const QString &file)
     return opens;
 }
 
-AiffExport GstCapture::exportAiff(const QString &movie, const QString &aiff)
+AiffExport GstCapture::exportAiff(const QString &movie, const QString &aiff, BackgroundProgress &progress)
 {
     using Outcome = AiffExport::Outcome;
     if (movie.isEmpty() || !QFileInfo(movie).isFile())
@@ -586,12 +586,20 @@ AiffExport GstCapture::exportAiff(const QString &movie, const QString &aiff)
         result = {Outcome::ConversionFailed, code, text.isEmpty() ? QStringLiteral("cannot start") : text};
     } else {
         for (;;) {
+            // Asked between samples, and at least five times a second while none comes.
+            if (progress.cancelled) {
+                result = {Outcome::Cancelled, 0, QString()};
+                break;
+            }
             int code = GenericError;
             const QString text = pendingError(pipeline, &code);
             if (!text.isEmpty()) {
                 result = {Outcome::ConversionFailed, code, text};
                 break;
             }
+            if (gint64 duration = 0;
+                progress.total == 0 && gst_element_query_duration(pipeline, GST_FORMAT_TIME, &duration) && duration > 0)
+                progress.total = qint64(gst_util_uint64_scale(guint64(duration), 44100, GST_SECOND)) * 2;
             GstSample *sample = gst_app_sink_try_pull_sample(sink, GST_SECOND / 5);
             if (!sample) {
                 if (gst_app_sink_is_eos(sink))
@@ -604,6 +612,7 @@ AiffExport GstCapture::exportAiff(const QString &movie, const QString &aiff)
                 const sf_count_t frames = sf_count_t(map.size / 2);
                 const bool written = sf_writef_short(file, reinterpret_cast<const short *>(map.data), frames) == frames;
                 gst_buffer_unmap(buffer, &map);
+                progress.done += frames * 2;
                 if (!written) {
                     result = {Outcome::ConversionFailed, GenericError, QString::fromUtf8(sf_strerror(file))};
                     gst_sample_unref(sample);

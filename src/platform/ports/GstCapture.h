@@ -21,7 +21,7 @@ public:
     explicit GstCapture(CaptureSources sources);
 
     std::shared_ptr<MyGrabber> newGrabber() override;
-    AiffExport exportAiff(const QString &movie, const QString &aiff) override;
+    AiffExport exportAiff(const QString &movie, const QString &aiff, BackgroundProgress &progress) override;
     bool movieIsComplete(const QString &movie) override;
     bool movieOpens(const QString &file) override;
 
