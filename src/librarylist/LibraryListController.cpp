@@ -18,6 +18,7 @@
 #include "shell/TextField.h"
 #include "shell/Window1.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QLocale>
@@ -498,7 +499,10 @@ void LibraryListController::rebuildRowsFromDisk(const QString &select)
 
 void LibraryListController::rebuildRowsIfLibraryIsBack()
 {
-    if (!mRebuildWhenLibraryIsBack || mWindow.state().IsReconstructingRows || !libraryAtHand(mList->folders()))
+    // Not under a dialog: an operation that asks or tells something still holds its rows; the
+    // window is activated again when the dialog goes.
+    if (!mRebuildWhenLibraryIsBack || mWindow.state().IsReconstructingRows || QApplication::activeModalWidget()
+        || !libraryAtHand(mList->folders()))
         return;
     const LibraryRowModel &rows = mList->LibraryListbox();
     const int row = rows.ListIndex();
