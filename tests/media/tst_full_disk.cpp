@@ -148,7 +148,8 @@ private slots:
         // A few hundred kilobytes of sound at 88 kB a second; longer on a loaded machine.
         QTRY_VERIFY_WITH_TIMEOUT(!w.state().IsRecording, 120000);
         const QStringList afterTake = told(f);
-        QVERIFY2(!afterTake.isEmpty() && afterTake.first().startsWith(QLatin1String("The recording stopped: the disk is full")),
+        QVERIFY2(!afterTake.isEmpty() && afterTake.first().startsWith(QLatin1String("The disk is full (No space left on device)."))
+                     && afterTake.first().contains(QLatin1String("The recording stopped.")),
                  qPrintable(afterTake.join(QStringLiteral(" // "))));
 
         // The take's unfinished movie went; the disk is full again (the rest of the user's
