@@ -31,7 +31,7 @@ const QLatin1String TopRiffsWord("RIFFS");
 
 QString nameOf(const QString &path)
 {
-    return QFileInfo(path).fileName();
+    return FileItems::lastNameOf(path);
 }
 
 // An entry of a folder as a build takes it: its own path, the item it stands for, and whether
@@ -163,9 +163,10 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
         SongRiff riff;
         bool read = false;
         QStringList undecodable; // names in the riff's folder that cannot be shown
+        QStringList fields;      // its row, made for its first row; the other shares the text
     };
     QHash<QString, RiffRead> riffsRead;
-    const auto readRiff = [&](const QString &folder) -> const RiffRead & {
+    const auto readRiff = [&](const QString &folder) -> RiffRead & {
         const QString key = QDir::cleanPath(folder);
         auto it = riffsRead.find(key);
         if (it == riffsRead.end()) {
@@ -181,6 +182,15 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
         if (it->read)
             result.lastKeywordsRead = it->riff.Keywords;
         return *it;
+    };
+    // A riff's row in "RIFFS - ALL" and in its song differ in name and reference only.
+    const auto riffRow = [](RiffRead &read, const QString &name, const QString &reference) {
+        if (read.fields.isEmpty())
+            return read.fields = read.riff.rowFields(name, reference);
+        QStringList row = read.fields;
+        row[RowField::Name] = rowStringValue(name);
+        row[RowField::FolderItemString] = rowStringValue(reference);
+        return row;
     };
     const auto makeNode = [&](const QStringList &fields, const QString &path, const std::optional<QString> &target) {
         RowNodePtr node = FakeFolderItemRow2::fromFields(fields);
@@ -220,16 +230,17 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
                         if (target)
                             PutIconIntoDictionary(*target);
                     } else {
-                        row = (target ? readRiff(*target).riff : SongRiff()).rowFields(itemName, reference);
+                        row = target ? riffRow(readRiff(*target), itemName, reference)
+                                     : SongRiff().rowFields(itemName, reference);
                     }
                     songNode->AppendChild(makeNode(row, item.path, target));
                 }
                 result.SongCount = std::max(result.SongCount, leadingNumberOfName(entryName));
             }
             if (riffs && isFolder) {
-                const RiffRead &read = readRiff(entry.target);
-                const QStringList row = read.riff.rowFields(GlobalFunctions::RemoveLeadingNumberAndDash(entryName),
-                                                            itemReference(entry.target));
+                RiffRead &read = readRiff(entry.target);
+                const QStringList row = riffRow(read, GlobalFunctions::RemoveLeadingNumberAndDash(entryName),
+                                                itemReference(entry.target));
                 topNode->AppendChild(makeNode(row, entry.target, entry.target));
                 if (allRiffs) {
                     mDatabase.append(std::make_shared<SongRiff>(read.riff));
