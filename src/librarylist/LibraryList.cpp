@@ -145,14 +145,29 @@ LibraryList::~LibraryList()
 
 LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
 {
+    return install(readLibrary(mFolders.ApplicationDocumentsFolder));
+}
+
+LibraryList::PopulateResult LibraryList::install(Reading reading)
+{
     mModel.DeleteAllRows();
     mCutNodes.clear();
     mDatabase.clear();
-    mIcons.clear();
-    PopulateResult result;
-    const QString root = mFolders.ApplicationDocumentsFolder;
+    mIcons = std::move(reading.icons);
+    for (const RowNodePtr &top : std::as_const(reading.topNodes))
+        top->InsertRowData(mModel);
+    for (SongRiffPtr &riff : reading.riffs)
+        mDatabase.append(std::move(riff));
+    return reading.result;
+}
+
+LibraryList::Reading LibraryList::readLibrary(const QString &root)
+{
+    Reading reading;
+    PopulateResult &result = reading.result;
     if (root.isEmpty() || !QFileInfo(root).isDir())
-        return result;
+        return reading;
+    const auto itemReference = [&root](const QString &path) { return encodeItemReference(path, root); };
 
     // One resolver for the whole build keeps each folder's listing, with its entries by device
     // and inode, so every folder is listed once and no entry is looked at on its own.
@@ -203,7 +218,7 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
         const QStringList folderRow{GlobalFunctions::RemoveLeadingNumberAndDash(topName), QString(),
                                     itemReference(top.target), QString(RowKind::Folder)};
         const RowNodePtr topNode = makeNode(folderRow, top.target, top.target);
-        topNode->InsertRowData(mModel);
+        reading.topNodes.append(topNode);
         if (!top.isFolder)
             continue;
 
@@ -227,8 +242,8 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
                         row = ConstructLinkedFileInfoString(itemName, reference,
                                                             target ? creationDateOf(*target) : std::nullopt)
                                   .split(QLatin1Char(';'));
-                        if (target)
-                            PutIconIntoDictionary(*target);
+                        if (const auto icon = target ? iconEntryOf(*target) : std::nullopt)
+                            reading.icons.insert(icon->first, icon->second);
                     } else {
                         row = target ? riffRow(readRiff(*target), itemName, reference)
                                      : SongRiff().rowFields(itemName, reference);
@@ -243,7 +258,7 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
                                                 itemReference(entry.target));
                 topNode->AppendChild(makeNode(row, entry.target, entry.target));
                 if (allRiffs) {
-                    mDatabase.append(std::make_shared<SongRiff>(read.riff));
+                    reading.riffs.append(std::make_shared<SongRiff>(read.riff));
                     // The riff's own files are listed when it is opened; a name that could not be
                     // shown there is reported now.
                     noteUnreadable(entry.target, read.undecodable, result.unreadableNames);
@@ -253,7 +268,7 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
                 result.RiffCount = std::max(result.RiffCount, leadingNumberOfName(entryName));
         }
     }
-    return result;
+    return reading;
 }
 
 QString LibraryList::ConstructRiffInfoString(const SongRiff &riff, const QString &name, const QString &reference)
@@ -274,12 +289,19 @@ QString LibraryList::ConstructLinkedFileInfoString(const QString &name, const QS
 
 void LibraryList::PutIconIntoDictionary(const QString &file)
 {
+    if (const auto icon = iconEntryOf(file))
+        mIcons.insert(icon->first, icon->second);
+}
+
+std::optional<std::pair<QString, QString>> LibraryList::iconEntryOf(const QString &file)
+{
     if (file.isEmpty())
-        return;
-    // By name only: the file is never opened, however large or far away it is.
-    static const QMimeDatabase mimeTypes;
+        return std::nullopt;
+    // By name only: the file is never opened, however large or far away it is. The database may
+    // be asked from any thread.
+    const QMimeDatabase mimeTypes;
     const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-    mIcons.insert(path, mimeTypes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).iconName());
+    return std::pair{path, mimeTypes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).iconName()};
 }
 
 void LibraryList::UpdateLibraryListData(const QString &path, int field, const QString &value)
