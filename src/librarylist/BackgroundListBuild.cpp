@@ -5,7 +5,20 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace lumicord {
+
+namespace {
+
+// Threads for the riff folders: a few, as the machine has cores to spare; the disk and the file
+// system's caches gain nothing from more.
+int readerCount()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+} // namespace
 
 BackgroundListBuild::BackgroundListBuild(QWidget &window, const QString &root,
                                          std::function<void(LibraryList::Reading)> done)
@@ -17,7 +30,7 @@ BackgroundListBuild::BackgroundListBuild(QWidget &window, const QString &root,
     // The worker touches nothing but its own reading; the hand-over runs on this object's thread,
     // and is dropped with this object when it goes first.
     mWorker = std::thread([this, root] {
-        mReading = LibraryList::readLibrary(root);
+        mReading = LibraryList::readLibrary(root, readerCount());
         QMetaObject::invokeMethod(this, [this] { handOver(); }, Qt::QueuedConnection);
     });
 }

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <atomic>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace lumicord {
 
@@ -161,7 +163,7 @@ LibraryList::PopulateResult LibraryList::install(Reading reading)
     return reading.result;
 }
 
-LibraryList::Reading LibraryList::readLibrary(const QString &root)
+LibraryList::Reading LibraryList::readLibrary(const QString &root, int readers)
 {
     Reading reading;
     PopulateResult &result = reading.result;
@@ -181,19 +183,47 @@ LibraryList::Reading LibraryList::readLibrary(const QString &root)
         QStringList fields;      // its row, made for its first row; the other shares the text
     };
     QHash<QString, RiffRead> riffsRead;
+    const auto readOneRiff = [](const QString &folder) {
+        RiffRead entry;
+        entry.riff.SongRiffFolder = folder;
+        // The folder is listed (for names that cannot be shown) and its info file read in one go.
+        const FileItems::FolderWithFile listing =
+            FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
+        entry.read = OpenInfoFileToSongRiff(entry.riff, listing);
+        entry.undecodable = listing.scan.undecodable;
+        return entry;
+    };
+    if (readers > 1) {
+        // The riff folders of "3-RIFFS - ALL", nearly all the build's reading, are read first by
+        // `readers` threads, each into its own slots; the build below then finds them read.
+        QStringList ignored;
+        QStringList folders;
+        for (const Entry &top : entriesOf(root, true, aliases, ignored)) {
+            if (top.isFolder && FileItems::sameName(targetName(top), LibraryFolders::AllRiffsName)) {
+                for (const Entry &entry : entriesOf(top.target, true, aliases, ignored)) {
+                    if (entry.isFolder)
+                        folders.append(entry.target);
+                }
+            }
+        }
+        std::vector<RiffRead> read(std::size_t(folders.size()));
+        std::vector<std::thread> threads;
+        for (int reader = 0; reader < readers; ++reader) {
+            threads.emplace_back([&, reader] {
+                for (qsizetype i = reader; i < folders.size(); i += readers)
+                    read[std::size_t(i)] = readOneRiff(folders.at(i));
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        for (qsizetype i = 0; i < folders.size(); ++i)
+            riffsRead.insert(QDir::cleanPath(folders.at(i)), std::move(read[std::size_t(i)]));
+    }
     const auto readRiff = [&](const QString &folder) -> RiffRead & {
         const QString key = QDir::cleanPath(folder);
         auto it = riffsRead.find(key);
-        if (it == riffsRead.end()) {
-            RiffRead entry;
-            entry.riff.SongRiffFolder = folder;
-            // The folder is listed (for names that cannot be shown) and its info file read in one go.
-            const FileItems::FolderWithFile listing =
-                FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
-            entry.read = OpenInfoFileToSongRiff(entry.riff, listing);
-            entry.undecodable = listing.scan.undecodable;
-            it = riffsRead.insert(key, entry);
-        }
+        if (it == riffsRead.end())
+            it = riffsRead.insert(key, readOneRiff(folder));
         if (it->read)
             result.lastKeywordsRead = it->riff.Keywords;
         return *it;

@@ -50,8 +50,9 @@ public:
     };
 
     /// Reads the library whose root is `root`: every folder listed and every info file and alias
-    /// read once. An empty or missing root reads as nothing.
-    static Reading readLibrary(const QString &root);
+    /// read once. An empty or missing root reads as nothing. With more than one reader, the riff
+    /// folders are read by that many threads at once (the reading is the same).
+    static Reading readLibrary(const QString &root, int readers = 1);
 
     /// Puts `reading` in place of the rows, the riff database and the icon dictionary.
     PopulateResult install(Reading reading);
