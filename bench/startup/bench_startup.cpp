@@ -18,6 +18,7 @@
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -99,13 +100,24 @@ public:
             qFatal("cannot write the preferences");
         for (const char *folder : {"home", "data", "cache", "runtime"})
             QDir().mkpath(dir.filePath(QString::fromLatin1(folder)));
+        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // A screen larger than the window: on the offscreen platform's own small screen the
+        // program would stop at its warning that the screen is too small.
+        QFile screen(dir.filePath(QStringLiteral("screen.json")));
+        if (!screen.open(QIODevice::WriteOnly)
+            || screen.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1200,
+                                "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})")
+                < 0)
+            qFatal("cannot write the screen's description");
+        mPlatform = QStringLiteral("offscreen:configfile=") + screen.fileName();
     }
 
     QProcessEnvironment environment() const
     {
         const QDir dir(mDir.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), mPlatform);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), mConfig);
         env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
@@ -117,6 +129,7 @@ public:
 private:
     QTemporaryDir mDir;
     QString mConfig;
+    QString mPlatform;
 };
 
 StartUpLibrary &libraryOf(int riffCount)

@@ -2,9 +2,11 @@
 // of elements: the whole paint as the slot list does it on every repaint and during drags (the
 // grouping, the column index, every element with its marks and ledger lines, the beams and the
 // triplet marks). Screen and Printing paint into an image as tall as the slot, so nothing is
-// clipped away; Window into one as high as a window.
+// clipped away; Window into one as high as a window. PrintedPages prints the slot on pages.
 
 #include "library/RiffSlot.h"
+#include "library/SongRiff.h"
+#include "riffpage/RiffPrinting.h"
 #include "shell/PictureStore.h"
 #include "transcription/layout/StaffLayout.h"
 #include "transcription/model/TranscriptionObject.h"
@@ -14,9 +16,12 @@
 
 #include "../support/MusicSlot.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
@@ -85,6 +90,31 @@ void Printing(benchmark::State &state)
     paint(state, true);
 }
 
+/// A printout of the slot through the riff page's printing, onto A4 pages of a PDF kept in memory:
+/// as many pages as the staff lines need (about 50 for 5,000 elements), each drawing what it holds.
+void PrintedPages(benchmark::State &state)
+{
+    SongRiff riff;
+    riff.Slot.append(std::make_shared<RiffSlot>(musicSlot(int(state.range(0)))));
+    riff.Slot.first()->Type = QStringLiteral("Transcription");
+    int pages = 0;
+    for (auto _ : state) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        printRiffSlots(painter, writer, riff, pictures(), [](int) { return nullptr; });
+        painter.end();
+        pages = int(transcriptionPageBands(*riff.Slot.first(), int(printContentRect(writer).width()),
+                                           int(printContentRect(writer).height()))
+                        .size());
+    }
+    state.counters["elements"] = double(riff.Slot.first()->TranscriptionItem.size());
+    state.counters["pages"] = double(pages);
+}
+
 /// On screen, into a window 800 pixels high that shows the slot's first staff lines: the painter
 /// clips what lies below, as it does for a slot list scrolled to the slot.
 void Window(benchmark::State &state)
@@ -97,6 +127,7 @@ void Window(benchmark::State &state)
 BENCHMARK(Window)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Screen)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Printing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintedPages)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,31 +89,37 @@ std::optional<AliasRecord> parseAliasFile(const QByteArray &contents)
 {
     if (firstLineOf(contents) != QByteArrayView(AliasFileMarker.data(), AliasFileMarker.size()))
         return std::nullopt;
+    // Read in place, line by line: a build of the list reads thousands of these.
+    static constexpr std::array<std::string_view, 5> keys{"relative", "absolute", "device", "inode", "name"};
     AliasRecord record;
-    QList<QByteArray> seen;
-    const QList<QByteArray> lines = contents.split('\n');
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QByteArray line = lines.at(i);
+    std::array<bool, keys.size()> seen{};
+    const QByteArrayView all(contents);
+    qsizetype from = all.indexOf('\n');
+    while (from >= 0) {
+        ++from;
+        const qsizetype next = all.indexOf('\n', from);
+        QByteArrayView line = all.sliced(from, (next < 0 ? all.size() : next) - from);
+        from = next;
         if (line.endsWith('\r'))
             line.chop(1);
         const qsizetype equals = line.indexOf('=');
         if (equals < 0)
             continue;
-        const QByteArray key = line.left(equals);
-        const QByteArray value = line.mid(equals + 1);
-        if (seen.contains(key))
+        const QByteArrayView key = line.first(equals);
+        const QByteArrayView value = line.sliced(equals + 1);
+        const auto known = std::find_if(keys.begin(), keys.end(), [&](std::string_view k) {
+            return key == QByteArrayView(k.data(), qsizetype(k.size()));
+        });
+        if (known == keys.end() || seen[std::size_t(known - keys.begin())])
             continue;
-        seen.append(key);
-        if (key == "relative")
-            record.relative = QString::fromUtf8(value);
-        else if (key == "absolute")
-            record.absolute = QString::fromUtf8(value);
-        else if (key == "device")
-            record.device = value.toULongLong();
-        else if (key == "inode")
-            record.inode = value.toULongLong();
-        else if (key == "name")
-            record.name = QString::fromUtf8(value);
+        seen[std::size_t(known - keys.begin())] = true;
+        switch (known - keys.begin()) {
+        case 0: record.relative = QString::fromUtf8(value); break;
+        case 1: record.absolute = QString::fromUtf8(value); break;
+        case 2: record.device = value.toULongLong(); break;
+        case 3: record.inode = value.toULongLong(); break;
+        default: record.name = QString::fromUtf8(value); break;
+        }
     }
     return record;
 }

@@ -139,10 +139,10 @@ bool isExternallyLinkedTarget(const QString &entry, const std::optional<QString>
     const QString clean = QDir::cleanPath(*target);
     if (clean == QLatin1String("/"))
         return true;
-    const QString parent = QFileInfo(clean).path();
-    if (FileItems::sameName(nameOf(parent), LibraryFolders::AllRiffsName))
+    const QString parent = FileItems::folderPartOf(clean);
+    if (FileItems::sameName(FileItems::lastNameOf(parent), LibraryFolders::AllRiffsName))
         return false;
-    const QString grandParentName = nameOf(QFileInfo(parent).path());
+    const QString grandParentName = FileItems::lastNameOf(FileItems::folderPartOf(parent));
     if (FileItems::sameName(grandParentName, LibraryFolders::CompletedSongsName)
         || FileItems::sameName(grandParentName, LibraryFolders::InProgressSongsName))
         return false;

@@ -15,12 +15,12 @@ namespace {
 
 QString parentOf(const QString &path)
 {
-    return QFileInfo(path).path();
+    return FileItems::folderPartOf(path);
 }
 
 QString nameOf(const QString &path)
 {
-    return QFileInfo(path).fileName();
+    return FileItems::lastNameOf(path);
 }
 
 // A name without its leading "<n>-"; a name of any other form stays whole.

@@ -54,10 +54,13 @@ QString encodeItemReference(const QString &path, const QString &root)
         return {};
     const QString cleanRoot = QDir::cleanPath(root);
     const QString cleanPath = QDir::cleanPath(path);
-    // Items inside the root, the usual case, need no help from QDir (the list makes thousands).
-    const bool inside = QDir::isAbsolutePath(cleanRoot) && cleanPath.size() > cleanRoot.size() + 1
+    // Items inside the root, the usual case, need no help from QDir (the list makes thousands):
+    // what follows the root's "/" in a clean path is relative and stays inside it.
+    const bool inside = cleanRoot.startsWith(QLatin1Char('/')) && cleanPath.size() > cleanRoot.size() + 1
         && cleanPath.startsWith(cleanRoot) && cleanPath.at(cleanRoot.size()) == QLatin1Char('/');
-    const QString relative = inside ? cleanPath.mid(cleanRoot.size() + 1) : QDir(cleanRoot).relativeFilePath(cleanPath);
+    if (inside)
+        return encodeBase64(cleanPath.mid(cleanRoot.size() + 1), ItemReferenceLineLength);
+    const QString relative = QDir(cleanRoot).relativeFilePath(cleanPath);
     if (QDir::isAbsolutePath(relative) || leadsOutOfFolder(relative))
         return {};
     return encodeBase64(relative, ItemReferenceLineLength);

@@ -82,6 +82,19 @@ QString toPlatformLineEndings(const QString &text)
 
 QString sqlDate(const QDate &date)
 {
+    // Written out by hand for the years of four digits: the list writes one date per row, and
+    // the general formatting below costs more than the rest of a row.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (date.isValid() && year >= 0 && year <= 9999) {
+        const char16_t text[10] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                                   char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10), u'-',
+                                   char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'-',
+                                   char16_t(u'0' + day / 10), char16_t(u'0' + day % 10)};
+        return QString(reinterpret_cast<const QChar *>(text), 10);
+    }
     return QStringLiteral("%1-%2-%3")
         .arg(date.year(), 4, 10, QLatin1Char('0'))
         .arg(date.month(), 2, 10, QLatin1Char('0'))

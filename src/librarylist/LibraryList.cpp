@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <atomic>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace lumicord {
 
@@ -31,7 +33,7 @@ const QLatin1String TopRiffsWord("RIFFS");
 
 QString nameOf(const QString &path)
 {
-    return QFileInfo(path).fileName();
+    return FileItems::lastNameOf(path);
 }
 
 // An entry of a folder as a build takes it: its own path, the item it stands for, and whether
@@ -145,14 +147,29 @@ LibraryList::~LibraryList()
 
 LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
 {
+    return install(readLibrary(mFolders.ApplicationDocumentsFolder));
+}
+
+LibraryList::PopulateResult LibraryList::install(Reading reading)
+{
     mModel.DeleteAllRows();
     mCutNodes.clear();
     mDatabase.clear();
-    mIcons.clear();
-    PopulateResult result;
-    const QString root = mFolders.ApplicationDocumentsFolder;
+    mIcons = std::move(reading.icons);
+    for (const RowNodePtr &top : std::as_const(reading.topNodes))
+        top->InsertRowData(mModel);
+    for (SongRiffPtr &riff : reading.riffs)
+        mDatabase.append(std::move(riff));
+    return reading.result;
+}
+
+LibraryList::Reading LibraryList::readLibrary(const QString &root, int readers)
+{
+    Reading reading;
+    PopulateResult &result = reading.result;
     if (root.isEmpty() || !QFileInfo(root).isDir())
-        return result;
+        return reading;
+    const auto itemReference = [&root](const QString &path) { return encodeItemReference(path, root); };
 
     // One resolver for the whole build keeps each folder's listing, with its entries by device
     // and inode, so every folder is listed once and no entry is looked at on its own.
@@ -163,24 +180,62 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
         SongRiff riff;
         bool read = false;
         QStringList undecodable; // names in the riff's folder that cannot be shown
+        QStringList fields;      // its row, made for its first row; the other shares the text
     };
     QHash<QString, RiffRead> riffsRead;
-    const auto readRiff = [&](const QString &folder) -> const RiffRead & {
+    const auto readOneRiff = [](const QString &folder) {
+        RiffRead entry;
+        entry.riff.SongRiffFolder = folder;
+        // The folder is listed (for names that cannot be shown) and its info file read in one go.
+        const FileItems::FolderWithFile listing =
+            FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
+        entry.read = OpenInfoFileToSongRiff(entry.riff, listing);
+        entry.undecodable = listing.scan.undecodable;
+        return entry;
+    };
+    if (readers > 1) {
+        // The riff folders of "3-RIFFS - ALL", nearly all the build's reading, are read first by
+        // `readers` threads, each into its own slots; the build below then finds them read.
+        QStringList ignored;
+        QStringList folders;
+        for (const Entry &top : entriesOf(root, true, aliases, ignored)) {
+            if (top.isFolder && FileItems::sameName(targetName(top), LibraryFolders::AllRiffsName)) {
+                for (const Entry &entry : entriesOf(top.target, true, aliases, ignored)) {
+                    if (entry.isFolder)
+                        folders.append(entry.target);
+                }
+            }
+        }
+        std::vector<RiffRead> read(std::size_t(folders.size()));
+        std::vector<std::thread> threads;
+        for (int reader = 0; reader < readers; ++reader) {
+            threads.emplace_back([&, reader] {
+                for (qsizetype i = reader; i < folders.size(); i += readers)
+                    read[std::size_t(i)] = readOneRiff(folders.at(i));
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        for (qsizetype i = 0; i < folders.size(); ++i)
+            riffsRead.insert(QDir::cleanPath(folders.at(i)), std::move(read[std::size_t(i)]));
+    }
+    const auto readRiff = [&](const QString &folder) -> RiffRead & {
         const QString key = QDir::cleanPath(folder);
         auto it = riffsRead.find(key);
-        if (it == riffsRead.end()) {
-            RiffRead entry;
-            entry.riff.SongRiffFolder = folder;
-            // The folder is listed (for names that cannot be shown) and its info file read in one go.
-            const FileItems::FolderWithFile listing =
-                FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
-            entry.read = OpenInfoFileToSongRiff(entry.riff, listing);
-            entry.undecodable = listing.scan.undecodable;
-            it = riffsRead.insert(key, entry);
-        }
+        if (it == riffsRead.end())
+            it = riffsRead.insert(key, readOneRiff(folder));
         if (it->read)
             result.lastKeywordsRead = it->riff.Keywords;
         return *it;
+    };
+    // A riff's row in "RIFFS - ALL" and in its song differ in name and reference only.
+    const auto riffRow = [](RiffRead &read, const QString &name, const QString &reference) {
+        if (read.fields.isEmpty())
+            return read.fields = read.riff.rowFields(name, reference);
+        QStringList row = read.fields;
+        row[RowField::Name] = rowStringValue(name);
+        row[RowField::FolderItemString] = rowStringValue(reference);
+        return row;
     };
     const auto makeNode = [&](const QStringList &fields, const QString &path, const std::optional<QString> &target) {
         RowNodePtr node = FakeFolderItemRow2::fromFields(fields);
@@ -193,7 +248,7 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
         const QStringList folderRow{GlobalFunctions::RemoveLeadingNumberAndDash(topName), QString(),
                                     itemReference(top.target), QString(RowKind::Folder)};
         const RowNodePtr topNode = makeNode(folderRow, top.target, top.target);
-        topNode->InsertRowData(mModel);
+        reading.topNodes.append(topNode);
         if (!top.isFolder)
             continue;
 
@@ -217,22 +272,23 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
                         row = ConstructLinkedFileInfoString(itemName, reference,
                                                             target ? creationDateOf(*target) : std::nullopt)
                                   .split(QLatin1Char(';'));
-                        if (target)
-                            PutIconIntoDictionary(*target);
+                        if (const auto icon = target ? iconEntryOf(*target) : std::nullopt)
+                            reading.icons.insert(icon->first, icon->second);
                     } else {
-                        row = (target ? readRiff(*target).riff : SongRiff()).rowFields(itemName, reference);
+                        row = target ? riffRow(readRiff(*target), itemName, reference)
+                                     : SongRiff().rowFields(itemName, reference);
                     }
                     songNode->AppendChild(makeNode(row, item.path, target));
                 }
                 result.SongCount = std::max(result.SongCount, leadingNumberOfName(entryName));
             }
             if (riffs && isFolder) {
-                const RiffRead &read = readRiff(entry.target);
-                const QStringList row = read.riff.rowFields(GlobalFunctions::RemoveLeadingNumberAndDash(entryName),
-                                                            itemReference(entry.target));
+                RiffRead &read = readRiff(entry.target);
+                const QStringList row = riffRow(read, GlobalFunctions::RemoveLeadingNumberAndDash(entryName),
+                                                itemReference(entry.target));
                 topNode->AppendChild(makeNode(row, entry.target, entry.target));
                 if (allRiffs) {
-                    mDatabase.append(std::make_shared<SongRiff>(read.riff));
+                    reading.riffs.append(std::make_shared<SongRiff>(read.riff));
                     // The riff's own files are listed when it is opened; a name that could not be
                     // shown there is reported now.
                     noteUnreadable(entry.target, read.undecodable, result.unreadableNames);
@@ -242,7 +298,7 @@ LibraryList::PopulateResult LibraryList::PopulateLibraryListbox()
                 result.RiffCount = std::max(result.RiffCount, leadingNumberOfName(entryName));
         }
     }
-    return result;
+    return reading;
 }
 
 QString LibraryList::ConstructRiffInfoString(const SongRiff &riff, const QString &name, const QString &reference)
@@ -263,12 +319,19 @@ QString LibraryList::ConstructLinkedFileInfoString(const QString &name, const QS
 
 void LibraryList::PutIconIntoDictionary(const QString &file)
 {
+    if (const auto icon = iconEntryOf(file))
+        mIcons.insert(icon->first, icon->second);
+}
+
+std::optional<std::pair<QString, QString>> LibraryList::iconEntryOf(const QString &file)
+{
     if (file.isEmpty())
-        return;
-    // By name only: the file is never opened, however large or far away it is.
-    static const QMimeDatabase mimeTypes;
+        return std::nullopt;
+    // By name only: the file is never opened, however large or far away it is. The database may
+    // be asked from any thread.
+    const QMimeDatabase mimeTypes;
     const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-    mIcons.insert(path, mimeTypes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).iconName());
+    return std::pair{path, mimeTypes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).iconName()};
 }
 
 void LibraryList::UpdateLibraryListData(const QString &path, int field, const QString &value)

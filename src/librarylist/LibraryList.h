@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/HeldReferences.h"
+#include "library/SongRiff.h"
 #include "librarylist/LibraryRowModel.h"
 
 #include <QDate>
@@ -38,6 +39,23 @@ public:
         /// byte as U+FFFD): in the folders the build lists and in the riff folders.
         QStringList unreadableNames;
     };
+
+    /// A reading of the library made without touching the list, the database or anything else
+    /// shared, so that it can be made on any thread and put in place later.
+    struct Reading {
+        QList<RowNodePtr> topNodes;      ///< one per top folder, the deeper rows below each
+        QList<SongRiffPtr> riffs;        ///< the riffs of "3-RIFFS - ALL", in list order
+        QHash<QString, QString> icons;   ///< linked files' absolute paths and icon names
+        PopulateResult result;
+    };
+
+    /// Reads the library whose root is `root`: every folder listed and every info file and alias
+    /// read once. An empty or missing root reads as nothing. With more than one reader, the riff
+    /// folders are read by that many threads at once (the reading is the same).
+    static Reading readLibrary(const QString &root, int readers = 1);
+
+    /// Puts `reading` in place of the rows, the riff database and the icon dictionary.
+    PopulateResult install(Reading reading);
 
     /// A list over the library the window binds in `folders` (read at each call), filling
     /// `database`, and following the renames `repointer` hears of.
@@ -77,6 +95,9 @@ public:
 
     /// Records the desktop icon name of `file` under its absolute path, replacing an earlier one.
     void PutIconIntoDictionary(const QString &file);
+    /// The absolute path and desktop icon name of `file` as the dictionary keeps them (by name
+    /// only: the file is never opened); none for no file.
+    static std::optional<std::pair<QString, QString>> iconEntryOf(const QString &file);
     /// Linked files' absolute paths and their desktop icon names, as the last build found them.
     const QHash<QString, QString> &ExternalFileIconDictionary() const { return mIcons; }
 

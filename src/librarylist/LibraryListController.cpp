@@ -1,6 +1,7 @@
 #include "librarylist/LibraryListController.h"
 
 #include "library/HeldReferences.h"
+#include "librarylist/BackgroundListBuild.h"
 #include "librarylist/DragImage.h"
 #include "media/MediaController.h"
 #include "librarylist/LibraryList.h"
@@ -120,8 +121,32 @@ LibraryListController::~LibraryListController() = default;
 
 void LibraryListController::PopulateLibraryListbox()
 {
+    finishBackgroundBuild();
+    takeBuild(mList->PopulateLibraryListbox());
+}
+
+void LibraryListController::PopulateLibraryListboxInBackground()
+{
+    finishBackgroundBuild();
+    mBackgroundBuild = std::make_unique<BackgroundListBuild>(
+        mWindow, mList->folders().ApplicationDocumentsFolder,
+        [this](LibraryList::Reading reading) { takeBuild(mList->install(std::move(reading))); });
+}
+
+bool LibraryListController::isBuildingInBackground() const
+{
+    return mBackgroundBuild && mBackgroundBuild->running();
+}
+
+void LibraryListController::finishBackgroundBuild()
+{
+    if (mBackgroundBuild)
+        mBackgroundBuild->finish();
+}
+
+void LibraryListController::takeBuild(const LibraryList::PopulateResult &built)
+{
     Window1State &state = mWindow.state();
-    const LibraryList::PopulateResult built = mList->PopulateLibraryListbox();
     state.RiffCount = built.RiffCount;
     state.SongCount = built.SongCount;
     // The riff header shows the keywords read last, unless a search is refilling the list.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "librarylist/FakeFolderItemRow2.h"
+#include "librarylist/LibraryList.h"
 
 #include <QImage>
 #include <QSize>
@@ -14,7 +15,7 @@ class QPainter;
 
 namespace lumicord {
 
-class LibraryList;
+class BackgroundListBuild;
 class Window1;
 
 /// The main window's library-list methods and the handlers of the list's events.
@@ -32,6 +33,14 @@ public:
     /// and keeps the highest riff and song numbers found. The first build of a run (at start-up)
     /// also names the items whose names cannot be shown.
     void PopulateLibraryListbox();
+    /// The same build for the start-up: the library is read on a worker thread while the window
+    /// shows, and the rows are put in place when it is read; until then the window takes no input.
+    /// A build asked for meanwhile waits for it first.
+    void PopulateLibraryListboxInBackground();
+    /// True while a build started in the background is not in place yet.
+    bool isBuildingInBackground() const;
+    /// Waits for a build started in the background and puts it in place, if one is under way.
+    void finishBackgroundBuild();
 
     /// Draws a cell's background in the cell's own coordinates (`cell` its size): the fill, the
     /// selection, the active song's mark, the riff drag's target box, the flag, the count badge or
@@ -102,10 +111,12 @@ private:
     void keepPlace();
     void restorePlace();
     int rowOf(const RowNodePtr &node, const QString &path) const;
+    void takeBuild(const LibraryList::PopulateResult &built);
 
     Window1 &mWindow;
     std::optional<Place> mPlace; // while rows change, until the event loop runs again
     std::unique_ptr<LibraryList> mList;
+    std::unique_ptr<BackgroundListBuild> mBackgroundBuild; // declared after the list it fills
     bool mFirstBuild = true;
     bool mRebuildWhenLibraryIsBack = false;
     int mEditableRow = -1;

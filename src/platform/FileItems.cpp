@@ -611,6 +611,19 @@ std::optional<QString> childByName(const QString &folder, const QString &name)
     return std::nullopt;
 }
 
+QString lastNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString folderPartOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
 bool exists(const QString &path)
 {
     struct stat st;

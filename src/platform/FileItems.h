@@ -84,6 +84,14 @@ QStringList visibleEntryNames(const QString &folder);
 /// in letter case; none when neither exists.
 std::optional<QString> childByName(const QString &folder, const QString &name);
 
+/// The last name of `path` (after its last "/"), as QFileInfo::fileName has it, without asking
+/// the file system or building a QFileInfo: a build of the list takes thousands.
+QString lastNameOf(const QString &path);
+
+/// The folder part of `path` (before its last "/"; "/" for an entry of the root, "." for a bare
+/// name), as QFileInfo::path has it.
+QString folderPartOf(const QString &path);
+
 /// True when the entry exists; a dangling symbolic link counts as existing.
 bool exists(const QString &path);
 

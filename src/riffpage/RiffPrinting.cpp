@@ -53,8 +53,11 @@ void printTranscription(QPainter &painter, QPagedPaintDevice &device, const Pict
     const int width = std::max(1, int(content.width()));
     const int pageHeight = std::max(1, int(content.height()));
     const QPointF scale = deviceScale(device);
+    const QList<std::pair<int, int>> bands = transcriptionPageBands(copy, width, pageHeight);
+    // Grouped and laid out once for every page: each page then draws only what it holds.
+    const PreparedTranscription prepared(copy, width, 0);
     bool first = true;
-    for (const auto &[top, bottom] : transcriptionPageBands(copy, width, pageHeight)) {
+    for (const auto &[top, bottom] : bands) {
         if (!first)
             device.newPage();
         first = false;
@@ -70,7 +73,7 @@ void printTranscription(QPainter &painter, QPagedPaintDevice &device, const Pict
             PainterCanvas canvas(painter, width);
             TranscriptionPaintOptions options;
             options.printing = true;
-            PaintTranscription(canvas, pictures, copy, options);
+            PaintTranscription(canvas, pictures, prepared, options);
         }
         painter.restore();
     }

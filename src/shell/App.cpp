@@ -109,7 +109,8 @@ int App::run()
         endStep();
     });
     QObject::connect(&cancelDialogs, &QTimer::timeout, qApp, endStep);
-    start();
+    // The window shows at once; a large library's list fills a moment later.
+    start(true);
     QTimer::singleShot(0, qApp, [&] {
         inMainLoop = true;
         if (quitting)
@@ -120,14 +121,14 @@ int App::run()
     return code;
 }
 
-void App::start()
+void App::start(bool listInBackground)
 {
     FileTypes1::Initialize();
     mWindow = std::make_unique<Window1>(Window1Services{mPorts, mDatabase, mRepointer, mPictures});
     QObject::connect(mWindow.get(), &Window1::quitRequested, qApp, [] { QCoreApplication::exit(0); });
     AddMenuHandlers();
     Event_Open();
-    mWindow->Event_Open();
+    mWindow->Event_Open(listInBackground);
     // The riff page is laid out for what is open (nothing yet): no keyword field over the hint.
     mWindow->riffPage().LayoutSlotControls();
     mWindow->show();

@@ -563,7 +563,7 @@ bool Window1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Window1::Event_Open()
+void Window1::Event_Open(bool listInBackground)
 {
     const QList<QPair<QString, std::function<void()>>> steps{
         {QStringLiteral("CloseControlArraysOnStartup"), [this] { CloseControlArraysOnStartup(); }},
@@ -573,7 +573,13 @@ void Window1::Event_Open()
         {QStringLiteral("LoadRemoveSound"), [this] { media().LoadRemoveSound(); }},
         {QStringLiteral("LoadAddFileSound"), [this] { media().LoadAddFileSound(); }},
         {QStringLiteral("SetupMetronome"), [this] { metronome().SetupMetronome(); }},
-        {QStringLiteral("PopulateLibraryListbox"), [this] { libraryList().PopulateLibraryListbox(); }},
+        {QStringLiteral("PopulateLibraryListbox"),
+         [this, listInBackground] {
+             if (listInBackground)
+                 libraryList().PopulateLibraryListboxInBackground();
+             else
+                 libraryList().PopulateLibraryListbox();
+         }},
         {QStringLiteral("GetWindowPos"), [this] { applyStoredWindowPosition(); }},
         {QStringLiteral("FitWindowToScreen"), [this] { FitWindowToScreen(); }},
         // The window itself takes the keys, so that no control holds them at first.

@@ -101,7 +101,10 @@ public:
 
     /// Brings the program up when the window opens: the library, the sounds, the metronome, the
     /// library list, the window's place on the screen, the toolbar and the preferences it reads.
-    void Event_Open();
+    /// With `listInBackground` the library list is read on a worker thread and fills once read
+    /// (see LibraryListController::PopulateLibraryListboxInBackground); otherwise it is there when
+    /// this returns.
+    void Event_Open(bool listInBackground = false);
     /// Saves the open riff; returns true to refuse the close, which happens until the metronome
     /// player was told to quit and a second later the window closes itself again.
     bool Event_CancelClose();

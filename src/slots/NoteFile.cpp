@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <optional>
 
 namespace lumicord {
 
@@ -28,6 +29,28 @@ QString plainTextOf(const QByteArray &bytes)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+// At most `limit` bytes of an open file, in buffers the size of what the file holds: asking for
+// the limit at once would set aside that much memory for every note, however small. The file's
+// size is only the first guess; what it holds by the time it is read is what counts.
+std::optional<QByteArray> readUpTo(QFile &in, qint64 limit)
+{
+    QByteArray bytes;
+    qint64 want = std::clamp<qint64>(in.size() + 1, 1, limit);
+    while (bytes.size() < limit) {
+        const qsizetype at = bytes.size();
+        const qint64 step = std::min<qint64>(want, limit - at);
+        bytes.resize(at + step);
+        const qint64 got = in.read(bytes.data() + at, step);
+        if (got < 0)
+            return std::nullopt;
+        bytes.resize(at + got);
+        if (got == 0)
+            break;
+        want = std::max<qint64>(want, 64 * 1024);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -50,8 +73,8 @@ NoteFileState readNoteFile(const QString &file, QTextDocument &document)
         return state;
     }
     const RtfLimits limits;
-    const QByteArray bytes = in.read(limits.maxInputBytes + 1);
-    if (in.error() != QFileDevice::NoError) {
+    const std::optional<QByteArray> read = readUpTo(in, limits.maxInputBytes + 1);
+    if (!read) {
         state.unreadable = true;
         state.messages << QStringLiteral("The note \"%1\" could not be read.").arg(shown);
         state.baseline = writeRtf(document);
@@ -59,11 +82,11 @@ NoteFileState readNoteFile(const QString &file, QTextDocument &document)
     }
 
     if (state.plainText) {
-        if (bytes.size() > limits.maxInputBytes)
+        if (read->size() > limits.maxInputBytes)
             state.messages << QStringLiteral("The note is too large; only its beginning was read.");
-        document.setPlainText(plainTextOf(bytes.left(limits.maxInputBytes)));
+        document.setPlainText(plainTextOf(read->left(limits.maxInputBytes)));
     } else {
-        state.messages = readRtfInto(document, bytes, limits);
+        state.messages = readRtfInto(document, *read, limits);
     }
     state.baseline = writeRtf(document);
     return state;

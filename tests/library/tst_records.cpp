@@ -29,6 +29,8 @@ private slots:
     void rowStringWithoutFolderOrRoot_data();
     void rowStringWithoutFolderOrRoot();
     void rowStringOfUndatedRiffShowsToday();
+    void rowDates_data();
+    void rowDates();
     void itemReferences_data();
     void itemReferences();
     void databaseTakesOpenRiff_data();
@@ -148,6 +150,24 @@ void RecordsTest::rowStringOfUndatedRiffShowsToday()
     const QString after = MiscHelpers::sqlDate(QDate::currentDate());
     QVERIFY2(date == before || date == after, qPrintable(date));
     QVERIFY(!riff.CreationDate);
+}
+
+void RecordsTest::rowDates_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("padded") << QDate(2026, 3, 7) << "2026-03-07";
+    QTest::newRow("two-digit month and day") << QDate(1999, 12, 31) << "1999-12-31";
+    QTest::newRow("early year") << QDate(812, 1, 9) << "0812-01-09";
+    QTest::newRow("five-digit year") << QDate(12345, 6, 1) << "12345-06-01";
+    QTest::newRow("invalid") << QDate() << "0000-00-00";
+}
+
+void RecordsTest::rowDates()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+    QCOMPARE(MiscHelpers::sqlDate(date), text);
 }
 
 void RecordsTest::itemReferences_data()

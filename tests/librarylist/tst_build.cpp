@@ -299,6 +299,28 @@ void BuildTest::buildingTwiceGivesTheSameRows()
     QCOMPARE(dump(), first);
     for (const QString &row : first)
         QCOMPARE(row.count(QLatin1Char(';')), 21);
+
+    // Read by several threads, as at start-up: the same rows, riffs and keywords.
+    for (int riff = 3; riff <= 12; ++riff)
+        f.alias(f.riff(riff, QStringLiteral("More %1").arg(riff), 0, QStringLiteral("k%1").arg(riff)),
+                f.song(false, 1, QStringLiteral("B")), riff - 2);
+    const LibraryList::PopulateResult alone = built.build();
+    const QStringList oneReader = dump();
+    const QStringList riffsOfOne = [&] {
+        QStringList folders;
+        for (qsizetype i = 0; i < built.database.size(); ++i)
+            folders << built.database.at(i)->SongRiffFolder + u'|' + built.database.at(i)->Keywords;
+        return folders;
+    }();
+    const LibraryList::PopulateResult together =
+        built.list.install(LibraryList::readLibrary(f.folders.ApplicationDocumentsFolder, 3));
+    QCOMPARE(dump(), oneReader);
+    QCOMPARE(built.database.size(), 12);
+    for (qsizetype i = 0; i < built.database.size(); ++i)
+        QCOMPARE(built.database.at(i)->SongRiffFolder + u'|' + built.database.at(i)->Keywords, riffsOfOne.at(i));
+    QCOMPARE(together.RiffCount, alone.RiffCount);
+    QCOMPARE(together.SongCount, alone.SongCount);
+    QCOMPARE(together.lastKeywordsRead, alone.lastKeywordsRead);
 }
 
 void BuildTest::noLibraryRoot()

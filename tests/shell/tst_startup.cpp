@@ -10,6 +10,7 @@
 #include "TestMain.h"
 
 #include <QMenuBar>
+#include <QMouseEvent>
 
 #include <QDir>
 #include <QTableView>
@@ -46,6 +47,7 @@ private slots:
     void stepsInOrder();
     void firstStartMakesTheLibrary();
     void listShowsTheLibrary();
+    void listFillsInTheBackground();
     void missingLibraryIsKeptForLater();
     void unreadableNamesAreShownOnce();
     void windowPosition_data();
@@ -159,6 +161,60 @@ void StartupTest::listShowsTheLibrary()
     QTableView *view = w.controls().LibraryListbox;
     QCOMPARE(view->model()->rowCount(), 6);
     QCOMPARE(view->model()->index(3, 0).data().toString(), QStringLiteral("Verse"));
+}
+
+void StartupTest::listFillsInTheBackground()
+{
+    test::FixtureLibrary library;
+    library.riff(1, "Verse", 2);
+    library.riff(4, "Chorus", 0, "loud bright");
+    Preferences::Prefs().Set("DocumentFolder", QFileInfo(library.lib.root()));
+
+    // Counts the presses that reach the list past the program's own filters.
+    struct PressCount : QObject {
+        int presses = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            presses += event->type() == QEvent::MouseButtonPress;
+            return false;
+        }
+    } count;
+    const auto press = [](QWidget *target) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+
+    ShellFixture f;
+    Window1 &w = f.w();
+    QTableView *view = w.controls().LibraryListbox;
+    view->viewport()->installEventFilter(&count);
+    w.Event_Open(true);
+    // The window is up before the list is there, and takes no clicks meanwhile.
+    QVERIFY(w.libraryList().isBuildingInBackground());
+    QCOMPARE(w.libraryList().list().LibraryListbox().ListCount(), 0);
+    QCOMPARE(f.database.size(), 0);
+    press(view->viewport());
+    QCOMPARE(count.presses, 0);
+
+    QTRY_VERIFY(!w.libraryList().isBuildingInBackground());
+    QCOMPARE(shownNames(w), TopRows);
+    QCOMPARE(f.database.size(), 2);
+    QCOMPARE(w.state().RiffCount, 4);
+    QCOMPARE(w.controls().KeywordField->text(), QStringLiteral("loud bright"));
+    press(view->viewport());
+    QCOMPARE(count.presses, 1);
+
+    // A build asked for while one runs in the background waits for it, and the reading handed
+    // over late replaces nothing.
+    w.libraryList().PopulateLibraryListboxInBackground();
+    w.libraryList().PopulateLibraryListbox();
+    QVERIFY(!w.libraryList().isBuildingInBackground());
+    QCOMPARE(shownNames(w), TopRows);
+    QCOMPARE(f.database.size(), 2);
+    QTest::qWait(50);
+    QCOMPARE(shownNames(w), TopRows);
+    QCOMPARE(f.database.size(), 2);
 }
 
 void StartupTest::missingLibraryIsKeptForLater()

@@ -87,6 +87,9 @@ private slots:
         QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9\nline") << QString::fromUtf8("caf\u00e9\nline");
         QTest::newRow("mac roman, classic line ends") << QByteArray("caf\x8e\rline") << QString::fromUtf8("caf\u00e9\nline");
         QTest::newRow("windows line ends") << QByteArray("a\r\nb") << "a\nb";
+        QTest::newRow("empty") << QByteArray() << QString();
+        const QByteArray longNote = QByteArray("line of a long note\n").repeated(20000).chopped(1);
+        QTest::newRow("longer than one read") << longNote << QString::fromLatin1(longNote);
     }
     void plainTextIsReadOnceAndReplaced()
     {

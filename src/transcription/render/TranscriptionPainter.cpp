@@ -221,13 +221,58 @@ QRect pictureRect(const QImage &picture, QPoint topLeft)
 
 } // namespace
 
+struct PreparedTranscription::Parts {
+    Parts(RiffSlot &s, int width, int top)
+        : slot(s)
+        , standard(IsTranscriptionStandardNotation(s))
+        , geo(transcriptionStaffGeometry(s, width, top))
+    {
+        AutoBeamNotationNotes(slot, width);
+        // Groups and bare heads are only what this grouping made: groups kept from before grouping
+        // was switched off (or the slot became tablature) would leave notes without stems or draw
+        // stems for notes that have moved, so such a slot is drawn from its whole pictures.
+        grouped = standard && slot.TranscriptionBeamSetting != 0;
+        if (!grouped && !slot.BeamedNotes.isEmpty()) {
+            ungrouped = slot;
+            ungrouped.BeamedNotes.clear();
+            drawn = &ungrouped;
+        }
+        columns.emplace(*drawn);
+    }
+
+    RiffSlot &slot;
+    bool standard = false;
+    StaffGeometry geo;
+    bool grouped = false;
+    RiffSlot ungrouped;
+    const RiffSlot *drawn = &slot;
+    std::optional<TranscriptionColumnIndex> columns;
+};
+
+PreparedTranscription::PreparedTranscription(RiffSlot &slot, int width, int top)
+    : mParts(std::make_unique<Parts>(slot, width, top))
+{
+}
+
+PreparedTranscription::~PreparedTranscription() = default;
+
 TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const PictureStore &pictures, RiffSlot &slot,
                                             const TranscriptionPaintOptions &options)
 {
+    const PreparedTranscription prepared(slot, g.width(), options.top);
+    return PaintTranscription(g, pictures, prepared, options);
+}
+
+TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const PictureStore &pictures,
+                                            const PreparedTranscription &prepared,
+                                            const TranscriptionPaintOptions &options)
+{
+    const PreparedTranscription::Parts &parts = prepared.parts();
+    RiffSlot &slot = parts.slot;
     const int top = options.top;
     const bool onScreen = !options.printing;
-    const bool standard = IsTranscriptionStandardNotation(slot);
-    const StaffGeometry geo = transcriptionStaffGeometry(slot, g.width(), top);
+    const bool standard = parts.standard;
+    const StaffGeometry &geo = parts.geo;
     const int height = geo.slotHeight;
     slot.Height = height;
 
@@ -243,19 +288,9 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     g.setColor(Qt::black);
     drawStaffs(g, pictures, slot, geo, standard, visible);
 
-    AutoBeamNotationNotes(slot, g.width());
-    // Groups and bare heads are only what this paint's grouping made: groups kept from before
-    // grouping was switched off (or the slot became tablature) would leave notes without stems or
-    // draw stems for notes that have moved, so such a slot is drawn from its whole pictures.
-    const bool grouped = standard && slot.TranscriptionBeamSetting != 0;
-    RiffSlot ungrouped;
-    const RiffSlot *drawn = &slot;
-    if (!grouped && !slot.BeamedNotes.isEmpty()) {
-        ungrouped = slot;
-        ungrouped.BeamedNotes.clear();
-        drawn = &ungrouped;
-    }
-    const TranscriptionColumnIndex columns(*drawn);
+    const bool grouped = parts.grouped;
+    const RiffSlot *drawn = parts.drawn;
+    const TranscriptionColumnIndex &columns = *parts.columns;
 
     drawElements(g, pictures, *drawn, columns, geo, standard, grouped, visible);
     g.setColor(Qt::black);

@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace lumicord {
@@ -38,12 +39,35 @@ struct TranscriptionPaintResult {
     std::optional<EditingStripLayout> strip; ///< the strip's buttons, when the strip was painted
 };
 
+/// A transcription slot made ready to paint: grouped (the slot's beams regrouped for the width),
+/// laid out and indexed by column once, for a printout that paints it page after page. The slot
+/// must outlive it and stay unchanged meanwhile.
+class PreparedTranscription {
+public:
+    PreparedTranscription(RiffSlot &slot, int width, int top);
+    ~PreparedTranscription();
+    PreparedTranscription(const PreparedTranscription &) = delete;
+    PreparedTranscription &operator=(const PreparedTranscription &) = delete;
+
+    struct Parts;
+    const Parts &parts() const { return *mParts; }
+
+private:
+    std::unique_ptr<Parts> mParts;
+};
+
 /// Paints one transcription slot into `g` from `options.top` down: frame, staff lines with clefs,
 /// key and time signatures, every element on the grid with its ornaments and ledger lines, stems,
 /// beams and flags, triplet marks, the drop highlight and dragged picture, the slot's button
 /// pictures and, on screen in edit mode, the editing strip. Regroups the beams of a standard
 /// notation slot first and sets the slot's Height; returns where the slot's widgets go.
 TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const PictureStore &pictures, RiffSlot &slot,
+                                            const TranscriptionPaintOptions &options);
+
+/// The same paint of a prepared slot (made for `g`'s width and `options.top`), which is not
+/// regrouped: each page of a printout costs what it shows, not the whole slot again.
+TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const PictureStore &pictures,
+                                            const PreparedTranscription &prepared,
                                             const TranscriptionPaintOptions &options);
 
 } // namespace lumicord

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "librarylist/LibraryList.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+class QWidget;
+
+namespace lumicord {
+
+/// A reading of the library made on a worker thread while the window goes on painting, handed to
+/// `done` on the GUI thread once it is made. Meanwhile the window takes none of the user's input
+/// (clicks, keys, shortcuts, drops): nothing may act on a list that is not there yet. Painting,
+/// moving and resizing the window go on, and a busy cursor says why nothing answers.
+class BackgroundListBuild : public QObject {
+public:
+    /// Starts reading the library at `root`; `window` holds its input until `done` has run.
+    BackgroundListBuild(QWidget &window, const QString &root, std::function<void(LibraryList::Reading)> done);
+    /// Waits for the reading, which is then dropped unless finish() was called.
+    ~BackgroundListBuild() override;
+    BackgroundListBuild(const BackgroundListBuild &) = delete;
+    BackgroundListBuild &operator=(const BackgroundListBuild &) = delete;
+
+    /// True until the reading was handed over.
+    bool running() const { return !mHandedOver; }
+    /// Waits for the reading and hands it over now, when it was not yet.
+    void finish();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void handOver();
+
+    QWidget &mWindow;
+    std::function<void(LibraryList::Reading)> mDone;
+    LibraryList::Reading mReading; // written by the worker, read once it has ended
+    std::thread mWorker;
+    bool mHandedOver = false;
+};
+
+} // namespace lumicord
