@@ -102,19 +102,10 @@ bool refersTo(const LibraryList &list, const FakeFolderItemRow2 &node, const QSt
     return target && samePathExactly(*target, folder);
 }
 
-// Changes the node's children with `change` and shows the change: the node's row, when shown
-// expanded (or always, with `expand`), is collapsed before the change and expanded after it. A
-// row collapses by the count of its children shown, so it must collapse before they change.
+// Changes the node's children with `change` and shows the change (see LibraryList::changeChildren).
 void changeChildren(LibraryList &list, const ListRow2 *node, const std::function<void()> &change, bool expand = false)
 {
-    LibraryRowModel &rows = list.LibraryListbox();
-    const int row = list.GetLibraryListRowContainingRow(node);
-    const bool expanded = row >= 0 && rows.Expanded(row);
-    if (expanded)
-        rows.setExpanded(row, false);
-    change();
-    if (row >= 0 && (expanded || expand))
-        rows.setExpanded(list.GetLibraryListRowContainingRow(node), true);
+    list.changeChildren({node}, change, expand);
 }
 
 // The song row among the children of both SONGS rows that stands for `songFolder`.

@@ -461,11 +461,16 @@ void LibraryListController::LibraryListbox_DragReorderRows(int sourceRow, int ta
     }
     LibraryDisk disk(state, mWindow.repointer(), &mWindow.libraryStorage().libraryWriter());
     const DropResult dropped = DragReorderRows(*mList, disk, sourceRow, targetRow);
-    // The rows are built again from disk, so the list shows what the disk holds whatever failed.
     state.IsReconstructingRows = true;
-    // A song that took a riff shows it: its row opens.
-    const QString song = dropped.addedToSong && dropped.disk ? QFileInfo(dropped.movedItem).path() : QString();
-    const int row = RebuildKeepingView(*mList, dropped.movedItem, song);
+    int row = -1;
+    if (dropped.movedRow) {
+        row = mList->GetLibraryListRowContainingRow(dropped.movedRow.get());
+    } else {
+        // Anything else is built again from disk, so the list shows what the disk holds whatever
+        // failed. A song that took a riff shows it: its row opens.
+        const QString song = dropped.addedToSong && dropped.disk ? QFileInfo(dropped.movedItem).path() : QString();
+        row = RebuildKeepingView(*mList, dropped.movedItem, song);
+    }
     QTableView *list = mWindow.controls().LibraryListbox;
     if (row >= 0)
         list->selectRow(row);

@@ -232,9 +232,18 @@ DropResult DragReorderRows(LibraryList &list, LibraryDisk &disk, int sourceRow, 
     } else {
         result.disk = disk.MoveFileToAnotherFolder(*entry, *newFolder, index + 1);
     }
-    result.movedItem = QDir(*newFolder).filePath(QStringLiteral("%1-%2").arg(index + 1).arg(name));
-    if (!FileItems::exists(result.movedItem))
-        result.movedItem = *entry;
+    const QString placed = QDir(*newFolder).filePath(QStringLiteral("%1-%2").arg(index + 1).arg(name));
+    result.movedItem = FileItems::exists(placed) ? placed : *entry;
+    // The row follows its entry only when the entry is where the drop put it (the journal has
+    // pointed the rows at their new names): then only the rows of the two parents change.
+    if (result.disk && result.movedItem == placed && list.itemPathOf(*s.node) == placed) {
+        const RowNodePtr oldParent = s.parent;
+        list.changeChildren({oldParent.get(), newParent.get()}, [&] {
+            oldParent->TakeChild(s.node.get());
+            newParent->InsertChild(s.node, index);
+        });
+        result.movedRow = s.node;
+    }
     return result;
 }
 
