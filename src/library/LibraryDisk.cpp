@@ -428,6 +428,7 @@ FileResult LibraryDisk::run(const QStringList &renamedIn, const std::function<Fi
     mDone.clear();
     mWatched.clear();
     mAliasTargets.reset();
+    mKnownAliases.reset();
     return finish(result);
 }
 
@@ -602,7 +603,8 @@ FileResult LibraryDisk::DeleteFolderFromDisk(const QString &folder, const QStrin
     });
 }
 
-FileResult LibraryDisk::UpdateSongRiffFileName(const QString &item, const QString &newName)
+FileResult LibraryDisk::UpdateSongRiffFileName(const QString &item, const QString &newName,
+                                               const std::optional<QStringList> &knownAliases)
 {
     if (const auto problem = itemNameProblem(newName))
         return FileResult::failure(*problem);
@@ -613,6 +615,7 @@ FileResult LibraryDisk::UpdateSongRiffFileName(const QString &item, const QStrin
     if (!riffFolder || !isExistingFolder(*riffFolder))
         return FileResult::success();
 
+    mKnownAliases = knownAliases;
     return run({mFolders.AllRiffsFolder}, [&] {
         // The aliases are found while they still lead to the folder under its old name; matching is
         // by target, so another riff's alias of the same name is left alone, and so is the alias of
@@ -649,7 +652,8 @@ bool LibraryDisk::mayBeAliasTarget(const QString &path) const
     return true;
 }
 
-QList<LibraryDisk::AliasTarget> LibraryDisk::aliasesLeadingInto(const QStringList &folders) const
+QList<LibraryDisk::AliasTarget> LibraryDisk::aliasesLeadingInto(const QStringList &folders,
+                                                                const std::optional<QStringList> &entries) const
 {
     QList<AliasTarget> targets;
     const QString root = mFolders.ApplicationDocumentsFolder;
@@ -667,17 +671,34 @@ QList<LibraryDisk::AliasTarget> LibraryDisk::aliasesLeadingInto(const QStringLis
         });
     };
     AliasResolver aliases = resolver();
+    const auto look = [&](const QString &entry) {
+        const auto record = readAliasFile(entry);
+        if (!record || record->relative.isEmpty() || !leadsInto(QDir::cleanPath(rootDir.filePath(record->relative))))
+            return;
+        if (const auto target = aliases.resolveRecord(*record))
+            targets.append({entry, *record, QDir::cleanPath(*target)});
+    };
+    if (entries) {
+        QStringList looked;
+        for (const QString &entry : *entries) {
+            // Only entries of the folders that hold aliases: a known entry is never taken on trust.
+            if (!mayBeAliasTarget(entry))
+                looked << QDir::cleanPath(entry);
+        }
+        if (isExistingFolder(mFolders.UnusedRiffsFolder)) {
+            const QDir unused(mFolders.UnusedRiffsFolder);
+            for (const QString &entryName : FileItems::entryNames(mFolders.UnusedRiffsFolder))
+                looked << unused.filePath(entryName);
+        }
+        looked.removeDuplicates(); // each alias renamed once
+        for (const QString &entry : std::as_const(looked))
+            look(entry);
+        return targets;
+    }
     for (const QString &holder : aliasHolders()) {
         const QDir dir(holder);
-        for (const QString &entryName : FileItems::entryNames(holder)) {
-            const QString entry = dir.filePath(entryName);
-            const auto record = readAliasFile(entry);
-            if (!record || record->relative.isEmpty()
-                || !leadsInto(QDir::cleanPath(rootDir.filePath(record->relative))))
-                continue;
-            if (const auto target = aliases.resolveRecord(*record))
-                targets.append({entry, *record, QDir::cleanPath(*target)});
-        }
+        for (const QString &entryName : FileItems::entryNames(holder))
+            look(dir.filePath(entryName));
     }
     return targets;
 }
@@ -698,7 +719,7 @@ const std::optional<QList<LibraryDisk::AliasTarget>> &LibraryDisk::aliasTargets(
 {
     // Taken once, before anything is renamed; an operation that renames nothing reads no alias.
     if (!mAliasTargets && !mWatched.isEmpty())
-        mAliasTargets = aliasesLeadingInto(mWatched);
+        mAliasTargets = aliasesLeadingInto(mWatched, mKnownAliases);
     return mAliasTargets;
 }
 

@@ -173,6 +173,32 @@ int indexIn(const ListRowPtr &parent, const ListRow2 *child)
     return -1;
 }
 
+// The entries the rows show leading to `item` or into it through an alias or link: every row
+// whose own entry is not the item it stands for, walked through the whole row tree.
+QStringList entriesLeadingTo(const LibraryList &list, const QString &item)
+{
+    const QString inside = item + QLatin1Char('/');
+    QStringList entries;
+    std::function<void(const ListRow2 &)> visit = [&](const ListRow2 &parent) {
+        for (const ListRowPtr &child : parent.children()) {
+            const auto &node = static_cast<const FakeFolderItemRow2 &>(*child);
+            const QString entry = list.itemPathOf(node);
+            const std::optional<QString> target = list.resolvedItemOf(node);
+            if (target && *target != entry && (*target == item || target->startsWith(inside)))
+                entries << entry;
+            visit(node);
+        }
+    };
+    const LibraryRowModel &rows = list.LibraryListbox();
+    for (int row = 0; row < rows.ListCount(); ++row) {
+        if (rows.depth(row) == 0) {
+            if (const RowNodePtr top = rows.CellTag(row))
+                visit(*top);
+        }
+    }
+    return entries;
+}
+
 } // namespace
 
 DropResult DragReorderRows(LibraryList &list, LibraryDisk &disk, int sourceRow, int afterRow)
@@ -339,7 +365,8 @@ FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QS
                                        .arg(riff ? QStringLiteral("riff") : QStringLiteral("song"), newName));
     }
     const QString renamed = QDir(QFileInfo(*item).path()).filePath(GetLeadingNumberOfName(oldName) + QLatin1Char('-') + newName);
-    const FileResult result = riff ? disk.UpdateSongRiffFileName(*item, newName) : disk.renameItem(*item, renamed);
+    const FileResult result =
+        riff ? disk.UpdateSongRiffFileName(*item, newName, entriesLeadingTo(list, *item)) : disk.renameItem(*item, renamed);
     if (!result) {
         return FileResult::failure(QStringLiteral("\"%1\" could not be renamed to \"%2\". %3")
                                        .arg(GlobalFunctions::RemoveLeadingNumberAndDash(oldName), newName, result.error));
