@@ -433,6 +433,8 @@ void BM_RenameRiffAsSeen(benchmark::State &state)
             break;
         }
         editor->setText(++round % 2 ? QStringLiteral("Renamed") : name);
+        // The last rename's alias written meanwhile, as while the user typed the name.
+        seen.window->libraryStorage().libraryWriter().waitUntilIdle();
         state.ResumeTiming();
         QAbstractItemDelegate *delegate = seen.view().itemDelegate();
         emit delegate->commitData(editor);

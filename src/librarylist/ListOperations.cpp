@@ -337,7 +337,7 @@ std::optional<QString> typedNameProblem(const QString &name)
     return itemNameProblem(name);
 }
 
-FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QString &newName)
+FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QString &newName, bool *diskTried)
 {
     const RowNodePtr node = list.LibraryListbox().CellTag(row);
     if (!node)
@@ -365,6 +365,8 @@ FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QS
                                        .arg(riff ? QStringLiteral("riff") : QStringLiteral("song"), newName));
     }
     const QString renamed = QDir(QFileInfo(*item).path()).filePath(GetLeadingNumberOfName(oldName) + QLatin1Char('-') + newName);
+    if (diskTried)
+        *diskTried = true;
     const FileResult result =
         riff ? disk.UpdateSongRiffFileName(*item, newName, entriesLeadingTo(list, *item)) : disk.renameItem(*item, renamed);
     if (!result) {

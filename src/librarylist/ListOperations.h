@@ -27,7 +27,9 @@ std::optional<QString> typedNameProblem(const QString &name);
 /// every row of that item: a riff's folder and its aliases in the songs and in "4-RIFFS - UNUSED",
 /// a song's folder. A name that cannot be used, one another song or riff has already (letter case
 /// ignored) and an item that cannot be found are refused with the reason, and nothing changes.
-FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QString &newName);
+/// `diskTried`, when given, is set to whether the disk was asked to rename anything.
+FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QString &newName,
+                         bool *diskTried = nullptr);
 
 class LibraryRowModel;
 
