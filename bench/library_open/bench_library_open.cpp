@@ -399,6 +399,8 @@ void BM_CreateRiffAsSeen(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         seen.select(-1);
+        // The last riff's alias and info file written meanwhile, as before the user's next click.
+        seen.window->libraryStorage().libraryWriter().waitUntilIdle();
         state.ResumeTiming();
         seen.window->libraryOps().CreateRiffButtonPressed();
         seen.seen();
