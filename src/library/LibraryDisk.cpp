@@ -88,9 +88,16 @@ QList<NumberedEntry> numberedEntries(const QString &folder)
 }
 
 // The entries with a numbered name by number, those of one number in listing order: the order
-// numberedEntries() sorted stably by number gives, as the names of a folder differ.
-QList<NumberedEntry> numberedEntriesByNumber(const QString &folder)
+// numberedEntries() sorted stably by number gives, as the names of a folder differ. `names` is the
+// folder's listing when one was made already (sorted as a listing is), else the folder is listed.
+QList<NumberedEntry> numberedEntriesByNumber(const QString &folder, const std::optional<QStringList> &names = {})
 {
+    if (names) {
+        QList<NumberedEntry> entries = numberedAmong(folder, *names);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const NumberedEntry &a, const NumberedEntry &b) { return a.number < b.number; });
+        return entries;
+    }
     QList<NumberedEntry> entries = numberedAmong(folder, FileItems::unsortedEntryNames(folder));
     std::sort(entries.begin(), entries.end(), [](const NumberedEntry &a, const NumberedEntry &b) {
         return a.number != b.number ? a.number < b.number : FileItems::beforeInListing(a.name, b.name);
@@ -443,11 +450,11 @@ FileResult LibraryDisk::RenumberFilesInFolder(const QString &folder)
     return run({folder}, [&] { return renumber(folder); });
 }
 
-FileResult LibraryDisk::renumber(const QString &folder)
+FileResult LibraryDisk::renumber(const QString &folder, const std::optional<QStringList> &listing)
 {
     if (!isExistingFolder(folder))
         return FileResult::success();
-    const QList<NumberedEntry> entries = numberedEntriesByNumber(folder);
+    const QList<NumberedEntry> entries = numberedEntriesByNumber(folder, listing);
     // From the lowest number up: with distinct numbers the i-th lowest is at least i, so a new
     // name never meets an entry still waiting for its turn. Two entries of one number can meet
     // one; then the renumbering stops and is undone rather than leave two entries with one number.
@@ -592,10 +599,18 @@ FileResult LibraryDisk::DeleteFolderFromDisk(const QString &folder, const QStrin
             }
             if (found < 0)
                 found = indexOfName(targets, name);
-            if (found >= 0) {
-                const QString entry = dir.filePath(names.at(found));
-                // Only this one level is emptied; an alias file goes as a file, its target stays.
-                note(first, FileItems::deleteItemAndEntries(entry));
+            if (found < 0)
+                return renumber(folder, names);
+            const QString entry = dir.filePath(names.at(found));
+            // Only this one level is emptied; an alias file goes as a file, its target stays.
+            if (const FileResult deleted = FileItems::deleteItemAndEntries(entry); !deleted) {
+                // What is left of it is listed again.
+                note(first, deleted);
+            } else {
+                // The listing made here, without the entry that went, is what the renumbering needs.
+                QStringList left = names;
+                left.removeAt(found);
+                return renumber(folder, left);
             }
         }
         note(first, renumber(folder));

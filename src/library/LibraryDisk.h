@@ -109,7 +109,8 @@ private:
         QString target;
     };
 
-    FileResult renumber(const QString &folder);
+    // `listing`: the folder's entries as listed (sorted) during this operation, when they were.
+    FileResult renumber(const QString &folder, const std::optional<QStringList> &listing = std::nullopt);
     FileResult reorder(const QString &item, qint64 position);
     FileResult undoTo(qsizetype mark, FileResult failure);
     // Runs one operation that renames entries of `renamedIn`: one journal operation, the aliases

@@ -444,7 +444,12 @@ FileResult CreateNewSongEntry(LibraryStorage &storage, const QString &name)
     return FileResult::success();
 }
 
-FileResult DeleteSongRiffFromSong(LibraryStorage &storage, const QString &riffFolder, const QString &songFolder)
+namespace {
+
+// DeleteSongRiffFromSong(); a riff that is being deleted everywhere (`riffStays` false) is not
+// listed among the unused riffs on the way, as its alias there would only go again at once.
+FileResult removeRiffFromSong(LibraryStorage &storage, const QString &riffFolder, const QString &songFolder,
+                              bool riffStays)
 {
     LibraryList &list = storage.list;
     LibraryRowModel &rows = list.LibraryListbox();
@@ -470,9 +475,17 @@ FileResult DeleteSongRiffFromSong(LibraryStorage &storage, const QString &riffFo
             }
         }
         note(first, storage.disk.DeleteFolderFromDisk(songFolder, riffName));
-        note(first, AddSongRiffToUnusedFolderIfNecessary(storage, riffFolder, *child, nullptr));
+        if (riffStays)
+            note(first, AddSongRiffToUnusedFolderIfNecessary(storage, riffFolder, *child, nullptr));
     }
     return first;
+}
+
+} // namespace
+
+FileResult DeleteSongRiffFromSong(LibraryStorage &storage, const QString &riffFolder, const QString &songFolder)
+{
+    return removeRiffFromSong(storage, riffFolder, songFolder, true);
 }
 
 FileResult AddSongRiffToUnusedFolderIfNecessary(LibraryStorage &storage, const QString &riffFolder,
@@ -561,7 +574,7 @@ FileResult DeleteSongRiffEverywhere(LibraryStorage &storage, const QString &riff
             continue;
         AliasResolver aliases = storage.disk.resolver();
         if (const auto riff = GetRiffFolderItemInSong(riffName, *songFolder, aliases))
-            note(first, DeleteSongRiffFromSong(storage, *riff, *songFolder));
+            note(first, removeRiffFromSong(storage, *riff, *songFolder, false));
     }
     removeRiffRows(list, riffFolder);
     // The records are taken by identity before the renumbering could give another riff this path.
@@ -589,7 +602,7 @@ FileResult deleteSongRiffRecord(LibraryStorage &storage, const SongRiffPtr &riff
     FileResult first;
     for (const RowNodePtr &song : songRows(list)) {
         if (const auto songFolder = list.resolvedItemOf(*song))
-            note(first, DeleteSongRiffFromSong(storage, riffFolder, *songFolder));
+            note(first, removeRiffFromSong(storage, riffFolder, *songFolder, false));
     }
     removeRiffRows(list, riffFolder);
     note(first, storage.disk.DeleteFolderFromDisk(folders.UnusedRiffsFolder, riffName));
