@@ -89,6 +89,10 @@ public:
     /// CreateAliasFile, telling why when no alias could be made.
     AliasMade createAlias(const QString &item, const QString &destinationFolder) const;
 
+    /// The journal this disk notes its renames in: several operations made inside one operation of
+    /// it reach rows, records and aliases as one.
+    PathRepointer &journal() const { return mRepointer; }
+
     /// Returns once the alias batches handed to the writer are written, so that a write to the
     /// library made by the caller queues behind them.
     void waitForWriter();

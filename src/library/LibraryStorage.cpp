@@ -1,4 +1,5 @@
 #include "library/LibraryStorage.h"
+#include "library/PathRepointer.h"
 #include "platform/TemporaryNames.h"
 
 #include "library/AliasFile.h"
@@ -562,6 +563,10 @@ FileResult DeleteSongRiffEverywhere(LibraryStorage &storage, const QString &riff
     LibraryList &list = storage.list;
     const LibraryFolders &folders = list.folders();
     const QString riffName = nameOf(riffFolder);
+    // The songs' renumbering and that of the riffs reach the rows, records and aliases at once, so
+    // that the whole list is gone through once. Meanwhile rows are found by the riff they lead to,
+    // which none of these renames moves before the last step.
+    auto journal = storage.disk.journal().operation();
     FileResult first;
     for (const RowNodePtr &song : songRows(list)) {
         // A song's rows hold its riffs as its folder does: only the folders of the songs whose rows
@@ -582,6 +587,7 @@ FileResult DeleteSongRiffEverywhere(LibraryStorage &storage, const QString &riff
     SongRiff *found = storage.riffsMeetingCriteria ? recordInFolder(*storage.riffsMeetingCriteria, riffFolder) : nullptr;
     note(first, storage.disk.DeleteFolderFromDisk(folders.UnusedRiffsFolder, riffName));
     note(first, storage.disk.DeleteFolderFromDisk(folders.AllRiffsFolder, riffName));
+    journal.finish();
     // A riff whose folder could not go is still in the library, and keeps its record.
     if (FileItems::exists(riffFolder))
         return first;
