@@ -399,6 +399,8 @@ void BM_CreateRiffAsSeen(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         seen.select(-1);
+        // The last riff's alias and info file written meanwhile, as before the user's next click.
+        seen.window->libraryStorage().libraryWriter().waitUntilIdle();
         state.ResumeTiming();
         seen.window->libraryOps().CreateRiffButtonPressed();
         seen.seen();
@@ -433,6 +435,8 @@ void BM_RenameRiffAsSeen(benchmark::State &state)
             break;
         }
         editor->setText(++round % 2 ? QStringLiteral("Renamed") : name);
+        // The last rename's alias written meanwhile, as while the user typed the name.
+        seen.window->libraryStorage().libraryWriter().waitUntilIdle();
         state.ResumeTiming();
         QAbstractItemDelegate *delegate = seen.view().itemDelegate();
         emit delegate->commitData(editor);

@@ -88,9 +88,16 @@ QList<NumberedEntry> numberedEntries(const QString &folder)
 }
 
 // The entries with a numbered name by number, those of one number in listing order: the order
-// numberedEntries() sorted stably by number gives, as the names of a folder differ.
-QList<NumberedEntry> numberedEntriesByNumber(const QString &folder)
+// numberedEntries() sorted stably by number gives, as the names of a folder differ. `names` is the
+// folder's listing when one was made already (sorted as a listing is), else the folder is listed.
+QList<NumberedEntry> numberedEntriesByNumber(const QString &folder, const std::optional<QStringList> &names = {})
 {
+    if (names) {
+        QList<NumberedEntry> entries = numberedAmong(folder, *names);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const NumberedEntry &a, const NumberedEntry &b) { return a.number < b.number; });
+        return entries;
+    }
     QList<NumberedEntry> entries = numberedAmong(folder, FileItems::unsortedEntryNames(folder));
     std::sort(entries.begin(), entries.end(), [](const NumberedEntry &a, const NumberedEntry &b) {
         return a.number != b.number ? a.number < b.number : FileItems::beforeInListing(a.name, b.name);
@@ -428,6 +435,7 @@ FileResult LibraryDisk::run(const QStringList &renamedIn, const std::function<Fi
     mDone.clear();
     mWatched.clear();
     mAliasTargets.reset();
+    mKnownAliases.reset();
     return finish(result);
 }
 
@@ -442,11 +450,11 @@ FileResult LibraryDisk::RenumberFilesInFolder(const QString &folder)
     return run({folder}, [&] { return renumber(folder); });
 }
 
-FileResult LibraryDisk::renumber(const QString &folder)
+FileResult LibraryDisk::renumber(const QString &folder, const std::optional<QStringList> &listing)
 {
     if (!isExistingFolder(folder))
         return FileResult::success();
-    const QList<NumberedEntry> entries = numberedEntriesByNumber(folder);
+    const QList<NumberedEntry> entries = numberedEntriesByNumber(folder, listing);
     // From the lowest number up: with distinct numbers the i-th lowest is at least i, so a new
     // name never meets an entry still waiting for its turn. Two entries of one number can meet
     // one; then the renumbering stops and is undone rather than leave two entries with one number.
@@ -591,10 +599,18 @@ FileResult LibraryDisk::DeleteFolderFromDisk(const QString &folder, const QStrin
             }
             if (found < 0)
                 found = indexOfName(targets, name);
-            if (found >= 0) {
-                const QString entry = dir.filePath(names.at(found));
-                // Only this one level is emptied; an alias file goes as a file, its target stays.
-                note(first, FileItems::deleteItemAndEntries(entry));
+            if (found < 0)
+                return renumber(folder, names);
+            const QString entry = dir.filePath(names.at(found));
+            // Only this one level is emptied; an alias file goes as a file, its target stays.
+            if (const FileResult deleted = FileItems::deleteItemAndEntries(entry); !deleted) {
+                // What is left of it is listed again.
+                note(first, deleted);
+            } else {
+                // The listing made here, without the entry that went, is what the renumbering needs.
+                QStringList left = names;
+                left.removeAt(found);
+                return renumber(folder, left);
             }
         }
         note(first, renumber(folder));
@@ -602,7 +618,8 @@ FileResult LibraryDisk::DeleteFolderFromDisk(const QString &folder, const QStrin
     });
 }
 
-FileResult LibraryDisk::UpdateSongRiffFileName(const QString &item, const QString &newName)
+FileResult LibraryDisk::UpdateSongRiffFileName(const QString &item, const QString &newName,
+                                               const std::optional<QStringList> &knownAliases)
 {
     if (const auto problem = itemNameProblem(newName))
         return FileResult::failure(*problem);
@@ -613,6 +630,7 @@ FileResult LibraryDisk::UpdateSongRiffFileName(const QString &item, const QStrin
     if (!riffFolder || !isExistingFolder(*riffFolder))
         return FileResult::success();
 
+    mKnownAliases = knownAliases;
     return run({mFolders.AllRiffsFolder}, [&] {
         // The aliases are found while they still lead to the folder under its old name; matching is
         // by target, so another riff's alias of the same name is left alone, and so is the alias of
@@ -649,7 +667,8 @@ bool LibraryDisk::mayBeAliasTarget(const QString &path) const
     return true;
 }
 
-QList<LibraryDisk::AliasTarget> LibraryDisk::aliasesLeadingInto(const QStringList &folders) const
+QList<LibraryDisk::AliasTarget> LibraryDisk::aliasesLeadingInto(const QStringList &folders,
+                                                                const std::optional<QStringList> &entries) const
 {
     QList<AliasTarget> targets;
     const QString root = mFolders.ApplicationDocumentsFolder;
@@ -667,17 +686,34 @@ QList<LibraryDisk::AliasTarget> LibraryDisk::aliasesLeadingInto(const QStringLis
         });
     };
     AliasResolver aliases = resolver();
+    const auto look = [&](const QString &entry) {
+        const auto record = readAliasFile(entry);
+        if (!record || record->relative.isEmpty() || !leadsInto(QDir::cleanPath(rootDir.filePath(record->relative))))
+            return;
+        if (const auto target = aliases.resolveRecord(*record))
+            targets.append({entry, *record, QDir::cleanPath(*target)});
+    };
+    if (entries) {
+        QStringList looked;
+        for (const QString &entry : *entries) {
+            // Only entries of the folders that hold aliases: a known entry is never taken on trust.
+            if (!mayBeAliasTarget(entry))
+                looked << QDir::cleanPath(entry);
+        }
+        if (isExistingFolder(mFolders.UnusedRiffsFolder)) {
+            const QDir unused(mFolders.UnusedRiffsFolder);
+            for (const QString &entryName : FileItems::entryNames(mFolders.UnusedRiffsFolder))
+                looked << unused.filePath(entryName);
+        }
+        looked.removeDuplicates(); // each alias renamed once
+        for (const QString &entry : std::as_const(looked))
+            look(entry);
+        return targets;
+    }
     for (const QString &holder : aliasHolders()) {
         const QDir dir(holder);
-        for (const QString &entryName : FileItems::entryNames(holder)) {
-            const QString entry = dir.filePath(entryName);
-            const auto record = readAliasFile(entry);
-            if (!record || record->relative.isEmpty()
-                || !leadsInto(QDir::cleanPath(rootDir.filePath(record->relative))))
-                continue;
-            if (const auto target = aliases.resolveRecord(*record))
-                targets.append({entry, *record, QDir::cleanPath(*target)});
-        }
+        for (const QString &entryName : FileItems::entryNames(holder))
+            look(dir.filePath(entryName));
     }
     return targets;
 }
@@ -698,7 +734,7 @@ const std::optional<QList<LibraryDisk::AliasTarget>> &LibraryDisk::aliasTargets(
 {
     // Taken once, before anything is renamed; an operation that renames nothing reads no alias.
     if (!mAliasTargets && !mWatched.isEmpty())
-        mAliasTargets = aliasesLeadingInto(mWatched);
+        mAliasTargets = aliasesLeadingInto(mWatched, mKnownAliases);
     return mAliasTargets;
 }
 

@@ -73,8 +73,12 @@ public:
     /// Renames the riff folder named like `item` in "3-RIFFS - ALL" and every alias of it in
     /// "4-RIFFS - UNUSED" and in every song to "<its own number>-<newName>". Refuses a name that
     /// cannot be one path component or holds a TAB, line break or ";". A refused rename undoes the
-    /// others.
-    FileResult UpdateSongRiffFileName(const QString &item, const QString &newName);
+    /// others. With `knownAliases` (the entries of songs the caller knows to lead to the riff or
+    /// into it, as the list's rows show them), only those and the aliases in "4-RIFFS - UNUSED" are
+    /// read and checked on disk instead of every alias of the library; an entry that no longer
+    /// leads there is left alone.
+    FileResult UpdateSongRiffFileName(const QString &item, const QString &newName,
+                                      const std::optional<QStringList> &knownAliases = std::nullopt);
 
     /// Renames or moves one entry (same file system), never replacing, and notes it in the journal.
     FileResult renameItem(const QString &from, const QString &to);
@@ -84,6 +88,10 @@ public:
     std::optional<QString> CreateAliasFile(const QString &item, const QString &destinationFolder) const;
     /// CreateAliasFile, telling why when no alias could be made.
     AliasMade createAlias(const QString &item, const QString &destinationFolder) const;
+
+    /// The journal this disk notes its renames in: several operations made inside one operation of
+    /// it reach rows, records and aliases as one.
+    PathRepointer &journal() const { return mRepointer; }
 
     /// Returns once the alias batches handed to the writer are written, so that a write to the
     /// library made by the caller queues behind them.
@@ -105,14 +113,18 @@ private:
         QString target;
     };
 
-    FileResult renumber(const QString &folder);
+    // `listing`: the folder's entries as listed (sorted) during this operation, when they were.
+    FileResult renumber(const QString &folder, const std::optional<QStringList> &listing = std::nullopt);
     FileResult reorder(const QString &item, qint64 position);
     FileResult undoTo(qsizetype mark, FileResult failure);
     // Runs one operation that renames entries of `renamedIn`: one journal operation, the aliases
     // that may lead there noted first, the alias failure joined at the end.
     FileResult run(const QStringList &renamedIn, const std::function<FileResult()> &body);
     FileResult finish(FileResult result);
-    QList<AliasTarget> aliasesLeadingInto(const QStringList &folders) const;
+    // The aliases among `entries` (every entry of every alias holder when none) that lead into
+    // `folders`.
+    QList<AliasTarget> aliasesLeadingInto(const QStringList &folders,
+                                          const std::optional<QStringList> &entries = std::nullopt) const;
     // Notes the folders of the operation that aliases may lead into; aliasTargets() resolves those
     // aliases when first asked (at the latest before the first rename).
     void noteAliasTargets(const QStringList &folders);
@@ -138,6 +150,7 @@ private:
     QList<Rename> mDone; // the renames of the running operation, for undoing
     QStringList mWatched; // folders of the running operation that aliases may lead into
     std::optional<QList<AliasTarget>> mAliasTargets; // taken before the running operation's first rename
+    std::optional<QStringList> mKnownAliases; // the only aliases the running operation looks at, when given
     std::vector<std::function<QList<AliasWrite>()>> mHeldJobs; // for the writer once the operation ends
 };
 

@@ -1,4 +1,5 @@
 #include "library/LibraryStorage.h"
+#include "library/PathRepointer.h"
 #include "platform/TemporaryNames.h"
 
 #include "library/AliasFile.h"
@@ -102,19 +103,10 @@ bool refersTo(const LibraryList &list, const FakeFolderItemRow2 &node, const QSt
     return target && samePathExactly(*target, folder);
 }
 
-// Changes the node's children with `change` and shows the change: the node's row, when shown
-// expanded (or always, with `expand`), is collapsed before the change and expanded after it. A
-// row collapses by the count of its children shown, so it must collapse before they change.
+// Changes the node's children with `change` and shows the change (see LibraryList::changeChildren).
 void changeChildren(LibraryList &list, const ListRow2 *node, const std::function<void()> &change, bool expand = false)
 {
-    LibraryRowModel &rows = list.LibraryListbox();
-    const int row = list.GetLibraryListRowContainingRow(node);
-    const bool expanded = row >= 0 && rows.Expanded(row);
-    if (expanded)
-        rows.setExpanded(row, false);
-    change();
-    if (row >= 0 && (expanded || expand))
-        rows.setExpanded(list.GetLibraryListRowContainingRow(node), true);
+    list.changeChildren({node}, change, expand);
 }
 
 // The song row among the children of both SONGS rows that stands for `songFolder`.
@@ -453,7 +445,12 @@ FileResult CreateNewSongEntry(LibraryStorage &storage, const QString &name)
     return FileResult::success();
 }
 
-FileResult DeleteSongRiffFromSong(LibraryStorage &storage, const QString &riffFolder, const QString &songFolder)
+namespace {
+
+// DeleteSongRiffFromSong(); a riff that is being deleted everywhere (`riffStays` false) is not
+// listed among the unused riffs on the way, as its alias there would only go again at once.
+FileResult removeRiffFromSong(LibraryStorage &storage, const QString &riffFolder, const QString &songFolder,
+                              bool riffStays)
 {
     LibraryList &list = storage.list;
     LibraryRowModel &rows = list.LibraryListbox();
@@ -479,9 +476,17 @@ FileResult DeleteSongRiffFromSong(LibraryStorage &storage, const QString &riffFo
             }
         }
         note(first, storage.disk.DeleteFolderFromDisk(songFolder, riffName));
-        note(first, AddSongRiffToUnusedFolderIfNecessary(storage, riffFolder, *child, nullptr));
+        if (riffStays)
+            note(first, AddSongRiffToUnusedFolderIfNecessary(storage, riffFolder, *child, nullptr));
     }
     return first;
+}
+
+} // namespace
+
+FileResult DeleteSongRiffFromSong(LibraryStorage &storage, const QString &riffFolder, const QString &songFolder)
+{
+    return removeRiffFromSong(storage, riffFolder, songFolder, true);
 }
 
 FileResult AddSongRiffToUnusedFolderIfNecessary(LibraryStorage &storage, const QString &riffFolder,
@@ -558,6 +563,10 @@ FileResult DeleteSongRiffEverywhere(LibraryStorage &storage, const QString &riff
     LibraryList &list = storage.list;
     const LibraryFolders &folders = list.folders();
     const QString riffName = nameOf(riffFolder);
+    // The songs' renumbering and that of the riffs reach the rows, records and aliases at once, so
+    // that the whole list is gone through once. Meanwhile rows are found by the riff they lead to,
+    // which none of these renames moves before the last step.
+    auto journal = storage.disk.journal().operation();
     FileResult first;
     for (const RowNodePtr &song : songRows(list)) {
         // A song's rows hold its riffs as its folder does: only the folders of the songs whose rows
@@ -570,7 +579,7 @@ FileResult DeleteSongRiffEverywhere(LibraryStorage &storage, const QString &riff
             continue;
         AliasResolver aliases = storage.disk.resolver();
         if (const auto riff = GetRiffFolderItemInSong(riffName, *songFolder, aliases))
-            note(first, DeleteSongRiffFromSong(storage, *riff, *songFolder));
+            note(first, removeRiffFromSong(storage, *riff, *songFolder, false));
     }
     removeRiffRows(list, riffFolder);
     // The records are taken by identity before the renumbering could give another riff this path.
@@ -578,6 +587,7 @@ FileResult DeleteSongRiffEverywhere(LibraryStorage &storage, const QString &riff
     SongRiff *found = storage.riffsMeetingCriteria ? recordInFolder(*storage.riffsMeetingCriteria, riffFolder) : nullptr;
     note(first, storage.disk.DeleteFolderFromDisk(folders.UnusedRiffsFolder, riffName));
     note(first, storage.disk.DeleteFolderFromDisk(folders.AllRiffsFolder, riffName));
+    journal.finish();
     // A riff whose folder could not go is still in the library, and keeps its record.
     if (FileItems::exists(riffFolder))
         return first;
@@ -598,7 +608,7 @@ FileResult deleteSongRiffRecord(LibraryStorage &storage, const SongRiffPtr &riff
     FileResult first;
     for (const RowNodePtr &song : songRows(list)) {
         if (const auto songFolder = list.resolvedItemOf(*song))
-            note(first, DeleteSongRiffFromSong(storage, riffFolder, *songFolder));
+            note(first, removeRiffFromSong(storage, riffFolder, *songFolder, false));
     }
     removeRiffRows(list, riffFolder);
     note(first, storage.disk.DeleteFolderFromDisk(folders.UnusedRiffsFolder, riffName));

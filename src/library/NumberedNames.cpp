@@ -121,7 +121,8 @@ qint64 highestNumberedNameInFolder(const QString &folder)
     if (folder.isEmpty())
         return 0;
     qint64 highest = 0;
-    for (const QString &entry : FileItems::entryNames(folder)) {
+    // The highest does not depend on the order: the listing is not sorted.
+    for (const QString &entry : FileItems::unsortedEntryNames(folder)) {
         if (const auto number = numberOfNumberedName(entry))
             highest = std::max(highest, *number);
     }

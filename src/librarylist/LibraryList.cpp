@@ -436,6 +436,24 @@ QList<int> LibraryList::GetLibraryListRowContainingName(const QString &name) con
     return rows;
 }
 
+void LibraryList::changeChildren(const QList<const ListRow2 *> &nodes, const std::function<void()> &change, bool expand)
+{
+    QList<bool> wasExpanded;
+    for (const ListRow2 *node : nodes) {
+        const int row = GetLibraryListRowContainingRow(node);
+        const bool expanded = row >= 0 && mModel.Expanded(row);
+        wasExpanded.append(expanded);
+        if (expanded)
+            mModel.setExpanded(row, false);
+    }
+    change();
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const int row = GetLibraryListRowContainingRow(nodes.at(i));
+        if (row >= 0 && (wasExpanded.at(i) || expand))
+            mModel.setExpanded(row, true);
+    }
+}
+
 int LibraryList::GetLibraryListRowContainingRow(const ListRow2 *row) const
 {
     const int count = mModel.ListCount();

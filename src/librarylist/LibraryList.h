@@ -71,6 +71,11 @@ public:
     /// of the tree: whoever cuts many nodes while the user waits need not wait for their freeing.
     void keepUntilNextBuild(QList<ListRowPtr> nodes) { mCutNodes.append(std::move(nodes)); }
 
+    /// Changes the children of `nodes` with `change` and shows the change: each node's row shown
+    /// expanded (or, with `expand`, shown at all) is collapsed before and expanded after, since a
+    /// row collapses by the count of its children shown. Only those rows are touched.
+    void changeChildren(const QList<const ListRow2 *> &nodes, const std::function<void()> &change, bool expand = false);
+
     /// The rows shown.
     LibraryRowModel &LibraryListbox() { return mModel; }
     const LibraryRowModel &LibraryListbox() const { return mModel; }

@@ -374,25 +374,35 @@ void LibraryListController::LibraryListbox_CellLostFocus(int row, int column)
 {
     LibraryRowModel &rows = mList->LibraryListbox();
     const std::optional<QString> oldName = std::exchange(mRenaming, std::nullopt);
+    FileResult result;
+    bool diskTried = false;
     if (column == 0 && oldName) {
         const QString typed = rows.Cell(row, 0);
         LibraryDisk disk(mWindow.state(), mWindow.repointer(), &mWindow.libraryStorage().libraryWriter());
-        const FileResult result = renameRowItem(*mList, disk, row, typed);
+        result = renameRowItem(*mList, disk, row, typed, &diskTried);
         Window1State &state = mWindow.state();
         if (!result) {
-            // Nothing was renamed: the row and the riff header show the old name again.
+            // The row and the riff header show the old name again.
             rows.setCell(row, 0, *oldName);
             if (rows.Cell(row, RowField::Kind).compare(RowKind::SongRiff, Qt::CaseInsensitive) == 0
                 && state.SelectedSongRiff) {
                 state.SelectedSongRiff->Name = *oldName;
                 mWindow.controls().RiffHeader->update();
             }
-            mWindow.ports().messageDialog->showMessage(result.error);
         }
     }
     mEditableRow = -1;
     rows.setCellEditable(row, column, false);
-    mWindow.ActivateProperToolbarButtons();
+    if (!result && diskTried) {
+        // A rename refused part-way was undone as far as the disk let it: the rows are built from
+        // disk, so the list shows what is there whatever could not be undone.
+        const RowNodePtr node = rows.CellTag(row);
+        rebuildRowsFromDisk(node ? mList->itemPathOf(*node) : QString());
+    } else {
+        mWindow.ActivateProperToolbarButtons();
+    }
+    if (!result)
+        mWindow.ports().messageDialog->showMessage(result.error);
 }
 
 void LibraryListController::LibraryListbox_CellTextChange(int row, int column, const QString &text)
@@ -487,11 +497,16 @@ void LibraryListController::LibraryListbox_DragReorderRows(int sourceRow, int ta
     }
     LibraryDisk disk(state, mWindow.repointer(), &mWindow.libraryStorage().libraryWriter());
     const DropResult dropped = DragReorderRows(*mList, disk, sourceRow, targetRow);
-    // The rows are built again from disk, so the list shows what the disk holds whatever failed.
     state.IsReconstructingRows = true;
-    // A song that took a riff shows it: its row opens.
-    const QString song = dropped.addedToSong && dropped.disk ? QFileInfo(dropped.movedItem).path() : QString();
-    const int row = RebuildKeepingView(*mList, dropped.movedItem, song);
+    int row = -1;
+    if (dropped.movedRow) {
+        row = mList->GetLibraryListRowContainingRow(dropped.movedRow.get());
+    } else {
+        // Anything else is built again from disk, so the list shows what the disk holds whatever
+        // failed. A song that took a riff shows it: its row opens.
+        const QString song = dropped.addedToSong && dropped.disk ? QFileInfo(dropped.movedItem).path() : QString();
+        row = RebuildKeepingView(*mList, dropped.movedItem, song);
+    }
     QTableView *list = mWindow.controls().LibraryListbox;
     if (row >= 0)
         list->selectRow(row);

@@ -173,6 +173,32 @@ int indexIn(const ListRowPtr &parent, const ListRow2 *child)
     return -1;
 }
 
+// The entries the rows show leading to `item` or into it through an alias or link: every row
+// whose own entry is not the item it stands for, walked through the whole row tree.
+QStringList entriesLeadingTo(const LibraryList &list, const QString &item)
+{
+    const QString inside = item + QLatin1Char('/');
+    QStringList entries;
+    std::function<void(const ListRow2 &)> visit = [&](const ListRow2 &parent) {
+        for (const ListRowPtr &child : parent.children()) {
+            const auto &node = static_cast<const FakeFolderItemRow2 &>(*child);
+            const QString entry = list.itemPathOf(node);
+            const std::optional<QString> target = list.resolvedItemOf(node);
+            if (target && *target != entry && (*target == item || target->startsWith(inside)))
+                entries << entry;
+            visit(node);
+        }
+    };
+    const LibraryRowModel &rows = list.LibraryListbox();
+    for (int row = 0; row < rows.ListCount(); ++row) {
+        if (rows.depth(row) == 0) {
+            if (const RowNodePtr top = rows.CellTag(row))
+                visit(*top);
+        }
+    }
+    return entries;
+}
+
 } // namespace
 
 DropResult DragReorderRows(LibraryList &list, LibraryDisk &disk, int sourceRow, int afterRow)
@@ -232,9 +258,18 @@ DropResult DragReorderRows(LibraryList &list, LibraryDisk &disk, int sourceRow, 
     } else {
         result.disk = disk.MoveFileToAnotherFolder(*entry, *newFolder, index + 1);
     }
-    result.movedItem = QDir(*newFolder).filePath(QStringLiteral("%1-%2").arg(index + 1).arg(name));
-    if (!FileItems::exists(result.movedItem))
-        result.movedItem = *entry;
+    const QString placed = QDir(*newFolder).filePath(QStringLiteral("%1-%2").arg(index + 1).arg(name));
+    result.movedItem = FileItems::exists(placed) ? placed : *entry;
+    // The row follows its entry only when the entry is where the drop put it (the journal has
+    // pointed the rows at their new names): then only the rows of the two parents change.
+    if (result.disk && result.movedItem == placed && list.itemPathOf(*s.node) == placed) {
+        const RowNodePtr oldParent = s.parent;
+        list.changeChildren({oldParent.get(), newParent.get()}, [&] {
+            oldParent->TakeChild(s.node.get());
+            newParent->InsertChild(s.node, index);
+        });
+        result.movedRow = s.node;
+    }
     return result;
 }
 
@@ -302,7 +337,7 @@ std::optional<QString> typedNameProblem(const QString &name)
     return itemNameProblem(name);
 }
 
-FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QString &newName)
+FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QString &newName, bool *diskTried)
 {
     const RowNodePtr node = list.LibraryListbox().CellTag(row);
     if (!node)
@@ -330,7 +365,10 @@ FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QS
                                        .arg(riff ? QStringLiteral("riff") : QStringLiteral("song"), newName));
     }
     const QString renamed = QDir(QFileInfo(*item).path()).filePath(GetLeadingNumberOfName(oldName) + QLatin1Char('-') + newName);
-    const FileResult result = riff ? disk.UpdateSongRiffFileName(*item, newName) : disk.renameItem(*item, renamed);
+    if (diskTried)
+        *diskTried = true;
+    const FileResult result =
+        riff ? disk.UpdateSongRiffFileName(*item, newName, entriesLeadingTo(list, *item)) : disk.renameItem(*item, renamed);
     if (!result) {
         return FileResult::failure(QStringLiteral("\"%1\" could not be renamed to \"%2\". %3")
                                        .arg(GlobalFunctions::RemoveLeadingNumberAndDash(oldName), newName, result.error));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "librarylist/FakeFolderItemRow2.h"
 #include "platform/FileItems.h"
 
 #include <QString>
@@ -26,7 +27,9 @@ std::optional<QString> typedNameProblem(const QString &name);
 /// every row of that item: a riff's folder and its aliases in the songs and in "4-RIFFS - UNUSED",
 /// a song's folder. A name that cannot be used, one another song or riff has already (letter case
 /// ignored) and an item that cannot be found are refused with the reason, and nothing changes.
-FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QString &newName);
+/// `diskTried`, when given, is set to whether the disk was asked to rename anything.
+FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QString &newName,
+                         bool *diskTried = nullptr);
 
 class LibraryRowModel;
 
@@ -40,13 +43,16 @@ struct DropResult {
     FileResult disk;          ///< the disk step's outcome; a failure says why
     bool addedToSong = false; ///< a loose riff was added to a song (not moved)
     QString movedItem;        ///< the entry of the dragged row after the drop, for selecting it again
+    RowNodePtr movedRow;      ///< the dragged row's node when it was moved in the rows; null when untouched
 };
 
 /// Carries out an allowed drop of `sourceRow` right after `afterRow` on disk: a loose riff dropped
 /// on or into a song gets an alias there (first in an expanded song, last in a collapsed one, or
 /// right after the row it was dropped after) and leaves "4-RIFFS - UNUSED"; any other drop renumbers
-/// the entry within its folder or moves it into the new one. The rows are not touched: the caller
-/// rebuilds them from disk (RebuildKeepingView), so that the list always shows what the disk holds.
+/// the entry within its folder or moves it into the new one. A move that put the entry where the
+/// drop asked moves its row there too (only the rows of its old and new parent change); otherwise
+/// the rows are not touched, and the caller rebuilds them from disk (RebuildKeepingView), so that
+/// the list always shows what the disk holds.
 DropResult DragReorderRows(LibraryList &list, LibraryDisk &disk, int sourceRow, int afterRow);
 
 /// Rebuilds the list from disk keeping which rows were expanded, and expanding the folder row of

@@ -74,6 +74,15 @@ void ListRow2::DeleteChildRow(const ListRow2 *child)
     }
 }
 
+ListRowPtr ListRow2::TakeChild(const ListRow2 *child)
+{
+    for (qsizetype i = 0; i < mChild.size(); ++i) {
+        if (mChild.at(i).get() == child)
+            return mChild.takeAt(i);
+    }
+    return nullptr;
+}
+
 void ListRow2::DeleteAllChildren()
 {
     for (qsizetype i = mChild.size() - 1; i >= 0; --i) {

@@ -50,6 +50,10 @@ public:
     /// node keeps its parent link. Touches no row.
     virtual void DeleteChildRow(const ListRow2 *child);
 
+    /// Takes the child that is `child` itself out of the children, keeping its own children, and
+    /// returns it; null when it is not a child. Touches no row.
+    ListRowPtr TakeChild(const ListRow2 *child);
+
     /// Removes every child, last first, folders emptied first; touches no row.
     virtual void DeleteAllChildren();
 

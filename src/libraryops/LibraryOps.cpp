@@ -56,27 +56,10 @@ RowNodePtr topNodeNamed(const LibraryList &list, QLatin1StringView name)
     return nullptr;
 }
 
-// Changes the children of the nodes with `change` and shows the change: each node's row shown
-// expanded (or, with `expand`, shown at all) is collapsed before and expanded after, since a row
-// collapses by the count of its children shown.
 void changeChildren(LibraryList &list, const QList<const ListRow2 *> &nodes, const std::function<void()> &change,
                     bool expand = false)
 {
-    LibraryRowModel &rows = list.LibraryListbox();
-    QList<bool> wasExpanded;
-    for (const ListRow2 *node : nodes) {
-        const int row = list.GetLibraryListRowContainingRow(node);
-        const bool expanded = row >= 0 && rows.Expanded(row);
-        wasExpanded.append(expanded);
-        if (expanded)
-            rows.setExpanded(row, false);
-    }
-    change();
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        const int row = list.GetLibraryListRowContainingRow(nodes.at(i));
-        if (row >= 0 && (wasExpanded.at(i) || expand))
-            rows.setExpanded(row, true);
-    }
+    list.changeChildren(nodes, change, expand);
 }
 
 QString quoted(const QString &text)

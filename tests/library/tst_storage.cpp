@@ -118,6 +118,7 @@ private slots:
     void newRiffNameLength();
     void newSong();
     void riffInTwoSongsAndUnusedDeletedEverywhere();
+    void riffOnlyInASongDeletedEverywhere();
     void renumberedAliasesFollowTheirRiffs_data();
     void renumberedAliasesFollowTheirRiffs();
     void riffLeavingSong_data();
@@ -371,6 +372,30 @@ void TestStorage::riffInTwoSongsAndUnusedDeletedEverywhere()
     // The aliases rewritten in the background record the renumbered riff.
     QCOMPARE(readAliasFile(QDir(going).filePath(QStringLiteral("1-C")))->relative,
              QStringLiteral("3-RIFFS - ALL/2-C"));
+}
+
+void TestStorage::riffOnlyInASongDeletedEverywhere()
+{
+    // Leaving its last song, the riff would belong among the unused riffs; it is going, so the
+    // unused folder keeps only the other riffs, renumbered as they stood.
+    Library l;
+    const QString a = l.fix.riff(1, QStringLiteral("A"));
+    const QString b = l.fix.riff(2, QStringLiteral("B"));
+    const QString c = l.fix.riff(3, QStringLiteral("C"));
+    const QString song = l.fix.song(true, 1, QStringLiteral("Song"));
+    l.fix.alias(b, song, 1);
+    l.fix.alias(a, song, 2);
+    l.fix.alias(c, l.unused(), 2);
+    l.rebuild();
+    l.expand(QStringLiteral("RIFFS - UNUSED"));
+    l.expand(QStringLiteral("SONGS - COMPLETED"));
+
+    auto storage = l.storage();
+    QVERIFY(DeleteSongRiffEverywhere(storage, b));
+    QCOMPARE(FixtureLibrary::names(l.all()), (QStringList{"1-A", "2-C"}));
+    QCOMPARE(aliasesIn(l.fix.lib.root(), song), QStringList{"1-A -> 1-A"});
+    QCOMPARE(aliasesIn(l.fix.lib.root(), l.unused()), QStringList{"1-C -> 2-C"});
+    QCOMPARE(l.tree(), l.rebuilt());
 }
 
 void TestStorage::renumberedAliasesFollowTheirRiffs_data()

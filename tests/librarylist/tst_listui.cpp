@@ -63,6 +63,14 @@ struct Session {
         return -2;
     }
     bool agreesWithDisk() { return treeOf(rows()) == rebuiltTree(f.folders); }
+    // The rows shown, each as its depth and name.
+    QStringList shown()
+    {
+        QStringList all;
+        for (int r = 0; r < rows().ListCount(); ++r)
+            all << QString(rows().depth(r), QLatin1Char(' ')) + rows().Cell(r, 0);
+        return all;
+    }
 
     FixtureLibrary f;
     PathRepointer journal;
@@ -268,10 +276,20 @@ private slots:
                 folder = QDir(s.f.folders.CompletedSongsFolder).filePath("2-Second");
             QCOMPARE(key + QStringLiteral(": ") + FixtureLibrary::names(folder).join(QLatin1Char(' ')), line);
         }
+        // A move followed in the rows (no build from disk) shows what a build shows.
+        QCOMPARE(bool(dropped.movedRow), !dropped.addedToSong);
+        const QStringList shownAfterDrop = s.shown();
+        const int movedAt = dropped.movedRow ? s.list.GetLibraryListRowContainingRow(dropped.movedRow.get()) : -1;
+        if (dropped.movedRow)
+            QVERIFY(s.agreesWithDisk());
         const int selected = RebuildKeepingView(s.list, dropped.movedItem);
         QVERIFY(selected >= 0);
         QCOMPARE(s.rows().Cell(selected, 0), source);
         QVERIFY(s.agreesWithDisk());
+        if (dropped.movedRow) {
+            QCOMPARE(shownAfterDrop, s.shown());
+            QCOMPARE(movedAt, selected);
+        }
     }
 
     void rebuildKeepsOpenRowsOnly()

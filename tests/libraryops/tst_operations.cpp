@@ -35,6 +35,9 @@
 #include <QTextCursor>
 #include <QTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,18 +160,24 @@ struct OpsLibrary {
     QString intro, verse, coda, rock, ballad, outsideFile;
 };
 
-// A library that refuses every operation for real while the guard lives: made read-only (every
+// A library that refuses operations for real while the guard lives: made read-only (every
 // folder and file without write permission; a test running as root, for whom permissions do not
-// hold, drops its effective user id to nobody's meanwhile), or vanished (the library folder renamed
-// away). Everything is put back when the guard goes, also when a check fails half-way.
+// hold, drops its effective user id to nobody's meanwhile), vanished (the library folder renamed
+// away), or with its song folders locked (marked immutable, which holds for root too, so that an
+// operation is refused part-way, after its steps outside the songs). Everything is put back when
+// the guard goes, also when a check fails half-way.
 class LibraryFault {
 public:
-    enum Kind { ReadOnly, Vanished };
+    enum Kind { ReadOnly, Vanished, SongsLocked };
 
     LibraryFault(Kind kind, const QString &root)
         : mKind(kind)
         , mRoot(root)
     {
+        if (kind == SongsLocked) {
+            lockSongs(true);
+            return;
+        }
         if (kind == Vanished) {
             mActive = QDir().rename(mRoot, mRoot + QStringLiteral(".away"));
             if (!mActive)
@@ -216,6 +225,10 @@ public:
             QDir().rename(mRoot + QStringLiteral(".away"), mRoot);
             return;
         }
+        if (mKind == SongsLocked) {
+            lockSongs(false);
+            return;
+        }
         if (std::exchange(mDropped, false) && ::seteuid(0) != 0)
             qFatal("cannot take back the root user id");
         for (auto it = mModes.crbegin(); it != mModes.crend(); ++it)
@@ -225,6 +238,28 @@ public:
     QString skipReason;
 
 private:
+    void lockSongs(bool locked)
+    {
+        for (const QString &songs : FixtureLibrary::names(mRoot)) {
+            if (!songs.startsWith(QLatin1String("1-")) && !songs.startsWith(QLatin1String("2-")))
+                continue;
+            const QString folder = QDir(mRoot).filePath(songs);
+            for (const QString &song : FixtureLibrary::names(folder)) {
+                const int fd = ::open(QFile::encodeName(QDir(folder).filePath(song)).constData(), O_RDONLY | O_DIRECTORY);
+                int flags = 0;
+                const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+                    && ::ioctl(fd, FS_IOC_SETFLAGS, &(flags = locked ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL)) == 0;
+                if (fd >= 0)
+                    ::close(fd);
+                if (!done && locked) {
+                    skipReason = QStringLiteral("this file system or user cannot mark a folder immutable");
+                    return;
+                }
+            }
+        }
+        mActive = locked;
+    }
+
     Kind mKind;
     QString mRoot;
     bool mActive = false;
@@ -887,6 +922,8 @@ void TestLibraryOps::refusedOperationLeavesListAsDisk_data()
         QTest::addRow("%s, read-only library", operation) << operation << int(LibraryFault::ReadOnly) << item;
         QTest::addRow("%s, vanished library", operation) << operation << int(LibraryFault::Vanished) << item;
     }
+    // Refused part-way: the riff's folder is renamed, then its alias in a song is refused.
+    QTest::addRow("rename riff, locked songs") << "rename riff" << int(LibraryFault::SongsLocked) << "Intro";
 }
 
 void TestLibraryOps::refusedOperationLeavesListAsDisk()
@@ -915,8 +952,9 @@ void TestLibraryOps::refusedOperationLeavesListAsDisk()
     const QStringList told = toldSince(l, dialogsBefore);
     QVERIFY2(told.size() == 1, qPrintable(told.join(QStringLiteral(" // "))));
     QVERIFY2(told.first().contains(item), qPrintable(told.first()));
-    const QString reason = fault == LibraryFault::ReadOnly ? QStringLiteral("Permission denied")
-                                                           : QStringLiteral("can no longer be found");
+    const QString reason = fault == LibraryFault::ReadOnly    ? QStringLiteral("Permission denied")
+                         : fault == LibraryFault::SongsLocked ? QStringLiteral("Operation not permitted")
+                                                              : QStringLiteral("can no longer be found");
     QVERIFY2(told.first().contains(reason), qPrintable(told.first()));
 }
 
