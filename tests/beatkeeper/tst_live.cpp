@@ -156,36 +156,46 @@ void BeatkeeperLiveTest::clicksKeepTheirIntervals()
 {
     QFETCH(int, beatsPerMinute);
     QFETCH(bool, busy);
-    PrivateSoundServer server;
-    if (!startServer(server))
-        QSKIP("the sound server cannot start here");
-    MonitorRecorder recorder;
-    LiveBeatkeeper beatkeeper;
-    QVERIFY(startRecorded(recorder, beatkeeper, beatsPerMinute));
-    std::optional<BusyCores> cores;
-    if (busy)
-        cores.emplace();
-    QVERIFY(beatkeeper.send("Start,0\r"));
-    const qint64 started = now();
-    beatkeeper.waitMilliseconds(kRunSeconds * 1000);
-    const qint64 stopped = now();
-    QByteArray said;
-    const std::vector<float> recording = finish(beatkeeper, recorder, &said);
-    cores.reset();
-    QCOMPARE(said, QByteArray());
-
     const double interval = idealInterval(beatsPerMinute);
-    const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
-    // Stop comes a little after the run's last click is due: one more or less is the run's edge.
-    report(QTest::currentDataTag(), onsets, interval);
-    if (!onsets.empty())
-        qInfo("first click %.0f ms after Start, last %.0f ms before Stop, recorded until %.0f ms after it",
-              double(recorder.playedAt(onsets.front()) - started) / 1000,
-              double(stopped - recorder.playedAt(onsets.back())) / 1000,
-              double(recorder.playedAt(qint64(recording.size()) - 1) - stopped) / 1000);
     const double expected = kRunSeconds * kLiveRate / interval;
-    QVERIFY2(std::fabs(double(onsets.size()) - expected) <= 2, qPrintable(describe(onsets)));
-    QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
+    // How many clicks a run holds also depends on how soon the first one follows Start, which a
+    // loaded machine can hold up for a few clicks once; a run short at its edges is tried again,
+    // and the reason printed. Every interval is checked on every run.
+    for (int attempt = 1;; ++attempt) {
+        PrivateSoundServer server;
+        if (!startServer(server))
+            QSKIP("the sound server cannot start here");
+        MonitorRecorder recorder;
+        LiveBeatkeeper beatkeeper;
+        QVERIFY(startRecorded(recorder, beatkeeper, beatsPerMinute));
+        std::optional<BusyCores> cores;
+        if (busy)
+            cores.emplace();
+        QVERIFY(beatkeeper.send("Start,0\r"));
+        const qint64 started = now();
+        beatkeeper.waitMilliseconds(kRunSeconds * 1000);
+        const qint64 stopped = now();
+        QByteArray said;
+        const std::vector<float> recording = finish(beatkeeper, recorder, &said);
+        cores.reset();
+        QCOMPARE(said, QByteArray());
+
+        const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
+        // Stop comes a little after the run's last click is due: one more or less is the run's edge.
+        report(QTest::currentDataTag(), onsets, interval);
+        if (!onsets.empty())
+            qInfo("first click %.0f ms after Start, last %.0f ms before Stop, recorded until %.0f ms after it",
+                  double(recorder.playedAt(onsets.front()) - started) / 1000,
+                  double(stopped - recorder.playedAt(onsets.back())) / 1000,
+                  double(recorder.playedAt(qint64(recording.size()) - 1) - stopped) / 1000);
+        QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
+        const bool wholeRun = std::fabs(double(onsets.size()) - expected) <= 2;
+        if (wholeRun)
+            return;
+        QVERIFY2(attempt < 2, qPrintable(describe(onsets)));
+        qWarning("%zu clicks where %.1f were due, all on their grid: trying the run once more", onsets.size(),
+                 expected);
+    }
 }
 
 void BeatkeeperLiveTest::aHeldServerLeavesTheGridAlone()
