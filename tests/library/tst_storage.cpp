@@ -362,6 +362,9 @@ void TestStorage::riffInTwoSongsAndUnusedDeletedEverywhere()
 
     auto storage = l.storage();
     QVERIFY(DeleteSongRiffEverywhere(storage, b));
+    // The aliases of renumbered riffs are rewritten in the background, each through a
+    // temporary file beside it: the folders are read once that is done.
+    l.writer.waitUntilIdle();
     QCOMPARE(FixtureLibrary::names(l.all()), (QStringList{"1-A", "2-C"}));
     QCOMPARE(aliasesIn(l.fix.lib.root(), done), QStringList{"1-A -> 1-A"});
     QCOMPARE(aliasesIn(l.fix.lib.root(), going), QStringList{"1-C -> 2-C"});
@@ -392,6 +395,9 @@ void TestStorage::riffOnlyInASongDeletedEverywhere()
 
     auto storage = l.storage();
     QVERIFY(DeleteSongRiffEverywhere(storage, b));
+    // The aliases of renumbered riffs are rewritten in the background, each through a
+    // temporary file beside it: the folders are read once that is done.
+    l.writer.waitUntilIdle();
     QCOMPARE(FixtureLibrary::names(l.all()), (QStringList{"1-A", "2-C"}));
     QCOMPARE(aliasesIn(l.fix.lib.root(), song), QStringList{"1-A -> 1-A"});
     QCOMPARE(aliasesIn(l.fix.lib.root(), l.unused()), QStringList{"1-C -> 2-C"});
