@@ -1353,6 +1353,12 @@ void Reader::endCell()
         return;
     }
     placeContent();
+    if (!mTable) {
+        // The table ended at this mark (a row closed, then a paragraph outside any table): the
+        // mark keeps the cells apart as it does outside a table.
+        appendText(QStringLiteral("\t"));
+        return;
+    }
     flushRun();
     // Some writers end a cell's last paragraph with \par before \cell: that \par opens nothing.
     const QTextBlock first = mTable->cellAt(mRow, mColumn).firstCursorPosition().block();

@@ -320,6 +320,8 @@ private slots:
             << wrap("\\intbl a\\cell\\row\\intbl b\\cell c\\cell d\\cell\\row\\pard")
             << "/[0,0]a/[0,1]/[0,2]/[1,0]b/[1,1]c/[1,2]d/";
         QTest::newRow("cell mark outside a table") << wrap("A\\cell B\\row C") << "A\tB/C";
+        QTest::newRow("cell mark after a table's last row")
+            << wrap("\\intbl K\\cell\\row\\pard T\\cell z") << "/[0,0]K/T\tz";
         QTest::newRow("undecodable png kept opaque")
             << wrap("{\\pict\\pngblip\\picwgoal40\\pichgoal40 00112233}") << "[img 2x2 opaque]";
     }
