@@ -7,6 +7,7 @@
 #include "library/NumberedNames.h"
 #include "library/RiffInfoFile.h"
 #include "platform/FileItems.h"
+#include "platform/ParallelWork.h"
 #include "slots/SlotFiles.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 
 namespace lumicord {
@@ -266,12 +269,25 @@ LibraryRepairReport repairInterruptedWrites(const LibraryFolders &folders)
         repairFolder(top, FolderKind::Numbered, report);
     repairFolder(folders.AllRiffsFolder, FolderKind::Numbered, report);
     repairFolder(folders.UnusedRiffsFolder, FolderKind::AliasHolder, report);
+
+    // Each song and each riff is repaired in its own folder alone, so they are repaired side by
+    // side; their reports are added up in the order of the folders, as one thread would have them.
+    QList<std::pair<QString, FolderKind>> inner;
     for (const QString &top : {folders.CompletedSongsFolder, folders.InProgressSongsFolder}) {
         for (const QString &song : subfolders(top))
-            repairFolder(song, FolderKind::AliasHolder, report);
+            inner.append({song, FolderKind::AliasHolder});
     }
     for (const QString &riff : subfolders(folders.AllRiffsFolder))
-        repairFolder(riff, FolderKind::Riff, report);
+        inner.append({riff, FolderKind::Riff});
+    std::vector<LibraryRepairReport> reports(size_t(inner.size()));
+    forEachInParallel(inner.size(), fileWorkThreads(), [&](qsizetype k) {
+        repairFolder(inner.at(k).first, inner.at(k).second, reports[size_t(k)]);
+    });
+    for (const LibraryRepairReport &folder : reports) {
+        report.renamed += folder.renamed;
+        report.removed += folder.removed;
+        report.problems << folder.problems;
+    }
     report.removed += removeLeftoverAliasTemporaries(folders);
     return report;
 }
