@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -283,13 +284,13 @@ void StartupTest::backgroundBuildRepairsFirst()
             return FileResult::failure("refused " + QFileInfo(path).fileName());
         });
     }
+    const auto noInjector = qScopeGuard([] { FileItems::setFaultInjector({}); });
     RepairWarnings::said.clear();
     const RepairWarnings warnings;
     ShellFixture f;
     Window1 &w = f.w();
     w.Event_Open(true);
     QTRY_VERIFY(!w.libraryList().isBuildingInBackground());
-    FileItems::setFaultInjector({});
 
     // What could not be repaired is said on the GUI thread, when the reading is handed over.
     QCOMPARE(RepairWarnings::said,
