@@ -310,12 +310,13 @@ LibraryRepairReport repairInterruptedWrites(const LibraryFolders &folders)
 {
     LibraryRepairReport report;
     // The folders holding others first, so that the folders inside are found under their own names.
+    // They are a few: one thread repairs them, without the cost of starting others.
     QStringList completedSongs, songsInProgress, riffs;
-    repairFolders({{folders.CompletedSongsFolder, FolderKind::Numbered, false, &completedSongs},
-                   {folders.InProgressSongsFolder, FolderKind::Numbered, false, &songsInProgress},
-                   {folders.AllRiffsFolder, FolderKind::Numbered, false, &riffs},
-                   {folders.UnusedRiffsFolder, FolderKind::AliasHolder}},
-                  report);
+    repairFolder({folders.CompletedSongsFolder, FolderKind::Numbered, false, &completedSongs}, report);
+    repairFolder({folders.InProgressSongsFolder, FolderKind::Numbered, false, &songsInProgress}, report);
+    repairFolder({folders.AllRiffsFolder, FolderKind::Numbered, false, &riffs}, report);
+    repairFolder({folders.UnusedRiffsFolder, FolderKind::AliasHolder}, report);
+    // Then the songs and the riffs, side by side.
     QList<FolderToRepair> inner;
     inner.reserve(completedSongs.size() + songsInProgress.size() + riffs.size());
     for (const QStringList *songs : {&completedSongs, &songsInProgress}) {

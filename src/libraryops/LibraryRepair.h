@@ -33,7 +33,7 @@ struct LibraryRepairReport {
 };
 
 /// Repairs what interrupted writes left in the library: the song top folders, "3-RIFFS - ALL" and
-/// "4-RIFFS - UNUSED" first, then every song folder and every riff folder, on fileWorkThreads()
+/// "4-RIFFS - UNUSED" first, then every song folder and every riff folder, these on fileWorkThreads()
 /// threads (each folder is repaired in itself alone; the report is the one a repair of one folder
 /// after another gives). Run it at start-up, before the library is read and before anything writes
 /// to it. A library with nothing left over is not changed, so running it twice does nothing the
