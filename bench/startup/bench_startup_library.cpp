@@ -1,12 +1,14 @@
 // The library's share of start-up, without the window: the repair of interrupted writes that runs
-// before the library is read, then the list build, for an empty library (the four top folders) and
-// for 5,000 riffs in 500 songs of 10. With bench_startup's whole start-up beside it, this says
-// where the time of a start with a large library goes.
+// before the library is read, then the list build, and the two as the start-up's worker runs them
+// (on fileWorkThreads() threads), for an empty library (the four top folders) and for 5,000 riffs
+// in 500 songs of 10. With bench_startup's whole start-up beside it, this says where the time of a
+// start with a large library goes.
 
 #include "library/PathRepointer.h"
 #include "library/SongRiffDatabase.h"
 #include "librarylist/LibraryList.h"
 #include "libraryops/LibraryRepair.h"
+#include "platform/ParallelWork.h"
 
 #include "../support/LibraryOnDisk.h"
 
@@ -65,6 +67,19 @@ void BM_StartUpBuild(benchmark::State &state)
         benchmark::DoNotOptimize(list.PopulateLibraryListbox().RiffCount);
 }
 BENCHMARK(BM_StartUpBuild)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the start-up's worker does before the window's list can fill: the repair, then the reading,
+// both on the threads the start-up gives them.
+void BM_StartUpWorker(benchmark::State &state)
+{
+    const Library &library = libraryOf(int(state.range(0)));
+    for (auto _ : state) {
+        repairInterruptedWrites(library.folders);
+        benchmark::DoNotOptimize(
+            LibraryList::readLibrary(library.folders.ApplicationDocumentsFolder, fileWorkThreads()).riffs.size());
+    }
+}
+BENCHMARK(BM_StartUpWorker)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -289,16 +289,22 @@ int removeLeftoverAliasTemporaries(const LibraryFolders &folders)
         }
     }
     int removed = 0;
-    for (const QString &holder : std::as_const(holders)) {
-        for (const QString &name : FileItems::entryNames(holder)) {
-            if (!isAliasTemporaryName(name))
-                continue;
-            const QString path = QDir(holder).filePath(name);
-            struct stat st;
-            if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
-                && ::unlink(QFile::encodeName(path).constData()) == 0)
-                ++removed;
-        }
+    for (const QString &holder : std::as_const(holders))
+        removed += removeAliasTemporaries(holder, FileItems::entryNames(holder));
+    return removed;
+}
+
+int removeAliasTemporaries(const QString &holder, const QStringList &names)
+{
+    int removed = 0;
+    for (const QString &name : names) {
+        if (!isAliasTemporaryName(name))
+            continue;
+        const QString path = QDir(holder).filePath(name);
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
+            && ::unlink(QFile::encodeName(path).constData()) == 0)
+            ++removed;
     }
     return removed;
 }

@@ -52,6 +52,8 @@ bool isAliasTemporaryName(const QString &name);
 /// Removes the temporary files an alias batch that was cut short (the program killed) left in
 /// "4-RIFFS - UNUSED" and in the song folders; returns how many it removed.
 int removeLeftoverAliasTemporaries(const LibraryFolders &folders);
+/// The same for one folder an alias batch writes in, `names` its entries; returns how many it removed.
+int removeAliasTemporaries(const QString &holder, const QStringList &names);
 
 /// The library's one serial writer: alias batches are written in the background, in the order
 /// they were handed over, so that an operation can return once its renames are done. Until its

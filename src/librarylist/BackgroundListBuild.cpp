@@ -1,36 +1,27 @@
 #include "librarylist/BackgroundListBuild.h"
 
+#include "platform/ParallelWork.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace lumicord {
 
-namespace {
-
-// Threads for the riff folders: a few, as the machine has cores to spare; the disk and the file
-// system's caches gain nothing from more.
-int readerCount()
-{
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-}
-
-} // namespace
-
-BackgroundListBuild::BackgroundListBuild(QWidget &window, const QString &root,
+BackgroundListBuild::BackgroundListBuild(QWidget &window, const QString &root, Preparation prepare,
                                          std::function<void(LibraryList::Reading)> done)
     : mWindow(window)
     , mDone(std::move(done))
 {
     qApp->installEventFilter(this);
     mWindow.setCursor(Qt::BusyCursor);
-    // The worker touches nothing but its own reading; the hand-over runs on this object's thread,
-    // and is dropped with this object when it goes first.
-    mWorker = std::thread([this, root] {
-        mReading = LibraryList::readLibrary(root, readerCount());
+    // The worker touches nothing but the library and its own results; the hand-over runs on this
+    // object's thread, and is dropped with this object when it goes first.
+    mWorker = std::thread([this, root, prepare = std::move(prepare)] {
+        if (prepare)
+            mAfterPrepared = prepare();
+        mReading = LibraryList::readLibrary(root, fileWorkThreads());
         QMetaObject::invokeMethod(this, [this] { handOver(); }, Qt::QueuedConnection);
     });
 }
@@ -55,6 +46,8 @@ void BackgroundListBuild::handOver()
     mHandedOver = true;
     qApp->removeEventFilter(this);
     mWindow.unsetCursor();
+    if (mAfterPrepared)
+        mAfterPrepared();
     if (mDone)
         mDone(std::move(mReading));
 }

@@ -18,8 +18,15 @@ namespace lumicord {
 /// moving and resizing the window go on, and a busy cursor says why nothing answers.
 class BackgroundListBuild : public QObject {
 public:
-    /// Starts reading the library at `root`; `window` holds its input until `done` has run.
-    BackgroundListBuild(QWidget &window, const QString &root, std::function<void(LibraryList::Reading)> done);
+    /// Work the library needs before it is read (the repair of what interrupted writes left): it
+    /// runs first on the worker, and what it returns runs on the GUI thread at the hand-over, before
+    /// the reading is handed on (to report what the work found).
+    using Preparation = std::function<std::function<void()>()>;
+
+    /// Starts reading the library at `root`, after `prepare` when there is one; `window` holds its
+    /// input until `done` has run. The repair and the reading work on fileWorkThreads() threads.
+    BackgroundListBuild(QWidget &window, const QString &root, Preparation prepare,
+                        std::function<void(LibraryList::Reading)> done);
     /// Waits for the reading, which is then dropped unless finish() was called.
     ~BackgroundListBuild() override;
     BackgroundListBuild(const BackgroundListBuild &) = delete;
@@ -38,7 +45,8 @@ private:
 
     QWidget &mWindow;
     std::function<void(LibraryList::Reading)> mDone;
-    LibraryList::Reading mReading; // written by the worker, read once it has ended
+    LibraryList::Reading mReading;       // written by the worker, read once it has ended
+    std::function<void()> mAfterPrepared; // likewise
     std::thread mWorker;
     bool mHandedOver = false;
 };

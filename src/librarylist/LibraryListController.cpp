@@ -125,11 +125,11 @@ void LibraryListController::PopulateLibraryListbox()
     takeBuild(mList->PopulateLibraryListbox());
 }
 
-void LibraryListController::PopulateLibraryListboxInBackground()
+void LibraryListController::PopulateLibraryListboxInBackground(BackgroundListBuild::Preparation prepare)
 {
     finishBackgroundBuild();
     mBackgroundBuild = std::make_unique<BackgroundListBuild>(
-        mWindow, mList->folders().ApplicationDocumentsFolder,
+        mWindow, mList->folders().ApplicationDocumentsFolder, std::move(prepare),
         [this](LibraryList::Reading reading) { takeBuild(mList->install(std::move(reading))); });
 }
 

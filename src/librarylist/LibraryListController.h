@@ -1,5 +1,6 @@
 #pragma once
 
+#include "librarylist/BackgroundListBuild.h"
 #include "librarylist/FakeFolderItemRow2.h"
 #include "librarylist/LibraryList.h"
 
@@ -15,7 +16,6 @@ class QPainter;
 
 namespace lumicord {
 
-class BackgroundListBuild;
 class Window1;
 
 /// The main window's library-list methods and the handlers of the list's events.
@@ -34,9 +34,9 @@ public:
     /// also names the items whose names cannot be shown.
     void PopulateLibraryListbox();
     /// The same build for the start-up: the library is read on a worker thread while the window
-    /// shows, and the rows are put in place when it is read; until then the window takes no input.
-    /// A build asked for meanwhile waits for it first.
-    void PopulateLibraryListboxInBackground();
+    /// shows, after `prepare` (the repair of the library), and the rows are put in place when it
+    /// is read; until then the window takes no input. A build asked for meanwhile waits for it first.
+    void PopulateLibraryListboxInBackground(BackgroundListBuild::Preparation prepare = {});
     /// True while a build started in the background is not in place yet.
     bool isBuildingInBackground() const;
     /// Waits for a build started in the background and puts it in place, if one is under way.

@@ -7,6 +7,7 @@
 #include "library/NumberedNames.h"
 #include "library/RiffInfoFile.h"
 #include "platform/FileItems.h"
+#include "platform/ParallelWork.h"
 #include "slots/SlotFiles.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 
 namespace lumicord {
@@ -161,15 +164,54 @@ struct Renamed {
     QString part;                 // its name part
 };
 
-void repairFolder(const QString &folder, FolderKind kind, LibraryRepairReport &report)
+// The folders in a folder's scan (links to folders are not), without a look at each; hidden ones
+// are not the library's.
+QStringList subfoldersIn(const QString &folder, const FileItems::FolderScan &scan)
 {
-    if (folder.isEmpty() || !FileItems::isFolder(folder))
+    QStringList found;
+    const QDir dir(folder);
+    for (const FileItems::ScannedEntry &entry : scan.entries) {
+        if (!entry.name.startsWith(QLatin1Char('.')) && entry.kind == FileItems::EntryKind::Folder)
+            found << dir.filePath(entry.name);
+    }
+    return found;
+}
+
+QStringList namesIn(const FileItems::FolderScan &scan)
+{
+    QStringList names;
+    names.reserve(scan.entries.size());
+    for (const FileItems::ScannedEntry &entry : scan.entries)
+        names << entry.name;
+    return names;
+}
+
+// A folder to repair: its path and kind, and, for a folder holding songs or riffs, the folders it
+// holds once it is repaired.
+struct FolderToRepair {
+    QString path;
+    FolderKind kind;
+    bool foundInScan = false;          // a folder (no link) by its parent's listing
+    QStringList *subfolders = nullptr; // where its folders go, when it holds songs or riffs
+};
+
+void repairFolder(const FolderToRepair &folderToRepair, LibraryRepairReport &report)
+{
+    const QString &folder = folderToRepair.path;
+    const FolderKind kind = folderToRepair.kind;
+    if (folder.isEmpty() || (!folderToRepair.foundInScan && !FileItems::isFolder(folder))) {
+        // A top folder that is a link is not repaired itself; the folders it holds still are.
+        if (folderToRepair.subfolders)
+            *folderToRepair.subfolders = subfoldersIn(folder, FileItems::scanFolder(folder));
         return;
+    }
 
     // The folder is listed again only after a change to it: a library has thousands of folders
     // to look through at every start, and almost never anything left in them.
     const auto changes = [&report] { return report.renamed + report.removed + report.problems.size(); };
-    QStringList names = FileItems::entryNames(folder);
+    const auto changesFirst = changes();
+    const FileItems::FolderScan scan = folderToRepair.subfolders ? FileItems::scanFolder(folder) : FileItems::FolderScan();
+    QStringList names = folderToRepair.subfolders ? namesIn(scan) : FileItems::entryNames(folder);
 
     // First the change of letter case cut short: the entry takes its name back, which also frees
     // the numbered names below of this marker.
@@ -184,8 +226,8 @@ void repairFolder(const QString &folder, FolderKind kind, LibraryRepairReport &r
 
     const auto beforeLeftovers = changes();
     QList<Renamed> renamed;
+    const QDir dir(folder);
     for (const QString &name : std::as_const(names)) {
-        const QString path = QDir(folder).filePath(name);
         if (kind != FolderKind::Riff && (name.startsWith(ShiftPrefix) || name.startsWith(MovePrefix))) {
             const QString rest = name.mid(ShiftPrefix.size());
             if (rest.isEmpty())
@@ -199,10 +241,10 @@ void repairFolder(const QString &folder, FolderKind kind, LibraryRepairReport &r
             renamed.append({name, std::nullopt, QString(), aliasNamePart(folder, name)});
         } else if (name == AliasTemporary && kind != FolderKind::Numbered) {
             // Only our own alias file goes; anything else of that name is the user's and stays.
-            if (isOwnAliasFile(path))
+            if (isOwnAliasFile(dir.filePath(name)))
                 removeIn(folder, name, report);
         } else if ((isSaveTemporary(name, kind) || (kind == FolderKind::Riff && name.startsWith(ImportPrefix)))
-                   && isPlainFile(path)) {
+                   && isPlainFile(dir.filePath(name))) {
             // A file written whole or imported, cut short before it took its name: the file it was
             // to replace is whole, and the imported file is still where it came from.
             removeIn(folder, name, report);
@@ -240,20 +282,26 @@ void repairFolder(const QString &folder, FolderKind kind, LibraryRepairReport &r
         taken.insert(free);
         renameIn(folder, entry.entry, QString::number(free) + QLatin1Char('-') + entry.part, report);
     }
+
+    if (folderToRepair.subfolders)
+        *folderToRepair.subfolders = subfoldersIn(folder, changes() == changesFirst ? scan : FileItems::scanFolder(folder));
+    // The scratch files of an alias batch cut short: the renames above left them where they were.
+    if (kind == FolderKind::AliasHolder)
+        report.removed += removeAliasTemporaries(folder, names);
 }
 
-QStringList subfolders(const QString &folder)
+// Repairs the folders side by side (each is repaired in itself alone) and adds their reports to
+// `report` in the order of the folders, as one thread repairing them in turn would have them.
+void repairFolders(const QList<FolderToRepair> &folders, LibraryRepairReport &report)
 {
-    QStringList found;
-    if (folder.isEmpty())
-        return found;
-    const QDir dir(folder);
-    // The listing says which entries are folders (links to folders are not), without a look at each.
-    for (const FileItems::ScannedEntry &entry : FileItems::scanFolder(folder).entries) {
-        if (!entry.name.startsWith(QLatin1Char('.')) && entry.kind == FileItems::EntryKind::Folder)
-            found << dir.filePath(entry.name);
+    std::vector<LibraryRepairReport> reports(size_t(folders.size()));
+    forEachInParallel(folders.size(), fileWorkThreads(),
+                      [&](qsizetype k) { repairFolder(folders.at(k), reports[size_t(k)]); });
+    for (const LibraryRepairReport &folder : reports) {
+        report.renamed += folder.renamed;
+        report.removed += folder.removed;
+        report.problems << folder.problems;
     }
-    return found;
 }
 
 } // namespace
@@ -262,24 +310,29 @@ LibraryRepairReport repairInterruptedWrites(const LibraryFolders &folders)
 {
     LibraryRepairReport report;
     // The folders holding others first, so that the folders inside are found under their own names.
-    for (const QString &top : {folders.CompletedSongsFolder, folders.InProgressSongsFolder})
-        repairFolder(top, FolderKind::Numbered, report);
-    repairFolder(folders.AllRiffsFolder, FolderKind::Numbered, report);
-    repairFolder(folders.UnusedRiffsFolder, FolderKind::AliasHolder, report);
-    for (const QString &top : {folders.CompletedSongsFolder, folders.InProgressSongsFolder}) {
-        for (const QString &song : subfolders(top))
-            repairFolder(song, FolderKind::AliasHolder, report);
+    // They are a few: one thread repairs them, without the cost of starting others.
+    QStringList completedSongs, songsInProgress, riffs;
+    repairFolder({folders.CompletedSongsFolder, FolderKind::Numbered, false, &completedSongs}, report);
+    repairFolder({folders.InProgressSongsFolder, FolderKind::Numbered, false, &songsInProgress}, report);
+    repairFolder({folders.AllRiffsFolder, FolderKind::Numbered, false, &riffs}, report);
+    repairFolder({folders.UnusedRiffsFolder, FolderKind::AliasHolder}, report);
+    // Then the songs and the riffs, side by side.
+    QList<FolderToRepair> inner;
+    inner.reserve(completedSongs.size() + songsInProgress.size() + riffs.size());
+    for (const QStringList *songs : {&completedSongs, &songsInProgress}) {
+        for (const QString &song : *songs)
+            inner.append({song, FolderKind::AliasHolder, true});
     }
-    for (const QString &riff : subfolders(folders.AllRiffsFolder))
-        repairFolder(riff, FolderKind::Riff, report);
-    report.removed += removeLeftoverAliasTemporaries(folders);
+    for (const QString &riff : std::as_const(riffs))
+        inner.append({riff, FolderKind::Riff, true});
+    repairFolders(inner, report);
     return report;
 }
 
 LibraryRepairReport repairInterruptedWritesInFolder(const QString &folder)
 {
     LibraryRepairReport report;
-    repairFolder(folder, FolderKind::Numbered, report);
+    repairFolder({folder, FolderKind::Numbered}, report);
     return report;
 }
 

@@ -32,10 +32,12 @@ struct LibraryRepairReport {
     friend bool operator==(const LibraryRepairReport &, const LibraryRepairReport &) = default;
 };
 
-/// Repairs what interrupted writes left in the library: the song top folders, every song folder,
-/// "3-RIFFS - ALL", every riff folder and "4-RIFFS - UNUSED". Run it at start-up, before the
-/// library is read and before anything writes to it. A library with nothing left over is not
-/// changed, so running it twice does nothing the second time.
+/// Repairs what interrupted writes left in the library: the song top folders, "3-RIFFS - ALL" and
+/// "4-RIFFS - UNUSED" first, then every song folder and every riff folder, these on fileWorkThreads()
+/// threads (each folder is repaired in itself alone; the report is the one a repair of one folder
+/// after another gives). Run it at start-up, before the library is read and before anything writes
+/// to it. A library with nothing left over is not changed, so running it twice does nothing the
+/// second time.
 LibraryRepairReport repairInterruptedWrites(const LibraryFolders &folders);
 
 /// The same repair for one song top folder or "3-RIFFS - ALL" alone: its entries left under a

@@ -7,7 +7,9 @@
 namespace lumicord {
 
 /// How many threads work on a batch of files at once: enough that the waits of each file on the
-/// disk overlap, few enough not to crowd a small machine.
+/// disk overlap, few enough not to crowd a small machine; one for each processor, 2 to 8. Every
+/// batch of file work takes it from here: the alias writer's passes, and the start-up's repair and
+/// reading of the library.
 int fileWorkThreads();
 
 /// Runs `work(0)` .. `work(count - 1)` on up to `threads` threads (this one among them) and returns

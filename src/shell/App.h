@@ -34,8 +34,8 @@ public:
 
     /// Builds the file-type table, makes the main window, raises the application's and then the
     /// window's open events and shows the window. With `listInBackground` (as run() starts) the
-    /// window shows while the library list is read, which fills once the event loop runs; otherwise
-    /// the list is there when this returns.
+    /// window shows while the library is repaired and read, and the list fills once the event loop
+    /// runs; otherwise the list is there when this returns.
     void start(bool listInBackground = false);
 
     /// Returns the open About box; null when none is open.

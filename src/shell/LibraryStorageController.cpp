@@ -65,13 +65,28 @@ void LibraryStorageController::CreateInitialFolders()
 
 void LibraryStorageController::SetupFolders()
 {
+    BindFolders();
+    const auto warnOfProblems = repairBeforeReading()();
+    warnOfProblems();
+}
+
+void LibraryStorageController::BindFolders()
+{
     mWriter.waitUntilIdle();
     lumicord::SetupFolders(mWindow.state(), Preferences::Prefs(), mRootOfThisRun);
+}
+
+BackgroundListBuild::Preparation LibraryStorageController::repairBeforeReading() const
+{
     // A write cut short (the program killed while it wrote) leaves entries under temporary names
     // and temporary files of its own: they are repaired before the library is read.
-    const LibraryRepairReport repaired = repairInterruptedWrites(mWindow.state());
-    for (const QString &problem : repaired.problems)
-        qWarning("Lumicord could not repair what an interrupted write left: %s", qPrintable(problem));
+    return [folders = LibraryFolders(mWindow.state())] {
+        const LibraryRepairReport repaired = repairInterruptedWrites(folders);
+        return [problems = repaired.problems] {
+            for (const QString &problem : problems)
+                qWarning("Lumicord could not repair what an interrupted write left: %s", qPrintable(problem));
+        };
+    };
 }
 
 void LibraryStorageController::SaveSongRiffInfoFile(SongRiff &riff)

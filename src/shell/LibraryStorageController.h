@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/LibraryWriter.h"
+#include "librarylist/BackgroundListBuild.h"
 #include "library/SongRiff.h"
 
 #include <QString>
@@ -22,10 +23,16 @@ public:
     /// can be made, when a top folder cannot be made, and when the chosen library is missing and
     /// the default one serves this run.
     void CreateInitialFolders();
-    /// Binds the window's library folders to the root CreateInitialFolders took (else the one the
-    /// preferences name) and its top folders, and removes the temporary files an alias batch cut
-    /// short by a crash left behind.
+    /// Binds the window's library folders (BindFolders) and repairs what writes cut short by a
+    /// crash left in the library (repairBeforeReading), before anything reads it.
     void SetupFolders();
+    /// Binds the window's library folders to the root CreateInitialFolders took (else the one the
+    /// preferences name) and its top folders.
+    void BindFolders();
+    /// The repair of what writes cut short left in the bound library (entries under temporary
+    /// names, temporary files of ours), to run on any thread before the library is read; what it
+    /// returns warns of what could not be repaired, on the thread that calls it.
+    BackgroundListBuild::Preparation repairBeforeReading() const;
     /// Writes the riff's info file and, once written, puts the open riff into the riff database;
     /// tells the user once why it cannot be written (a link, say), not again until a save works.
     void SaveSongRiffInfoFile(SongRiff &riff);

@@ -568,16 +568,27 @@ void Window1::Event_Open(bool listInBackground)
     const QList<QPair<QString, std::function<void()>>> steps{
         {QStringLiteral("CloseControlArraysOnStartup"), [this] { CloseControlArraysOnStartup(); }},
         {QStringLiteral("CreateInitialFolders"), [this] { libraryStorage().CreateInitialFolders(); }},
-        {QStringLiteral("SetupFolders"), [this] { libraryStorage().SetupFolders(); }},
+        {QStringLiteral("SetupFolders"),
+         [this, listInBackground] {
+             if (!listInBackground) {
+                 libraryStorage().SetupFolders();
+                 return;
+             }
+             // The list's build starts as soon as the library's folders are bound: the repair of
+             // what interrupted writes left, then the reading, run on a worker while the steps
+             // below run and the window shows. None of those steps touches the library.
+             libraryStorage().BindFolders();
+             libraryList().PopulateLibraryListboxInBackground(libraryStorage().repairBeforeReading());
+         }},
         {QStringLiteral("LoadTrashSound"), [this] { media().LoadTrashSound(); }},
         {QStringLiteral("LoadRemoveSound"), [this] { media().LoadRemoveSound(); }},
         {QStringLiteral("LoadAddFileSound"), [this] { media().LoadAddFileSound(); }},
         {QStringLiteral("SetupMetronome"), [this] { metronome().SetupMetronome(); }},
         {QStringLiteral("PopulateLibraryListbox"),
          [this, listInBackground] {
-             if (listInBackground)
-                 libraryList().PopulateLibraryListboxInBackground();
-             else
+             // In the background the build is under way since the folders were bound; its rows
+             // are put in place once the event loop runs.
+             if (!listInBackground)
                  libraryList().PopulateLibraryListbox();
          }},
         {QStringLiteral("GetWindowPos"), [this] { applyStoredWindowPosition(); }},

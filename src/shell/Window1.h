@@ -101,9 +101,10 @@ public:
 
     /// Brings the program up when the window opens: the library, the sounds, the metronome, the
     /// library list, the window's place on the screen, the toolbar and the preferences it reads.
-    /// With `listInBackground` the library list is read on a worker thread and fills once read
-    /// (see LibraryListController::PopulateLibraryListboxInBackground); otherwise it is there when
-    /// this returns.
+    /// With `listInBackground` the library is repaired and read on a worker thread from the moment
+    /// its folders are bound, and the list fills once read (see
+    /// LibraryListController::PopulateLibraryListboxInBackground); otherwise the library is repaired
+    /// as its folders are bound and the list is there when this returns.
     void Event_Open(bool listInBackground = false);
     /// Saves the open riff; returns true to refuse the close, which happens until the metronome
     /// player was told to quit and a second later the window closes itself again.

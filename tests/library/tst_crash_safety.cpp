@@ -318,6 +318,7 @@ private slots:
     void repairsLeftovers();
     void repairsAliasesBeingMade();
     void aliasMadeOverLeftover();
+    void repairsFoldersSideBySide();
     void startRepairsTheLibrary();
     void killedAtRandomPoints();
     void failedStepLeavesNothing();
@@ -440,6 +441,48 @@ void TestCrashSafety::aliasMadeOverLeftover()
     QVERIFY(made);
     QCOMPARE(FixtureLibrary::names(fix.folders.UnusedRiffsFolder), QStringList{"1-Verse alias"});
     QCOMPARE(AliasResolver(fix.lib.root()).resolveAlias(*made), std::optional<QString>(verse));
+}
+
+void TestCrashSafety::repairsFoldersSideBySide()
+{
+    // Songs and riffs are repaired side by side; the report is the one a repair of one folder after
+    // another gives: the counts added up, the problems in the order of the folders.
+    FixtureLibrary fix;
+    QSet<QString> refused;
+    for (int n = 1; n <= 30; ++n) {
+        const QString riff = fix.riff(n, QStringLiteral("Riff"));
+        const QString song = fix.song(n % 2 == 0, n, QStringLiteral("Song"));
+        CrashLibrary::writeIn(riff, QStringLiteral("1-Note.rtftemp"), "note");
+        CrashLibrary::writeIn(song, QStringLiteral("temp-1-Riff"), "alias");
+        CrashLibrary::writeIn(song, QStringLiteral(".lumicord-alias-AbC123.tmp"), "scratch");
+        if (n % 7 == 0)
+            refused << QDir(n % 2 ? riff : song).filePath(n % 2 ? "1-Note.rtftemp" : "temp-1-Riff");
+    }
+    FileItems::setFaultInjector([&refused](FileItems::FileStep, const QString &path) {
+        return refused.contains(path) ? FileResult::failure(QStringLiteral("refused ") + path) : FileResult::success();
+    });
+    const LibraryRepairReport repaired = repairInterruptedWrites(fix.folders);
+    FileItems::setFaultInjector({});
+
+    LibraryRepairReport expected;
+    for (const QString &top : {fix.folders.CompletedSongsFolder, fix.folders.InProgressSongsFolder,
+                               fix.folders.AllRiffsFolder}) {
+        const bool songs = top != fix.folders.AllRiffsFolder;
+        for (const QString &name : FixtureLibrary::names(top)) {
+            const QString folder = QDir(top).filePath(name);
+            const QString leftover = QDir(folder).filePath(songs ? "temp-1-Riff" : "1-Note.rtftemp");
+            const bool kept = refused.contains(leftover);
+            if (kept)
+                expected.problems << QStringLiteral("refused ") + leftover;
+            else
+                ++expected.renamed;
+            expected.removed += songs;
+            const QString left = kept ? QFileInfo(leftover).fileName() : songs ? "1-Riff" : "1-Note.rtf";
+            QCOMPARE(FixtureLibrary::names(folder), songs ? QStringList{left} : (QStringList{left, "info.txt"}));
+        }
+    }
+    QCOMPARE(expected.problems.size(), 4);
+    QCOMPARE(repaired, expected);
 }
 
 void TestCrashSafety::startRepairsTheLibrary()

@@ -5,6 +5,7 @@
 #include "library/LibraryFolders.h"
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListController.h"
+#include "platform/FileItems.h"
 #include "shell/TextField.h"
 
 #include "TestMain.h"
@@ -13,7 +14,9 @@
 #include <QMouseEvent>
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 
 using namespace lumicord;
@@ -44,10 +47,13 @@ class StartupTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { freshPreferences(); }
+    void stepsInOrder_data();
     void stepsInOrder();
     void firstStartMakesTheLibrary();
     void listShowsTheLibrary();
     void listFillsInTheBackground();
+    void backgroundBuildRepairsFirst_data();
+    void backgroundBuildRepairsFirst();
     void missingLibraryIsKeptForLater();
     void unreadableNamesAreShownOnce();
     void windowPosition_data();
@@ -59,8 +65,16 @@ private slots:
     void soundEffects();
 };
 
+void StartupTest::stepsInOrder_data()
+{
+    QTest::addColumn<bool>("inBackground");
+    QTest::newRow("list built in turn") << false;
+    QTest::newRow("list built in the background") << true;
+}
+
 void StartupTest::stepsInOrder()
 {
+    QFETCH(bool, inBackground);
     ShellFixture f;
     Window1 &w = f.w();
     QStringList steps;
@@ -73,12 +87,18 @@ void StartupTest::stepsInOrder()
             broken << "the top folders exist before they are bound";
         if (step == QLatin1String("PopulateLibraryListbox") && s.AllRiffsFolder.isEmpty())
             broken << "the folders are bound before the list is built";
-        if (step == QLatin1String("GetWindowPos") && w.libraryList().list().LibraryListbox().ListCount() != 4)
+        // In the background the build (the repair, then the reading) starts with the folders bound.
+        if (step == QLatin1String("LoadTrashSound") && w.libraryList().isBuildingInBackground() != inBackground)
+            broken << "the build in the background starts right after the folders are bound";
+        if (step == QLatin1String("GetWindowPos") && !inBackground
+            && w.libraryList().list().LibraryListbox().ListCount() != 4)
             broken << "the list is built before the window is placed";
         if (step == QLatin1String("UseSoundEffects") && !s.myPageSetup)
             broken << "the page setup is made before the sound effects are read";
     });
-    w.Event_Open();
+    w.Event_Open(inBackground);
+    QTRY_VERIFY(!w.libraryList().isBuildingInBackground());
+    QCOMPARE(shownNames(w), TopRows);
 
     const QStringList expected{"CloseControlArraysOnStartup",
                                "CreateInitialFolders",
@@ -215,6 +235,77 @@ void StartupTest::listFillsInTheBackground()
     QTest::qWait(50);
     QCOMPARE(shownNames(w), TopRows);
     QCOMPARE(f.database.size(), 2);
+}
+
+void StartupTest::backgroundBuildRepairsFirst_data()
+{
+    QTest::addColumn<QString>("leftover");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("renumbered") << "temp-2-Chorus" << "Chorus" << false;
+    QTest::newRow("moved in") << "Temp-2-Chorus" << "Chorus" << false;
+    QTest::newRow("respelt") << "2-chorus.lumicord-rename-77" << "chorus" << false;
+    QTest::newRow("rename refused") << "temp-2-Chorus" << "Chorus" << true;
+}
+
+namespace {
+
+// The warnings of what the repair could not mend, each with the thread that said it.
+struct RepairWarnings {
+    RepairWarnings() { previous = qInstallMessageHandler(&RepairWarnings::record); }
+    ~RepairWarnings() { qInstallMessageHandler(previous); }
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type != QtWarningMsg || !message.contains(QLatin1String("could not repair")))
+            return previous(type, context, message);
+        said << message + (QThread::currentThread() == qApp->thread() ? " (GUI thread)" : " (worker)");
+    }
+    static inline QStringList said;
+    static inline QtMessageHandler previous = nullptr;
+};
+
+} // namespace
+
+void StartupTest::backgroundBuildRepairsFirst()
+{
+    // A riff folder left under a name of a write cut short is repaired on the build's worker before
+    // the reading: the list shows the riff under its own name.
+    QFETCH(QString, leftover);
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    test::FixtureLibrary library;
+    library.riff(1, "Verse");
+    const QString riff = library.riff(2, name);
+    const QString left = QDir(library.folders.AllRiffsFolder).filePath(leftover);
+    QVERIFY(QDir().rename(riff, left));
+    Preferences::Prefs().Set("DocumentFolder", QFileInfo(library.lib.root()));
+    if (refused) {
+        FileItems::setFaultInjector([](FileItems::FileStep, const QString &path) {
+            return FileResult::failure("refused " + QFileInfo(path).fileName());
+        });
+    }
+    const auto noInjector = qScopeGuard([] { FileItems::setFaultInjector({}); });
+    RepairWarnings::said.clear();
+    const RepairWarnings warnings;
+    ShellFixture f;
+    Window1 &w = f.w();
+    w.Event_Open(true);
+    QTRY_VERIFY(!w.libraryList().isBuildingInBackground());
+
+    // What could not be repaired is said on the GUI thread, when the reading is handed over.
+    QCOMPARE(RepairWarnings::said,
+             refused ? QStringList{"Lumicord could not repair what an interrupted write left: refused " + leftover
+                                   + " (GUI thread)"}
+                     : QStringList());
+    QVERIFY(QFileInfo(refused ? left : riff).isDir());
+    if (refused)
+        return;
+    QCOMPARE(f.database.size(), 2);
+    QCOMPARE(f.database.at(1)->SongRiffFolder, riff);
+    QCOMPARE(f.database.at(1)->Name, name);
+    w.libraryList().LibraryListbox_CellClick(2, 0, 5, 5);
+    w.libraryList().LibraryListbox_DoubleClick();
+    QCOMPARE(shownNames(w).mid(3, 2), (QStringList{"Verse", name}));
 }
 
 void StartupTest::missingLibraryIsKeptForLater()
