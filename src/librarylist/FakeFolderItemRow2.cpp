@@ -17,10 +17,20 @@ RowNodePtr FakeFolderItemRow2::fromString(const QString &rowString)
     return node;
 }
 
-RowNodePtr FakeFolderItemRow2::fromFields(const QStringList &fields)
+RowNodePtr FakeFolderItemRow2::fromFields(QStringList fields)
 {
+    // The list is taken as it is, each value only checked for a ";": a build of the list makes
+    // thousands of nodes from rows whose values are clean already.
+    // A list shared with other rows stays shared unless a value must change.
     auto node = std::make_shared<FakeFolderItemRow2>();
-    node->SetFromFields(fields);
+    if (fields.size() != RowField::Count)
+        fields.resize(RowField::Count);
+    for (qsizetype i = 0; i < RowField::Count; ++i) {
+        if (fields.at(i).contains(QLatin1Char(';')))
+            fields[i].replace(QLatin1Char(';'), QLatin1Char(' '));
+    }
+    node->mFields = std::move(fields);
+    node->mIsFolder = node->isKind(RowKind::Folder) || node->isKind(RowKind::Song);
     return node;
 }
 

@@ -73,8 +73,9 @@ public:
 
     /// A new node filled from a row string.
     static RowNodePtr fromString(const QString &rowString);
-    /// A new node filled from field values in row-string order.
-    static RowNodePtr fromFields(const QStringList &fields);
+    /// A new node filled from field values in row-string order (missing ones empty, extra ones
+    /// ignored, a ";" in a value made a blank); the list becomes the node's own.
+    static RowNodePtr fromFields(QStringList fields);
 
     /// Adds the node's row at the list's insertion point, with its picture, its 22 cells and
     /// this node as the tag of its first cell.

@@ -76,18 +76,19 @@ FaultInjector &faultInjector()
 }
 
 // The name as text, when the bytes are valid UTF-8 and come back unchanged.
-bool decodes(const QByteArray &raw, QString &name)
+bool decodes(QByteArrayView raw, QString &name)
 {
     // ASCII bytes are the same text in UTF-8 and in Latin-1, and always come back unchanged.
     if (std::all_of(raw.cbegin(), raw.cend(), [](char c) { return uchar(c) < 0x80; })) {
         name = QString::fromLatin1(raw);
         return true;
     }
-    name = QFile::decodeName(raw);
-    return QFile::encodeName(name) == raw;
+    const QByteArray bytes = raw.toByteArray();
+    name = QFile::decodeName(bytes);
+    return QFile::encodeName(name) == bytes;
 }
 
-QString shownName(const QByteArray &raw)
+QString shownName(QByteArrayView raw)
 {
     return QString::fromUtf8(raw);
 }
@@ -107,8 +108,9 @@ struct RawDirent {
 };
 
 // Reads every entry of the open folder `fd` from its current offset with getdents64, handing
-// each name (without "." and "..") with its type and inode to `take`; false with errno set when
-// the folder cannot be read. Reading moves the descriptor's offset.
+// each name (without "." and "..", a view into the buffer valid during the call) with its type and
+// inode to `take`; false with errno set when the folder cannot be read. Reading moves the
+// descriptor's offset.
 template <typename Take>
 bool readRawEntries(int fd, Take take)
 {
@@ -126,7 +128,7 @@ bool readRawEntries(int fd, Take take)
             const char *name = entry->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
-            take(QByteArray(name), entry->d_type, quint64(entry->d_ino));
+            take(QByteArrayView(name, qsizetype(std::strlen(name))), entry->d_type, quint64(entry->d_ino));
         }
     }
 }
@@ -138,7 +140,7 @@ bool readEntries(int folderFd, QList<QByteArray> &names)
     const Fd fd(::openat(folderFd, ".", FolderFlags));
     if (!fd.ok())
         return false;
-    return readRawEntries(fd.get(), [&](QByteArray &&name, unsigned char, quint64) { names.append(std::move(name)); });
+    return readRawEntries(fd.get(), [&](QByteArrayView name, unsigned char, quint64) { names.append(name.toByteArray()); });
 }
 
 // The first undecodable name in an open folder or below it; links and other entries are not entered.
@@ -389,7 +391,7 @@ Listing unsortedListing(const QString &folder)
     const Fd fd(::open(native(folder).constData(), FolderFlags));
     QList<QByteArray> raw;
     if (!fd.ok()
-        || !readRawEntries(fd.get(), [&](QByteArray &&name, unsigned char, quint64) { raw.append(std::move(name)); }))
+        || !readRawEntries(fd.get(), [&](QByteArrayView name, unsigned char, quint64) { raw.append(name.toByteArray()); }))
         return listing;
     listing.names.reserve(raw.size());
     QString name;
@@ -421,7 +423,7 @@ namespace {
 bool scanOpenFolder(int fd, FolderScan &scan)
 {
     QString name;
-    const bool read = readRawEntries(fd, [&](QByteArray &&raw, unsigned char type, quint64 inode) {
+    const bool read = readRawEntries(fd, [&](QByteArrayView raw, unsigned char type, quint64 inode) {
         if (!decodes(raw, name)) {
             scan.undecodable.append(shownName(raw));
             return;
@@ -434,7 +436,7 @@ bool scanOpenFolder(int fd, FolderScan &scan)
         case DT_UNKNOWN: {
             // Some file systems leave the type out of their listings: the entry itself tells it.
             struct stat entry;
-            if (::fstatat(fd, raw.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(fd, raw.data(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
                 return; // gone since the listing
             kind = kindOfMode(entry.st_mode);
             inode = quint64(entry.st_ino);
@@ -609,6 +611,13 @@ std::optional<QString> childByName(const QString &folder, const QString &name)
             return QDir(folder).filePath(entry);
     }
     return std::nullopt;
+}
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || name.isEmpty())
+        return QDir(folder).filePath(name);
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 QString lastNameOf(const QString &path)
