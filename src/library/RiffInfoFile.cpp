@@ -153,8 +153,16 @@ void readInfoLine(SongRiff &riff, QStringView line)
             *field = value.toString();
         return;
     }
+    const auto sameKey = [&](QLatin1StringView name) {
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            if (lower(key[i].unicode()) != lower(name[i].unicode()))
+                return false;
+        }
+        return true;
+    };
     for (const InfoKey &known : infoKeys()) {
-        if (known.name.size() != key.size() || key.compare(known.name, Qt::CaseInsensitive) != 0)
+        if (known.name.size() != key.size() || !sameKey(known.name))
             continue;
         if (known.field)
             riff.*known.field = value.toString();
@@ -197,9 +205,14 @@ void readRiffInfoFileContents(SongRiff &riff, const QByteArray &contents)
     // the list reads thousands of these files).
     const QString text = QString::fromUtf8(contents);
     const QStringView all(text);
+    const bool carriageReturns = all.contains(QLatin1Char('\r'));
     qsizetype from = 0;
     for (;;) {
         qsizetype at = from;
+        if (!carriageReturns) {
+            at = all.indexOf(QLatin1Char('\n'), from);
+            at = at < 0 ? all.size() : at;
+        }
         while (at < all.size() && all[at] != QLatin1Char('\n') && all[at] != QLatin1Char('\r'))
             ++at;
         readInfoLine(riff, all.sliced(from, at - from));
