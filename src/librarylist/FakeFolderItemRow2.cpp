@@ -10,6 +10,12 @@ FakeFolderItemRow2::FakeFolderItemRow2()
 {
 }
 
+FakeFolderItemRow2::FakeFolderItemRow2(TakenFields fields)
+    : mFields(std::move(fields.list))
+{
+    mIsFolder = isKind(RowKind::Folder) || isKind(RowKind::Song);
+}
+
 RowNodePtr FakeFolderItemRow2::fromString(const QString &rowString)
 {
     auto node = std::make_shared<FakeFolderItemRow2>();
@@ -20,18 +26,15 @@ RowNodePtr FakeFolderItemRow2::fromString(const QString &rowString)
 RowNodePtr FakeFolderItemRow2::fromFields(QStringList fields)
 {
     // The list is taken as it is, each value only checked for a ";": a build of the list makes
-    // thousands of nodes from rows whose values are clean already.
-    // A list shared with other rows stays shared unless a value must change.
-    auto node = std::make_shared<FakeFolderItemRow2>();
+    // thousands of nodes from rows whose values are clean already, and a list shared with other
+    // rows stays shared unless a value must change.
     if (fields.size() != RowField::Count)
         fields.resize(RowField::Count);
     for (qsizetype i = 0; i < RowField::Count; ++i) {
         if (fields.at(i).contains(QLatin1Char(';')))
             fields[i].replace(QLatin1Char(';'), QLatin1Char(' '));
     }
-    node->mFields = std::move(fields);
-    node->mIsFolder = node->isKind(RowKind::Folder) || node->isKind(RowKind::Song);
-    return node;
+    return std::make_shared<FakeFolderItemRow2>(TakenFields{std::move(fields)});
 }
 
 void FakeFolderItemRow2::InsertRowData(LibraryRowModel &list)

@@ -118,6 +118,15 @@ public:
     bool markVisited(quint64 pass) const { return std::exchange(mVisitedBy, pass) != pass; }
 
 private:
+    struct TakenFields {
+        QStringList list;
+    };
+
+public:
+    /// A node holding `fields` as they are (fromFields makes one).
+    explicit FakeFolderItemRow2(TakenFields fields);
+
+private:
     QStringList mFields;
     mutable ReferenceCache mReference;
     mutable quint64 mVisitedBy = 0;

@@ -459,24 +459,37 @@ bool scanOpenFolder(int fd, FolderScan &scan)
 }
 
 // The rest of the open file `fd`, at most `limit` bytes (more: none). No fstat for the size: a
-// read that comes back short has met the end of a plain file.
+// read that comes back short has met the end of a plain file. A file of up to 16 KiB, nearly every
+// one read, comes through a buffer of the thread's and is copied out at its size.
 std::optional<QByteArray> readOpenFile(int fd, qint64 limit)
 {
-    QByteArray bytes(qsizetype(std::min<qint64>(limit + 1, 16 * 1024)), Qt::Uninitialized);
-    qsizetype done = 0;
+    alignas(8) static thread_local char small[16 * 1024];
+    const auto readSome = [fd](char *into, qsizetype want) {
+        ssize_t n;
+        do {
+            n = ::read(fd, into, size_t(want));
+        } while (n < 0 && errno == EINTR);
+        return n;
+    };
+    const qsizetype first = qsizetype(std::min<qint64>(limit + 1, qint64(sizeof small)));
+    const ssize_t n = readSome(small, first);
+    if (n < 0 || n > limit)
+        return std::nullopt;
+    if (n < first)
+        return QByteArray(small, qsizetype(n));
+    QByteArray bytes(small, qsizetype(n));
+    qsizetype done = n;
     for (;;) {
+        bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(bytes.size()) * 2)));
         const qsizetype want = bytes.size() - done;
-        const ssize_t n = ::read(fd, bytes.data() + done, size_t(want));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
+        const ssize_t more = readSome(bytes.data() + done, want);
+        if (more < 0)
             return std::nullopt;
-        done += n;
+        done += more;
         if (done > limit)
             return std::nullopt;
-        if (n < want)
+        if (more < want)
             break;
-        bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(bytes.size()) * 2)));
     }
     bytes.truncate(done);
     return bytes;
