@@ -136,9 +136,14 @@ int flagOf(QStringView text)
 // Takes one "key TAB value" line into the record.
 void readInfoLine(SongRiff &riff, QStringView line)
 {
-    const qsizetype tab = line.indexOf(Tab);
+    // The key runs to the first TAB, the value from there to the next TAB or the line's end.
+    const auto tabFrom = [&](qsizetype from) {
+        const auto found = std::find(line.utf16() + from, line.utf16() + line.size(), u'\t');
+        return found == line.utf16() + line.size() ? qsizetype(-1) : qsizetype(found - line.utf16());
+    };
+    const qsizetype tab = tabFrom(0);
     const QStringView key = tab < 0 ? line : line.first(tab);
-    const qsizetype end = tab < 0 ? -1 : line.indexOf(Tab, tab + 1);
+    const qsizetype end = tab < 0 ? -1 : tabFrom(tab + 1);
     const QStringView value = tab < 0 ? QStringView() : line.sliced(tab + 1, (end < 0 ? line.size() : end) - tab - 1);
     // Keys of plain ASCII, every key an info file is written with, are matched in place; any
     // other key is folded as text of any script is.
@@ -204,21 +209,16 @@ void readRiffInfoFileContents(SongRiff &riff, const QByteArray &contents)
     // Lines end in LF, CR LF or a lone CR; the text is read in place, a line at a time (a build of
     // the list reads thousands of these files).
     const QString text = QString::fromUtf8(contents);
-    const QStringView all(text);
-    const bool carriageReturns = all.contains(QLatin1Char('\r'));
-    qsizetype from = 0;
-    for (;;) {
-        qsizetype at = from;
-        if (!carriageReturns) {
-            at = all.indexOf(QLatin1Char('\n'), from);
-            at = at < 0 ? all.size() : at;
-        }
-        while (at < all.size() && all[at] != QLatin1Char('\n') && all[at] != QLatin1Char('\r'))
+    const char16_t *const begin = QStringView(text).utf16();
+    const char16_t *const end = begin + text.size();
+    for (const char16_t *from = begin;;) {
+        const char16_t *at = from;
+        while (at != end && *at != u'\n' && *at != u'\r')
             ++at;
-        readInfoLine(riff, all.sliced(from, at - from));
-        if (at == all.size())
+        readInfoLine(riff, QStringView(from, at));
+        if (at == end)
             break;
-        from = at + (all[at] == QLatin1Char('\r') && at + 1 < all.size() && all[at + 1] == QLatin1Char('\n') ? 2 : 1);
+        from = at + (*at == u'\r' && at + 1 != end && at[1] == u'\n' ? 2 : 1);
     }
 }
 
