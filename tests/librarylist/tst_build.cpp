@@ -362,6 +362,9 @@ void BuildTest::severalReadersReadAsOne()
     f.alias(gone, f.folders.UnusedRiffsFolder, 1);
     QVERIFY(QDir(gone).removeRecursively());
     f.alias(riffs.at(7), f.folders.UnusedRiffsFolder, 2);
+    // Riffs renamed after their aliases were made: one renumbered, one renamed outside.
+    QVERIFY(QDir().rename(riffs.at(7), f.folders.AllRiffsFolder + QStringLiteral("/60-Riff 8")));
+    QVERIFY(QDir().rename(riffs.at(6), f.folders.AllRiffsFolder + QStringLiteral("/61-Elsewhere")));
     const test::RawNamedEntry inSong(last, "5-\xff", false);
     const test::RawNamedEntry inRiff(riffs.at(3), "2-Take \xe9.aif", false);
     const test::RawNamedEntry inRiffs(f.folders.AllRiffsFolder, "44-Caf\xe9", true);
