@@ -20,6 +20,7 @@
 #include "librarylist/LibraryListController.h"
 #include "libraryops/LibraryOpsController.h"
 #include "platform/FileItems.h"
+#include "platform/ParallelWork.h"
 #include "platform/fakes/FakePorts.h"
 #include "riffpage/RiffHeaderPainter.h"
 #include "shell/LibraryStorageController.h"
@@ -164,6 +165,37 @@ void BM_BuildList(benchmark::State &state)
     state.counters["riffs"] = double(database.size());
 }
 BENCHMARK(BM_BuildList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The list build as start-up makes it: the library read by as many readers as start-up gives it,
+// then the reading installed (on the window's thread there) into a list that shows nothing yet.
+void BM_BuildListAtStartup(benchmark::State &state)
+{
+    BenchLibrary &lib = library();
+    struct Window {
+        PathRepointer journal;
+        SongRiffDatabase database;
+        LibraryList list;
+        explicit Window(const LibraryFolders &folders)
+            : list(folders, database, journal)
+        {
+        }
+    };
+    std::unique_ptr<Window> window;
+    const int readers = fileWorkThreads();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.reset();
+        window = std::make_unique<Window>(lib.folders);
+        state.ResumeTiming();
+        const auto result =
+            window->list.install(LibraryList::readLibrary(lib.folders.ApplicationDocumentsFolder, readers));
+        benchmark::DoNotOptimize(result.RiffCount);
+    }
+    if (!window || window->database.size() != RiffCount)
+        state.SkipWithError("the riff database is incomplete");
+    state.counters["readers"] = readers;
+}
+BENCHMARK(BM_BuildListAtStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the same folders listed and every info file and alias file read once, in one loop.
 void BM_BuildListFloor(benchmark::State &state)
@@ -551,6 +583,9 @@ public:
         getloadavg(&load, 1);
         std::printf("Goal: the list build within 1.5x of its floor (%.1f ms): %.1f ms = %.2fx, %s (load %.1f)\n",
                     floor->second.ms, build->second.ms, ratio, ratio <= 1.5 ? "met" : "NOT met", load);
+        if (const auto startup = mTimes.find("BM_BuildListAtStartup"); startup != mTimes.end())
+            std::printf("The list build as start-up makes it (all its readers, then installed): %.1f ms\n",
+                        startup->second.ms);
     }
 
 private:

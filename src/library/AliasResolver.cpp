@@ -33,8 +33,41 @@ QString withoutNumber(const QString &name)
 
 AliasResolver::AliasResolver(QString libraryRoot, bool keepFolderMaps)
     : mRoot(std::move(libraryRoot))
+    , mCleanRoot(mRoot.isEmpty() ? QString() : QDir::cleanPath(mRoot))
     , mKeepFolderMaps(keepFolderMaps)
 {
+}
+
+const QHash<QString, qsizetype> &AliasResolver::FolderMap::byName() const
+{
+    std::call_once(mNamesMade, [this] {
+        mByName.reserve(scan.entries.size());
+        for (qsizetype i = 0; i < scan.entries.size(); ++i)
+            mByName.insert(scan.entries.at(i).name, i);
+    });
+    return mByName;
+}
+
+const QHash<AliasResolver::FileId, qsizetype> &AliasResolver::FolderMap::byId() const
+{
+    std::call_once(mIdsMade, [this] {
+        mById.reserve(scan.entries.size());
+        for (qsizetype i = 0; i < scan.entries.size(); ++i)
+            mById.insert(FileId(scan.device, scan.entries.at(i).inode), i);
+    });
+    return mById;
+}
+
+const QHash<QString, qsizetype> &AliasResolver::FolderMap::byFoldedName() const
+{
+    std::call_once(mFoldedMade, [this] {
+        for (qsizetype i = 0; i < scan.entries.size(); ++i) {
+            const QString folded = scan.entries.at(i).name.toCaseFolded();
+            if (!mByFoldedName.contains(folded))
+                mByFoldedName.insert(folded, i);
+        }
+    });
+    return mByFoldedName;
 }
 
 AliasResolver::EntryState AliasResolver::stateOf(const QString &path)
@@ -43,8 +76,10 @@ AliasResolver::EntryState AliasResolver::stateOf(const QString &path)
     // of the folder; otherwise the entry itself is looked at.
     if (mTrustListings) {
         const FolderMap &map = folderMap(parentOf(path));
-        const auto found = map.byName.constFind(nameOf(path));
-        return found == map.byName.cend() ? EntryState{} : EntryState{true, found->first};
+        const auto found = map.byName().constFind(nameOf(path));
+        if (found == map.byName().cend())
+            return EntryState{};
+        return EntryState{true, FileId(map.scan.device, map.scan.entries.at(*found).inode)};
     }
     const FileItems::EntryIdentity identity = FileItems::identityOf(path);
     return {identity.exists, FileId(identity.device, identity.inode)};
@@ -55,12 +90,11 @@ FileItems::FolderScan AliasResolver::listing(const QString &folder)
     if (!mTrustListings)
         return FileItems::scanFolder(folder);
     const QString key = QDir::cleanPath(folder);
-    auto it = mFolderMaps.find(key);
-    if (it == mFolderMaps.end() || !it->scan.ok) {
-        FolderMap map = mapOf(FileItems::scanFolder(key));
-        it = mFolderMaps.insert(key, map);
-    }
-    return it->scan;
+    if (const FolderMapPtr *kept = keptMap(key); kept && (*kept)->scan.ok)
+        return (*kept)->scan;
+    const FolderMapPtr map = mapOf(FileItems::scanFolder(key));
+    mFolderMaps.insert(key, map);
+    return map->scan;
 }
 
 AliasResolver AliasResolver::forReadingPass(QString libraryRoot)
@@ -70,16 +104,29 @@ AliasResolver AliasResolver::forReadingPass(QString libraryRoot)
     return resolver;
 }
 
+AliasResolver AliasResolver::sharingListings()
+{
+    AliasResolver other(mRoot, mKeepFolderMaps);
+    other.mTrustListings = mTrustListings;
+    other.mSharedMaps = mSharedMaps;
+    for (auto it = mFolderMaps.cbegin(); it != mFolderMaps.cend(); ++it)
+        other.mSharedMaps.insert(it.key(), it.value());
+    // The index every alias into these folders asks, made now rather than by the first thread.
+    for (const FolderMapPtr &map : std::as_const(other.mSharedMaps))
+        map->byName();
+    return other;
+}
+
 std::optional<FileItems::EntryKind> AliasResolver::listedKindOf(const QString &path)
 {
     if (!mTrustListings || path.isEmpty())
         return std::nullopt;
     const QString clean = QDir::cleanPath(path);
     const FolderMap &map = folderMap(parentOf(clean));
-    const auto found = map.byName.constFind(nameOf(clean));
-    if (found == map.byName.cend())
+    const auto found = map.byName().constFind(nameOf(clean));
+    if (found == map.byName().cend())
         return std::nullopt;
-    return found->second;
+    return map.scan.entries.at(*found).kind;
 }
 
 std::optional<QString> AliasResolver::resolveAlias(const QString &aliasFile)
@@ -109,7 +156,8 @@ std::optional<QString> AliasResolver::resolveRecord(const AliasRecord &record)
     const QString relative = QDir::cleanPath(record.relative);
     if (relative == QLatin1String(".") || relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")))
         return std::nullopt;
-    const QString path = QDir::cleanPath(QDir(mRoot).filePath(relative));
+    // A clean relative path that stays inside, after a clean root, is a clean path.
+    const QString path = FileItems::joinPath(mCleanRoot, relative);
     const QString folder = parentOf(path);
     const EntryState at = stateOf(path);
 
@@ -141,7 +189,7 @@ std::optional<QString> AliasResolver::resolveEntry(const QString &entry)
 
 std::optional<QString> AliasResolver::resolveScannedEntry(const QString &folder, const FileItems::ScannedEntry &entry)
 {
-    const QString path = QDir(folder).filePath(entry.name);
+    const QString path = FileItems::joinPath(folder, entry.name);
     if (entry.kind == FileItems::EntryKind::File) {
         if (const auto record = readAliasFile(path))
             return resolveRecord(*record);
@@ -151,10 +199,11 @@ std::optional<QString> AliasResolver::resolveScannedEntry(const QString &folder,
 
 std::optional<QString> AliasResolver::findById(const QString &folder, FileId id)
 {
-    const QString name = folderMap(folder).byId.value(id);
-    if (name.isEmpty())
+    const FolderMap &map = folderMap(folder);
+    const auto found = map.byId().constFind(id);
+    if (found == map.byId().cend())
         return std::nullopt;
-    const QString path = QDir(folder).filePath(name);
+    const QString path = FileItems::joinPath(folder, map.scan.entries.at(*found).name);
     // A kept map may be out of date: only an entry that is still the same one counts.
     const EntryState state = stateOf(path);
     if (!state.exists || state.id != id)
@@ -164,47 +213,48 @@ std::optional<QString> AliasResolver::findById(const QString &folder, FileId id)
 
 std::optional<QString> AliasResolver::findCaseVariant(const QString &folder, const QString &name)
 {
-    const QString found = folderMap(folder).byFoldedName.value(name.toCaseFolded());
-    if (found.isEmpty())
+    const FolderMap &map = folderMap(folder);
+    const auto found = map.byFoldedName().constFind(name.toCaseFolded());
+    if (found == map.byFoldedName().cend())
         return std::nullopt;
-    const QString path = QDir(folder).filePath(found);
+    const QString path = FileItems::joinPath(folder, map.scan.entries.at(*found).name);
     if (!stateOf(path).exists)
         return std::nullopt;
     return path;
+}
+
+const AliasResolver::FolderMapPtr *AliasResolver::keptMap(const QString &folder) const
+{
+    if (const auto own = mFolderMaps.constFind(folder); own != mFolderMaps.cend())
+        return &own.value();
+    if (const auto shared = mSharedMaps.constFind(folder); shared != mSharedMaps.cend())
+        return &shared.value();
+    return nullptr;
 }
 
 const AliasResolver::FolderMap &AliasResolver::folderMap(const QString &folder)
 {
     if (!mKeepFolderMaps) {
         mScratch = scan(folder);
-        return mScratch;
+        return *mScratch;
     }
-    auto it = mFolderMaps.find(folder);
-    if (it == mFolderMaps.end())
-        it = mFolderMaps.insert(folder, scan(folder));
-    return *it;
+    if (const FolderMapPtr *kept = keptMap(folder))
+        return **kept;
+    return **mFolderMaps.insert(folder, scan(folder));
 }
 
-AliasResolver::FolderMap AliasResolver::scan(const QString &folder)
+AliasResolver::FolderMapPtr AliasResolver::scan(const QString &folder)
 {
     // A link to a folder is not searched: the entries it leads to are not in this folder.
     if (!FileItems::isFolder(folder))
-        return {};
+        return mapOf({});
     return mapOf(FileItems::scanFolder(folder));
 }
 
-AliasResolver::FolderMap AliasResolver::mapOf(const FileItems::FolderScan &scan)
+AliasResolver::FolderMapPtr AliasResolver::mapOf(FileItems::FolderScan scan)
 {
-    FolderMap map;
-    map.scan = scan;
-    for (const FileItems::ScannedEntry &entry : scan.entries) {
-        const FileId id(scan.device, entry.inode);
-        map.byId.insert(id, entry.name);
-        map.byName.insert(entry.name, {id, entry.kind});
-        const QString folded = entry.name.toCaseFolded();
-        if (!map.byFoldedName.contains(folded))
-            map.byFoldedName.insert(folded, entry.name);
-    }
+    auto map = std::make_shared<FolderMap>();
+    map->scan = std::move(scan);
     return map;
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace lumicord {
@@ -39,6 +41,11 @@ public:
     /// entry is looked at one by one.
     static AliasResolver forReadingPass(QString libraryRoot);
 
+    /// A resolver for the same reading pass on another thread: it reads the folders this one has
+    /// listed so far from the same maps, without locks (their name indexes are made first), and
+    /// keeps what it lists itself to itself.
+    AliasResolver sharingListings();
+
     /// The library root the relative paths are taken against.
     const QString &libraryRoot() const { return mRoot; }
 
@@ -67,12 +74,22 @@ public:
 
 private:
     using FileId = QPair<quint64, quint64>;
+    // What is known of a folder: its listing, and indexes of it made when first asked for (a
+    // reading pass mostly needs none but the names of the folder aliases lead into). Maps may
+    // be read by several threads at once: each index is made once.
     struct FolderMap {
-        QHash<FileId, QString> byId;             // entry name by device and inode
-        QHash<QString, QString> byFoldedName;    // first entry name (listing order) by case-folded name
-        QHash<QString, QPair<FileId, FileItems::EntryKind>> byName; // identity and kind by exact name
-        FileItems::FolderScan scan; // the listing itself, kept in a reading pass
+        FileItems::FolderScan scan;
+        const QHash<QString, qsizetype> &byName() const;        // entry by exact name
+        const QHash<FileId, qsizetype> &byId() const;           // entry by device and inode (the last)
+        const QHash<QString, qsizetype> &byFoldedName() const;  // first entry by case-folded name
+
+    private:
+        mutable std::once_flag mNamesMade, mIdsMade, mFoldedMade;
+        mutable QHash<QString, qsizetype> mByName;
+        mutable QHash<FileId, qsizetype> mById;
+        mutable QHash<QString, qsizetype> mByFoldedName;
     };
+    using FolderMapPtr = std::shared_ptr<const FolderMap>;
     struct EntryState {
         bool exists = false;
         FileId id;
@@ -82,14 +99,17 @@ private:
     std::optional<QString> findById(const QString &folder, FileId id);
     std::optional<QString> findCaseVariant(const QString &folder, const QString &name);
     const FolderMap &folderMap(const QString &folder);
-    static FolderMap scan(const QString &folder);
-    static FolderMap mapOf(const FileItems::FolderScan &scan);
+    const FolderMapPtr *keptMap(const QString &folder) const;
+    static FolderMapPtr scan(const QString &folder);
+    static FolderMapPtr mapOf(FileItems::FolderScan scan);
 
     QString mRoot;
+    QString mCleanRoot;
     bool mKeepFolderMaps;
     bool mTrustListings = false;
-    QHash<QString, FolderMap> mFolderMaps;
-    FolderMap mScratch;
+    QHash<QString, FolderMapPtr> mFolderMaps;
+    QHash<QString, FolderMapPtr> mSharedMaps; // another thread's maps, only read
+    FolderMapPtr mScratch;
 };
 
 } // namespace lumicord

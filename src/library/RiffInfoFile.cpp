@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace lumicord {
 
@@ -53,22 +54,39 @@ int flagFromText(const QString &text)
     return flag >= 0 && flag <= 8 ? flag : 0;
 }
 
+// The keys an info file's lines are read by: the date, the flag and the text fields.
+struct InfoKey {
+    QLatin1StringView name;
+    QString SongRiff::*field = nullptr; // none for the date and the flag
+};
+
+const QList<InfoKey> &infoKeys()
+{
+    static const QList<InfoKey> keys = [] {
+        QList<InfoKey> list{{QLatin1StringView("Date")}, {QLatin1StringView("FlagColor")}};
+        for (const Characteristic &c : riffCharacteristics())
+            list.append({QLatin1StringView(c.name), c.field});
+        list.append({QLatin1StringView("Keywords"), &SongRiff::Keywords});
+        list.append({QLatin1StringView("ChordProgression"), &SongRiff::ProgressionString});
+        list.append({QLatin1StringView("ChordProgressionModifier"), &SongRiff::ProgressionModifierString});
+        list.append({QLatin1StringView("ChordProgressionTimeSignature"), &SongRiff::ProgressionTimeSignatureString});
+        return list;
+    }();
+    return keys;
+}
+
+// The characteristic, keywords or progression field called `key` as written or in any letter case.
 QString *textField(SongRiff &riff, const QString &key)
 {
-    // A table of the keys as written and in folded form: building the library list reads
-    // thousands of info files, and keys in any letter case still count.
+    // A table of the keys as written and in folded form: keys in any letter case still count.
     static const QHash<QString, QString SongRiff::*> fields = [] {
-        QList<QPair<QString, QString SongRiff::*>> keys;
-        for (const Characteristic &c : riffCharacteristics())
-            keys.append({QString::fromLatin1(c.name), c.field});
-        keys.append({QStringLiteral("Keywords"), &SongRiff::Keywords});
-        keys.append({QStringLiteral("ChordProgression"), &SongRiff::ProgressionString});
-        keys.append({QStringLiteral("ChordProgressionModifier"), &SongRiff::ProgressionModifierString});
-        keys.append({QStringLiteral("ChordProgressionTimeSignature"), &SongRiff::ProgressionTimeSignatureString});
         QHash<QString, QString SongRiff::*> table;
-        for (const auto &[name, field] : std::as_const(keys)) {
-            table.insert(name, field);
-            table.insert(name.toCaseFolded(), field);
+        for (const InfoKey &known : infoKeys()) {
+            if (!known.field)
+                continue;
+            const QString name(known.name);
+            table.insert(name, known.field);
+            table.insert(name.toCaseFolded(), known.field);
         }
         return table;
     }();
@@ -76,6 +94,89 @@ QString *textField(SongRiff &riff, const QString &key)
     if (field == fields.constEnd())
         field = fields.constFind(key.toCaseFolded());
     return field == fields.constEnd() ? nullptr : &(riff.*field.value());
+}
+
+// The number that `text` is when it is nothing but 1 to 9 decimal digits (as Val reads it).
+std::optional<int> plainNumber(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// A date written as "<year>-<month>-<day>" in plain digits, the way every info file has it, is
+// read without the general reading of numbers.
+QDate dateOf(QStringView text)
+{
+    const qsizetype first = text.indexOf(QLatin1Char('-'));
+    const qsizetype second = first < 0 ? -1 : text.indexOf(QLatin1Char('-'), first + 1);
+    if (second >= 0 && text.indexOf(QLatin1Char('-'), second + 1) < 0) {
+        const auto year = plainNumber(text.first(first));
+        const auto month = plainNumber(text.sliced(first + 1, second - first - 1));
+        const auto day = plainNumber(text.sliced(second + 1));
+        if (year && month && day)
+            return dateFromParts(*year, *month, *day);
+    }
+    return dateFromSqlDate(text.toString());
+}
+
+int flagOf(QStringView text)
+{
+    if (const auto flag = plainNumber(text))
+        return *flag <= 8 ? *flag : 0;
+    return flagFromText(text.toString());
+}
+
+// Takes one "key TAB value" line into the record.
+void readInfoLine(SongRiff &riff, QStringView line)
+{
+    // The key runs to the first TAB, the value from there to the next TAB or the line's end.
+    const auto tabFrom = [&](qsizetype from) {
+        const auto found = std::find(line.utf16() + from, line.utf16() + line.size(), u'\t');
+        return found == line.utf16() + line.size() ? qsizetype(-1) : qsizetype(found - line.utf16());
+    };
+    const qsizetype tab = tabFrom(0);
+    const QStringView key = tab < 0 ? line : line.first(tab);
+    const qsizetype end = tab < 0 ? -1 : tabFrom(tab + 1);
+    const QStringView value = tab < 0 ? QStringView() : line.sliced(tab + 1, (end < 0 ? line.size() : end) - tab - 1);
+    // Keys of plain ASCII, every key an info file is written with, are matched in place; any
+    // other key is folded as text of any script is.
+    const bool ascii = std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        const QString text = key.toString();
+        if (text.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
+            riff.CreationDate = dateOf(value);
+        else if (text.compare(QLatin1String("FlagColor"), Qt::CaseInsensitive) == 0)
+            riff.FlagColor = flagOf(value);
+        else if (QString *field = textField(riff, text))
+            *field = value.toString();
+        return;
+    }
+    const auto sameKey = [&](QLatin1StringView name) {
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            if (lower(key[i].unicode()) != lower(name[i].unicode()))
+                return false;
+        }
+        return true;
+    };
+    for (const InfoKey &known : infoKeys()) {
+        if (known.name.size() != key.size() || !sameKey(known.name))
+            continue;
+        if (known.field)
+            riff.*known.field = value.toString();
+        else if (known.name == QLatin1String("Date"))
+            riff.CreationDate = dateOf(value);
+        else if (known.name == QLatin1String("FlagColor"))
+            riff.FlagColor = flagOf(value);
+        return;
+    }
 }
 
 bool isExistingFolder(const QString &path)
@@ -105,17 +206,19 @@ QByteArray riffInfoFileContents(const SongRiff &riff)
 
 void readRiffInfoFileContents(SongRiff &riff, const QByteArray &contents)
 {
-    for (const QString &line : MiscHelpers::splitLines(QString::fromUtf8(contents))) {
-        const qsizetype tab = line.indexOf(Tab);
-        const QString key = tab < 0 ? line : line.left(tab);
-        const qsizetype end = tab < 0 ? -1 : line.indexOf(Tab, tab + 1);
-        const QString value = tab < 0 ? QString() : line.mid(tab + 1, end < 0 ? -1 : end - tab - 1);
-        if (key.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
-            riff.CreationDate = dateFromSqlDate(value);
-        else if (key.compare(QLatin1String("FlagColor"), Qt::CaseInsensitive) == 0)
-            riff.FlagColor = flagFromText(value);
-        else if (QString *field = textField(riff, key))
-            *field = value;
+    // Lines end in LF, CR LF or a lone CR; the text is read in place, a line at a time (a build of
+    // the list reads thousands of these files).
+    const QString text = QString::fromUtf8(contents);
+    const char16_t *const begin = QStringView(text).utf16();
+    const char16_t *const end = begin + text.size();
+    for (const char16_t *from = begin;;) {
+        const char16_t *at = from;
+        while (at != end && *at != u'\n' && *at != u'\r')
+            ++at;
+        readInfoLine(riff, QStringView(from, at));
+        if (at == end)
+            break;
+        from = at + (*at == u'\r' && at + 1 != end && at[1] == u'\n' ? 2 : 1);
     }
 }
 
@@ -136,7 +239,7 @@ namespace {
 void applyInfoFile(SongRiff &riff, const QByteArray &contents)
 {
     readRiffInfoFileContents(riff, contents);
-    riff.Name = GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(QDir::cleanPath(riff.SongRiffFolder)).fileName());
+    riff.Name = GlobalFunctions::RemoveLeadingNumberAndDash(FileItems::lastNameOf(QDir::cleanPath(riff.SongRiffFolder)));
 }
 
 } // namespace

@@ -10,6 +10,12 @@ FakeFolderItemRow2::FakeFolderItemRow2()
 {
 }
 
+FakeFolderItemRow2::FakeFolderItemRow2(TakenFields fields)
+    : mFields(std::move(fields.list))
+{
+    mIsFolder = isKind(RowKind::Folder) || isKind(RowKind::Song);
+}
+
 RowNodePtr FakeFolderItemRow2::fromString(const QString &rowString)
 {
     auto node = std::make_shared<FakeFolderItemRow2>();
@@ -17,11 +23,18 @@ RowNodePtr FakeFolderItemRow2::fromString(const QString &rowString)
     return node;
 }
 
-RowNodePtr FakeFolderItemRow2::fromFields(const QStringList &fields)
+RowNodePtr FakeFolderItemRow2::fromFields(QStringList fields)
 {
-    auto node = std::make_shared<FakeFolderItemRow2>();
-    node->SetFromFields(fields);
-    return node;
+    // The list is taken as it is, each value only checked for a ";": a build of the list makes
+    // thousands of nodes from rows whose values are clean already, and a list shared with other
+    // rows stays shared unless a value must change.
+    if (fields.size() != RowField::Count)
+        fields.resize(RowField::Count);
+    for (qsizetype i = 0; i < RowField::Count; ++i) {
+        if (fields.at(i).contains(QLatin1Char(';')))
+            fields[i].replace(QLatin1Char(';'), QLatin1Char(' '));
+    }
+    return std::make_shared<FakeFolderItemRow2>(TakenFields{std::move(fields)});
 }
 
 void FakeFolderItemRow2::InsertRowData(LibraryRowModel &list)

@@ -73,8 +73,9 @@ public:
 
     /// A new node filled from a row string.
     static RowNodePtr fromString(const QString &rowString);
-    /// A new node filled from field values in row-string order.
-    static RowNodePtr fromFields(const QStringList &fields);
+    /// A new node filled from field values in row-string order (missing ones empty, extra ones
+    /// ignored, a ";" in a value made a blank); the list becomes the node's own.
+    static RowNodePtr fromFields(QStringList fields);
 
     /// Adds the node's row at the list's insertion point, with its picture, its 22 cells and
     /// this node as the tag of its first cell.
@@ -115,6 +116,15 @@ public:
     /// Marks the node as visited by the pass numbered `pass` (each pass takes a new number);
     /// false when it was visited by it already.
     bool markVisited(quint64 pass) const { return std::exchange(mVisitedBy, pass) != pass; }
+
+private:
+    struct TakenFields {
+        QStringList list;
+    };
+
+public:
+    /// A node holding `fields` as they are (fromFields makes one).
+    explicit FakeFolderItemRow2(TakenFields fields);
 
 private:
     QStringList mFields;

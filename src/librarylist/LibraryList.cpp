@@ -12,6 +12,7 @@
 #include "library/SongRiff.h"
 #include "library/SongRiffDatabase.h"
 #include "platform/FileItems.h"
+#include "platform/ParallelWork.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <atomic>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace lumicord {
@@ -66,13 +66,13 @@ void noteUnreadable(const QString &folder, const QStringList &names, QStringList
 QList<Entry> entriesOf(const QString &folder, bool followAliases, AliasResolver &aliases, QStringList &unreadable)
 {
     QList<Entry> entries;
-    const QDir dir(folder);
     const FileItems::FolderScan listing = aliases.listing(folder);
+    entries.reserve(listing.entries.size());
     noteUnreadable(folder, listing.undecodable, unreadable);
     for (const FileItems::ScannedEntry &listed : listing.entries) {
         if (listed.name.startsWith(QLatin1Char('.')))
             continue;
-        const QString path = dir.filePath(listed.name);
+        const QString path = FileItems::joinPath(folder, listed.name);
         const bool folderItself = listed.kind == FileItems::EntryKind::Folder;
         if (!followAliases || listed.kind != FileItems::EntryKind::File) {
             entries.append({path, path, folderItself, listed});
@@ -163,139 +163,209 @@ LibraryList::PopulateResult LibraryList::install(Reading reading)
     return reading.result;
 }
 
-LibraryList::Reading LibraryList::readLibrary(const QString &root, int readers)
+namespace {
+
+// A riff's folder listed and its info file read, with its row in "RIFFS - ALL" (a row of it
+// elsewhere differs in name and reference only).
+struct RiffRead {
+    SongRiff riff;
+    bool read = false;       // whether its info file was read
+    QStringList undecodable; // names in the riff's folder that cannot be shown
+    QStringList fields;      // its row; empty until one is made
+};
+
+RiffRead readRiffFolder(const QString &folder)
+{
+    RiffRead entry;
+    entry.riff.SongRiffFolder = folder;
+    // The folder is listed (for names that cannot be shown) and its info file read in one go.
+    const FileItems::FolderWithFile listing =
+        FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
+    entry.read = OpenInfoFileToSongRiff(entry.riff, listing);
+    entry.undecodable = listing.scan.undecodable;
+    return entry;
+}
+
+// The row of `read` shown as `name` with `reference`: the riff's own row with those two replaced.
+QStringList riffRow(RiffRead &read, const QString &name, const QString &reference)
+{
+    if (read.fields.isEmpty())
+        return read.fields = read.riff.rowFields(name, reference);
+    QStringList row = read.fields;
+    row[RowField::Name] = rowStringValue(name);
+    row[RowField::FolderItemString] = rowStringValue(reference);
+    return row;
+}
+
+RowNodePtr makeNode(QStringList fields, const QString &path, const std::optional<QString> &target)
+{
+    RowNodePtr node = FakeFolderItemRow2::fromFields(std::move(fields));
+    node->setReferenceCache({true, path, true, target});
+    return node;
+}
+
+// One row below a top folder, made on any thread: a song with the rows of its entries, or a riff.
+struct RowJob {
+    const Entry *entry = nullptr;
+    bool song = false;
+    bool allRiffs = false;
+    qsizetype riff = -1; // a riff's index among the riffs read
+    // What the job made, put in place in the jobs' order.
+    RowNodePtr node;
+    SongRiffPtr databaseRiff;
+    QStringList unreadable;
+    std::optional<QString> lastKeywords;
+    QList<std::pair<QString, QString>> icons;
+};
+
+// A top folder as the build lists it.
+struct TopFolder {
+    Entry entry;
+    RowNodePtr node;
+    QList<Entry> entries;
+    QStringList unreadable; // in its listing
+    qsizetype firstJob = 0;
+    qsizetype jobCount = 0;
+};
+
+} // namespace
+
+LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int readers)
 {
     Reading reading;
     PopulateResult &result = reading.result;
-    if (root.isEmpty() || !QFileInfo(root).isDir())
+    if (libraryRoot.isEmpty() || !QFileInfo(libraryRoot).isDir())
         return reading;
+    const QString root = QDir::cleanPath(libraryRoot);
     const auto itemReference = [&root](const QString &path) { return encodeItemReference(path, root); };
 
     // One resolver for the whole build keeps each folder's listing, with its entries by device
-    // and inode, so every folder is listed once and no entry is looked at on its own.
+    // and inode, so every folder is listed once and no entry is looked at on its own. The root
+    // and the top folders are listed first, in order; each further thread reads those listings
+    // from the same maps and keeps the folders it lists itself (the songs') to itself.
     AliasResolver aliases = AliasResolver::forReadingPass(root);
-    // A riff's folder is listed and its info file read once, however many songs use the riff.
-    // Keyed by the exact path: "2-Foo" and "2-foo" are two riffs.
-    struct RiffRead {
-        SongRiff riff;
-        bool read = false;
-        QStringList undecodable; // names in the riff's folder that cannot be shown
-        QStringList fields;      // its row, made for its first row; the other shares the text
-    };
-    QHash<QString, RiffRead> riffsRead;
-    const auto readOneRiff = [](const QString &folder) {
-        RiffRead entry;
-        entry.riff.SongRiffFolder = folder;
-        // The folder is listed (for names that cannot be shown) and its info file read in one go.
-        const FileItems::FolderWithFile listing =
-            FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
-        entry.read = OpenInfoFileToSongRiff(entry.riff, listing);
-        entry.undecodable = listing.scan.undecodable;
-        return entry;
-    };
-    if (readers > 1) {
-        // The riff folders of "3-RIFFS - ALL", nearly all the build's reading, are read first by
-        // `readers` threads, each into its own slots; the build below then finds them read.
-        QStringList ignored;
-        QStringList folders;
-        for (const Entry &top : entriesOf(root, true, aliases, ignored)) {
-            if (top.isFolder && FileItems::sameName(targetName(top), LibraryFolders::AllRiffsName)) {
-                for (const Entry &entry : entriesOf(top.target, true, aliases, ignored)) {
-                    if (entry.isFolder)
-                        folders.append(entry.target);
-                }
-            }
-        }
-        std::vector<RiffRead> read(std::size_t(folders.size()));
-        std::vector<std::thread> threads;
-        for (int reader = 0; reader < readers; ++reader) {
-            threads.emplace_back([&, reader] {
-                for (qsizetype i = reader; i < folders.size(); i += readers)
-                    read[std::size_t(i)] = readOneRiff(folders.at(i));
-            });
-        }
-        for (std::thread &thread : threads)
-            thread.join();
-        for (qsizetype i = 0; i < folders.size(); ++i)
-            riffsRead.insert(QDir::cleanPath(folders.at(i)), std::move(read[std::size_t(i)]));
-    }
-    const auto readRiff = [&](const QString &folder) -> RiffRead & {
-        const QString key = QDir::cleanPath(folder);
-        auto it = riffsRead.find(key);
-        if (it == riffsRead.end())
-            it = riffsRead.insert(key, readOneRiff(folder));
-        if (it->read)
-            result.lastKeywordsRead = it->riff.Keywords;
-        return *it;
-    };
-    // A riff's row in "RIFFS - ALL" and in its song differ in name and reference only.
-    const auto riffRow = [](RiffRead &read, const QString &name, const QString &reference) {
-        if (read.fields.isEmpty())
-            return read.fields = read.riff.rowFields(name, reference);
-        QStringList row = read.fields;
-        row[RowField::Name] = rowStringValue(name);
-        row[RowField::FolderItemString] = rowStringValue(reference);
-        return row;
-    };
-    const auto makeNode = [&](const QStringList &fields, const QString &path, const std::optional<QString> &target) {
-        RowNodePtr node = FakeFolderItemRow2::fromFields(fields);
-        node->setReferenceCache({true, path, true, target});
-        return node;
-    };
-
+    QList<TopFolder> tops;
     for (const Entry &top : entriesOf(root, true, aliases, result.unreadableNames)) {
         const QString topName = targetName(top);
         const QStringList folderRow{GlobalFunctions::RemoveLeadingNumberAndDash(topName), QString(),
                                     itemReference(top.target), QString(RowKind::Folder)};
-        const RowNodePtr topNode = makeNode(folderRow, top.target, top.target);
-        reading.topNodes.append(topNode);
-        if (!top.isFolder)
-            continue;
+        TopFolder folder{top, makeNode(folderRow, top.target, top.target), {}, {}, 0, 0};
+        if (top.isFolder)
+            folder.entries = entriesOf(top.target, true, aliases, folder.unreadable);
+        tops.append(std::move(folder));
+    }
 
+    // The rows below the top folders as jobs in list order, and the riff folders they show, each
+    // read once however many rows show it (keyed by the exact path: "2-Foo" and "2-foo" are two).
+    std::vector<RowJob> jobs;
+    QStringList riffFolders;
+    QHash<QString, qsizetype> riffIndex;
+    for (TopFolder &top : tops) {
+        top.firstJob = qsizetype(jobs.size());
+        const QString topName = targetName(top.entry);
         const bool songs = topFolderHolds(topName, TopSongsWord);
         const bool riffs = topFolderHolds(topName, TopRiffsWord);
         const bool allRiffs = FileItems::sameName(topName, LibraryFolders::AllRiffsName);
-        for (const Entry &entry : entriesOf(top.target, true, aliases, result.unreadableNames)) {
+        for (const Entry &entry : std::as_const(top.entries)) {
             const QString entryName = targetName(entry);
-            const bool isFolder = entry.isFolder;
-            if (songs && isFolder) {
-                const QStringList songRow{GlobalFunctions::RemoveLeadingNumberAndDash(entryName), QString(),
-                                          itemReference(entry.target), QString(RowKind::Song)};
-                const RowNodePtr songNode = makeNode(songRow, entry.target, entry.target);
-                topNode->AppendChild(songNode);
-                for (const Entry &item : entriesOf(entry.target, false, aliases, result.unreadableNames)) {
-                    const auto target = aliases.resolveScannedEntry(entry.target, item.listed);
-                    const QString itemName = GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(item.path));
-                    const QString reference = itemReference(item.path);
-                    QStringList row;
-                    if (isExternallyLinkedTarget(item.path, target)) {
-                        row = ConstructLinkedFileInfoString(itemName, reference,
-                                                            target ? creationDateOf(*target) : std::nullopt)
-                                  .split(QLatin1Char(';'));
-                        if (const auto icon = target ? iconEntryOf(*target) : std::nullopt)
-                            reading.icons.insert(icon->first, icon->second);
-                    } else {
-                        row = target ? riffRow(readRiff(*target), itemName, reference)
-                                     : SongRiff().rowFields(itemName, reference);
-                    }
-                    songNode->AppendChild(makeNode(row, item.path, target));
-                }
-                result.SongCount = std::max(result.SongCount, leadingNumberOfName(entryName));
-            }
-            if (riffs && isFolder) {
-                RiffRead &read = readRiff(entry.target);
-                const QStringList row = riffRow(read, GlobalFunctions::RemoveLeadingNumberAndDash(entryName),
-                                                itemReference(entry.target));
-                topNode->AppendChild(makeNode(row, entry.target, entry.target));
-                if (allRiffs) {
-                    reading.riffs.append(std::make_shared<SongRiff>(read.riff));
-                    // The riff's own files are listed when it is opened; a name that could not be
-                    // shown there is reported now.
-                    noteUnreadable(entry.target, read.undecodable, result.unreadableNames);
-                }
-            }
             if (allRiffs)
                 result.RiffCount = std::max(result.RiffCount, leadingNumberOfName(entryName));
+            if (!entry.isFolder || (!songs && !riffs))
+                continue;
+            RowJob job;
+            job.entry = &entry;
+            job.song = songs;
+            job.allRiffs = allRiffs;
+            if (songs) {
+                result.SongCount = std::max(result.SongCount, leadingNumberOfName(entryName));
+            } else {
+                const auto known = riffIndex.constFind(entry.target);
+                job.riff = known != riffIndex.cend() ? *known : riffFolders.size();
+                if (known == riffIndex.cend()) {
+                    riffIndex.insert(entry.target, job.riff);
+                    riffFolders.append(entry.target);
+                }
+            }
+            jobs.push_back(std::move(job));
+        }
+        top.jobCount = qsizetype(jobs.size()) - top.firstJob;
+    }
+
+    // The riff folders, nearly all the build's reading, read by every thread at once.
+    std::vector<RiffRead> riffsRead(std::size_t(riffFolders.size()));
+    forEachInParallelOnThreads(riffFolders.size(), readers, [&](qsizetype i, int) {
+        RiffRead &read = riffsRead[std::size_t(i)];
+        read = readRiffFolder(riffFolders.at(i));
+        riffRow(read, GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(riffFolders.at(i))),
+                itemReference(riffFolders.at(i)));
+    });
+
+    // Then the rows, a song's with its entries listed and its aliases read and resolved. A riff a
+    // song leads to outside those read is read by the thread that meets it.
+    std::vector<AliasResolver> resolvers;
+    std::vector<QHash<QString, RiffRead>> otherRiffs(std::size_t(std::max(readers, 1)));
+    for (int thread = 1; thread < readers; ++thread)
+        resolvers.push_back(aliases.sharingListings());
+    forEachInParallelOnThreads(qsizetype(jobs.size()), readers, [&](qsizetype i, int thread) {
+        RowJob &job = jobs[std::size_t(i)];
+        const Entry &entry = *job.entry;
+        if (!job.song) {
+            RiffRead &read = riffsRead[std::size_t(job.riff)];
+            job.node = makeNode(read.fields, entry.target, entry.target);
+            if (read.read)
+                job.lastKeywords = read.riff.Keywords;
+            if (job.allRiffs) {
+                job.databaseRiff = std::make_shared<SongRiff>(read.riff);
+                // The riff's own files are listed when it is opened; a name that could not be
+                // shown there is reported now.
+                noteUnreadable(entry.target, read.undecodable, job.unreadable);
+            }
+            return;
+        }
+        AliasResolver &resolver = thread == 0 ? aliases : resolvers[std::size_t(thread - 1)];
+        const QStringList songRow{GlobalFunctions::RemoveLeadingNumberAndDash(targetName(entry)), QString(),
+                                  itemReference(entry.target), QString(RowKind::Song)};
+        job.node = makeNode(songRow, entry.target, entry.target);
+        for (const Entry &item : entriesOf(entry.target, false, resolver, job.unreadable)) {
+            const auto target = resolver.resolveScannedEntry(entry.target, item.listed);
+            const QString itemName = GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(item.path));
+            const QString reference = itemReference(item.path);
+            QStringList row;
+            if (isExternallyLinkedTarget(item.path, target)) {
+                row = ConstructLinkedFileInfoString(itemName, reference, target ? creationDateOf(*target) : std::nullopt)
+                          .split(QLatin1Char(';'));
+                if (const auto icon = target ? iconEntryOf(*target) : std::nullopt)
+                    job.icons.append(*icon);
+            } else if (target) {
+                const auto known = riffIndex.constFind(*target);
+                QHash<QString, RiffRead> &others = otherRiffs[std::size_t(thread)];
+                RiffRead &read = known != riffIndex.cend() ? riffsRead[std::size_t(*known)]
+                    : others.contains(*target)           ? others[*target]
+                                                         : *others.insert(*target, readRiffFolder(*target));
+                row = riffRow(read, itemName, reference);
+                if (read.read)
+                    job.lastKeywords = read.riff.Keywords;
+            } else {
+                row = SongRiff().rowFields(itemName, reference);
+            }
+            job.node->AppendChild(makeNode(std::move(row), item.path, target));
+        }
+    });
+
+    // Everything put in place in list order, as one thread would have made it.
+    for (TopFolder &top : tops) {
+        reading.topNodes.append(top.node);
+        result.unreadableNames += top.unreadable;
+        for (qsizetype i = top.firstJob; i < top.firstJob + top.jobCount; ++i) {
+            RowJob &job = jobs[std::size_t(i)];
+            top.node->AppendChild(job.node);
+            if (job.databaseRiff)
+                reading.riffs.append(std::move(job.databaseRiff));
+            result.unreadableNames += job.unreadable;
+            if (job.lastKeywords)
+                result.lastKeywordsRead = std::move(job.lastKeywords);
+            for (const auto &[path, icon] : std::as_const(job.icons))
+                reading.icons.insert(path, icon);
         }
     }
     return reading;

@@ -51,7 +51,8 @@ public:
 
     /// Reads the library whose root is `root`: every folder listed and every info file and alias
     /// read once. An empty or missing root reads as nothing. With more than one reader, the riff
-    /// folders are read by that many threads at once (the reading is the same).
+    /// folders, the songs and the rows are read and made by that many threads at once (the
+    /// reading is the same as one thread's).
     static Reading readLibrary(const QString &root, int readers = 1);
 
     /// Puts `reading` in place of the rows, the riff database and the icon dictionary.

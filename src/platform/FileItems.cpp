@@ -76,18 +76,19 @@ FaultInjector &faultInjector()
 }
 
 // The name as text, when the bytes are valid UTF-8 and come back unchanged.
-bool decodes(const QByteArray &raw, QString &name)
+bool decodes(QByteArrayView raw, QString &name)
 {
     // ASCII bytes are the same text in UTF-8 and in Latin-1, and always come back unchanged.
     if (std::all_of(raw.cbegin(), raw.cend(), [](char c) { return uchar(c) < 0x80; })) {
         name = QString::fromLatin1(raw);
         return true;
     }
-    name = QFile::decodeName(raw);
-    return QFile::encodeName(name) == raw;
+    const QByteArray bytes = raw.toByteArray();
+    name = QFile::decodeName(bytes);
+    return QFile::encodeName(name) == bytes;
 }
 
-QString shownName(const QByteArray &raw)
+QString shownName(QByteArrayView raw)
 {
     return QString::fromUtf8(raw);
 }
@@ -107,8 +108,9 @@ struct RawDirent {
 };
 
 // Reads every entry of the open folder `fd` from its current offset with getdents64, handing
-// each name (without "." and "..") with its type and inode to `take`; false with errno set when
-// the folder cannot be read. Reading moves the descriptor's offset.
+// each name (without "." and "..", a view into the buffer valid during the call) with its type and
+// inode to `take`; false with errno set when the folder cannot be read. Reading moves the
+// descriptor's offset.
 template <typename Take>
 bool readRawEntries(int fd, Take take)
 {
@@ -126,7 +128,7 @@ bool readRawEntries(int fd, Take take)
             const char *name = entry->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
-            take(QByteArray(name), entry->d_type, quint64(entry->d_ino));
+            take(QByteArrayView(name, qsizetype(std::strlen(name))), entry->d_type, quint64(entry->d_ino));
         }
     }
 }
@@ -138,7 +140,7 @@ bool readEntries(int folderFd, QList<QByteArray> &names)
     const Fd fd(::openat(folderFd, ".", FolderFlags));
     if (!fd.ok())
         return false;
-    return readRawEntries(fd.get(), [&](QByteArray &&name, unsigned char, quint64) { names.append(std::move(name)); });
+    return readRawEntries(fd.get(), [&](QByteArrayView name, unsigned char, quint64) { names.append(name.toByteArray()); });
 }
 
 // The first undecodable name in an open folder or below it; links and other entries are not entered.
@@ -389,7 +391,7 @@ Listing unsortedListing(const QString &folder)
     const Fd fd(::open(native(folder).constData(), FolderFlags));
     QList<QByteArray> raw;
     if (!fd.ok()
-        || !readRawEntries(fd.get(), [&](QByteArray &&name, unsigned char, quint64) { raw.append(std::move(name)); }))
+        || !readRawEntries(fd.get(), [&](QByteArrayView name, unsigned char, quint64) { raw.append(name.toByteArray()); }))
         return listing;
     listing.names.reserve(raw.size());
     QString name;
@@ -421,7 +423,7 @@ namespace {
 bool scanOpenFolder(int fd, FolderScan &scan)
 {
     QString name;
-    const bool read = readRawEntries(fd, [&](QByteArray &&raw, unsigned char type, quint64 inode) {
+    const bool read = readRawEntries(fd, [&](QByteArrayView raw, unsigned char type, quint64 inode) {
         if (!decodes(raw, name)) {
             scan.undecodable.append(shownName(raw));
             return;
@@ -434,7 +436,7 @@ bool scanOpenFolder(int fd, FolderScan &scan)
         case DT_UNKNOWN: {
             // Some file systems leave the type out of their listings: the entry itself tells it.
             struct stat entry;
-            if (::fstatat(fd, raw.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(fd, raw.data(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
                 return; // gone since the listing
             kind = kindOfMode(entry.st_mode);
             inode = quint64(entry.st_ino);
@@ -457,24 +459,37 @@ bool scanOpenFolder(int fd, FolderScan &scan)
 }
 
 // The rest of the open file `fd`, at most `limit` bytes (more: none). No fstat for the size: a
-// read that comes back short has met the end of a plain file.
+// read that comes back short has met the end of a plain file. A file of up to 16 KiB, nearly every
+// one read, comes through a buffer of the thread's and is copied out at its size.
 std::optional<QByteArray> readOpenFile(int fd, qint64 limit)
 {
-    QByteArray bytes(qsizetype(std::min<qint64>(limit + 1, 16 * 1024)), Qt::Uninitialized);
-    qsizetype done = 0;
+    alignas(8) static thread_local char small[16 * 1024];
+    const auto readSome = [fd](char *into, qsizetype want) {
+        ssize_t n;
+        do {
+            n = ::read(fd, into, size_t(want));
+        } while (n < 0 && errno == EINTR);
+        return n;
+    };
+    const qsizetype first = qsizetype(std::min<qint64>(limit + 1, qint64(sizeof small)));
+    const ssize_t n = readSome(small, first);
+    if (n < 0 || n > limit)
+        return std::nullopt;
+    if (n < first)
+        return QByteArray(small, qsizetype(n));
+    QByteArray bytes(small, qsizetype(n));
+    qsizetype done = n;
     for (;;) {
+        bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(bytes.size()) * 2)));
         const qsizetype want = bytes.size() - done;
-        const ssize_t n = ::read(fd, bytes.data() + done, size_t(want));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
+        const ssize_t more = readSome(bytes.data() + done, want);
+        if (more < 0)
             return std::nullopt;
-        done += n;
+        done += more;
         if (done > limit)
             return std::nullopt;
-        if (n < want)
+        if (more < want)
             break;
-        bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(bytes.size()) * 2)));
     }
     bytes.truncate(done);
     return bytes;
@@ -609,6 +624,13 @@ std::optional<QString> childByName(const QString &folder, const QString &name)
             return QDir(folder).filePath(entry);
     }
     return std::nullopt;
+}
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || name.isEmpty())
+        return QDir(folder).filePath(name);
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 QString lastNameOf(const QString &path)

@@ -84,6 +84,10 @@ QStringList visibleEntryNames(const QString &folder);
 /// in letter case; none when neither exists.
 std::optional<QString> childByName(const QString &folder, const QString &name);
 
+/// The path of the entry `name` of `folder`, as QDir(folder).filePath(name) gives it for a name
+/// that is not absolute, without making a QDir: a build of the list joins thousands.
+QString joinPath(const QString &folder, const QString &name);
+
 /// The last name of `path` (after its last "/"), as QFileInfo::fileName has it, without asking
 /// the file system or building a QFileInfo: a build of the list takes thousands.
 QString lastNameOf(const QString &path);

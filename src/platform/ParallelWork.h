@@ -16,4 +16,10 @@ int fileWorkThreads();
 /// when all have run. Each index runs once; the order between indices is not kept.
 void forEachInParallel(qsizetype count, int threads, const std::function<void(qsizetype)> &work);
 
+/// The same, with the number of the thread that runs each index: `work(index, thread)`, thread 0
+/// being this one and the others 1 .. threads - 1, so that each may keep state of its own. Each
+/// thread takes the next few indices as it comes to them; no more threads start than the work
+/// can keep busy.
+void forEachInParallelOnThreads(qsizetype count, int threads, const std::function<void(qsizetype, int)> &work);
+
 } // namespace lumicord

@@ -133,6 +133,14 @@ void InfoFileTest::tolerantReader_data()
     QTest::newRow("date without day") << QByteArray("Date\t2023-2\n") << QStringList{"Date=2023-02-01"};
     QTest::newRow("no leap day") << QByteArray("Date\t1999-02-29\n") << QStringList{"Date=1999-02-28"};
     QTest::newRow("date with time") << QByteArray("Date\t2020-05-17 12:00:00\n") << QStringList{"Date=2020-05-17"};
+    QTest::newRow("date of four parts") << QByteArray("Date\t2021-06-09-7\n") << QStringList{"Date=2021-06-09"};
+    QTest::newRow("date with leading zeros") << QByteArray("Date\t02021-6-009\n") << QStringList{"Date=2021-06-09"};
+    QTest::newRow("flag with leading zeros") << QByteArray("FlagColor\t007\n") << QStringList{"FlagColor=7"};
+    QTest::newRow("flag of ten digits") << QByteArray("FlagColor\t0000000004\n") << QStringList{"FlagColor=4"};
+    QTest::newRow("line ends mixed, last line unended")
+        << QByteArray("Genre\tJazz\r\r\nKey\tG\n\rMood\tCalm") << QStringList{"Genre=Jazz", "Key=G", "Mood=Calm"};
+    QTest::newRow("key of another script folding to one") << QByteArray("\xe2\x84\xaa" "ey\tD\n") << QStringList{"Key=D"};
+    QTest::newRow("key of another script") << QByteArray("Gen\xc3\xa9re\tPop\nTempo\tSlow\n") << QStringList{"Tempo=Slow"};
 }
 
 void InfoFileTest::tolerantReader()

@@ -63,6 +63,8 @@ private slots:
     void aliasesLeadingNowhere();
     void riffWithoutInfoFile();
     void buildingTwiceGivesTheSameRows();
+    void severalReadersReadAsOne_data();
+    void severalReadersReadAsOne();
     void noLibraryRoot();
     void namesThatCannotBeShownAreCollected();
     void itemsAreFoundAsTheResolverFindsThem_data();
@@ -321,6 +323,76 @@ void BuildTest::buildingTwiceGivesTheSameRows()
     QCOMPARE(together.RiffCount, alone.RiffCount);
     QCOMPARE(together.SongCount, alone.SongCount);
     QCOMPARE(together.lastKeywordsRead, alone.lastKeywordsRead);
+}
+
+void BuildTest::severalReadersReadAsOne_data()
+{
+    QTest::addColumn<int>("readers");
+    QTest::newRow("two") << 2;
+    QTest::newRow("three") << 3;
+    QTest::newRow("eight") << 8;
+    QTest::newRow("more than the rows") << 200;
+}
+
+// Every part of a reading by several threads is the one thread's: the rows with where they lead,
+// the riffs, the icons, the names that cannot be shown (in order), the counts and the last
+// keywords read.
+void BuildTest::severalReadersReadAsOne()
+{
+    QFETCH(int, readers);
+    FixtureLibrary f;
+    QStringList riffs;
+    for (int riff = 1; riff <= 40; ++riff)
+        riffs << f.riff(riff, QStringLiteral("Riff %1").arg(riff), riff % 9, QStringLiteral("k%1").arg(riff));
+    riffs << f.riff(41, QStringLiteral("foo")) << f.riff(42, QStringLiteral("Foo"), 0, QStringLiteral("upper"));
+    for (int song = 1; song <= 7; ++song) {
+        const QString folder = f.song(song % 2, song, QStringLiteral("Song %1").arg(song));
+        for (int item = 1; item <= 6; ++item)
+            f.alias(riffs.at((song * 5 + item) % riffs.size()), folder, item);
+    }
+    const QString last = f.song(false, 9, QStringLiteral("Last"));
+    f.alias(riffs.at(40), last, 1);
+    f.alias(riffs.at(41), last, 2);
+    QTemporaryDir outside;
+    const QString score = QDir(outside.path()).filePath(QStringLiteral("Score.pdf"));
+    QVERIFY(QFile(score).open(QIODevice::WriteOnly));
+    f.link(score, last, 3);
+    const QString gone = f.riff(43, QStringLiteral("Gone"));
+    f.alias(gone, last, 4);
+    f.alias(gone, f.folders.UnusedRiffsFolder, 1);
+    QVERIFY(QDir(gone).removeRecursively());
+    f.alias(riffs.at(7), f.folders.UnusedRiffsFolder, 2);
+    // Riffs renamed after their aliases were made: one renumbered, one renamed outside.
+    QVERIFY(QDir().rename(riffs.at(7), f.folders.AllRiffsFolder + QStringLiteral("/60-Riff 8")));
+    QVERIFY(QDir().rename(riffs.at(6), f.folders.AllRiffsFolder + QStringLiteral("/61-Elsewhere")));
+    const test::RawNamedEntry inSong(last, "5-\xff", false);
+    const test::RawNamedEntry inRiff(riffs.at(3), "2-Take \xe9.aif", false);
+    const test::RawNamedEntry inRiffs(f.folders.AllRiffsFolder, "44-Caf\xe9", true);
+
+    const auto dump = [](const LibraryList::Reading &reading) {
+        QStringList rows;
+        std::function<void(const ListRowPtr &)> walk = [&](const ListRowPtr &node) {
+            const auto row = std::static_pointer_cast<FakeFolderItemRow2>(node);
+            rows << row->rowString() + u'|' + row->referenceCache().itemPath + u'|'
+                    + row->referenceCache().target.value_or(QStringLiteral("(none)"));
+            for (const ListRowPtr &child : node->children())
+                walk(child);
+        };
+        for (const RowNodePtr &top : reading.topNodes)
+            walk(top);
+        for (const SongRiffPtr &riff : reading.riffs)
+            rows << riff->SongRiffFolder + u'|' + riff->Name + u'|' + riff->Keywords;
+        for (auto icon = reading.icons.cbegin(); icon != reading.icons.cend(); ++icon)
+            rows << icon.key() + u'|' + icon.value();
+        rows << reading.result.unreadableNames;
+        rows << QString::number(reading.result.RiffCount) << QString::number(reading.result.SongCount)
+             << reading.result.lastKeywordsRead.value_or(QStringLiteral("(none)"));
+        return rows;
+    };
+    const QString root = f.folders.ApplicationDocumentsFolder;
+    const QStringList alone = dump(LibraryList::readLibrary(root));
+    QVERIFY(alone.size() > 100);
+    QCOMPARE(dump(LibraryList::readLibrary(root, readers)), alone);
 }
 
 void BuildTest::noLibraryRoot()
