@@ -124,20 +124,53 @@ void PathMapping::setCurrent(const QString &original, const QString &current)
         addFolded(*index, original);
 }
 
+// The folder a clean path lies in ("" for a name without one).
+static QString folderOfClean(const QString &clean)
+{
+    return clean.left(std::max<qsizetype>(clean.lastIndexOf(QLatin1Char('/')), 0));
+}
+
 void PathMapping::insertMoved(const QString &at, const Moved &moved)
 {
     const qsizetype before = mMovedAt.size();
     mMovedAt.insert(at, moved);
-    if (mMovedAt.size() != before)
-        ++mMovedLengths[int(at.size())];
+    if (mMovedAt.size() == before)
+        return;
+    ++mMovedLengths[int(at.size())];
+    if (mMovedIn)
+        (*mMovedIn)[folderOfClean(at)].insert(at);
 }
 
-PathMapping::MovedMap::iterator PathMapping::eraseMoved(MovedMap::iterator it)
+void PathMapping::eraseMoved(MovedMap::iterator it)
 {
     const auto count = mMovedLengths.find(int(it.key().size()));
     if (--count.value() == 0)
         mMovedLengths.erase(count);
-    return mMovedAt.erase(it);
+    if (mMovedIn) {
+        const auto folder = mMovedIn->find(folderOfClean(it.key()));
+        folder->remove(it.key());
+        if (folder->isEmpty())
+            mMovedIn->erase(folder);
+    }
+    mMovedAt.erase(it);
+}
+
+QStringList PathMapping::movedInside(const QString &clean)
+{
+    if (!mMovedIn) {
+        mMovedIn.emplace();
+        for (auto it = mMovedAt.keyBegin(); it != mMovedAt.keyEnd(); ++it)
+            (*mMovedIn)[folderOfClean(*it)].insert(*it);
+    }
+    // The folders that hold moved items are few next to the items.
+    QStringList inside;
+    for (auto it = mMovedIn->cbegin(); it != mMovedIn->cend(); ++it) {
+        if (it.key().startsWith(clean) && startsWithFolder(it.key(), clean.size())) {
+            for (const QString &at : it.value())
+                inside.append(at);
+        }
+    }
+    return inside;
 }
 
 std::optional<std::pair<PathMapping::MovedMap::const_iterator, qsizetype>>
@@ -175,15 +208,15 @@ void PathMapping::add(const QString &oldPath, const QString &newPath)
 
     // Items renamed earlier inside the renamed folder move along with it; there are none while no
     // path moved to is longer than the folder's with a slash.
-    if (!mMovedLengths.isEmpty() && mMovedLengths.lastKey() > oldClean.size()) {
+    if (!mMovedLengths.isEmpty() && mMovedLengths.lastKey() > oldClean.size() + 1) {
         QList<QPair<QString, Moved>> inside;
-        const QString from = oldClean + QLatin1Char('/');
-        for (auto it = mMovedAt.lowerBound(from); it != mMovedAt.end() && it.key().startsWith(from);) {
+        for (const QString &at : movedInside(oldClean)) {
+            const auto it = mMovedAt.find(at);
             Moved moved = it.value();
             moved.current = newClean + moved.current.mid(oldClean.size());
-            inside.append({newClean + it.key().mid(oldClean.size()), moved});
+            inside.append({newClean + at.mid(oldClean.size()), moved});
             setCurrent(moved.original, moved.current);
-            it = eraseMoved(it);
+            eraseMoved(it);
         }
         for (const auto &[key, moved] : std::as_const(inside))
             insertMoved(key, moved);

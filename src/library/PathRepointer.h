@@ -4,7 +4,9 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -44,11 +46,13 @@ private:
         QString original;
         QString current;
     };
-    using MovedMap = QMap<QString, Moved>;
+    using MovedMap = QHash<QString, Moved>;
 
     void setCurrent(const QString &original, const QString &current);
     void insertMoved(const QString &at, const Moved &moved);
-    MovedMap::iterator eraseMoved(MovedMap::iterator it);
+    void eraseMoved(MovedMap::iterator it);
+    /// The paths items were moved to that lie inside the folder `clean`, at any depth.
+    QStringList movedInside(const QString &clean);
     /// The item now at `clean` or at the nearest folder above it, with the length of its path.
     std::optional<std::pair<MovedMap::const_iterator, qsizetype>> movedAbove(const QString &clean) const;
     /// The letter-case index of the originals `length` long, made on the first look-up that needs it.
@@ -58,6 +62,10 @@ private:
     QList<QPair<QString, QString>> mRenames;
     QHash<QString, QString> mCurrentOf; // original path -> current path
     MovedMap mMovedAt;                  // current path -> the item now there
+    // Folder -> the keys of mMovedAt directly inside it. Only a rename of a folder that holds
+    // items renamed before it needs this, so it is made when such a rename first comes, and kept
+    // up to date from then on; renaming the entries of one folder never makes it.
+    std::optional<QHash<QString, QSet<QString>>> mMovedIn;
     QMap<int, int> mOriginalLengths;    // lengths of the keys of mCurrentOf, with their counts
     QMap<int, int> mMovedLengths;       // lengths of the keys of mMovedAt, with their counts
     // Length -> folded original path of that length -> original; empty when two share it. Folding
