@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace lumicord {
 
 namespace {
@@ -119,7 +121,11 @@ void PathMapping::setCurrent(const QString &original, const QString &current)
     mCurrentOf.insert(original, current);
     if (mCurrentOf.size() == before)
         return;
-    ++mOriginalLengths[int(original.size())];
+    const qsizetype length = original.size();
+    if (qsizetype(mOriginalLength.size()) <= length)
+        mOriginalLength.resize(length + 1, false);
+    mOriginalLength[length] = true;
+    mShortestOriginal = mCurrentOf.size() == 1 ? length : std::min(mShortestOriginal, length);
     if (const auto index = mOriginalOfFolded.find(original.size()); index != mOriginalOfFolded.end())
         addFolded(*index, original);
 }
@@ -137,6 +143,7 @@ void PathMapping::insertMoved(const QString &at, const Moved &moved)
     if (mMovedAt.size() == before)
         return;
     ++mMovedLengths[int(at.size())];
+    ++mMovedFolderLengths[int(at.lastIndexOf(QLatin1Char('/')))];
     if (mMovedIn)
         (*mMovedIn)[folderOfClean(at)].insert(at);
 }
@@ -146,6 +153,9 @@ void PathMapping::eraseMoved(MovedMap::iterator it)
     const auto count = mMovedLengths.find(int(it.key().size()));
     if (--count.value() == 0)
         mMovedLengths.erase(count);
+    const auto folderCount = mMovedFolderLengths.find(int(it.key().lastIndexOf(QLatin1Char('/'))));
+    if (--folderCount.value() == 0)
+        mMovedFolderLengths.erase(folderCount);
     if (mMovedIn) {
         const auto folder = mMovedIn->find(folderOfClean(it.key()));
         folder->remove(it.key());
@@ -207,8 +217,9 @@ void PathMapping::add(const QString &oldPath, const QString &newPath)
     }
 
     // Items renamed earlier inside the renamed folder move along with it; there are none while no
-    // path moved to is longer than the folder's with a slash.
-    if (!mMovedLengths.isEmpty() && mMovedLengths.lastKey() > oldClean.size() + 1) {
+    // path moved to lies in a folder as long as this one or longer (as when the entries of one
+    // folder are renamed).
+    if (!mMovedFolderLengths.isEmpty() && mMovedFolderLengths.lastKey() >= oldClean.size()) {
         QList<QPair<QString, Moved>> inside;
         for (const QString &at : movedInside(oldClean)) {
             const auto it = mMovedAt.find(at);
@@ -236,6 +247,23 @@ std::optional<QString> PathMapping::originalOf(const QString &path) const
     return std::nullopt;
 }
 
+template<typename Look>
+void PathMapping::forOriginalLengthsIn(const QString &clean, Look look) const
+{
+    // The path itself, then the folder before each slash, from the end; none shorter than the
+    // shortest original.
+    const auto isOriginalLength = [&](qsizetype length) {
+        return length < qsizetype(mOriginalLength.size()) && mOriginalLength[length];
+    };
+    if (isOriginalLength(clean.size()) && look(clean.size()))
+        return;
+    const char16_t *data = reinterpret_cast<const char16_t *>(clean.constData());
+    for (qsizetype i = clean.size() - 1; i >= mShortestOriginal; --i) {
+        if (data[i] == u'/' && isOriginalLength(i) && look(i))
+            return;
+    }
+}
+
 std::optional<QString> PathMapping::map(const QString &path) const
 {
     if (mCurrentOf.isEmpty() || path.isEmpty())
@@ -247,37 +275,35 @@ std::optional<QString> PathMapping::map(const QString &path) const
             return std::nullopt;
         return moved;
     };
-    // Only lengths that some renamed path has are worth a look; the longest match wins.
-    for (auto it = mOriginalLengths.constEnd(); it != mOriginalLengths.constBegin();) {
-        --it;
-        const qsizetype length = it.key();
-        if (length > clean.size() || !startsWithFolder(clean, length))
-            continue;
-        const auto found = mCurrentOf.constFind(clean.left(length));
-        if (found != mCurrentOf.constEnd())
-            return result(found.value(), length);
-    }
+    // The longest match wins.
+    std::optional<QString> moved;
+    bool found = false;
+    forOriginalLengthsIn(clean, [&](qsizetype length) {
+        const auto it = mCurrentOf.constFind(clean.left(length));
+        if (it == mCurrentOf.constEnd())
+            return false;
+        moved = result(it.value(), length);
+        return found = true;
+    });
+    if (found)
+        return moved;
     // No renamed path is this one exactly. One that differs only in letter case is taken for it
     // only while nothing is spelt like it on disk: an entry there is another item, not the renamed one.
     // Folding keeps every code unit in its place and makes no slash, so the folded path has its
     // folders where `clean` has them; it is made only once some length could match.
     QString key;
-    for (auto it = mOriginalLengths.constEnd(); it != mOriginalLengths.constBegin();) {
-        --it;
-        const qsizetype length = it.key();
-        if (length > clean.size() || !startsWithFolder(clean, length))
-            continue;
+    forOriginalLengthsIn(clean, [&](qsizetype length) {
         if (key.isNull())
             key = foldedCleanPath(clean);
         const QHash<QString, QString> &folded = originalOfFolded(length);
-        const auto found = folded.constFind(key.left(length));
-        if (found == folded.constEnd())
-            continue;
-        if (found.value().isEmpty() || FileItems::exists(clean.left(length)))
-            return std::nullopt;
-        return result(mCurrentOf.value(found.value()), length);
-    }
-    return std::nullopt;
+        const auto it = folded.constFind(key.left(length));
+        if (it == folded.constEnd())
+            return false;
+        if (!it.value().isEmpty() && !FileItems::exists(clean.left(length)))
+            moved = result(mCurrentOf.value(it.value()), length);
+        return true;
+    });
+    return moved;
 }
 
 PathRepointer::Operation::Operation(PathRepointer *repointer)

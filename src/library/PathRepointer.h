@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 #include <utility>
 
 namespace lumicord {
@@ -55,6 +56,10 @@ private:
     QStringList movedInside(const QString &clean);
     /// The item now at `clean` or at the nearest folder above it, with the length of its path.
     std::optional<std::pair<MovedMap::const_iterator, qsizetype>> movedAbove(const QString &clean) const;
+    /// Calls `look(length)` for the lengths of `clean` and of each folder above it that some
+    /// original path has, longest first, until it returns true.
+    template<typename Look>
+    void forOriginalLengthsIn(const QString &clean, Look look) const;
     /// The letter-case index of the originals `length` long, made on the first look-up that needs it.
     const QHash<QString, QString> &originalOfFolded(qsizetype length) const;
     static void addFolded(QHash<QString, QString> &index, const QString &original);
@@ -66,8 +71,12 @@ private:
     // items renamed before it needs this, so it is made when such a rename first comes, and kept
     // up to date from then on; renaming the entries of one folder never makes it.
     std::optional<QHash<QString, QSet<QString>>> mMovedIn;
-    QMap<int, int> mOriginalLengths;    // lengths of the keys of mCurrentOf, with their counts
+    // The lengths the keys of mCurrentOf have (true at each), and the shortest: only a path, or a
+    // folder above it, that long can be one. mCurrentOf never loses a key.
+    std::vector<bool> mOriginalLength;
+    qsizetype mShortestOriginal = 0;
     QMap<int, int> mMovedLengths;       // lengths of the keys of mMovedAt, with their counts
+    QMap<int, int> mMovedFolderLengths; // lengths of the folders that hold keys of mMovedAt, with their counts
     // Length -> folded original path of that length -> original; empty when two share it. Folding
     // keeps the length, so a path is only ever looked up among the originals as long as it. Only a
     // path that no renamed path matches exactly needs an index, so the one of a length is made when
