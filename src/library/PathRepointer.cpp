@@ -136,6 +136,20 @@ static QString folderOfClean(const QString &clean)
     return clean.left(std::max<qsizetype>(clean.lastIndexOf(QLatin1Char('/')), 0));
 }
 
+void PathMapping::countMovedBelow(const QString &folder, int change)
+{
+    const auto count = [&](const QString &above) {
+        auto it = mMovedBelow.find(above);
+        if (it == mMovedBelow.end())
+            it = mMovedBelow.insert(above, 0);
+        if ((it.value() += change) == 0)
+            mMovedBelow.erase(it);
+    };
+    count(folder);
+    for (qsizetype i = folder.lastIndexOf(QLatin1Char('/')); i > 0; i = folder.lastIndexOf(QLatin1Char('/'), i - 1))
+        count(folder.left(i));
+}
+
 void PathMapping::insertMoved(const QString &at, const Moved &moved)
 {
     const qsizetype before = mMovedAt.size();
@@ -143,9 +157,11 @@ void PathMapping::insertMoved(const QString &at, const Moved &moved)
     if (mMovedAt.size() == before)
         return;
     ++mMovedLengths[int(at.size())];
-    ++mMovedFolderLengths[int(at.lastIndexOf(QLatin1Char('/')))];
-    if (mMovedIn)
-        (*mMovedIn)[folderOfClean(at)].insert(at);
+    const QString folder = folderOfClean(at);
+    QSet<QString> &inFolder = mMovedIn[folder];
+    inFolder.insert(at);
+    if (inFolder.size() == 1)
+        countMovedBelow(folder, 1);
 }
 
 void PathMapping::eraseMoved(MovedMap::iterator it)
@@ -153,28 +169,21 @@ void PathMapping::eraseMoved(MovedMap::iterator it)
     const auto count = mMovedLengths.find(int(it.key().size()));
     if (--count.value() == 0)
         mMovedLengths.erase(count);
-    const auto folderCount = mMovedFolderLengths.find(int(it.key().lastIndexOf(QLatin1Char('/'))));
-    if (--folderCount.value() == 0)
-        mMovedFolderLengths.erase(folderCount);
-    if (mMovedIn) {
-        const auto folder = mMovedIn->find(folderOfClean(it.key()));
-        folder->remove(it.key());
-        if (folder->isEmpty())
-            mMovedIn->erase(folder);
+    const auto folder = mMovedIn.find(folderOfClean(it.key()));
+    folder->remove(it.key());
+    if (folder->isEmpty()) {
+        countMovedBelow(folder.key(), -1);
+        mMovedIn.erase(folder);
     }
     mMovedAt.erase(it);
 }
 
-QStringList PathMapping::movedInside(const QString &clean)
+QStringList PathMapping::movedInside(const QString &clean) const
 {
-    if (!mMovedIn) {
-        mMovedIn.emplace();
-        for (auto it = mMovedAt.keyBegin(); it != mMovedAt.keyEnd(); ++it)
-            (*mMovedIn)[folderOfClean(*it)].insert(*it);
-    }
-    // The folders that hold moved items are few next to the items.
     QStringList inside;
-    for (auto it = mMovedIn->cbegin(); it != mMovedIn->cend(); ++it) {
+    if (!mMovedBelow.contains(clean))
+        return inside;
+    for (auto it = mMovedIn.cbegin(); it != mMovedIn.cend(); ++it) {
         if (it.key().startsWith(clean) && startsWithFolder(it.key(), clean.size())) {
             for (const QString &at : it.value())
                 inside.append(at);
@@ -216,12 +225,10 @@ void PathMapping::add(const QString &oldPath, const QString &newPath)
             eraseMoved(mMovedAt.find(oldClean));
     }
 
-    // Items renamed earlier inside the renamed folder move along with it; there are none while no
-    // path moved to lies in a folder as long as this one or longer (as when the entries of one
-    // folder are renamed).
-    if (!mMovedFolderLengths.isEmpty() && mMovedFolderLengths.lastKey() >= oldClean.size()) {
+    // Items renamed earlier inside the renamed folder move along with it.
+    if (const QStringList movedIn = movedInside(oldClean); !movedIn.isEmpty()) {
         QList<QPair<QString, Moved>> inside;
-        for (const QString &at : movedInside(oldClean)) {
+        for (const QString &at : movedIn) {
             const auto it = mMovedAt.find(at);
             Moved moved = it.value();
             moved.current = newClean + moved.current.mid(oldClean.size());

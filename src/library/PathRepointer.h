@@ -53,7 +53,9 @@ private:
     void insertMoved(const QString &at, const Moved &moved);
     void eraseMoved(MovedMap::iterator it);
     /// The paths items were moved to that lie inside the folder `clean`, at any depth.
-    QStringList movedInside(const QString &clean);
+    QStringList movedInside(const QString &clean) const;
+    /// Counts `folder` as holding moved items in it and in each folder above it, or no longer.
+    void countMovedBelow(const QString &folder, int change);
     /// The item now at `clean` or at the nearest folder above it, with the length of its path.
     std::optional<std::pair<MovedMap::const_iterator, qsizetype>> movedAbove(const QString &clean) const;
     /// Calls `look(length)` for the lengths of `clean` and of each folder above it that some
@@ -67,16 +69,16 @@ private:
     QList<QPair<QString, QString>> mRenames;
     QHash<QString, QString> mCurrentOf; // original path -> current path
     MovedMap mMovedAt;                  // current path -> the item now there
-    // Folder -> the keys of mMovedAt directly inside it. Only a rename of a folder that holds
-    // items renamed before it needs this, so it is made when such a rename first comes, and kept
-    // up to date from then on; renaming the entries of one folder never makes it.
-    std::optional<QHash<QString, QSet<QString>>> mMovedIn;
+    // Folder -> the keys of mMovedAt directly inside it, and folder -> how many of those folders
+    // are it or lie inside it: a renamed folder holds items renamed before it only when the latter
+    // has it, and then the former says which.
+    QHash<QString, QSet<QString>> mMovedIn;
+    QHash<QString, int> mMovedBelow;
     // The lengths the keys of mCurrentOf have (true at each), and the shortest: only a path, or a
     // folder above it, that long can be one. mCurrentOf never loses a key.
     std::vector<bool> mOriginalLength;
     qsizetype mShortestOriginal = 0;
     QMap<int, int> mMovedLengths;       // lengths of the keys of mMovedAt, with their counts
-    QMap<int, int> mMovedFolderLengths; // lengths of the folders that hold keys of mMovedAt, with their counts
     // Length -> folded original path of that length -> original; empty when two share it. Folding
     // keeps the length, so a path is only ever looked up among the originals as long as it. Only a
     // path that no renamed path matches exactly needs an index, so the one of a length is made when
