@@ -45,36 +45,52 @@ bool isCleanPath(const QString &path)
     return true;
 }
 
-// foldedPath() of a clean path.
-QString foldedCleanPath(const QString &clean)
+// Calls `give(i, folded)` for each code unit of the first `length` of `clean`, case-folded: every
+// code unit (or surrogate pair) gives exactly one in its place.
+template<typename Give>
+void foldEach(const QString &clean, qsizetype length, Give give)
 {
-    // Every code unit (or surrogate pair) gives exactly one in its place.
-    QString folded(clean.size(), Qt::Uninitialized);
-    QChar *out = folded.data();
-    for (qsizetype i = 0; i < clean.size(); ++i) {
+    for (qsizetype i = 0; i < length; ++i) {
         const QChar c = clean.at(i);
         const char16_t u = c.unicode();
         if (u < 0x80) {
             // Of the ASCII characters, only the capital letters have other case-folded forms.
-            out[i] = u >= u'A' && u <= u'Z' ? QChar(char16_t(u + (u'a' - u'A'))) : c;
+            give(i, u >= u'A' && u <= u'Z' ? QChar(char16_t(u + (u'a' - u'A'))) : c);
             continue;
         }
-        if (c.isHighSurrogate() && i + 1 < clean.size() && clean.at(i + 1).isLowSurrogate()) {
+        if (c.isHighSurrogate() && i + 1 < length && clean.at(i + 1).isLowSurrogate()) {
             const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(c, clean.at(i + 1)));
             if (QChar::requiresSurrogates(f)) {
-                out[i] = QChar(QChar::highSurrogate(f));
-                out[i + 1] = QChar(QChar::lowSurrogate(f));
+                give(i, QChar(QChar::highSurrogate(f)));
+                give(i + 1, QChar(QChar::lowSurrogate(f)));
             } else {
-                out[i] = c;
-                out[i + 1] = clean.at(i + 1);
+                give(i, c);
+                give(i + 1, clean.at(i + 1));
             }
             ++i;
             continue;
         }
         const char32_t f = QChar::toCaseFolded(char32_t(u));
-        out[i] = QChar::requiresSurrogates(f) ? c : QChar(char16_t(f));
+        give(i, QChar::requiresSurrogates(f) ? c : QChar(char16_t(f)));
     }
+}
+
+// foldedPath() of a clean path.
+QString foldedCleanPath(const QString &clean)
+{
+    QString folded(clean.size(), Qt::Uninitialized);
+    QChar *out = folded.data();
+    foldEach(clean, clean.size(), [out](qsizetype i, QChar c) { out[i] = c; });
     return folded;
+}
+
+// A hash of the first `length` of foldedCleanPath(clean) (a length that ends a path or comes
+// before a slash), made without folding it into a new string.
+size_t foldedHash(const QString &clean, qsizetype length)
+{
+    quint64 hash = 14695981039346656037ULL;
+    foldEach(clean, length, [&hash](qsizetype, QChar c) { hash = (hash ^ c.unicode()) * 1099511628211ULL; });
+    return size_t(hash);
 }
 
 } // namespace
@@ -89,18 +105,12 @@ QString foldedPath(const QString &path)
     return foldedCleanPath(cleanedPath(path));
 }
 
-void PathMapping::addFolded(QHash<QString, QString> &index, const QString &original)
+void PathMapping::addFolded(FoldedIndex &index, const QString &original)
 {
-    const QString folded = foldedCleanPath(original); // held paths are clean
-    const auto it = index.find(folded);
-    // Two originals that differ only in letter case: neither is guessed from a third spelling.
-    if (it == index.end())
-        index.insert(folded, original);
-    else
-        it.value() = QString();
+    index.insert(foldedHash(original, original.size()), original); // held paths are clean
 }
 
-const QHash<QString, QString> &PathMapping::originalOfFolded(qsizetype length) const
+const PathMapping::FoldedIndex &PathMapping::originalOfFolded(qsizetype length) const
 {
     // What an index holds for a folded path depends only on which originals fold to it, not on
     // the order they came in: made now, it is what adding them one by one would have made.
@@ -300,14 +310,26 @@ std::optional<QString> PathMapping::map(const QString &path) const
     // folders where `clean` has them; it is made only once some length could match.
     QString key;
     forOriginalLengthsIn(clean, [&](qsizetype length) {
+        const FoldedIndex &index = originalOfFolded(length);
+        const auto [first, last] = index.equal_range(foldedHash(clean, length));
+        if (first == last)
+            return false;
         if (key.isNull())
             key = foldedCleanPath(clean);
-        const QHash<QString, QString> &folded = originalOfFolded(length);
-        const auto it = folded.constFind(key.left(length));
-        if (it == folded.constEnd())
+        const QStringView folded = QStringView(key).left(length);
+        QString original;
+        int spellings = 0;
+        for (auto it = first; it != last; ++it) {
+            if (foldedCleanPath(*it) == folded) {
+                original = *it;
+                ++spellings;
+            }
+        }
+        if (spellings == 0)
             return false;
-        if (!it.value().isEmpty() && !FileItems::exists(clean.left(length)))
-            moved = result(mCurrentOf.value(it.value()), length);
+        // Two originals that differ only in letter case: neither is guessed from a third spelling.
+        if (spellings == 1 && !FileItems::exists(clean.left(length)))
+            moved = result(mCurrentOf.value(original), length);
         return true;
     });
     return moved;

@@ -62,9 +62,11 @@ private:
     /// original path has, longest first, until it returns true.
     template<typename Look>
     void forOriginalLengthsIn(const QString &clean, Look look) const;
+    /// Hash of the case-folded original -> the originals with it.
+    using FoldedIndex = QMultiHash<size_t, QString>;
     /// The letter-case index of the originals `length` long, made on the first look-up that needs it.
-    const QHash<QString, QString> &originalOfFolded(qsizetype length) const;
-    static void addFolded(QHash<QString, QString> &index, const QString &original);
+    const FoldedIndex &originalOfFolded(qsizetype length) const;
+    static void addFolded(FoldedIndex &index, const QString &original);
 
     QList<QPair<QString, QString>> mRenames;
     QHash<QString, QString> mCurrentOf; // original path -> current path
@@ -79,12 +81,12 @@ private:
     std::vector<bool> mOriginalLength;
     qsizetype mShortestOriginal = 0;
     QMap<int, int> mMovedLengths;       // lengths of the keys of mMovedAt, with their counts
-    // Length -> folded original path of that length -> original; empty when two share it. Folding
-    // keeps the length, so a path is only ever looked up among the originals as long as it. Only a
-    // path that no renamed path matches exactly needs an index, so the one of a length is made when
-    // such a path first needs it, and kept up to date from then on. A mapping is used by one thread
-    // at a time (a copy may go to another).
-    mutable QHash<qsizetype, QHash<QString, QString>> mOriginalOfFolded;
+    // Length -> the original paths of that length by the hash of their folded form. Folding keeps
+    // the length, so a path is only ever looked up among the originals as long as it. Only a path
+    // that no renamed path matches exactly needs an index, so the one of a length is made when such
+    // a path first needs it, and kept up to date from then on. A mapping is used by one thread at a
+    // time (a copy may go to another).
+    mutable QHash<qsizetype, FoldedIndex> mOriginalOfFolded;
 };
 
 /// The rename journal: the one place that hears of every rename the library makes on disk and
