@@ -1,5 +1,7 @@
 #include "library/ItemReference.h"
 
+#include "library/PathRepointer.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QStringDecoder>
@@ -52,8 +54,9 @@ QString encodeItemReference(const QString &path, const QString &root)
 {
     if (path.isEmpty() || root.isEmpty())
         return {};
-    const QString cleanRoot = QDir::cleanPath(root);
-    const QString cleanPath = QDir::cleanPath(path);
+    // Paths the list holds are clean already, and come back as they are without being copied.
+    const QString cleanRoot = cleanedPath(root);
+    const QString cleanPath = cleanedPath(path);
     // Items inside the root, the usual case, need no help from QDir (the list makes thousands):
     // what follows the root's "/" in a clean path is relative and stays inside it.
     const bool inside = cleanRoot.startsWith(QLatin1Char('/')) && cleanPath.size() > cleanRoot.size() + 1

@@ -111,7 +111,8 @@ int GetHighestPrefixUsedInFolder(const QString &folder)
     if (folder.isEmpty())
         return 0;
     int highest = 0;
-    for (const QString &entry : FileItems::entryNames(folder))
+    // The highest does not depend on the order: the listing is not sorted.
+    for (const QString &entry : FileItems::unsortedEntryNames(folder))
         highest = std::max(highest, leadingNumberOfName(entry));
     return highest;
 }

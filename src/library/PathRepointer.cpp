@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace lumicord {
 
 namespace {
@@ -43,36 +45,52 @@ bool isCleanPath(const QString &path)
     return true;
 }
 
-// foldedPath() of a clean path.
-QString foldedCleanPath(const QString &clean)
+// Calls `give(i, folded)` for each code unit of the first `length` of `clean`, case-folded: every
+// code unit (or surrogate pair) gives exactly one in its place.
+template<typename Give>
+void foldEach(const QString &clean, qsizetype length, Give give)
 {
-    // Every code unit (or surrogate pair) gives exactly one in its place.
-    QString folded(clean.size(), Qt::Uninitialized);
-    QChar *out = folded.data();
-    for (qsizetype i = 0; i < clean.size(); ++i) {
+    for (qsizetype i = 0; i < length; ++i) {
         const QChar c = clean.at(i);
         const char16_t u = c.unicode();
         if (u < 0x80) {
             // Of the ASCII characters, only the capital letters have other case-folded forms.
-            out[i] = u >= u'A' && u <= u'Z' ? QChar(char16_t(u + (u'a' - u'A'))) : c;
+            give(i, u >= u'A' && u <= u'Z' ? QChar(char16_t(u + (u'a' - u'A'))) : c);
             continue;
         }
-        if (c.isHighSurrogate() && i + 1 < clean.size() && clean.at(i + 1).isLowSurrogate()) {
+        if (c.isHighSurrogate() && i + 1 < length && clean.at(i + 1).isLowSurrogate()) {
             const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(c, clean.at(i + 1)));
             if (QChar::requiresSurrogates(f)) {
-                out[i] = QChar(QChar::highSurrogate(f));
-                out[i + 1] = QChar(QChar::lowSurrogate(f));
+                give(i, QChar(QChar::highSurrogate(f)));
+                give(i + 1, QChar(QChar::lowSurrogate(f)));
             } else {
-                out[i] = c;
-                out[i + 1] = clean.at(i + 1);
+                give(i, c);
+                give(i + 1, clean.at(i + 1));
             }
             ++i;
             continue;
         }
         const char32_t f = QChar::toCaseFolded(char32_t(u));
-        out[i] = QChar::requiresSurrogates(f) ? c : QChar(char16_t(f));
+        give(i, QChar::requiresSurrogates(f) ? c : QChar(char16_t(f)));
     }
+}
+
+// foldedPath() of a clean path.
+QString foldedCleanPath(const QString &clean)
+{
+    QString folded(clean.size(), Qt::Uninitialized);
+    QChar *out = folded.data();
+    foldEach(clean, clean.size(), [out](qsizetype i, QChar c) { out[i] = c; });
     return folded;
+}
+
+// A hash of the first `length` of foldedCleanPath(clean) (a length that ends a path or comes
+// before a slash), made without folding it into a new string.
+size_t foldedHash(const QString &clean, qsizetype length)
+{
+    quint64 hash = 14695981039346656037ULL;
+    foldEach(clean, length, [&hash](qsizetype, QChar c) { hash = (hash ^ c.unicode()) * 1099511628211ULL; });
+    return size_t(hash);
 }
 
 } // namespace
@@ -87,18 +105,12 @@ QString foldedPath(const QString &path)
     return foldedCleanPath(cleanedPath(path));
 }
 
-void PathMapping::addFolded(QHash<QString, QString> &index, const QString &original)
+void PathMapping::addFolded(FoldedIndex &index, const QString &original)
 {
-    const QString folded = foldedCleanPath(original); // held paths are clean
-    const auto it = index.find(folded);
-    // Two originals that differ only in letter case: neither is guessed from a third spelling.
-    if (it == index.end())
-        index.insert(folded, original);
-    else
-        it.value() = QString();
+    index.insert(foldedHash(original, original.size()), original); // held paths are clean
 }
 
-const QHash<QString, QString> &PathMapping::originalOfFolded(qsizetype length) const
+const PathMapping::FoldedIndex &PathMapping::originalOfFolded(qsizetype length) const
 {
     // What an index holds for a folded path depends only on which originals fold to it, not on
     // the order they came in: made now, it is what adding them one by one would have made.
@@ -119,25 +131,75 @@ void PathMapping::setCurrent(const QString &original, const QString &current)
     mCurrentOf.insert(original, current);
     if (mCurrentOf.size() == before)
         return;
-    ++mOriginalLengths[int(original.size())];
+    const qsizetype length = original.size();
+    if (qsizetype(mOriginalLength.size()) <= length)
+        mOriginalLength.resize(length + 1, false);
+    mOriginalLength[length] = true;
+    mShortestOriginal = mCurrentOf.size() == 1 ? length : std::min(mShortestOriginal, length);
     if (const auto index = mOriginalOfFolded.find(original.size()); index != mOriginalOfFolded.end())
         addFolded(*index, original);
+}
+
+// The folder a clean path lies in ("" for a name without one).
+static QString folderOfClean(const QString &clean)
+{
+    return clean.left(std::max<qsizetype>(clean.lastIndexOf(QLatin1Char('/')), 0));
+}
+
+void PathMapping::countMovedBelow(const QString &folder, int change)
+{
+    const auto count = [&](const QString &above) {
+        auto it = mMovedBelow.find(above);
+        if (it == mMovedBelow.end())
+            it = mMovedBelow.insert(above, 0);
+        if ((it.value() += change) == 0)
+            mMovedBelow.erase(it);
+    };
+    count(folder);
+    for (qsizetype i = folder.lastIndexOf(QLatin1Char('/')); i > 0; i = folder.lastIndexOf(QLatin1Char('/'), i - 1))
+        count(folder.left(i));
 }
 
 void PathMapping::insertMoved(const QString &at, const Moved &moved)
 {
     const qsizetype before = mMovedAt.size();
     mMovedAt.insert(at, moved);
-    if (mMovedAt.size() != before)
-        ++mMovedLengths[int(at.size())];
+    if (mMovedAt.size() == before)
+        return;
+    ++mMovedLengths[int(at.size())];
+    const QString folder = folderOfClean(at);
+    QSet<QString> &inFolder = mMovedIn[folder];
+    inFolder.insert(at);
+    if (inFolder.size() == 1)
+        countMovedBelow(folder, 1);
 }
 
-PathMapping::MovedMap::iterator PathMapping::eraseMoved(MovedMap::iterator it)
+void PathMapping::eraseMoved(MovedMap::iterator it)
 {
     const auto count = mMovedLengths.find(int(it.key().size()));
     if (--count.value() == 0)
         mMovedLengths.erase(count);
-    return mMovedAt.erase(it);
+    const auto folder = mMovedIn.find(folderOfClean(it.key()));
+    folder->remove(it.key());
+    if (folder->isEmpty()) {
+        countMovedBelow(folder.key(), -1);
+        mMovedIn.erase(folder);
+    }
+    mMovedAt.erase(it);
+}
+
+QStringList PathMapping::movedInside(const QString &clean) const
+{
+    QStringList inside;
+    if (!mMovedBelow.contains(clean))
+        return inside;
+    for (auto it = mMovedIn.cbegin(); it != mMovedIn.cend(); ++it) {
+        if (it.key().startsWith(clean) && startsWithFolder(it.key(), clean.size())) {
+            for (const QString &at : it.value())
+                inside.append(at);
+        }
+    }
+    return inside;
 }
 
 std::optional<std::pair<PathMapping::MovedMap::const_iterator, qsizetype>>
@@ -173,17 +235,16 @@ void PathMapping::add(const QString &oldPath, const QString &newPath)
             eraseMoved(mMovedAt.find(oldClean));
     }
 
-    // Items renamed earlier inside the renamed folder move along with it; there are none while no
-    // path moved to is longer than the folder's with a slash.
-    if (!mMovedLengths.isEmpty() && mMovedLengths.lastKey() > oldClean.size()) {
+    // Items renamed earlier inside the renamed folder move along with it.
+    if (const QStringList movedIn = movedInside(oldClean); !movedIn.isEmpty()) {
         QList<QPair<QString, Moved>> inside;
-        const QString from = oldClean + QLatin1Char('/');
-        for (auto it = mMovedAt.lowerBound(from); it != mMovedAt.end() && it.key().startsWith(from);) {
+        for (const QString &at : movedIn) {
+            const auto it = mMovedAt.find(at);
             Moved moved = it.value();
             moved.current = newClean + moved.current.mid(oldClean.size());
-            inside.append({newClean + it.key().mid(oldClean.size()), moved});
+            inside.append({newClean + at.mid(oldClean.size()), moved});
             setCurrent(moved.original, moved.current);
-            it = eraseMoved(it);
+            eraseMoved(it);
         }
         for (const auto &[key, moved] : std::as_const(inside))
             insertMoved(key, moved);
@@ -203,6 +264,23 @@ std::optional<QString> PathMapping::originalOf(const QString &path) const
     return std::nullopt;
 }
 
+template<typename Look>
+void PathMapping::forOriginalLengthsIn(const QString &clean, Look look) const
+{
+    // The path itself, then the folder before each slash, from the end; none shorter than the
+    // shortest original.
+    const auto isOriginalLength = [&](qsizetype length) {
+        return length < qsizetype(mOriginalLength.size()) && mOriginalLength[length];
+    };
+    if (isOriginalLength(clean.size()) && look(clean.size()))
+        return;
+    const char16_t *data = reinterpret_cast<const char16_t *>(clean.constData());
+    for (qsizetype i = clean.size() - 1; i >= mShortestOriginal; --i) {
+        if (data[i] == u'/' && isOriginalLength(i) && look(i))
+            return;
+    }
+}
+
 std::optional<QString> PathMapping::map(const QString &path) const
 {
     if (mCurrentOf.isEmpty() || path.isEmpty())
@@ -214,37 +292,47 @@ std::optional<QString> PathMapping::map(const QString &path) const
             return std::nullopt;
         return moved;
     };
-    // Only lengths that some renamed path has are worth a look; the longest match wins.
-    for (auto it = mOriginalLengths.constEnd(); it != mOriginalLengths.constBegin();) {
-        --it;
-        const qsizetype length = it.key();
-        if (length > clean.size() || !startsWithFolder(clean, length))
-            continue;
-        const auto found = mCurrentOf.constFind(clean.left(length));
-        if (found != mCurrentOf.constEnd())
-            return result(found.value(), length);
-    }
+    // The longest match wins.
+    std::optional<QString> moved;
+    bool found = false;
+    forOriginalLengthsIn(clean, [&](qsizetype length) {
+        const auto it = mCurrentOf.constFind(clean.left(length));
+        if (it == mCurrentOf.constEnd())
+            return false;
+        moved = result(it.value(), length);
+        return found = true;
+    });
+    if (found)
+        return moved;
     // No renamed path is this one exactly. One that differs only in letter case is taken for it
     // only while nothing is spelt like it on disk: an entry there is another item, not the renamed one.
     // Folding keeps every code unit in its place and makes no slash, so the folded path has its
     // folders where `clean` has them; it is made only once some length could match.
     QString key;
-    for (auto it = mOriginalLengths.constEnd(); it != mOriginalLengths.constBegin();) {
-        --it;
-        const qsizetype length = it.key();
-        if (length > clean.size() || !startsWithFolder(clean, length))
-            continue;
+    forOriginalLengthsIn(clean, [&](qsizetype length) {
+        const FoldedIndex &index = originalOfFolded(length);
+        const auto [first, last] = index.equal_range(foldedHash(clean, length));
+        if (first == last)
+            return false;
         if (key.isNull())
             key = foldedCleanPath(clean);
-        const QHash<QString, QString> &folded = originalOfFolded(length);
-        const auto found = folded.constFind(key.left(length));
-        if (found == folded.constEnd())
-            continue;
-        if (found.value().isEmpty() || FileItems::exists(clean.left(length)))
-            return std::nullopt;
-        return result(mCurrentOf.value(found.value()), length);
-    }
-    return std::nullopt;
+        const QStringView folded = QStringView(key).left(length);
+        QString original;
+        int spellings = 0;
+        for (auto it = first; it != last; ++it) {
+            if (foldedCleanPath(*it) == folded) {
+                original = *it;
+                ++spellings;
+            }
+        }
+        if (spellings == 0)
+            return false;
+        // Two originals that differ only in letter case: neither is guessed from a third spelling.
+        if (spellings == 1 && !FileItems::exists(clean.left(length)))
+            moved = result(mCurrentOf.value(original), length);
+        return true;
+    });
+    return moved;
 }
 
 PathRepointer::Operation::Operation(PathRepointer *repointer)

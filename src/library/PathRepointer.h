@@ -4,10 +4,13 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <vector>
 #include <utility>
 
 namespace lumicord {
@@ -44,28 +47,46 @@ private:
         QString original;
         QString current;
     };
-    using MovedMap = QMap<QString, Moved>;
+    using MovedMap = QHash<QString, Moved>;
 
     void setCurrent(const QString &original, const QString &current);
     void insertMoved(const QString &at, const Moved &moved);
-    MovedMap::iterator eraseMoved(MovedMap::iterator it);
+    void eraseMoved(MovedMap::iterator it);
+    /// The paths items were moved to that lie inside the folder `clean`, at any depth.
+    QStringList movedInside(const QString &clean) const;
+    /// Counts `folder` as holding moved items in it and in each folder above it, or no longer.
+    void countMovedBelow(const QString &folder, int change);
     /// The item now at `clean` or at the nearest folder above it, with the length of its path.
     std::optional<std::pair<MovedMap::const_iterator, qsizetype>> movedAbove(const QString &clean) const;
+    /// Calls `look(length)` for the lengths of `clean` and of each folder above it that some
+    /// original path has, longest first, until it returns true.
+    template<typename Look>
+    void forOriginalLengthsIn(const QString &clean, Look look) const;
+    /// Hash of the case-folded original -> the originals with it.
+    using FoldedIndex = QMultiHash<size_t, QString>;
     /// The letter-case index of the originals `length` long, made on the first look-up that needs it.
-    const QHash<QString, QString> &originalOfFolded(qsizetype length) const;
-    static void addFolded(QHash<QString, QString> &index, const QString &original);
+    const FoldedIndex &originalOfFolded(qsizetype length) const;
+    static void addFolded(FoldedIndex &index, const QString &original);
 
     QList<QPair<QString, QString>> mRenames;
     QHash<QString, QString> mCurrentOf; // original path -> current path
     MovedMap mMovedAt;                  // current path -> the item now there
-    QMap<int, int> mOriginalLengths;    // lengths of the keys of mCurrentOf, with their counts
+    // Folder -> the keys of mMovedAt directly inside it, and folder -> how many of those folders
+    // are it or lie inside it: a renamed folder holds items renamed before it only when the latter
+    // has it, and then the former says which.
+    QHash<QString, QSet<QString>> mMovedIn;
+    QHash<QString, int> mMovedBelow;
+    // The lengths the keys of mCurrentOf have (true at each), and the shortest: only a path, or a
+    // folder above it, that long can be one. mCurrentOf never loses a key.
+    std::vector<bool> mOriginalLength;
+    qsizetype mShortestOriginal = 0;
     QMap<int, int> mMovedLengths;       // lengths of the keys of mMovedAt, with their counts
-    // Length -> folded original path of that length -> original; empty when two share it. Folding
-    // keeps the length, so a path is only ever looked up among the originals as long as it. Only a
-    // path that no renamed path matches exactly needs an index, so the one of a length is made when
-    // such a path first needs it, and kept up to date from then on. A mapping is used by one thread
-    // at a time (a copy may go to another).
-    mutable QHash<qsizetype, QHash<QString, QString>> mOriginalOfFolded;
+    // Length -> the original paths of that length by the hash of their folded form. Folding keeps
+    // the length, so a path is only ever looked up among the originals as long as it. Only a path
+    // that no renamed path matches exactly needs an index, so the one of a length is made when such
+    // a path first needs it, and kept up to date from then on. A mapping is used by one thread at a
+    // time (a copy may go to another).
+    mutable QHash<qsizetype, FoldedIndex> mOriginalOfFolded;
 };
 
 /// The rename journal: the one place that hears of every rename the library makes on disk and

@@ -340,6 +340,9 @@ void RenumberingTest::mappingComposesRenames_data()
                                               << "s/3-Song/2-R" << "s/2-Song/1-R";
     QTest::newRow("entry then folder") << QStringList{"s/3-Song/2-R>s/3-Song/1-R", "s/3-Song>s/2-Song"}
                                        << "s/3-Song/2-R" << "s/2-Song/1-R";
+    QTest::newRow("entry, its folder, the folder above")
+        << QStringList{"s/3-Song/2-R>s/3-Song/1-R", "s/3-Song>s/2-Song", "s/4-Song>s/3-Song", "s>t"}
+        << "s/3-Song/2-R" << "t/2-Song/1-R";
     QTest::newRow("letter case ignored") << QStringList{"Riffs/2-A>Riffs/1-A"} << "RIFFS/2-a" << "Riffs/1-A";
     QTest::newRow("prefix is not a folder") << QStringList{"s/1-A>s/2-A"} << "s/1-AB" << "";
 }
@@ -369,6 +372,10 @@ void RenumberingTest::mappingTakesAnySpellingOfAPath_data()
                                              << "s/2-Song/1-Riff" << "s/3-Song/1-Riff";
     QTest::newRow("entry then folder") << QStringList{"s/3-Song/2-R>s/3-Song/1-R", "s/3-Song>s/2-Song"}
                                        << "s/3-Song/2-R" << "s/2-Song/1-R" << "s/3-Song/2-R";
+    QTest::newRow("entry, its folder, the folder above")
+        << QStringList{"s/3-Song/2-R>s/3-Song/1-R", "s/3-Song>s/2-Song", "s/4-Song/1-R>s/4-Song/temp-R",
+                       "s/4-Song>s/3-Song", "s/3-Song/temp-R>s/3-Song/2-R", "s>t"}
+        << "s/4-Song/1-R/x" << "t/3-Song/2-R/x" << "s/4-Song/1-R/x";
     QTest::newRow("folder then entry") << QStringList{"s/3-Song>s/2-Song", "s/2-Song/2-R>s/2-Song/1-R"}
                                        << "s/3-Song/2-R/info.txt" << "s/2-Song/1-R/info.txt"
                                        << "s/3-Song/2-R/info.txt";
