@@ -97,6 +97,13 @@ FileItems::FolderScan AliasResolver::listing(const QString &folder)
     return map->scan;
 }
 
+void AliasResolver::forget(const QString &folder)
+{
+    const QString key = QDir::cleanPath(folder);
+    mFolderMaps.remove(key);
+    mSharedMaps.remove(key);
+}
+
 AliasResolver AliasResolver::forReadingPass(QString libraryRoot)
 {
     AliasResolver resolver(std::move(libraryRoot), true);

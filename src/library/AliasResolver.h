@@ -67,6 +67,8 @@ public:
     /// looked for an alias's target there, else a new one that it keeps. Any other resolver only
     /// lists the folder.
     FileItems::FolderScan listing(const QString &folder);
+    /// Lets go of what this resolver learnt of `folder`, which has changed: the next look lists it again.
+    void forget(const QString &folder);
 
     /// What the listing of its folder says the entry at `path` is, for a reading pass; none when
     /// the listing does not hold it (and always none for any other resolver).

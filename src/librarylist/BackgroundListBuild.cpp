@@ -18,10 +18,11 @@ BackgroundListBuild::BackgroundListBuild(QWidget &window, const QString &root, P
     mWindow.setCursor(Qt::BusyCursor);
     // The worker touches nothing but the library and its own results; the hand-over runs on this
     // object's thread, and is dropped with this object when it goes first.
-    mWorker = std::thread([this, root, prepare = std::move(prepare)] {
-        if (prepare)
-            mAfterPrepared = prepare();
-        mReading = LibraryList::readLibrary(root, fileWorkThreads());
+    mPreparation = std::move(prepare);
+    mWorker = std::thread([this, root] {
+        if (mPreparation.before)
+            mPreparation.before();
+        mReading = LibraryList::readLibrary(root, fileWorkThreads(), mPreparation.duringReading);
         QMetaObject::invokeMethod(this, [this] { handOver(); }, Qt::QueuedConnection);
     });
 }
@@ -46,8 +47,8 @@ void BackgroundListBuild::handOver()
     mHandedOver = true;
     qApp->removeEventFilter(this);
     mWindow.unsetCursor();
-    if (mAfterPrepared)
-        mAfterPrepared();
+    if (mPreparation.afterReading)
+        mPreparation.afterReading();
     if (mDone)
         mDone(std::move(mReading));
 }

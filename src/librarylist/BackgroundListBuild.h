@@ -18,10 +18,15 @@ namespace lumicord {
 /// moving and resizing the window go on, and a busy cursor says why nothing answers.
 class BackgroundListBuild : public QObject {
 public:
-    /// Work the library needs before it is read (the repair of what interrupted writes left): it
-    /// runs first on the worker, and what it returns runs on the GUI thread at the hand-over, before
-    /// the reading is handed on (to report what the work found).
-    using Preparation = std::function<std::function<void()>()>;
+    /// Work the library needs before it is read (the repair of what interrupted writes left):
+    /// `before` runs first on the worker, `duringReading` is handed each song and riff folder as the
+    /// reading lists it (from any of its threads), and `afterReading` runs on the GUI thread at the
+    /// hand-over, before the reading is handed on (to report what the work found).
+    struct Preparation {
+        std::function<void()> before;
+        LibraryList::FolderRepair duringReading;
+        std::function<void()> afterReading;
+    };
 
     /// Starts reading the library at `root`, after `prepare` when there is one; `window` holds its
     /// input until `done` has run. The repair and the reading work on fileWorkThreads() threads.
@@ -46,7 +51,7 @@ private:
     QWidget &mWindow;
     std::function<void(LibraryList::Reading)> mDone;
     LibraryList::Reading mReading;       // written by the worker, read once it has ended
-    std::function<void()> mAfterPrepared; // likewise
+    Preparation mPreparation;
     std::thread mWorker;
     bool mHandedOver = false;
 };

@@ -174,13 +174,25 @@ struct RiffRead {
     QStringList fields;      // its row; empty until one is made
 };
 
-RiffRead readRiffFolder(const QString &folder)
+QStringList namesOf(const FileItems::FolderScan &scan)
+{
+    QStringList names;
+    names.reserve(scan.entries.size());
+    for (const FileItems::ScannedEntry &entry : scan.entries)
+        names << entry.name;
+    return names;
+}
+
+// `repair`, when there is one, mends the folder from this listing first (then it is listed again).
+RiffRead readRiffFolder(const QString &folder, const LibraryList::FolderRepair *repair = nullptr)
 {
     RiffRead entry;
     entry.riff.SongRiffFolder = folder;
     // The folder is listed (for names that cannot be shown) and its info file read in one go.
-    const FileItems::FolderWithFile listing =
+    FileItems::FolderWithFile listing =
         FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
+    if (repair && *repair && (*repair)(folder, true, namesOf(listing.scan)))
+        listing = FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
     entry.read = OpenInfoFileToSongRiff(entry.riff, listing);
     entry.undecodable = listing.scan.undecodable;
     return entry;
@@ -230,7 +242,7 @@ struct TopFolder {
 
 } // namespace
 
-LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int readers)
+LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int readers, const FolderRepair &repair)
 {
     Reading reading;
     PopulateResult &result = reading.result;
@@ -259,6 +271,7 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
     // read once however many rows show it (keyed by the exact path: "2-Foo" and "2-foo" are two).
     std::vector<RowJob> jobs;
     QStringList riffFolders;
+    std::vector<bool> riffRepaired; // a riff folder of "3-RIFFS - ALL" itself, handed to `repair`
     QHash<QString, qsizetype> riffIndex;
     for (TopFolder &top : tops) {
         top.firstJob = qsizetype(jobs.size());
@@ -284,7 +297,10 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
                 if (known == riffIndex.cend()) {
                     riffIndex.insert(entry.target, job.riff);
                     riffFolders.append(entry.target);
+                    riffRepaired.push_back(false);
                 }
+                if (allRiffs && entry.path == entry.target)
+                    riffRepaired[std::size_t(job.riff)] = true;
             }
             jobs.push_back(std::move(job));
         }
@@ -295,7 +311,7 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
     std::vector<RiffRead> riffsRead(std::size_t(riffFolders.size()));
     forEachInParallelOnThreads(riffFolders.size(), readers, [&](qsizetype i, int) {
         RiffRead &read = riffsRead[std::size_t(i)];
-        read = readRiffFolder(riffFolders.at(i));
+        read = readRiffFolder(riffFolders.at(i), riffRepaired[std::size_t(i)] ? &repair : nullptr);
         riffRow(read, GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(riffFolders.at(i))),
                 itemReference(riffFolders.at(i)));
     });
@@ -326,6 +342,9 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
         const QStringList songRow{GlobalFunctions::RemoveLeadingNumberAndDash(targetName(entry)), QString(),
                                   itemReference(entry.target), QString(RowKind::Song)};
         job.node = makeNode(songRow, entry.target, entry.target);
+        if (repair && entry.path == entry.target
+            && repair(entry.target, false, namesOf(resolver.listing(entry.target))))
+            resolver.forget(entry.target);
         for (const Entry &item : entriesOf(entry.target, false, resolver, job.unreadable)) {
             const auto target = resolver.resolveScannedEntry(entry.target, item.listed);
             const QString itemName = GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(item.path));

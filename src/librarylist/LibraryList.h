@@ -49,11 +49,18 @@ public:
         PopulateResult result;
     };
 
+    /// Mends a song folder or a riff folder (`riffFolder`) that a reading is about to take, from
+    /// the names its listing gave (what a write cut short left there); true when it changed the
+    /// folder, which the reading then lists again. Called from any of the reading's threads.
+    using FolderRepair = std::function<bool(const QString &folder, bool riffFolder, const QStringList &names)>;
+
     /// Reads the library whose root is `root`: every folder listed and every info file and alias
     /// read once. An empty or missing root reads as nothing. With more than one reader, the riff
     /// folders, the songs and the rows are read and made by that many threads at once (the
-    /// reading is the same as one thread's).
-    static Reading readLibrary(const QString &root, int readers = 1);
+    /// reading is the same as one thread's). With `repair`, each song folder and each riff folder
+    /// of "3-RIFFS - ALL" is handed to it with its listing before it is read, so that a start-up
+    /// lists those folders once for both.
+    static Reading readLibrary(const QString &root, int readers = 1, const FolderRepair &repair = {});
 
     /// Puts `reading` in place of the rows, the riff database and the icon dictionary.
     PopulateResult install(Reading reading);

@@ -304,18 +304,25 @@ void repairFolders(const QList<FolderToRepair> &folders, LibraryRepairReport &re
     }
 }
 
+// The folders holding others, first and in this order, so that the folders inside are found under
+// their own names; the song and riff folders they hold go to the lists given. They are a few: one
+// thread repairs them, without the cost of starting others.
+void repairTopFolders(const LibraryFolders &folders, LibraryRepairReport &report, QStringList *completedSongs = nullptr,
+                      QStringList *songsInProgress = nullptr, QStringList *riffs = nullptr)
+{
+    repairFolder({folders.CompletedSongsFolder, FolderKind::Numbered, false, completedSongs}, report);
+    repairFolder({folders.InProgressSongsFolder, FolderKind::Numbered, false, songsInProgress}, report);
+    repairFolder({folders.AllRiffsFolder, FolderKind::Numbered, false, riffs}, report);
+    repairFolder({folders.UnusedRiffsFolder, FolderKind::AliasHolder}, report);
+}
+
 } // namespace
 
 LibraryRepairReport repairInterruptedWrites(const LibraryFolders &folders)
 {
     LibraryRepairReport report;
-    // The folders holding others first, so that the folders inside are found under their own names.
-    // They are a few: one thread repairs them, without the cost of starting others.
     QStringList completedSongs, songsInProgress, riffs;
-    repairFolder({folders.CompletedSongsFolder, FolderKind::Numbered, false, &completedSongs}, report);
-    repairFolder({folders.InProgressSongsFolder, FolderKind::Numbered, false, &songsInProgress}, report);
-    repairFolder({folders.AllRiffsFolder, FolderKind::Numbered, false, &riffs}, report);
-    repairFolder({folders.UnusedRiffsFolder, FolderKind::AliasHolder}, report);
+    repairTopFolders(folders, report, &completedSongs, &songsInProgress, &riffs);
     // Then the songs and the riffs, side by side.
     QList<FolderToRepair> inner;
     inner.reserve(completedSongs.size() + songsInProgress.size() + riffs.size());
@@ -327,6 +334,27 @@ LibraryRepairReport repairInterruptedWrites(const LibraryFolders &folders)
         inner.append({riff, FolderKind::Riff, true});
     repairFolders(inner, report);
     return report;
+}
+
+LibraryRepairReport repairInterruptedWritesInTopFolders(const LibraryFolders &folders)
+{
+    LibraryRepairReport report;
+    repairTopFolders(folders, report);
+    return report;
+}
+
+bool repairListedFolder(const QString &folder, bool riffFolder, const QStringList &names, LibraryRepairReport &report)
+{
+    // Nearly every folder holds nothing of the kind: its names alone say so.
+    const bool leftover = std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
+        return isInterruptedWriteName(name, riffFolder) || (name.endsWith(AliasSuffix) && name != AliasTemporary);
+    });
+    if (!leftover)
+        return false;
+    const auto changes = [&report] { return report.renamed + report.removed + report.problems.size(); };
+    const auto before = changes();
+    repairFolder({folder, riffFolder ? FolderKind::Riff : FolderKind::AliasHolder, true}, report);
+    return changes() != before;
 }
 
 LibraryRepairReport repairInterruptedWritesInFolder(const QString &folder)

@@ -40,6 +40,16 @@ struct LibraryRepairReport {
 /// second time.
 LibraryRepairReport repairInterruptedWrites(const LibraryFolders &folders);
 
+/// The first share of repairInterruptedWrites: the song top folders, "3-RIFFS - ALL" and
+/// "4-RIFFS - UNUSED" alone. The song folders and riff folders may then be repaired one by one as
+/// something lists them (repairListedFolder), before it reads them.
+LibraryRepairReport repairInterruptedWritesInTopFolders(const LibraryFolders &folders);
+
+/// The repair of one song folder, or riff folder (`riffFolder`), from the names a listing of it
+/// gave: false, and nothing done, when no name is one a write cut short leaves; else the folder is
+/// repaired as repairInterruptedWrites repairs it, its report added to `report`, and true returned.
+bool repairListedFolder(const QString &folder, bool riffFolder, const QStringList &names, LibraryRepairReport &report);
+
 /// The same repair for one song top folder or "3-RIFFS - ALL" alone: its entries left under a
 /// "temp-" or "Temp-" name get a numbered name back.
 LibraryRepairReport repairInterruptedWritesInFolder(const QString &folder);

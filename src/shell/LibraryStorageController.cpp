@@ -30,6 +30,7 @@
 
 #include <chrono>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 namespace lumicord {
@@ -66,8 +67,9 @@ void LibraryStorageController::CreateInitialFolders()
 void LibraryStorageController::SetupFolders()
 {
     BindFolders();
-    const auto warnOfProblems = repairBeforeReading()();
-    warnOfProblems();
+    // A write cut short (the program killed while it wrote) leaves entries under temporary names
+    // and temporary files of its own: they are repaired before the library is read.
+    warnOfUnrepaired(repairInterruptedWrites(mWindow.state()).problems);
 }
 
 void LibraryStorageController::BindFolders()
@@ -78,15 +80,33 @@ void LibraryStorageController::BindFolders()
 
 BackgroundListBuild::Preparation LibraryStorageController::repairBeforeReading() const
 {
-    // A write cut short (the program killed while it wrote) leaves entries under temporary names
-    // and temporary files of its own: they are repaired before the library is read.
-    return [folders = LibraryFolders(mWindow.state())] {
-        const LibraryRepairReport repaired = repairInterruptedWrites(folders);
-        return [problems = repaired.problems] {
-            for (const QString &problem : problems)
-                qWarning("Lumicord could not repair what an interrupted write left: %s", qPrintable(problem));
-        };
+    // The top folders first; then each song and riff folder as the reading lists it, so that a
+    // start-up lists each of those folders once. The reading's threads add to one report.
+    struct Repair {
+        std::mutex lock;
+        LibraryRepairReport report;
     };
+    const auto repair = std::make_shared<Repair>();
+    return {[repair, folders = LibraryFolders(mWindow.state())] {
+                repair->report = repairInterruptedWritesInTopFolders(folders);
+            },
+            [repair](const QString &folder, bool riffFolder, const QStringList &names) {
+                LibraryRepairReport report;
+                if (!repairListedFolder(folder, riffFolder, names, report))
+                    return false;
+                const std::lock_guard<std::mutex> held(repair->lock);
+                repair->report.renamed += report.renamed;
+                repair->report.removed += report.removed;
+                repair->report.problems << report.problems;
+                return true;
+            },
+            [repair] { warnOfUnrepaired(repair->report.problems); }};
+}
+
+void LibraryStorageController::warnOfUnrepaired(const QStringList &problems)
+{
+    for (const QString &problem : problems)
+        qWarning("Lumicord could not repair what an interrupted write left: %s", qPrintable(problem));
 }
 
 void LibraryStorageController::SaveSongRiffInfoFile(SongRiff &riff)

@@ -30,8 +30,9 @@ public:
     /// preferences name) and its top folders.
     void BindFolders();
     /// The repair of what writes cut short left in the bound library (entries under temporary
-    /// names, temporary files of ours), to run on any thread before the library is read; what it
-    /// returns warns of what could not be repaired, on the thread that calls it.
+    /// names, temporary files of ours) for a reading on a worker: the top folders before the
+    /// reading, each song and riff folder as the reading lists it, and a warning of what could not
+    /// be repaired on the GUI thread at the hand-over.
     BackgroundListBuild::Preparation repairBeforeReading() const;
     /// Writes the riff's info file and, once written, puts the open riff into the riff database;
     /// tells the user once why it cannot be written (a link, say), not again until a save works.
@@ -76,6 +77,8 @@ public:
     LibraryWriter &libraryWriter() { return mWriter; }
 
 private:
+    /// Warns of what a repair could not mend (each problem once, in the log).
+    static void warnOfUnrepaired(const QStringList &problems);
     void importInto(const SongRiffPtr &riff, const QString &file);
     void tell(const QString &message, const QString &explanation = QString());
     void playSound(const QString &sound);

@@ -54,6 +54,7 @@ private slots:
     void listFillsInTheBackground();
     void backgroundBuildRepairsFirst_data();
     void backgroundBuildRepairsFirst();
+    void backgroundBuildRepairsFoldersAsItReadsThem();
     void missingLibraryIsKeptForLater();
     void unreadableNamesAreShownOnce();
     void windowPosition_data();
@@ -306,6 +307,35 @@ void StartupTest::backgroundBuildRepairsFirst()
     w.libraryList().LibraryListbox_CellClick(2, 0, 5, 5);
     w.libraryList().LibraryListbox_DoubleClick();
     QCOMPARE(shownNames(w).mid(3, 2), (QStringList{"Verse", name}));
+}
+
+void StartupTest::backgroundBuildRepairsFoldersAsItReadsThem()
+{
+    // Leftovers inside a song folder and a riff folder are repaired as the reading lists those
+    // folders, before it reads them: the song shows its riff, the riff keeps its note.
+    test::FixtureLibrary library;
+    const QString verse = library.riff(1, "Verse");
+    const QString chorus = library.riff(2, "Chorus");
+    const QString song = library.song(true, 1, "Song");
+    const QString alias = library.alias(chorus, song, 1);
+    QVERIFY(QDir().rename(alias, QDir(song).filePath("temp-1-Chorus")));
+    const QDir riff(verse);
+    QVERIFY(QFile(riff.filePath("1-Note.rtftemp")).open(QIODevice::WriteOnly));
+    QVERIFY(QFile(riff.filePath("info.txt.AbCdEf")).open(QIODevice::WriteOnly));
+    Preferences::Prefs().Set("DocumentFolder", QFileInfo(library.lib.root()));
+    ShellFixture f;
+    Window1 &w = f.w();
+    w.Event_Open(true);
+    QTRY_VERIFY(!w.libraryList().isBuildingInBackground());
+
+    QCOMPARE(test::FixtureLibrary::names(song), QStringList{"1-Chorus"});
+    QVERIFY(QFileInfo(riff.filePath("1-Note.rtf")).isFile());
+    QVERIFY(!QFileInfo::exists(riff.filePath("1-Note.rtftemp")));
+    QVERIFY(!QFileInfo::exists(riff.filePath("info.txt.AbCdEf")));
+    LibraryRowModel &rows = w.libraryList().list().LibraryListbox();
+    rows.setExpanded(0, true);
+    rows.setExpanded(1, true);
+    QCOMPARE(shownNames(w).mid(0, 3), (QStringList{"SONGS - COMPLETED", "Song", "Chorus"}));
 }
 
 void StartupTest::missingLibraryIsKeptForLater()
