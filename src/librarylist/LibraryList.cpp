@@ -174,15 +174,6 @@ struct RiffRead {
     QStringList fields;      // its row; empty until one is made
 };
 
-QStringList namesOf(const FileItems::FolderScan &scan)
-{
-    QStringList names;
-    names.reserve(scan.entries.size());
-    for (const FileItems::ScannedEntry &entry : scan.entries)
-        names << entry.name;
-    return names;
-}
-
 // `repair`, when there is one, mends the folder from this listing first (then it is listed again).
 RiffRead readRiffFolder(const QString &folder, const LibraryList::FolderRepair *repair = nullptr)
 {
@@ -191,7 +182,7 @@ RiffRead readRiffFolder(const QString &folder, const LibraryList::FolderRepair *
     // The folder is listed (for names that cannot be shown) and its info file read in one go.
     FileItems::FolderWithFile listing =
         FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
-    if (repair && *repair && (*repair)(folder, true, namesOf(listing.scan)))
+    if (repair && *repair && (*repair)(folder, true, listing.scan.names()))
         listing = FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
     entry.read = OpenInfoFileToSongRiff(entry.riff, listing);
     entry.undecodable = listing.scan.undecodable;
@@ -343,7 +334,7 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
                                   itemReference(entry.target), QString(RowKind::Song)};
         job.node = makeNode(songRow, entry.target, entry.target);
         if (repair && entry.path == entry.target
-            && repair(entry.target, false, namesOf(resolver.listing(entry.target))))
+            && repair(entry.target, false, resolver.listing(entry.target).names()))
             resolver.forget(entry.target);
         for (const Entry &item : entriesOf(entry.target, false, resolver, job.unreadable)) {
             const auto target = resolver.resolveScannedEntry(entry.target, item.listed);

@@ -177,15 +177,6 @@ QStringList subfoldersIn(const QString &folder, const FileItems::FolderScan &sca
     return found;
 }
 
-QStringList namesIn(const FileItems::FolderScan &scan)
-{
-    QStringList names;
-    names.reserve(scan.entries.size());
-    for (const FileItems::ScannedEntry &entry : scan.entries)
-        names << entry.name;
-    return names;
-}
-
 // A folder to repair: its path and kind, and, for a folder holding songs or riffs, the folders it
 // holds once it is repaired.
 struct FolderToRepair {
@@ -211,7 +202,7 @@ void repairFolder(const FolderToRepair &folderToRepair, LibraryRepairReport &rep
     const auto changes = [&report] { return report.renamed + report.removed + report.problems.size(); };
     const auto changesFirst = changes();
     const FileItems::FolderScan scan = folderToRepair.subfolders ? FileItems::scanFolder(folder) : FileItems::FolderScan();
-    QStringList names = folderToRepair.subfolders ? namesIn(scan) : FileItems::entryNames(folder);
+    QStringList names = folderToRepair.subfolders ? scan.names() : FileItems::entryNames(folder);
 
     // First the change of letter case cut short: the entry takes its name back, which also frees
     // the numbered names below of this marker.

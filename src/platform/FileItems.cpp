@@ -545,6 +545,15 @@ const ScannedEntry *findExact(const FolderScan &scan, const QString &name)
 
 } // namespace
 
+QStringList FolderScan::names() const
+{
+    QStringList names;
+    names.reserve(entries.size());
+    for (const ScannedEntry &entry : entries)
+        names << entry.name;
+    return names;
+}
+
 const ScannedEntry *FolderScan::childByName(const QString &name) const
 {
     if (const ScannedEntry *exact = findExact(*this, name))

@@ -56,6 +56,8 @@ struct FolderScan {
 
     /// The entry called `name`: an exact match first, then one that differs only in letter case.
     const ScannedEntry *childByName(const QString &name) const;
+    /// The names of `entries`, in their order.
+    QStringList names() const;
 };
 
 /// Reads a folder (hidden entries too); `ok` false when it cannot be read.
