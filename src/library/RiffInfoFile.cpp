@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -75,27 +74,6 @@ const QList<InfoKey> &infoKeys()
     return keys;
 }
 
-// The characteristic, keywords or progression field called `key` as written or in any letter case.
-QString *textField(SongRiff &riff, const QString &key)
-{
-    // A table of the keys as written and in folded form: keys in any letter case still count.
-    static const QHash<QString, QString SongRiff::*> fields = [] {
-        QHash<QString, QString SongRiff::*> table;
-        for (const InfoKey &known : infoKeys()) {
-            if (!known.field)
-                continue;
-            const QString name(known.name);
-            table.insert(name, known.field);
-            table.insert(name.toCaseFolded(), known.field);
-        }
-        return table;
-    }();
-    auto field = fields.constFind(key);
-    if (field == fields.constEnd())
-        field = fields.constFind(key.toCaseFolded());
-    return field == fields.constEnd() ? nullptr : &(riff.*field.value());
-}
-
 // The number that `text` is when it is nothing but 1 to 9 decimal digits (as Val reads it).
 std::optional<int> plainNumber(QStringView text)
 {
@@ -137,37 +115,13 @@ int flagOf(QStringView text)
 void readInfoLine(SongRiff &riff, QStringView line)
 {
     // The key runs to the first TAB, the value from there to the next TAB or the line's end.
-    const auto tabFrom = [&](qsizetype from) {
-        const auto found = std::find(line.utf16() + from, line.utf16() + line.size(), u'\t');
-        return found == line.utf16() + line.size() ? qsizetype(-1) : qsizetype(found - line.utf16());
-    };
-    const qsizetype tab = tabFrom(0);
+    const qsizetype tab = line.indexOf(u'\t');
     const QStringView key = tab < 0 ? line : line.first(tab);
-    const qsizetype end = tab < 0 ? -1 : tabFrom(tab + 1);
+    const qsizetype end = tab < 0 ? -1 : line.indexOf(u'\t', tab + 1);
     const QStringView value = tab < 0 ? QStringView() : line.sliced(tab + 1, (end < 0 ? line.size() : end) - tab - 1);
-    // Keys of plain ASCII, every key an info file is written with, are matched in place; any
-    // other key is folded as text of any script is.
-    const bool ascii = std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!ascii) {
-        const QString text = key.toString();
-        if (text.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
-            riff.CreationDate = dateOf(value);
-        else if (text.compare(QLatin1String("FlagColor"), Qt::CaseInsensitive) == 0)
-            riff.FlagColor = flagOf(value);
-        else if (QString *field = textField(riff, text))
-            *field = value.toString();
-        return;
-    }
-    const auto sameKey = [&](QLatin1StringView name) {
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
-        for (qsizetype i = 0; i < key.size(); ++i) {
-            if (lower(key[i].unicode()) != lower(name[i].unicode()))
-                return false;
-        }
-        return true;
-    };
+    // Keys count in any letter case.
     for (const InfoKey &known : infoKeys()) {
-        if (known.name.size() != key.size() || !sameKey(known.name))
+        if (key.compare(known.name, Qt::CaseInsensitive) != 0)
             continue;
         if (known.field)
             riff.*known.field = value.toString();
