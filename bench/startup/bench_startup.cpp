@@ -72,12 +72,13 @@ int runChild(int argc, char **argv)
     GuardedApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lumicord"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    std::unique_ptr<LibraryReading> libraryReading = App::readLibraryAhead();
     loadProgramFonts();
     QApplication::setFont(systemFont(DefaultFontPixelSize));
     ListPaintWatch watch;
     application.installEventFilter(&watch);
     App app(makeQtPorts());
-    return app.run();
+    return app.run(std::move(libraryReading));
 }
 
 // A library and the user's folders that name it.

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace lumicord {
 
@@ -111,6 +113,26 @@ int flagOf(QStringView text)
     return flagFromText(text.toString());
 }
 
+// The characteristics and progressions of info files repeat from riff to riff ("Unspecified", the
+// usual keys and tempos): each thread keeps those it has read, so that the records of a library
+// share one string for each instead of holding a copy per riff.
+QString sharedValue(QStringView value)
+{
+    constexpr qsizetype LongestShared = 256;
+    constexpr std::size_t MostShared = 4096;
+    if (value.isEmpty() || value.size() > LongestShared)
+        return value.toString();
+    // The keys view the text of the strings kept beside them, which never changes while they are kept.
+    thread_local std::unordered_map<std::u16string_view, QString> seen;
+    const auto found = seen.find(std::u16string_view(value.utf16(), std::size_t(value.size())));
+    if (found != seen.end())
+        return found->second;
+    QString made = value.toString();
+    if (seen.size() < MostShared)
+        seen.emplace(std::u16string_view(QStringView(made).utf16(), std::size_t(made.size())), made);
+    return made;
+}
+
 // Takes one "key TAB value" line into the record.
 void readInfoLine(SongRiff &riff, QStringView line)
 {
@@ -124,7 +146,7 @@ void readInfoLine(SongRiff &riff, QStringView line)
         if (key.compare(known.name, Qt::CaseInsensitive) != 0)
             continue;
         if (known.field)
-            riff.*known.field = value.toString();
+            riff.*known.field = known.field == &SongRiff::Keywords ? value.toString() : sharedValue(value);
         else if (known.name == QLatin1String("Date"))
             riff.CreationDate = dateOf(value);
         else if (known.name == QLatin1String("FlagColor"))

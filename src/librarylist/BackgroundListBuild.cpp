@@ -9,29 +9,64 @@
 
 namespace lumicord {
 
-BackgroundListBuild::BackgroundListBuild(QWidget &window, const QString &root, Preparation prepare,
-                                         std::function<void(LibraryList::Reading)> done)
-    : mWindow(window)
-    , mDone(std::move(done))
+LibraryReading::LibraryReading(const LibraryFolders &folders, ReadPreparation prepare)
+    : mFolders(folders)
+    , mPreparation(std::move(prepare))
 {
-    qApp->installEventFilter(this);
-    mWindow.setCursor(Qt::BusyCursor);
-    // The worker touches nothing but the library and its own results; the hand-over runs on this
-    // object's thread, and is dropped with this object when it goes first.
-    mPreparation = std::move(prepare);
-    mWorker = std::thread([this, root] {
+    // The worker touches nothing but the library and its own results; the news that it is done
+    // reaches this object's thread, and is dropped with this object when it goes first.
+    mWorker = std::thread([this] {
         if (mPreparation.before)
             mPreparation.before();
-        mReading = LibraryList::readLibrary(root, fileWorkThreads(), mPreparation.duringReading);
-        QMetaObject::invokeMethod(this, [this] { handOver(); }, Qt::QueuedConnection);
+        mReading = LibraryList::readLibrary(mFolders.ApplicationDocumentsFolder, fileWorkThreads(),
+                                            mPreparation.duringReading);
+        QMetaObject::invokeMethod(this, [this] { arrived(); }, Qt::QueuedConnection);
     });
 }
 
-BackgroundListBuild::~BackgroundListBuild()
+LibraryReading::~LibraryReading()
 {
     if (mWorker.joinable())
         mWorker.join();
 }
+
+void LibraryReading::arrived()
+{
+    mMade = true;
+    if (mWhenMade)
+        std::exchange(mWhenMade, {})();
+}
+
+void LibraryReading::whenMade(std::function<void()> made)
+{
+    if (mMade)
+        QMetaObject::invokeMethod(this, std::move(made), Qt::QueuedConnection);
+    else
+        mWhenMade = std::move(made);
+}
+
+LibraryList::Reading LibraryReading::take()
+{
+    if (mWorker.joinable())
+        mWorker.join();
+    mWhenMade = {};
+    if (mPreparation.afterReading)
+        std::exchange(mPreparation.afterReading, {})();
+    return std::move(mReading);
+}
+
+BackgroundListBuild::BackgroundListBuild(QWidget &window, std::unique_ptr<LibraryReading> reading,
+                                         std::function<void(LibraryList::Reading)> done)
+    : mWindow(window)
+    , mDone(std::move(done))
+    , mReading(std::move(reading))
+{
+    qApp->installEventFilter(this);
+    mWindow.setCursor(Qt::BusyCursor);
+    mReading->whenMade([this] { handOver(); });
+}
+
+BackgroundListBuild::~BackgroundListBuild() = default;
 
 void BackgroundListBuild::finish()
 {
@@ -42,15 +77,12 @@ void BackgroundListBuild::handOver()
 {
     if (mHandedOver)
         return;
-    if (mWorker.joinable())
-        mWorker.join();
     mHandedOver = true;
+    LibraryList::Reading reading = mReading->take();
     qApp->removeEventFilter(this);
     mWindow.unsetCursor();
-    if (mPreparation.afterReading)
-        mPreparation.afterReading();
     if (mDone)
-        mDone(std::move(mReading));
+        mDone(std::move(reading));
 }
 
 bool BackgroundListBuild::eventFilter(QObject *watched, QEvent *event)

@@ -128,9 +128,15 @@ void LibraryListController::PopulateLibraryListbox()
 void LibraryListController::PopulateLibraryListboxInBackground(BackgroundListBuild::Preparation prepare)
 {
     finishBackgroundBuild();
+    PopulateLibraryListboxInBackground(std::make_unique<LibraryReading>(mList->folders(), std::move(prepare)));
+}
+
+void LibraryListController::PopulateLibraryListboxInBackground(std::unique_ptr<LibraryReading> reading)
+{
+    finishBackgroundBuild();
     mBackgroundBuild = std::make_unique<BackgroundListBuild>(
-        mWindow, mList->folders().ApplicationDocumentsFolder, std::move(prepare),
-        [this](LibraryList::Reading reading) { takeBuild(mList->install(std::move(reading))); });
+        mWindow, std::move(reading),
+        [this](LibraryList::Reading read) { takeBuild(mList->install(std::move(read))); });
 }
 
 bool LibraryListController::isBuildingInBackground() const

@@ -37,6 +37,8 @@ public:
     /// shows, after `prepare` (the repair of the library), and the rows are put in place when it
     /// is read; until then the window takes no input. A build asked for meanwhile waits for it first.
     void PopulateLibraryListboxInBackground(BackgroundListBuild::Preparation prepare = {});
+    /// The same with a reading of the bound folders under way already.
+    void PopulateLibraryListboxInBackground(std::unique_ptr<LibraryReading> reading);
     /// True while a build started in the background is not in place yet.
     bool isBuildingInBackground() const;
     /// Waits for a build started in the background and puts it in place, if one is under way.

@@ -8,6 +8,7 @@
 #include "services/ServicesController.h"
 #include "shell/AboutBoxWindow.h"
 #include "shell/AppVersion.h"
+#include "shell/LibraryStorageController.h"
 #include "shell/MenuBar1.h"
 #include "shell/ShellPictures.h"
 #include "shell/SystemVersion.h"
@@ -82,8 +83,16 @@ App::~App()
     setUnhandledExceptionHandler(std::move(mPreviousHandler));
 }
 
-int App::run()
+std::unique_ptr<LibraryReading> App::readLibraryAhead()
 {
+    return LibraryStorageController::readStoredLibraryAhead();
+}
+
+int App::run(std::unique_ptr<LibraryReading> readingAhead)
+{
+    // The library the preferences name is repaired and read on worker threads while the window is
+    // built; the window's open event takes the reading up when it binds that library.
+    mReadingAhead = readingAhead ? std::move(readingAhead) : readLibraryAhead();
     // Logging out, a closed terminal or Ctrl-C quit the way the Quit command does, so the open
     // riff and the preferences are saved and the metronome player is told to quit. Nobody is
     // there to answer a dialog then: each one open, and each one that comes up while the program
@@ -126,6 +135,8 @@ void App::start(bool listInBackground)
     FileTypes1::Initialize();
     mWindow = std::make_unique<Window1>(Window1Services{mPorts, mDatabase, mRepointer, mPictures});
     QObject::connect(mWindow.get(), &Window1::quitRequested, qApp, [] { QCoreApplication::exit(0); });
+    if (mReadingAhead)
+        mWindow->setLibraryReadingUnderWay(std::move(mReadingAhead));
     AddMenuHandlers();
     Event_Open();
     mWindow->Event_Open(listInBackground);

@@ -2,6 +2,7 @@
 
 #include "library/PathRepointer.h"
 #include "library/SongRiffDatabase.h"
+#include "librarylist/BackgroundListBuild.h"
 #include "platform/UnhandledException.h"
 #include "platform/ports/Ports.h"
 #include "shell/ExceptionReport.h"
@@ -28,9 +29,16 @@ public:
     App(const App &) = delete;
     App &operator=(const App &) = delete;
 
-    /// Runs the program: start-up, the event loop and the end; returns the exit code. While it
-    /// runs, SIGTERM, SIGHUP and SIGINT ask to quit as the Quit command does.
-    int run();
+    /// Starts repairing and reading the library the preferences name on worker threads, for run()
+    /// to take up; the program calls it first thing, so that the reading goes on while the fonts
+    /// and the window are made. None when that library is not there as it is.
+    static std::unique_ptr<LibraryReading> readLibraryAhead();
+
+    /// Runs the program: start-up, the event loop and the end; returns the exit code. The window
+    /// shows while the library is repaired and read (start(true)), by `readingAhead` when it is
+    /// given, else from now on. While it runs, SIGTERM, SIGHUP and SIGINT ask to quit as the Quit
+    /// command does.
+    int run(std::unique_ptr<LibraryReading> readingAhead = {});
 
     /// Builds the file-type table, makes the main window, raises the application's and then the
     /// window's open events and shows the window. With `listInBackground` (as run() starts) the
@@ -83,6 +91,7 @@ private:
     PictureStore mPictures;
     ExceptionReportContext mReportContext;
     UnhandledExceptionHandler mPreviousHandler;
+    std::unique_ptr<LibraryReading> mReadingAhead; // from run() until start() hands it to the window
     std::unique_ptr<Window1> mWindow;
     QPointer<AboutBoxWindow> mAboutBox;
 };

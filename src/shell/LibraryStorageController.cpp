@@ -78,7 +78,45 @@ void LibraryStorageController::BindFolders()
     lumicord::SetupFolders(mWindow.state(), Preferences::Prefs(), mRootOfThisRun);
 }
 
+namespace {
+
+bool sameFolders(const LibraryFolders &a, const LibraryFolders &b)
+{
+    return a.ApplicationDocumentsFolder == b.ApplicationDocumentsFolder
+           && a.CompletedSongsFolder == b.CompletedSongsFolder && a.InProgressSongsFolder == b.InProgressSongsFolder
+           && a.AllRiffsFolder == b.AllRiffsFolder && a.UnusedRiffsFolder == b.UnusedRiffsFolder;
+}
+
+} // namespace
+
+std::unique_ptr<LibraryReading> LibraryStorageController::readStoredLibraryAhead()
+{
+    LibraryFolders folders;
+    lumicord::SetupFolders(folders, Preferences::Prefs());
+    for (const QString *folder : {&folders.ApplicationDocumentsFolder, &folders.CompletedSongsFolder,
+                                  &folders.InProgressSongsFolder, &folders.AllRiffsFolder, &folders.UnusedRiffsFolder}) {
+        if (folder->isEmpty() || !QFileInfo(*folder).isDir())
+            return nullptr;
+    }
+    return std::make_unique<LibraryReading>(folders, repairOf(folders));
+}
+
+std::unique_ptr<LibraryReading> LibraryStorageController::readingOfBoundLibrary(std::unique_ptr<LibraryReading> ahead) const
+{
+    const LibraryFolders bound(mWindow.state());
+    if (ahead && sameFolders(ahead->folders(), bound))
+        return ahead;
+    // Another library was bound: the work on the one read ahead ends before this one starts.
+    ahead.reset();
+    return std::make_unique<LibraryReading>(bound, repairBeforeReading());
+}
+
 BackgroundListBuild::Preparation LibraryStorageController::repairBeforeReading() const
+{
+    return repairOf(mWindow.state());
+}
+
+BackgroundListBuild::Preparation LibraryStorageController::repairOf(const LibraryFolders &folders)
 {
     // The top folders first; then each song and riff folder as the reading lists it, so that a
     // start-up lists each of those folders once. The reading's threads add to one report.
@@ -87,9 +125,7 @@ BackgroundListBuild::Preparation LibraryStorageController::repairBeforeReading()
         LibraryRepairReport report;
     };
     const auto repair = std::make_shared<Repair>();
-    return {[repair, folders = LibraryFolders(mWindow.state())] {
-                repair->report = repairInterruptedWritesInTopFolders(folders);
-            },
+    return {[repair, folders] { repair->report = repairInterruptedWritesInTopFolders(folders); },
             [repair](const QString &folder, bool riffFolder, const QStringList &names) {
                 LibraryRepairReport report;
                 if (!repairListedFolder(folder, riffFolder, names, report))

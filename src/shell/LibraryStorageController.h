@@ -34,6 +34,13 @@ public:
     /// reading, each song and riff folder as the reading lists it, and a warning of what could not
     /// be repaired on the GUI thread at the hand-over.
     BackgroundListBuild::Preparation repairBeforeReading() const;
+    /// The repair and reading of the library the preferences name, started on a worker before the
+    /// window is built; none unless that library is there with its four top folders (so that
+    /// CreateInitialFolders finds it as it is and makes nothing).
+    static std::unique_ptr<LibraryReading> readStoredLibraryAhead();
+    /// The repair and reading of the bound library for the list's build: `ahead` when it is under
+    /// way for the folders bound now, else a new one, once `ahead` has ended.
+    std::unique_ptr<LibraryReading> readingOfBoundLibrary(std::unique_ptr<LibraryReading> ahead) const;
     /// Writes the riff's info file and, once written, puts the open riff into the riff database;
     /// tells the user once why it cannot be written (a link, say), not again until a save works.
     void SaveSongRiffInfoFile(SongRiff &riff);
@@ -77,6 +84,8 @@ public:
     LibraryWriter &libraryWriter() { return mWriter; }
 
 private:
+    /// The repair of `folders` for a reading on a worker (repairBeforeReading).
+    static BackgroundListBuild::Preparation repairOf(const LibraryFolders &folders);
     /// Warns of what a repair could not mend (each problem once, in the log).
     static void warnOfUnrepaired(const QStringList &problems);
     void importInto(const SongRiffPtr &riff, const QString &file);

@@ -574,11 +574,13 @@ void Window1::Event_Open(bool listInBackground)
                  libraryStorage().SetupFolders();
                  return;
              }
-             // The list's build starts as soon as the library's folders are bound: the repair of
+             // The list's build starts as soon as the library's folders are bound, unless the
+             // program started it for these folders before it made this window: the repair of
              // what interrupted writes left, then the reading, run on a worker while the steps
              // below run and the window shows. None of those steps touches the library.
              libraryStorage().BindFolders();
-             libraryList().PopulateLibraryListboxInBackground(libraryStorage().repairBeforeReading());
+             libraryList().PopulateLibraryListboxInBackground(
+                 libraryStorage().readingOfBoundLibrary(std::move(mReadingUnderWay)));
          }},
         {QStringLiteral("LoadTrashSound"), [this] { media().LoadTrashSound(); }},
         {QStringLiteral("LoadRemoveSound"), [this] { media().LoadRemoveSound(); }},
@@ -611,6 +613,11 @@ void Window1::Event_Open(bool listInBackground)
             mStartupObserver(name);
         run();
     }
+}
+
+void Window1::setLibraryReadingUnderWay(std::unique_ptr<LibraryReading> reading)
+{
+    mReadingUnderWay = std::move(reading);
 }
 
 void Window1::applyStoredWindowPosition()

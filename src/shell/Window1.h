@@ -19,6 +19,7 @@ class QTimer;
 namespace lumicord {
 
 class LibraryListController;
+class LibraryReading;
 class LibraryOpsController;
 class LibraryStorageController;
 class MediaController;
@@ -106,6 +107,9 @@ public:
     /// LibraryListController::PopulateLibraryListboxInBackground); otherwise the library is repaired
     /// as its folders are bound and the list is there when this returns.
     void Event_Open(bool listInBackground = false);
+    /// A repair and reading of the library started before this window was made, for the build in
+    /// the background to take up when it reads the folders Event_Open binds.
+    void setLibraryReadingUnderWay(std::unique_ptr<LibraryReading> reading);
     /// Saves the open riff; returns true to refuse the close, which happens until the metronome
     /// player was told to quit and a second later the window closes itself again.
     bool Event_CancelClose();
@@ -273,6 +277,7 @@ private:
     bool mFitWhenFramed = false;      ///< fitted before the title bar was known
     bool mSmallScreenWarned = false;  ///< the small-screen warning is given once
 
+    std::unique_ptr<LibraryReading> mReadingUnderWay; // until Event_Open takes it
     std::unique_ptr<LibraryStorageController> mLibraryStorage;
     std::unique_ptr<LibraryListController> mLibraryList;
     std::unique_ptr<RiffPageController> mRiffPage;

@@ -6,6 +6,7 @@
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListController.h"
 #include "platform/FileItems.h"
+#include "shell/LibraryStorageController.h"
 #include "shell/TextField.h"
 
 #include "TestMain.h"
@@ -55,6 +56,10 @@ private slots:
     void backgroundBuildRepairsFirst_data();
     void backgroundBuildRepairsFirst();
     void backgroundBuildRepairsFoldersAsItReadsThem();
+    void readingAheadOnlyOfAWholeLibrary_data();
+    void readingAheadOnlyOfAWholeLibrary();
+    void windowTakesUpTheReadingAhead_data();
+    void windowTakesUpTheReadingAhead();
     void missingLibraryIsKeptForLater();
     void unreadableNamesAreShownOnce();
     void windowPosition_data();
@@ -336,6 +341,106 @@ void StartupTest::backgroundBuildRepairsFoldersAsItReadsThem()
     rows.setExpanded(0, true);
     rows.setExpanded(1, true);
     QCOMPARE(shownNames(w).mid(0, 3), (QStringList{"SONGS - COMPLETED", "Song", "Chorus"}));
+}
+
+void StartupTest::readingAheadOnlyOfAWholeLibrary_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("readAhead");
+    QTest::newRow("no library chosen") << "" << false;
+    QTest::newRow("a top folder missing") << "no unused" << false;
+    QTest::newRow("a top folder a file") << "unused a file" << false;
+    QTest::newRow("the whole library") << "library" << true;
+}
+
+void StartupTest::readingAheadOnlyOfAWholeLibrary()
+{
+    // The program reads its library before its window is made only when the window's start will
+    // find it as it is: the chosen root with its four top folders, none to be made.
+    QFETCH(QString, stored);
+    QFETCH(bool, readAhead);
+    test::FixtureLibrary library;
+    if (stored.contains("unused"))
+        QVERIFY(QDir(library.folders.UnusedRiffsFolder).removeRecursively());
+    if (stored == "unused a file")
+        QVERIFY(QFile(library.folders.UnusedRiffsFolder).open(QIODevice::WriteOnly));
+    if (!stored.isEmpty())
+        Preferences::Prefs().Set("DocumentFolder", QFileInfo(library.lib.root()));
+    const QStringList before = test::FixtureLibrary::names(library.lib.root());
+
+    std::unique_ptr<LibraryReading> ahead = LibraryStorageController::readStoredLibraryAhead();
+    QCOMPARE(bool(ahead), readAhead);
+    if (!ahead)
+        return;
+    QCOMPARE(test::FixtureLibrary::names(library.lib.root()), before);
+
+    // The window binds the same folders and takes the reading up; bound to another library, it
+    // reads that one.
+    ShellFixture f;
+    LibraryStorageController &storage = f.w().libraryStorage();
+    storage.CreateInitialFolders();
+    storage.BindFolders();
+    LibraryReading *const made = ahead.get();
+    std::unique_ptr<LibraryReading> taken = storage.readingOfBoundLibrary(std::move(ahead));
+    QCOMPARE(taken.get(), made);
+    QCOMPARE(taken->folders().AllRiffsFolder, library.folders.AllRiffsFolder);
+
+    test::FixtureLibrary other;
+    Preferences::Prefs().Set("DocumentFolder", QFileInfo(other.lib.root()));
+    std::unique_ptr<LibraryReading> ofOther = LibraryStorageController::readStoredLibraryAhead();
+    QVERIFY(ofOther);
+    taken = storage.readingOfBoundLibrary(std::move(ofOther));
+    QVERIFY(taken);
+    QCOMPARE(taken->folders().ApplicationDocumentsFolder, library.lib.root());
+    QCOMPARE(taken->take().riffs.size(), 0);
+}
+
+void StartupTest::windowTakesUpTheReadingAhead_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("taken up while it reads") << "reading";
+    QTest::newRow("taken up once read") << "read";
+    QTest::newRow("made for another library") << "other";
+}
+
+void StartupTest::windowTakesUpTheReadingAhead()
+{
+    // A reading started before the window was made fills the window's list as its own build
+    // would: the library repaired, its riffs listed once, what could not be mended said once.
+    QFETCH(QString, when);
+    test::FixtureLibrary library;
+    library.riff(1, "Verse");
+    const QString chorus = library.riff(2, "Chorus");
+    const QString left = QDir(library.folders.AllRiffsFolder).filePath("temp-2-Chorus");
+    QVERIFY(QDir().rename(chorus, left));
+    test::FixtureLibrary other;
+    other.riff(1, "Elsewhere");
+    Preferences::Prefs().Set("DocumentFolder", QFileInfo((when == "other" ? other : library).lib.root()));
+
+    std::unique_ptr<LibraryReading> ahead = LibraryStorageController::readStoredLibraryAhead();
+    QVERIFY(ahead);
+    if (when == "read") {
+        bool made = false;
+        ahead->whenMade([&made] { made = true; });
+        QTRY_VERIFY(made);
+    }
+    Preferences::Prefs().Set("DocumentFolder", QFileInfo(library.lib.root()));
+    RepairWarnings::said.clear();
+    const RepairWarnings warnings;
+    ShellFixture f;
+    Window1 &w = f.w();
+    w.setLibraryReadingUnderWay(std::move(ahead));
+    w.Event_Open(true);
+    QVERIFY(w.libraryList().isBuildingInBackground());
+    QTRY_VERIFY(!w.libraryList().isBuildingInBackground());
+
+    QVERIFY(QFileInfo(chorus).isDir());
+    QVERIFY(!QFileInfo::exists(left));
+    QCOMPARE(f.database.size(), 2);
+    QCOMPARE(f.database.at(1)->SongRiffFolder, chorus);
+    QCOMPARE(RepairWarnings::said, QStringList());
+    w.libraryList().list().LibraryListbox().setExpanded(2, true);
+    QCOMPARE(shownNames(w).mid(2, 3), (QStringList{"RIFFS - ALL", "Verse", "Chorus"}));
 }
 
 void StartupTest::missingLibraryIsKeptForLater()
