@@ -168,7 +168,7 @@ namespace {
 // A riff's folder listed and its info file read, with its row in "RIFFS - ALL" (a row of it
 // elsewhere differs in name and reference only).
 struct RiffRead {
-    SongRiff riff;
+    SongRiffPtr riff;        // the record; the database takes it from the first row in "RIFFS - ALL"
     bool read = false;       // whether its info file was read
     QStringList undecodable; // names in the riff's folder that cannot be shown
     QStringList fields;      // its row; empty until one is made
@@ -178,13 +178,14 @@ struct RiffRead {
 RiffRead readRiffFolder(const QString &folder, const LibraryList::FolderRepair *repair = nullptr)
 {
     RiffRead entry;
-    entry.riff.SongRiffFolder = folder;
+    entry.riff = std::make_shared<SongRiff>();
+    entry.riff->SongRiffFolder = folder;
     // The folder is listed (for names that cannot be shown) and its info file read in one go.
     FileItems::FolderWithFile listing =
         FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
     if (repair && *repair && (*repair)(folder, true, listing.scan.names()))
         listing = FileItems::scanFolderWithFile(folder, riffInfoFileName(), UsualInfoFileSizeLimit);
-    entry.read = OpenInfoFileToSongRiff(entry.riff, listing);
+    entry.read = OpenInfoFileToSongRiff(*entry.riff, listing);
     entry.undecodable = listing.scan.undecodable;
     return entry;
 }
@@ -193,7 +194,7 @@ RiffRead readRiffFolder(const QString &folder, const LibraryList::FolderRepair *
 QStringList riffRow(RiffRead &read, const QString &name, const QString &reference)
 {
     if (read.fields.isEmpty())
-        return read.fields = read.riff.rowFields(name, reference);
+        return read.fields = read.riff->rowFields(name, reference);
     QStringList row = read.fields;
     row[RowField::Name] = rowStringValue(name);
     row[RowField::FolderItemString] = rowStringValue(reference);
@@ -212,7 +213,8 @@ struct RowJob {
     const Entry *entry = nullptr;
     bool song = false;
     bool allRiffs = false;
-    qsizetype riff = -1; // a riff's index among the riffs read
+    bool takesRecord = false; // the riff's first row in "RIFFS - ALL": its database entry is the record read
+    qsizetype riff = -1;      // a riff's index among the riffs read
     // What the job made, put in place in the jobs' order.
     RowNodePtr node;
     SongRiffPtr databaseRiff;
@@ -263,6 +265,7 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
     std::vector<RowJob> jobs;
     QStringList riffFolders;
     std::vector<bool> riffRepaired; // a riff folder of "3-RIFFS - ALL" itself, handed to `repair`
+    std::vector<bool> recordTaken;  // by a row of "3-RIFFS - ALL"
     QHash<QString, qsizetype> riffIndex;
     for (TopFolder &top : tops) {
         top.firstJob = qsizetype(jobs.size());
@@ -289,6 +292,11 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
                     riffIndex.insert(entry.target, job.riff);
                     riffFolders.append(entry.target);
                     riffRepaired.push_back(false);
+                    recordTaken.push_back(false);
+                }
+                if (allRiffs && !recordTaken[std::size_t(job.riff)]) {
+                    job.takesRecord = true;
+                    recordTaken[std::size_t(job.riff)] = true;
                 }
                 if (allRiffs && entry.path == entry.target)
                     riffRepaired[std::size_t(job.riff)] = true;
@@ -320,9 +328,10 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
             RiffRead &read = riffsRead[std::size_t(job.riff)];
             job.node = makeNode(read.fields, entry.target, entry.target);
             if (read.read)
-                job.lastKeywords = read.riff.Keywords;
+                job.lastKeywords = read.riff->Keywords;
             if (job.allRiffs) {
-                job.databaseRiff = std::make_shared<SongRiff>(read.riff);
+                // Another row of the same folder (through a link) gets a record of its own.
+                job.databaseRiff = job.takesRecord ? read.riff : std::make_shared<SongRiff>(*read.riff);
                 // The riff's own files are listed when it is opened; a name that could not be
                 // shown there is reported now.
                 noteUnreadable(entry.target, read.undecodable, job.unreadable);
@@ -354,7 +363,7 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
                                                          : *others.insert(*target, readRiffFolder(*target));
                 row = riffRow(read, itemName, reference);
                 if (read.read)
-                    job.lastKeywords = read.riff.Keywords;
+                    job.lastKeywords = read.riff->Keywords;
             } else {
                 row = SongRiff().rowFields(itemName, reference);
             }

@@ -365,6 +365,8 @@ void BuildTest::severalReadersReadAsOne()
     // Riffs renamed after their aliases were made: one renumbered, one renamed outside.
     QVERIFY(QDir().rename(riffs.at(7), f.folders.AllRiffsFolder + QStringLiteral("/60-Riff 8")));
     QVERIFY(QDir().rename(riffs.at(6), f.folders.AllRiffsFolder + QStringLiteral("/61-Elsewhere")));
+    // A riff folder shown twice in "RIFFS - ALL", once through an alias.
+    f.alias(riffs.at(0), f.folders.AllRiffsFolder, 62);
     const test::RawNamedEntry inSong(last, "5-\xff", false);
     const test::RawNamedEntry inRiff(riffs.at(3), "2-Take \xe9.aif", false);
     const test::RawNamedEntry inRiffs(f.folders.AllRiffsFolder, "44-Caf\xe9", true);
@@ -392,7 +394,16 @@ void BuildTest::severalReadersReadAsOne()
     const QString root = f.folders.ApplicationDocumentsFolder;
     const QStringList alone = dump(LibraryList::readLibrary(root));
     QVERIFY(alone.size() > 100);
-    QCOMPARE(dump(LibraryList::readLibrary(root, readers)), alone);
+    const LibraryList::Reading reading = LibraryList::readLibrary(root, readers);
+    QCOMPARE(dump(reading), alone);
+    // Each row of "RIFFS - ALL" has a record of its own, the twins too.
+    QSet<const SongRiff *> records;
+    for (const SongRiffPtr &riff : reading.riffs)
+        records.insert(riff.get());
+    QCOMPARE(records.size(), reading.riffs.size());
+    QCOMPARE(std::count_if(reading.riffs.cbegin(), reading.riffs.cend(),
+                           [&](const SongRiffPtr &riff) { return riff->SongRiffFolder == riffs.at(0); }),
+             2);
 }
 
 void BuildTest::noLibraryRoot()
