@@ -112,6 +112,9 @@ public:
                 < 0)
             qFatal("cannot write the screen's description");
         mPlatform = QStringLiteral("offscreen:configfile=") + screen.fileName();
+        // A user's library has long been on disk: what was just written is flushed now, so that
+        // no start-up timed below shares the disk with the writing back of 20,000 new files.
+        ::sync();
     }
 
     QProcessEnvironment environment() const
