@@ -587,6 +587,9 @@ std::optional<QString> LibraryList::resolvedItemOf(const FakeFolderItemRow2 &nod
         struct stat st;
         const bool plainFile = ::lstat(QFile::encodeName(item).constData(), &st) == 0 && S_ISREG(st.st_mode);
         cache.target = plainFile ? aliases.resolveEntry(item) : std::optional<QString>(item);
+        // Kept clean, as the item path is, so that re-pointing compares it as it is.
+        if (cache.target)
+            cache.target = cleanedPath(*cache.target);
     }
     node.setReferenceCache(cache);
     return cache.target;
@@ -661,7 +664,7 @@ void LibraryList::repointRows(const PathMapping &mapping)
         if (cell == before) {
             if (node->folderItemString() != cell)
                 cells.append({row, node->folderItemString()});
-        } else if (const auto moved = mapping.map(referencedPath(cell))) {
+        } else if (const auto moved = mapping.mapClean(referencedPath(cell))) {
             cells.append({row, itemReference(*moved)});
         }
     }
@@ -687,12 +690,13 @@ void LibraryList::repointNode(FakeFolderItemRow2 &node, const PathMapping &mappi
     const FakeFolderItemRow2::ReferenceCache &known = node.referenceCache();
     // A row's item is mostly the item itself (no alias in between): then one look-up does for both.
     const bool targetIsItem = known.targetKnown && known.target && *known.target == item;
-    const std::optional<QString> movedItem = mapping.map(item);
+    // Both are clean: the item path is decoded from the reference, the target cleaned when found.
+    const std::optional<QString> movedItem = mapping.mapClean(item);
     std::optional<QString> movedTarget;
     if (targetIsItem)
         movedTarget = movedItem;
     else if (known.targetKnown && known.target)
-        movedTarget = mapping.map(*known.target);
+        movedTarget = mapping.mapClean(*known.target);
     if (!movedItem && !movedTarget)
         return;
 
