@@ -534,6 +534,29 @@ void LibraryList::changeChildren(const QList<const ListRow2 *> &nodes, const std
     }
 }
 
+void LibraryList::removeChild(ListRow2 &parent, const ListRow2 *child)
+{
+    const int parentRow = GetLibraryListRowContainingRow(&parent);
+    if (child && parentRow >= 0 && mModel.Expanded(parentRow)) {
+        // The parent's shown subtree is the run of deeper rows below it.
+        const int depth = mModel.depth(parentRow);
+        const int count = mModel.ListCount();
+        int end = parentRow + 1;
+        int childRow = -1;
+        for (; end < count && mModel.depth(end) > depth; ++end) {
+            if (childRow < 0 && mModel.CellTag(end).get() == child)
+                childRow = end;
+        }
+        const int selected = mModel.ListIndex();
+        const bool selectedBelow = selected > parentRow && selected < end;
+        if (childRow >= 0)
+            mModel.RemoveRows(childRow, child->CountChildren());
+        if (selectedBelow)
+            mModel.setListIndex(-1);
+    }
+    parent.DeleteChildRow(child);
+}
+
 int LibraryList::GetLibraryListRowContainingRow(const ListRow2 *row) const
 {
     const int count = mModel.ListCount();
