@@ -29,9 +29,8 @@ bool isCleanPath(const QString &path)
     const char16_t *data = reinterpret_cast<const char16_t *>(path.constData());
     if (data[size - 1] == u'/')
         return false;
-    const QStringView view(path);
     // `part`: where a part starts (the start, or just after a slash).
-    for (qsizetype part = data[0] == u'/' ? 1 : 0; part < size;) {
+    for (qsizetype part = data[0] == u'/' ? 1 : 0;;) {
         const char16_t c = data[part];
         if (c == u'/')
             return false; // an empty part
@@ -42,12 +41,13 @@ bool isCleanPath(const QString &path)
             if (end == size || data[end] == u'/')
                 return false; // a "." or ".." part
         }
-        const qsizetype slash = view.indexOf(u'/', part + 1);
-        if (slash < 0)
-            break;
-        part = slash + 1;
+        qsizetype slash = part + 1;
+        while (slash < size && data[slash] != u'/')
+            ++slash;
+        if (slash == size)
+            return true;
+        part = slash + 1; // before the end: the path does not end in a slash
     }
-    return true;
 }
 
 // Calls `give(i, folded)` for each code unit of the first `length` of `clean`, case-folded: every
@@ -169,10 +169,16 @@ void PathMapping::countMovedBelow(const QString &folder, int change)
 {
     const auto count = [&](const QString &above) {
         auto it = mMovedBelow.find(above);
-        if (it == mMovedBelow.end())
+        if (it == mMovedBelow.end()) {
             it = mMovedBelow.insert(above, 0);
-        if ((it.value() += change) == 0)
+            if (qsizetype(mMovedBelowLengths.size()) <= above.size())
+                mMovedBelowLengths.resize(above.size() + 1, 0);
+            ++mMovedBelowLengths[above.size()];
+        }
+        if ((it.value() += change) == 0) {
+            --mMovedBelowLengths[above.size()];
             mMovedBelow.erase(it);
+        }
     };
     count(folder);
     for (qsizetype i = folder.lastIndexOf(QLatin1Char('/')); i > 0; i = folder.lastIndexOf(QLatin1Char('/'), i - 1))
@@ -210,7 +216,9 @@ void PathMapping::eraseMoved(MovedMap::iterator it)
 QStringList PathMapping::movedInside(const QString &clean) const
 {
     QStringList inside;
-    if (!mMovedBelow.contains(clean))
+    // Most renamed items hold nothing renamed before: a length no such folder has says so at once.
+    if (clean.size() >= qsizetype(mMovedBelowLengths.size()) || mMovedBelowLengths[clean.size()] == 0
+        || !mMovedBelow.contains(clean))
         return inside;
     for (auto it = mMovedIn.cbegin(); it != mMovedIn.cend(); ++it) {
         if (it.key().startsWith(clean) && startsWithFolder(it.key(), clean.size())) {

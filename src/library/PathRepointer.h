@@ -82,6 +82,7 @@ private:
     // has it, and then the former says which.
     QHash<QString, QSet<QString>> mMovedIn;
     QHash<QString, int> mMovedBelow;
+    std::vector<int> mMovedBelowLengths; // how many keys of mMovedBelow have each length
     // The lengths the keys of mCurrentOf have (true at each), and the shortest: only a path, or a
     // folder above it, that long can be one. mCurrentOf never loses a key.
     std::vector<bool> mOriginalLength;
