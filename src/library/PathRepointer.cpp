@@ -453,7 +453,7 @@ void PathRepointer::deliver(const PathMapping &mapping)
 {
     // A subscriber may unsubscribe while it is told; work on a copy.
     const QList<Entry> subscribers = mSubscribers;
-    for (const Stage stage : {Stage::Disk, Stage::Memory}) {
+    for (const Stage stage : {Stage::Disk, Stage::Memory, Stage::Done}) {
         for (const Entry &entry : subscribers) {
             if (entry.stage == stage)
                 entry.subscriber(mapping);

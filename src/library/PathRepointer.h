@@ -111,8 +111,9 @@ private:
 class PathRepointer {
 public:
     /// Disk subscribers (alias files) hear of an operation before memory subscribers (rows, records),
-    /// so that the latter may look at the disk in its final state.
-    enum class Stage { Disk, Memory };
+    /// so that the latter may look at the disk in its final state; Done subscribers hear of it last,
+    /// once everything in memory follows the renames.
+    enum class Stage { Disk, Memory, Done };
     using Subscriber = std::function<void(const PathMapping &)>;
 
     /// An open operation; it ends when finished or destroyed.
