@@ -293,16 +293,7 @@ std::optional<QString> PathMapping::originalOf(const QString &path) const
 
 std::optional<QString> PathMapping::map(const QString &path) const
 {
-    if (mCurrentOf.isEmpty() || path.isEmpty())
-        return std::nullopt;
-    // A path that is an original exactly is clean, as every original is: it needs no cleaning.
-    if (isOriginalLength(path.size())) {
-        if (const auto it = mCurrentOf.constFind(path); it != mCurrentOf.constEnd())
-            return *it == path ? std::nullopt : std::optional<QString>(*it);
-    }
-    const QString clean = cleanedPath(path);
-    // A clean path comes back as it is, and was looked up already.
-    return clean.constData() == path.constData() ? mapCleanBelow(clean) : mapClean(clean);
+    return mapClean(cleanedPath(path));
 }
 
 std::optional<QString> PathMapping::mapClean(const QString &clean) const
