@@ -397,6 +397,14 @@ public:
     std::unique_ptr<Window1> window;
 };
 
+// The timed part of the delete as seen: the command and the list shown after it (a function of
+// its own, so that a profiler can be told to count only it).
+[[gnu::noinline]] void deleteSelectedRiffAsSeen(SeenLibrary &seen)
+{
+    seen.window->libraryOps().DeleteSongRiffInSelectedRow();
+    seen.seen();
+}
+
 // Riff 1 selected under "RIFFS - ALL", Ctrl+Delete, Return: the riff gone everywhere and the list
 // shown without it. Riff 1, its song and the list are put back outside the timing.
 void BM_DeleteFirstRiffAsSeen(benchmark::State &state)
@@ -408,8 +416,7 @@ void BM_DeleteFirstRiffAsSeen(benchmark::State &state)
         seen.select(seen.row(QStringLiteral("Riff 1")));
         seen.fakes.messageDialog.press(MessageButton::Action);
         state.ResumeTiming();
-        seen.window->libraryOps().DeleteSongRiffInSelectedRow();
-        seen.seen();
+        deleteSelectedRiffAsSeen(seen);
         state.PauseTiming();
         writer.waitUntilIdle();
         if (seen.row(QStringLiteral("Riff 1")) >= 0 || QFileInfo::exists(QDir(seen.lib.folders.AllRiffsFolder).filePath(riffName(1, 1))))

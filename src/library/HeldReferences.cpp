@@ -35,6 +35,8 @@ void repointHeldReferences(const PathMapping &mapping, const HeldReferences &hel
         return;
     // Mapping a path twice could move it on to where another item went: each record once.
     QSet<const SongRiff *> done;
+    done.reserve((held.database ? held.database->size() : 0)
+                 + (held.riffsMeetingCriteria ? held.riffsMeetingCriteria->size() : 0) + 1);
     const auto repointOnce = [&](const SongRiffPtr &riff) {
         if (riff && !done.contains(riff.get())) {
             done.insert(riff.get());

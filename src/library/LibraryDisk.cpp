@@ -352,13 +352,30 @@ LibraryDisk::LibraryDisk(const LibraryFolders &folders, PathRepointer &repointer
     , mRepointer(repointer)
     , mWriter(writer)
 {
-    mSubscription = mRepointer.subscribe([this](const PathMapping &mapping) { rewriteAliases(mapping); },
-                                         PathRepointer::Stage::Disk);
+    mSubscription = mRepointer.subscribe(
+        [this](const PathMapping &mapping) {
+            mDelivering = true;
+            rewriteAliases(mapping);
+        },
+        PathRepointer::Stage::Disk);
+    // The batch found while the journal tells of an operation goes to the writer once rows and
+    // records have followed the renames.
+    mDoneSubscription = mRepointer.subscribe(
+        [this](const PathMapping &) {
+            mDelivering = false;
+            if (mRunning == 0)
+                handOverHeldJobs();
+        },
+        PathRepointer::Stage::Done);
 }
 
 LibraryDisk::~LibraryDisk()
 {
     mRepointer.unsubscribe(mSubscription);
+    mRepointer.unsubscribe(mDoneSubscription);
+    // Nothing found is dropped, whatever cut the telling short.
+    if (mWriter)
+        handOverHeldJobs();
 }
 
 void LibraryDisk::waitForWriter()
@@ -776,7 +793,7 @@ void LibraryDisk::handOver(std::function<QList<AliasWrite>()> job)
 {
     // The writer starts once the operation has re-pointed everything that holds paths, so that the
     // user's side of it does not share the machine with the writing.
-    if (mRunning > 0)
+    if (mRunning > 0 || mDelivering)
         mHeldJobs.push_back(std::move(job));
     else
         mWriter->enqueueJob(std::move(job));

@@ -145,6 +145,8 @@ private:
     PathRepointer &mRepointer;
     LibraryWriter *mWriter = nullptr;
     int mSubscription = 0;
+    int mDoneSubscription = 0;
+    bool mDelivering = false; // the journal is telling its subscribers of an operation
     FileResult mAliasFailure;
     int mRunning = 0;
     QList<Rename> mDone; // the renames of the running operation, for undoing

@@ -45,7 +45,7 @@ QString nameOf(const QString &path)
 
 bool samePathExactly(const QString &a, const QString &b)
 {
-    return !a.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b);
+    return !a.isEmpty() && cleanedPath(a) == cleanedPath(b);
 }
 
 bool isDir(const QString &path)
@@ -97,10 +97,12 @@ RowNodePtr topNode(const LibraryList &list, QLatin1String name)
     return row < 0 ? nullptr : list.LibraryListbox().CellTag(row);
 }
 
-bool refersTo(const LibraryList &list, const FakeFolderItemRow2 &node, const QString &folder)
+// True when the node's item, an alias followed, is at the clean path `clean`. The list keeps that
+// item clean, so the two are compared as they are: callers clean a path once, not once a row.
+bool refersTo(const LibraryList &list, const FakeFolderItemRow2 &node, const QString &clean)
 {
     const auto target = list.resolvedItemOf(node);
-    return target && samePathExactly(*target, folder);
+    return target && !target->isEmpty() && *target == clean;
 }
 
 // Changes the node's children with `change` and shows the change (see LibraryList::changeChildren).
@@ -110,8 +112,9 @@ void changeChildren(LibraryList &list, const ListRow2 *node, const std::function
 }
 
 // The song row among the children of both SONGS rows that stands for `songFolder`.
-RowNodePtr songRowOf(const LibraryList &list, const QString &songFolder)
+RowNodePtr songRowOf(const LibraryList &list, const QString &songFolderAsGiven)
 {
+    const QString songFolder = cleanedPath(songFolderAsGiven);
     for (const QLatin1String top : {SongsCompleted, SongsInProgress}) {
         const RowNodePtr songs = topNode(list, top);
         if (!songs)
@@ -165,14 +168,15 @@ QString sqlDateTime(const QDateTime &when)
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// Removes the first child of `parent` that stands for `folder`; returns whether there was one.
+// Removes the first child of `parent` that stands for the clean path `folder`, its row alone
+// leaving the rows shown; returns whether there was one.
 bool removeChildFor(LibraryList &list, const RowNodePtr &parent, const QString &folder)
 {
     if (!parent)
         return false;
     for (const ListRowPtr &child : parent->children()) {
         if (refersTo(list, *nodeOf(child), folder)) {
-            changeChildren(list, parent.get(), [&] { parent->DeleteChildRow(child.get()); });
+            list.removeChild(*parent, child.get());
             return true;
         }
     }
@@ -200,8 +204,9 @@ void removeRecord(QList<SongRiffPtr> *records, const SongRiff *record)
 // The first record of `records` whose folder is `folder`, exactly.
 SongRiff *recordInFolder(const QList<SongRiffPtr> &records, const QString &folder)
 {
+    const QString clean = cleanedPath(folder);
     for (const SongRiffPtr &record : records) {
-        if (record && samePathExactly(record->SongRiffFolder, folder))
+        if (record && !record->SongRiffFolder.isEmpty() && cleanedPath(record->SongRiffFolder) == clean)
             return record.get();
     }
     return nullptr;
@@ -449,9 +454,10 @@ namespace {
 
 // DeleteSongRiffFromSong(); a riff that is being deleted everywhere (`riffStays` false) is not
 // listed among the unused riffs on the way, as its alias there would only go again at once.
-FileResult removeRiffFromSong(LibraryStorage &storage, const QString &riffFolder, const QString &songFolder,
+FileResult removeRiffFromSong(LibraryStorage &storage, const QString &riffFolderAsGiven, const QString &songFolder,
                               bool riffStays)
 {
+    const QString riffFolder = cleanedPath(riffFolderAsGiven);
     LibraryList &list = storage.list;
     LibraryRowModel &rows = list.LibraryListbox();
     const RowNodePtr song = songRowOf(list, songFolder);
@@ -489,10 +495,11 @@ FileResult DeleteSongRiffFromSong(LibraryStorage &storage, const QString &riffFo
     return removeRiffFromSong(storage, riffFolder, songFolder, true);
 }
 
-FileResult AddSongRiffToUnusedFolderIfNecessary(LibraryStorage &storage, const QString &riffFolder,
+FileResult AddSongRiffToUnusedFolderIfNecessary(LibraryStorage &storage, const QString &riffFolderAsGiven,
                                                 const FakeFolderItemRow2 &departing,
                                                 const FakeFolderItemRow2 *excludedSong)
 {
+    const QString riffFolder = cleanedPath(riffFolderAsGiven);
     LibraryList &list = storage.list;
     if (!departing.isKind(RowKind::SongRiff))
         return FileResult::success();
@@ -548,7 +555,7 @@ FileResult RemoveRiffFromUnusedFolder(LibraryStorage &storage, const FakeFolderI
     if (const RowNodePtr unused = topNode(list, RiffsUnused)) {
         changeChildren(list, unused.get(), [&] {
             for (const ListRowPtr &child : unused->children()) {
-                if (refersTo(list, *nodeOf(child), *riff)) {
+                if (refersTo(list, *nodeOf(child), cleanedPath(*riff))) {
                     unused->DeleteChildRow(child.get());
                     break;
                 }
@@ -558,8 +565,9 @@ FileResult RemoveRiffFromUnusedFolder(LibraryStorage &storage, const FakeFolderI
     return storage.disk.DeleteFolderFromDisk(list.folders().UnusedRiffsFolder, nameOf(*riff));
 }
 
-FileResult DeleteSongRiffEverywhere(LibraryStorage &storage, const QString &riffFolder)
+FileResult DeleteSongRiffEverywhere(LibraryStorage &storage, const QString &riffFolderAsGiven)
 {
+    const QString riffFolder = cleanedPath(riffFolderAsGiven);
     LibraryList &list = storage.list;
     const LibraryFolders &folders = list.folders();
     const QString riffName = nameOf(riffFolder);

@@ -3,6 +3,7 @@
 #include "platform/FileItems.h"
 
 #include <QDir>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -18,7 +19,8 @@ bool startsWithFolder(const QString &path, qsizetype prefixLength)
 
 // True when QDir::cleanPath gives `path` back as it is: no empty, "." or ".." part, and no
 // slash at the end (but for the root). Anything else, even where cleaning would change nothing,
-// goes the long way.
+// goes the long way. Only what follows a slash (or starts the path) can make a path unclean, so
+// the scan goes from slash to slash.
 bool isCleanPath(const QString &path)
 {
     const qsizetype size = path.size();
@@ -27,22 +29,25 @@ bool isCleanPath(const QString &path)
     const char16_t *data = reinterpret_cast<const char16_t *>(path.constData());
     if (data[size - 1] == u'/')
         return false;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i];
-        if (c > u'/') // neither a dot nor a slash, as most characters of a name
-            continue;
-        const bool partStarts = i == 0 || data[i - 1] == u'/';
-        if (c == u'/' && partStarts && i > 0)
+    // `part`: where a part starts (the start, or just after a slash).
+    for (qsizetype part = data[0] == u'/' ? 1 : 0;;) {
+        const char16_t c = data[part];
+        if (c == u'/')
             return false; // an empty part
-        if (c == u'.' && partStarts) {
-            qsizetype end = i + 1;
+        if (c == u'.') {
+            qsizetype end = part + 1;
             if (end < size && data[end] == u'.')
                 ++end;
             if (end == size || data[end] == u'/')
                 return false; // a "." or ".." part
         }
+        qsizetype slash = part + 1;
+        while (slash < size && data[slash] != u'/')
+            ++slash;
+        if (slash == size)
+            return true;
+        part = slash + 1; // before the end: the path does not end in a slash
     }
-    return true;
 }
 
 // Calls `give(i, folded)` for each code unit of the first `length` of `clean`, case-folded: every
@@ -86,10 +91,17 @@ QString foldedCleanPath(const QString &clean)
 
 // A hash of the first `length` of foldedCleanPath(clean) (a length that ends a path or comes
 // before a slash), made without folding it into a new string.
+constexpr quint64 FoldedHashStart = 14695981039346656037ULL;
+
+quint64 foldedHashStep(quint64 hash, QChar c)
+{
+    return (hash ^ c.unicode()) * 1099511628211ULL;
+}
+
 size_t foldedHash(const QString &clean, qsizetype length)
 {
-    quint64 hash = 14695981039346656037ULL;
-    foldEach(clean, length, [&hash](qsizetype, QChar c) { hash = (hash ^ c.unicode()) * 1099511628211ULL; });
+    quint64 hash = FoldedHashStart;
+    foldEach(clean, length, [&hash](qsizetype, QChar c) { hash = foldedHashStep(hash, c); });
     return size_t(hash);
 }
 
@@ -136,6 +148,13 @@ void PathMapping::setCurrent(const QString &original, const QString &current)
         mOriginalLength.resize(length + 1, false);
     mOriginalLength[length] = true;
     mShortestOriginal = mCurrentOf.size() == 1 ? length : std::min(mShortestOriginal, length);
+    // The renames of an operation mostly stay in one folder: its hash is made once.
+    const qsizetype folderLength = std::max<qsizetype>(original.lastIndexOf(QLatin1Char('/')), 0);
+    const QStringView folder = QStringView(original).left(folderLength);
+    if (mCurrentOf.size() == 1 || folder != mLastOriginalFolder) {
+        mLastOriginalFolder = folder.toString();
+        mOriginalFolders.insert(foldedHash(original, folderLength));
+    }
     if (const auto index = mOriginalOfFolded.find(original.size()); index != mOriginalOfFolded.end())
         addFolded(*index, original);
 }
@@ -150,10 +169,16 @@ void PathMapping::countMovedBelow(const QString &folder, int change)
 {
     const auto count = [&](const QString &above) {
         auto it = mMovedBelow.find(above);
-        if (it == mMovedBelow.end())
+        if (it == mMovedBelow.end()) {
             it = mMovedBelow.insert(above, 0);
-        if ((it.value() += change) == 0)
+            if (qsizetype(mMovedBelowLengths.size()) <= above.size())
+                mMovedBelowLengths.resize(above.size() + 1, 0);
+            ++mMovedBelowLengths[above.size()];
+        }
+        if ((it.value() += change) == 0) {
+            --mMovedBelowLengths[above.size()];
             mMovedBelow.erase(it);
+        }
     };
     count(folder);
     for (qsizetype i = folder.lastIndexOf(QLatin1Char('/')); i > 0; i = folder.lastIndexOf(QLatin1Char('/'), i - 1))
@@ -191,7 +216,9 @@ void PathMapping::eraseMoved(MovedMap::iterator it)
 QStringList PathMapping::movedInside(const QString &clean) const
 {
     QStringList inside;
-    if (!mMovedBelow.contains(clean))
+    // Most renamed items hold nothing renamed before: a length no such folder has says so at once.
+    if (clean.size() >= qsizetype(mMovedBelowLengths.size()) || mMovedBelowLengths[clean.size()] == 0
+        || !mMovedBelow.contains(clean))
         return inside;
     for (auto it = mMovedIn.cbegin(); it != mMovedIn.cend(); ++it) {
         if (it.key().startsWith(clean) && startsWithFolder(it.key(), clean.size())) {
@@ -264,75 +291,94 @@ std::optional<QString> PathMapping::originalOf(const QString &path) const
     return std::nullopt;
 }
 
-template<typename Look>
-void PathMapping::forOriginalLengthsIn(const QString &clean, Look look) const
-{
-    // The path itself, then the folder before each slash, from the end; none shorter than the
-    // shortest original.
-    const auto isOriginalLength = [&](qsizetype length) {
-        return length < qsizetype(mOriginalLength.size()) && mOriginalLength[length];
-    };
-    if (isOriginalLength(clean.size()) && look(clean.size()))
-        return;
-    const char16_t *data = reinterpret_cast<const char16_t *>(clean.constData());
-    for (qsizetype i = clean.size() - 1; i >= mShortestOriginal; --i) {
-        if (data[i] == u'/' && isOriginalLength(i) && look(i))
-            return;
-    }
-}
-
 std::optional<QString> PathMapping::map(const QString &path) const
 {
-    if (mCurrentOf.isEmpty() || path.isEmpty())
+    return mapClean(cleanedPath(path));
+}
+
+std::optional<QString> PathMapping::mapClean(const QString &clean) const
+{
+    if (mCurrentOf.isEmpty() || clean.isEmpty())
         return std::nullopt;
-    const QString clean = cleanedPath(path);
+    if (isOriginalLength(clean.size())) {
+        if (const auto it = mCurrentOf.constFind(clean); it != mCurrentOf.constEnd())
+            return *it == clean ? std::nullopt : std::optional<QString>(*it);
+    }
+    return mapCleanBelow(clean);
+}
+
+std::optional<QString> PathMapping::mapCleanBelow(const QString &clean) const
+{
+    // The lengths at which the path, or a folder above it, may be an original in some spelling:
+    // an original's length, in a folder that folds like the folder of one. Folding keeps every
+    // code unit in its place and makes no slash, so the folded path has its folders where `clean`
+    // has them, and one pass gives the hash of each folded folder and of the path.
+    struct Candidate {
+        qsizetype length;
+        size_t folded; // the hash of the first `length` folded, as foldedHash() gives it
+    };
+    QVarLengthArray<Candidate, 16> candidates;
+    const quint64 start = FoldedHashStart;
+    quint64 hash = start;
+    quint64 folderHash = start;
+    const auto endsPart = [&](qsizetype length) {
+        if (length > 0 && isOriginalLength(length) && mOriginalFolders.contains(size_t(folderHash)))
+            candidates.append({length, size_t(hash)});
+    };
+    foldEach(clean, clean.size(), [&](qsizetype i, QChar c) {
+        if (c == QLatin1Char('/')) {
+            endsPart(i);
+            folderHash = hash;
+        }
+        hash = foldedHashStep(hash, c);
+    });
+    endsPart(clean.size());
+    if (candidates.isEmpty())
+        return std::nullopt;
+
     const auto result = [&](const QString &current, qsizetype length) -> std::optional<QString> {
         const QString moved = length == clean.size() ? current : current + clean.mid(length);
         if (moved == clean)
             return std::nullopt;
         return moved;
     };
-    // The longest match wins.
-    std::optional<QString> moved;
-    bool found = false;
-    forOriginalLengthsIn(clean, [&](qsizetype length) {
+    // The longest match wins; the full length was looked up exactly already.
+    for (qsizetype c = candidates.size() - 1; c >= 0; --c) {
+        const qsizetype length = candidates.at(c).length;
+        if (length == clean.size())
+            continue;
         const auto it = mCurrentOf.constFind(clean.left(length));
-        if (it == mCurrentOf.constEnd())
-            return false;
-        moved = result(it.value(), length);
-        return found = true;
-    });
-    if (found)
-        return moved;
+        if (it != mCurrentOf.constEnd())
+            return result(it.value(), length);
+    }
     // No renamed path is this one exactly. One that differs only in letter case is taken for it
     // only while nothing is spelt like it on disk: an entry there is another item, not the renamed one.
-    // Folding keeps every code unit in its place and makes no slash, so the folded path has its
-    // folders where `clean` has them; it is made only once some length could match.
     QString key;
-    forOriginalLengthsIn(clean, [&](qsizetype length) {
+    for (qsizetype c = candidates.size() - 1; c >= 0; --c) {
+        const auto [length, folded] = candidates.at(c);
         const FoldedIndex &index = originalOfFolded(length);
-        const auto [first, last] = index.equal_range(foldedHash(clean, length));
+        const auto [first, last] = index.equal_range(folded);
         if (first == last)
-            return false;
+            continue;
         if (key.isNull())
             key = foldedCleanPath(clean);
-        const QStringView folded = QStringView(key).left(length);
+        const QStringView foldedKey = QStringView(key).left(length);
         QString original;
         int spellings = 0;
         for (auto it = first; it != last; ++it) {
-            if (foldedCleanPath(*it) == folded) {
+            if (foldedCleanPath(*it) == foldedKey) {
                 original = *it;
                 ++spellings;
             }
         }
         if (spellings == 0)
-            return false;
+            continue;
         // Two originals that differ only in letter case: neither is guessed from a third spelling.
         if (spellings == 1 && !FileItems::exists(clean.left(length)))
-            moved = result(mCurrentOf.value(original), length);
-        return true;
-    });
-    return moved;
+            return result(mCurrentOf.value(original), length);
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 PathRepointer::Operation::Operation(PathRepointer *repointer)
@@ -398,7 +444,7 @@ void PathRepointer::deliver(const PathMapping &mapping)
 {
     // A subscriber may unsubscribe while it is told; work on a copy.
     const QList<Entry> subscribers = mSubscribers;
-    for (const Stage stage : {Stage::Disk, Stage::Memory}) {
+    for (const Stage stage : {Stage::Disk, Stage::Memory, Stage::Done}) {
         for (const Entry &entry : subscribers) {
             if (entry.stage == stage)
                 entry.subscriber(mapping);

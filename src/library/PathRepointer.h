@@ -29,6 +29,10 @@ public:
     /// folder above it was renamed.
     std::optional<QString> map(const QString &path) const;
 
+    /// map() of a path known to be clean (as QDir::cleanPath gives it back), as the paths the
+    /// program makes itself are: it is not looked at for cleaning again.
+    std::optional<QString> mapClean(const QString &clean) const;
+
     /// `path` moved as map() says, or unchanged.
     QString mapped(const QString &path) const { return map(path).value_or(path); }
 
@@ -58,10 +62,12 @@ private:
     void countMovedBelow(const QString &folder, int change);
     /// The item now at `clean` or at the nearest folder above it, with the length of its path.
     std::optional<std::pair<MovedMap::const_iterator, qsizetype>> movedAbove(const QString &clean) const;
-    /// Calls `look(length)` for the lengths of `clean` and of each folder above it that some
-    /// original path has, longest first, until it returns true.
-    template<typename Look>
-    void forOriginalLengthsIn(const QString &clean, Look look) const;
+    bool isOriginalLength(qsizetype length) const
+    {
+        return length < qsizetype(mOriginalLength.size()) && mOriginalLength[length];
+    }
+    /// mapClean() once the path itself, at its full length, is known to be no original.
+    std::optional<QString> mapCleanBelow(const QString &clean) const;
     /// Hash of the case-folded original -> the originals with it.
     using FoldedIndex = QMultiHash<size_t, QString>;
     /// The letter-case index of the originals `length` long, made on the first look-up that needs it.
@@ -76,10 +82,17 @@ private:
     // has it, and then the former says which.
     QHash<QString, QSet<QString>> mMovedIn;
     QHash<QString, int> mMovedBelow;
+    std::vector<int> mMovedBelowLengths; // how many keys of mMovedBelow have each length
     // The lengths the keys of mCurrentOf have (true at each), and the shortest: only a path, or a
     // folder above it, that long can be one. mCurrentOf never loses a key.
     std::vector<bool> mOriginalLength;
     qsizetype mShortestOriginal = 0;
+    // The folders the keys of mCurrentOf lie in, as hashes of their case-folded paths (the hash
+    // foldedHash() gives), and the last such folder added. Only a path (or a folder above it)
+    // whose folder folds to one of these can be an original in any spelling, so a look-up folds
+    // the path once and looks only there.
+    QSet<size_t> mOriginalFolders;
+    QString mLastOriginalFolder;
     QMap<int, int> mMovedLengths;       // lengths of the keys of mMovedAt, with their counts
     // Length -> the original paths of that length by the hash of their folded form. Folding keeps
     // the length, so a path is only ever looked up among the originals as long as it. Only a path
@@ -98,8 +111,9 @@ private:
 class PathRepointer {
 public:
     /// Disk subscribers (alias files) hear of an operation before memory subscribers (rows, records),
-    /// so that the latter may look at the disk in its final state.
-    enum class Stage { Disk, Memory };
+    /// so that the latter may look at the disk in its final state; Done subscribers hear of it last,
+    /// once everything in memory follows the renames.
+    enum class Stage { Disk, Memory, Done };
     using Subscriber = std::function<void(const PathMapping &)>;
 
     /// An open operation; it ends when finished or destroyed.

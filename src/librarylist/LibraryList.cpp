@@ -543,6 +543,29 @@ void LibraryList::changeChildren(const QList<const ListRow2 *> &nodes, const std
     }
 }
 
+void LibraryList::removeChild(ListRow2 &parent, const ListRow2 *child)
+{
+    const int parentRow = GetLibraryListRowContainingRow(&parent);
+    if (child && parentRow >= 0 && mModel.Expanded(parentRow)) {
+        // The parent's shown subtree is the run of deeper rows below it.
+        const int depth = mModel.depth(parentRow);
+        const int count = mModel.ListCount();
+        int end = parentRow + 1;
+        int childRow = -1;
+        for (; end < count && mModel.depth(end) > depth; ++end) {
+            if (childRow < 0 && mModel.CellTag(end).get() == child)
+                childRow = end;
+        }
+        const int selected = mModel.ListIndex();
+        const bool selectedBelow = selected > parentRow && selected < end;
+        if (childRow >= 0)
+            mModel.RemoveRows(childRow, child->CountChildren());
+        if (selectedBelow)
+            mModel.setListIndex(-1);
+    }
+    parent.DeleteChildRow(child);
+}
+
 int LibraryList::GetLibraryListRowContainingRow(const ListRow2 *row) const
 {
     const int count = mModel.ListCount();
@@ -596,6 +619,9 @@ std::optional<QString> LibraryList::resolvedItemOf(const FakeFolderItemRow2 &nod
         struct stat st;
         const bool plainFile = ::lstat(QFile::encodeName(item).constData(), &st) == 0 && S_ISREG(st.st_mode);
         cache.target = plainFile ? aliases.resolveEntry(item) : std::optional<QString>(item);
+        // Kept clean, as the item path is, so that re-pointing compares it as it is.
+        if (cache.target)
+            cache.target = cleanedPath(*cache.target);
     }
     node.setReferenceCache(cache);
     return cache.target;
@@ -670,7 +696,7 @@ void LibraryList::repointRows(const PathMapping &mapping)
         if (cell == before) {
             if (node->folderItemString() != cell)
                 cells.append({row, node->folderItemString()});
-        } else if (const auto moved = mapping.map(referencedPath(cell))) {
+        } else if (const auto moved = mapping.mapClean(referencedPath(cell))) {
             cells.append({row, itemReference(*moved)});
         }
     }
@@ -696,12 +722,13 @@ void LibraryList::repointNode(FakeFolderItemRow2 &node, const PathMapping &mappi
     const FakeFolderItemRow2::ReferenceCache &known = node.referenceCache();
     // A row's item is mostly the item itself (no alias in between): then one look-up does for both.
     const bool targetIsItem = known.targetKnown && known.target && *known.target == item;
-    const std::optional<QString> movedItem = mapping.map(item);
+    // Both are clean: the item path is decoded from the reference, the target cleaned when found.
+    const std::optional<QString> movedItem = mapping.mapClean(item);
     std::optional<QString> movedTarget;
     if (targetIsItem)
         movedTarget = movedItem;
     else if (known.targetKnown && known.target)
-        movedTarget = mapping.map(*known.target);
+        movedTarget = mapping.mapClean(*known.target);
     if (!movedItem && !movedTarget)
         return;
 

@@ -84,6 +84,12 @@ public:
     /// row collapses by the count of its children shown. Only those rows are touched.
     void changeChildren(const QList<const ListRow2 *> &nodes, const std::function<void()> &change, bool expand = false);
 
+    /// Takes `child` out of the children of `parent` and shows that: when `parent`'s row is shown
+    /// expanded, the child's own row and its shown subtree go as one removal, and the other rows
+    /// stay as they are, expanded or not, with the view's place. As with changeChildren(), a
+    /// selection anywhere in `parent`'s shown subtree is cleared.
+    void removeChild(ListRow2 &parent, const ListRow2 *child);
+
     /// The rows shown.
     LibraryRowModel &LibraryListbox() { return mModel; }
     const LibraryRowModel &LibraryListbox() const { return mModel; }

@@ -359,9 +359,13 @@ void TestStorage::riffInTwoSongsAndUnusedDeletedEverywhere()
     l.expand(QStringLiteral("RIFFS - ALL"));
     l.expand(QStringLiteral("RIFFS - UNUSED"));
     const SongRiffPtr openC = l.database.at(2);
+    // The alias batch goes to the writer only once rows and records follow the renames.
+    std::optional<bool> writerIdleWhileRepointing;
+    l.journal.subscribe([&](const PathMapping &) { writerIdleWhileRepointing = l.writer.isIdle(); });
 
     auto storage = l.storage();
     QVERIFY(DeleteSongRiffEverywhere(storage, b));
+    QCOMPARE(writerIdleWhileRepointing, std::optional<bool>(true));
     // The aliases of renumbered riffs are rewritten in the background, each through a
     // temporary file beside it: the folders are read once that is done.
     l.writer.waitUntilIdle();

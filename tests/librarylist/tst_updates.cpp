@@ -92,6 +92,8 @@ private slots:
     void rowToInsertSongRiffInto_data();
     void rowToInsertSongRiffInto();
     void nameAndRowLookups();
+    void removingOneChildRow_data();
+    void removingOneChildRow();
     void emptyList();
 };
 
@@ -371,6 +373,64 @@ void UpdatesTest::nameAndRowLookups()
     QCOMPARE(s.list.GetLibraryListRowContainingRow(unusedVerse.get()), -1);
     s.expand(QStringLiteral("RIFFS - UNUSED"));
     QCOMPARE(s.list.GetLibraryListRowContainingRow(unusedVerse.get()), s.rows().ListCount() - 1);
+}
+
+void UpdatesTest::removingOneChildRow_data()
+{
+    QTest::addColumn<bool>("folderExpanded"); // "RIFFS - ALL" shown expanded
+    QTest::addColumn<QString>("selected");    // the row of this name selected...
+    QTest::addColumn<int>("nth");             // ...the nth shown, from 0
+
+    QTest::newRow("the row removed selected") << true << "Verse" << 0;
+    QTest::newRow("another row of the folder selected") << true << "Hook" << 1;
+    QTest::newRow("a row above selected") << true << "Hook" << 0;
+    QTest::newRow("a row below selected") << true << "RIFFS - UNUSED" << 0;
+    QTest::newRow("folder collapsed") << false << "RIFFS - UNUSED" << 0;
+}
+
+// Taking "Verse" out of "RIFFS - ALL" as one removal leaves the rows, their expanded state and
+// the selection as collapsing the folder, changing its children and expanding it again does.
+void UpdatesTest::removingOneChildRow()
+{
+    QFETCH(bool, folderExpanded);
+    QFETCH(QString, selected);
+    QFETCH(int, nth);
+
+    Session collapsed;
+    Session alone;
+    QList<QStringList> shown;
+    QStringList selection;
+    for (Session *s : {&collapsed, &alone}) {
+        s->expand(QStringLiteral("SONGS - COMPLETED"));
+        s->expand(QStringLiteral("First"));
+        if (folderExpanded)
+            s->expand(QStringLiteral("RIFFS - ALL"));
+        s->rows().setListIndex(s->row(selected, nth));
+        QVERIFY(s->rows().ListIndex() >= 0);
+        const RowNodePtr all = s->rows().CellTag(s->row(QStringLiteral("RIFFS - ALL")));
+        const ListRowPtr verse = all->children().at(1);
+        QCOMPARE(std::static_pointer_cast<FakeFolderItemRow2>(verse)->name(), QStringLiteral("Verse"));
+        if (s == &collapsed)
+            s->list.changeChildren({all.get()}, [&] { all->DeleteChildRow(verse.get()); });
+        else
+            s->list.removeChild(*all, verse.get());
+        QStringList rows;
+        for (int r = 0; r < s->rows().ListCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < RowField::Count; ++c)
+                cells << s->rows().Cell(r, c);
+            rows << QStringLiteral("%1 %2 %3 %4")
+                        .arg(s->rows().depth(r))
+                        .arg(s->rows().Expanded(r))
+                        .arg(s->rows().CellTag(r)->name(), cells.join(QLatin1Char(';')));
+        }
+        shown << rows;
+        selection << (s->rows().ListIndex() < 0 ? QString() : s->rows().Cell(s->rows().ListIndex(), 0));
+        QCOMPARE(s->list.GetLibraryListRowContainingRow(verse.get()), -1);
+    }
+    QCOMPARE(shown.at(1), shown.at(0));
+    QCOMPARE(selection.at(1), selection.at(0));
+    QCOMPARE(alone.tree(), collapsed.tree());
 }
 
 void UpdatesTest::emptyList()
