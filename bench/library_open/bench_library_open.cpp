@@ -268,27 +268,6 @@ void BM_DeleteFirstRiffWithBatch(benchmark::State &state)
 }
 BENCHMARK(BM_DeleteFirstRiffWithBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The floor: the same 4,999 renames in a bare loop.
-void BM_DeleteFirstRiffFloor(benchmark::State &state)
-{
-    BenchLibrary &lib = library();
-    const QDir riffs(lib.folders.AllRiffsFolder);
-    for (auto _ : state) {
-        for (int riff = 2; riff <= RiffCount; ++riff) {
-            if (std::rename(QFile::encodeName(riffs.filePath(riffName(riff, riff))).constData(),
-                            QFile::encodeName(riffs.filePath(riffName(riff - 1, riff))).constData())
-                != 0)
-                state.SkipWithError("rename failed");
-        }
-        state.PauseTiming();
-        for (int riff = RiffCount; riff >= 2; --riff)
-            std::rename(QFile::encodeName(riffs.filePath(riffName(riff - 1, riff))).constData(),
-                        QFile::encodeName(riffs.filePath(riffName(riff, riff))).constData());
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_DeleteFirstRiffFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
 // Renaming one riff in a restored library: every alias is read and resolved once (by its path, as
 // no recorded inode is right) to find the riff's 1 alias, which is renamed and rewritten.
 void BM_RenameRiffRestored(benchmark::State &state)
@@ -405,11 +384,50 @@ public:
     seen.seen();
 }
 
+// The window and library of the delete as seen, made once, with the floor it is set against: two
+// libraries made alike can differ by half in how fast their riffs are renamed (the folders'
+// places on disk), so the floor renames the riffs of this very library.
+std::unique_ptr<SeenLibrary> &deleteLibraryHolder()
+{
+    static std::unique_ptr<SeenLibrary> seen;
+    return seen;
+}
+
+SeenLibrary &deleteLibrary()
+{
+    std::unique_ptr<SeenLibrary> &seen = deleteLibraryHolder();
+    if (!seen)
+        seen = std::make_unique<SeenLibrary>();
+    return *seen;
+}
+
+// The floor: the same 4,999 renames in a bare loop, in the library of the delete as seen.
+void BM_DeleteFirstRiffFloor(benchmark::State &state)
+{
+    SeenLibrary &seen = deleteLibrary();
+    seen.window->libraryStorage().libraryWriter().waitUntilIdle();
+    const QDir riffs(seen.lib.folders.AllRiffsFolder);
+    for (auto _ : state) {
+        for (int riff = 2; riff <= RiffCount; ++riff) {
+            if (std::rename(QFile::encodeName(riffs.filePath(riffName(riff, riff))).constData(),
+                            QFile::encodeName(riffs.filePath(riffName(riff - 1, riff))).constData())
+                != 0)
+                state.SkipWithError("rename failed");
+        }
+        state.PauseTiming();
+        for (int riff = RiffCount; riff >= 2; --riff)
+            std::rename(QFile::encodeName(riffs.filePath(riffName(riff - 1, riff))).constData(),
+                        QFile::encodeName(riffs.filePath(riffName(riff, riff))).constData());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteFirstRiffFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // Riff 1 selected under "RIFFS - ALL", Ctrl+Delete, Return: the riff gone everywhere and the list
 // shown without it. Riff 1, its song and the list are put back outside the timing.
 void BM_DeleteFirstRiffAsSeen(benchmark::State &state)
 {
-    SeenLibrary seen;
+    SeenLibrary &seen = deleteLibrary();
     LibraryWriter &writer = seen.window->libraryStorage().libraryWriter();
     for (auto _ : state) {
         state.PauseTiming();
@@ -647,6 +665,8 @@ int main(int argc, char **argv)
     } else {
         benchmark::RunSpecifiedBenchmarks();
     }
+    // The window goes before the application.
+    deleteLibraryHolder().reset();
     benchmark::Shutdown();
     return 0;
 }
