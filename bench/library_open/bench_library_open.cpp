@@ -268,6 +268,32 @@ void BM_DeleteFirstRiffWithBatch(benchmark::State &state)
 }
 BENCHMARK(BM_DeleteFirstRiffWithBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The 4,999 renames of riffs 2 and up to one number less in a bare loop, timed, and back, untimed.
+void renameRiffsDown(benchmark::State &state, const QString &allRiffsFolder)
+{
+    const QDir riffs(allRiffsFolder);
+    for (auto _ : state) {
+        for (int riff = 2; riff <= RiffCount; ++riff) {
+            if (std::rename(QFile::encodeName(riffs.filePath(riffName(riff, riff))).constData(),
+                            QFile::encodeName(riffs.filePath(riffName(riff - 1, riff))).constData())
+                != 0)
+                state.SkipWithError("rename failed");
+        }
+        state.PauseTiming();
+        for (int riff = RiffCount; riff >= 2; --riff)
+            std::rename(QFile::encodeName(riffs.filePath(riffName(riff - 1, riff))).constData(),
+                        QFile::encodeName(riffs.filePath(riffName(riff, riff))).constData());
+        state.ResumeTiming();
+    }
+}
+
+// The floor: the same 4,999 renames in a bare loop.
+void BM_DeleteFirstRiffFloor(benchmark::State &state)
+{
+    renameRiffsDown(state, library().folders.AllRiffsFolder);
+}
+BENCHMARK(BM_DeleteFirstRiffFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // Renaming one riff in a restored library: every alias is read and resolved once (by its path, as
 // no recorded inode is right) to find the riff's 1 alias, which is renamed and rewritten.
 void BM_RenameRiffRestored(benchmark::State &state)
@@ -386,7 +412,7 @@ public:
 
 // The window and library of the delete as seen, made once, with the floor it is set against: two
 // libraries made alike can differ by half in how fast their riffs are renamed (the folders'
-// places on disk), so the floor renames the riffs of this very library.
+// places on disk), so its floor renames the riffs of this very library.
 std::unique_ptr<SeenLibrary> &deleteLibraryHolder()
 {
     static std::unique_ptr<SeenLibrary> seen;
@@ -401,27 +427,14 @@ SeenLibrary &deleteLibrary()
     return *seen;
 }
 
-// The floor: the same 4,999 renames in a bare loop, in the library of the delete as seen.
-void BM_DeleteFirstRiffFloor(benchmark::State &state)
+// The floor of the delete as seen: the same 4,999 renames in a bare loop, in its own library.
+void BM_DeleteFirstRiffSeenFloor(benchmark::State &state)
 {
     SeenLibrary &seen = deleteLibrary();
     seen.window->libraryStorage().libraryWriter().waitUntilIdle();
-    const QDir riffs(seen.lib.folders.AllRiffsFolder);
-    for (auto _ : state) {
-        for (int riff = 2; riff <= RiffCount; ++riff) {
-            if (std::rename(QFile::encodeName(riffs.filePath(riffName(riff, riff))).constData(),
-                            QFile::encodeName(riffs.filePath(riffName(riff - 1, riff))).constData())
-                != 0)
-                state.SkipWithError("rename failed");
-        }
-        state.PauseTiming();
-        for (int riff = RiffCount; riff >= 2; --riff)
-            std::rename(QFile::encodeName(riffs.filePath(riffName(riff - 1, riff))).constData(),
-                        QFile::encodeName(riffs.filePath(riffName(riff, riff))).constData());
-        state.ResumeTiming();
-    }
+    renameRiffsDown(state, seen.lib.folders.AllRiffsFolder);
 }
-BENCHMARK(BM_DeleteFirstRiffFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DeleteFirstRiffSeenFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Riff 1 selected under "RIFFS - ALL", Ctrl+Delete, Return: the riff gone everywhere and the list
 // shown without it. Riff 1, its song and the list are put back outside the timing.
@@ -573,20 +586,18 @@ public:
     // One line per goal: the time, its ratio to the bare rename loop and whether it is met.
     void printGoals() const
     {
-        const auto floor = mTimes.find("BM_DeleteFirstRiffFloor");
-        if (floor == mTimes.end() || floor->second.ms <= 0)
-            return;
-        const auto line = [&](const char *name, const char *goal, double within) {
+        const auto line = [&](const char *name, const char *goal, double within, const char *floorName) {
             const auto found = mTimes.find(name);
-            if (found == mTimes.end())
+            const auto bare = mTimes.find(floorName);
+            if (found == mTimes.end() || bare == mTimes.end() || bare->second.ms <= 0)
                 return;
-            const double ratio = found->second.ms / floor->second.ms;
+            const double ratio = found->second.ms / bare->second.ms;
             std::printf("Goal: %s within %gx of the bare rename loop (%.1f ms): %.1f ms = %.1fx, %s\n", goal, within,
-                        floor->second.ms, found->second.ms, ratio, ratio <= within ? "met" : "NOT met");
+                        bare->second.ms, found->second.ms, ratio, ratio <= within ? "met" : "NOT met");
         };
-        line("BM_DeleteFirstRiff", "the delete's core", 2);
-        line("BM_DeleteFirstRiffWithBatch", "the whole batch including the sync", 4);
-        line("BM_DeleteFirstRiffAsSeen", "the delete as the user sees it", 2);
+        line("BM_DeleteFirstRiff", "the delete's core", 2, "BM_DeleteFirstRiffFloor");
+        line("BM_DeleteFirstRiffWithBatch", "the whole batch including the sync", 4, "BM_DeleteFirstRiffFloor");
+        line("BM_DeleteFirstRiffAsSeen", "the delete as the user sees it", 2, "BM_DeleteFirstRiffSeenFloor");
         for (const char *name : {"BM_CreateRiffAsSeen", "BM_RenameRiffAsSeen", "BM_AddRiffToSongAsSeen",
                                  "BM_DragRiffInSongAsSeen", "BM_FlagRiffAsSeen"}) {
             const auto found = mTimes.find(name);
