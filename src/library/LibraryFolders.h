@@ -24,6 +24,8 @@ struct LibraryFolders {
     QString InProgressSongsFolder;
     QString AllRiffsFolder;
     QString UnusedRiffsFolder;
+
+    bool operator==(const LibraryFolders &) const = default;
 };
 
 /// The library root used when the preferences name none: "Lumicord" in the user's data folder;

@@ -78,17 +78,6 @@ void LibraryStorageController::BindFolders()
     lumicord::SetupFolders(mWindow.state(), Preferences::Prefs(), mRootOfThisRun);
 }
 
-namespace {
-
-bool sameFolders(const LibraryFolders &a, const LibraryFolders &b)
-{
-    return a.ApplicationDocumentsFolder == b.ApplicationDocumentsFolder
-           && a.CompletedSongsFolder == b.CompletedSongsFolder && a.InProgressSongsFolder == b.InProgressSongsFolder
-           && a.AllRiffsFolder == b.AllRiffsFolder && a.UnusedRiffsFolder == b.UnusedRiffsFolder;
-}
-
-} // namespace
-
 std::unique_ptr<LibraryReading> LibraryStorageController::readStoredLibraryAhead()
 {
     LibraryFolders folders;
@@ -104,7 +93,7 @@ std::unique_ptr<LibraryReading> LibraryStorageController::readStoredLibraryAhead
 std::unique_ptr<LibraryReading> LibraryStorageController::readingOfBoundLibrary(std::unique_ptr<LibraryReading> ahead) const
 {
     const LibraryFolders bound(mWindow.state());
-    if (ahead && sameFolders(ahead->folders(), bound))
+    if (ahead && ahead->folders() == bound)
         return ahead;
     // Another library was bound: the work on the one read ahead ends before this one starts.
     ahead.reset();
