@@ -2,58 +2,77 @@
 
 #include "library/PathRepointer.h"
 #include "library/SongRiffDatabase.h"
+#include "platform/ParallelWork.h"
 
 #include <QSet>
+
+#include <utility>
+#include <vector>
 
 namespace lumicord {
 
 namespace {
 
-void repointPath(QString &path, const PathMapping &mapping)
+// Moves `path` as the mapping says; the text it held goes to `released`.
+void repointPath(QString &path, const PathMapping &mapping, std::vector<QString> &released)
 {
-    if (const auto moved = mapping.map(path))
-        path = *moved;
+    if (auto moved = mapping.map(path)) {
+        released.push_back(std::exchange(path, std::move(*moved)));
+    }
 }
 
-} // namespace
-
-void repointSongRiff(SongRiff &riff, const PathMapping &mapping)
+// Moves the riff's folder and its slots' files as the mapping says.
+void repointSongRiff(SongRiff &riff, const PathMapping &mapping, std::vector<QString> &released)
 {
-    repointPath(riff.SongRiffFolder, mapping);
+    repointPath(riff.SongRiffFolder, mapping, released);
     for (const RiffSlotPtr &slot : std::as_const(riff.Slot)) {
         if (!slot)
             continue;
-        repointPath(slot->RiffFile, mapping);
-        repointPath(slot->SlotFile, mapping);
-        repointPath(slot->ExternalLinkedFile, mapping);
+        repointPath(slot->RiffFile, mapping, released);
+        repointPath(slot->SlotFile, mapping, released);
+        repointPath(slot->ExternalLinkedFile, mapping, released);
     }
 }
+
+} // namespace
 
 void repointHeldReferences(const PathMapping &mapping, const HeldReferences &held)
 {
     if (mapping.isEmpty())
         return;
     // Mapping a path twice could move it on to where another item went: each record once.
-    QSet<const SongRiff *> done;
-    done.reserve((held.database ? held.database->size() : 0)
-                 + (held.riffsMeetingCriteria ? held.riffsMeetingCriteria->size() : 0) + 1);
-    const auto repointOnce = [&](const SongRiffPtr &riff) {
-        if (riff && !done.contains(riff.get())) {
-            done.insert(riff.get());
-            repointSongRiff(*riff, mapping);
+    QSet<const SongRiff *> gathered;
+    std::vector<SongRiff *> records;
+    const qsizetype heldCount = (held.database ? held.database->size() : 0)
+        + (held.riffsMeetingCriteria ? held.riffsMeetingCriteria->size() : 0) + 1;
+    gathered.reserve(heldCount);
+    records.reserve(size_t(heldCount));
+    const auto gather = [&](const SongRiffPtr &riff) {
+        if (riff && !gathered.contains(riff.get())) {
+            gathered.insert(riff.get());
+            records.push_back(riff.get());
         }
     };
     if (held.database) {
         for (const SongRiffPtr &riff : held.database->riffs())
-            repointOnce(riff);
+            gather(riff);
     }
     if (held.riffsMeetingCriteria) {
         for (const SongRiffPtr &riff : std::as_const(*held.riffsMeetingCriteria))
-            repointOnce(riff);
+            gather(riff);
     }
-    repointOnce(held.selectedSongRiff);
+    gather(held.selectedSongRiff);
+    // Each record is its own, and the mapping is only read: many records share the work out. The
+    // paths they held are let go of in one go afterwards: freed on the helpers, the texts made by
+    // one thread would have them all wait for the lock of that thread's allocator.
+    const int threads = memoryWorkThreads(qsizetype(records.size()));
+    std::vector<std::vector<QString>> released(static_cast<size_t>(threads));
+    forEachInParallelOnThreads(qsizetype(records.size()), threads, [&](qsizetype i, int thread) {
+        repointSongRiff(*records[size_t(i)], mapping, released[size_t(thread)]);
+    });
     if (held.activeSongFolder)
-        repointPath(*held.activeSongFolder, mapping);
+        repointPath(*held.activeSongFolder, mapping, released.front());
+    runInBackground([released = std::move(released)] {});
 }
 
 } // namespace lumicord

@@ -23,7 +23,4 @@ struct HeldReferences {
 /// database, the search result and the open riff share objects) is moved once.
 void repointHeldReferences(const PathMapping &mapping, const HeldReferences &held);
 
-/// Moves the riff's folder and its slots' files as the mapping says.
-void repointSongRiff(SongRiff &riff, const PathMapping &mapping);
-
 } // namespace lumicord

@@ -126,9 +126,10 @@ const PathMapping::FoldedIndex &PathMapping::originalOfFolded(qsizetype length) 
 {
     // What an index holds for a folded path depends only on which originals fold to it, not on
     // the order they came in: made now, it is what adding them one by one would have made.
-    auto index = mOriginalOfFolded.find(length);
-    if (index == mOriginalOfFolded.end()) {
-        index = mOriginalOfFolded.insert(length, {});
+    QHash<qsizetype, FoldedIndex> &indexes = mOriginalOfFolded.byLength;
+    auto index = indexes.find(length);
+    if (index == indexes.end()) {
+        index = indexes.insert(length, {});
         for (auto it = mCurrentOf.keyBegin(); it != mCurrentOf.keyEnd(); ++it) {
             if (it->size() == length)
                 addFolded(*index, *it);
@@ -155,7 +156,8 @@ void PathMapping::setCurrent(const QString &original, const QString &current)
         mLastOriginalFolder = folder.toString();
         mOriginalFolders.insert(foldedHash(original, folderLength));
     }
-    if (const auto index = mOriginalOfFolded.find(original.size()); index != mOriginalOfFolded.end())
+    QHash<qsizetype, FoldedIndex> &indexes = mOriginalOfFolded.byLength;
+    if (const auto index = indexes.find(original.size()); index != indexes.end())
         addFolded(*index, original);
 }
 
@@ -244,6 +246,13 @@ PathMapping::movedAbove(const QString &clean) const
             return std::make_pair(found, length);
     }
     return std::nullopt;
+}
+
+void PathMapping::reserve(qsizetype renames)
+{
+    mRenames.reserve(mRenames.size() + renames);
+    mCurrentOf.reserve(mCurrentOf.size() + renames);
+    mMovedAt.reserve(mMovedAt.size() + renames);
 }
 
 void PathMapping::add(const QString &oldPath, const QString &newPath)
@@ -353,6 +362,7 @@ std::optional<QString> PathMapping::mapCleanBelow(const QString &clean) const
     }
     // No renamed path is this one exactly. One that differs only in letter case is taken for it
     // only while nothing is spelt like it on disk: an entry there is another item, not the renamed one.
+    const std::lock_guard lock(mOriginalOfFolded.mutex);
     QString key;
     for (qsizetype c = candidates.size() - 1; c >= 0; --c) {
         const auto [length, folded] = candidates.at(c);
@@ -423,7 +433,7 @@ PathRepointer::Operation PathRepointer::operation()
 void PathRepointer::recordRename(const QString &oldPath, const QString &newPath)
 {
     if (mDepth > 0) {
-        mPending.add(oldPath, newPath);
+        mPending.append({oldPath, newPath});
         return;
     }
     PathMapping single;
@@ -435,9 +445,14 @@ void PathRepointer::endOperation()
 {
     if (--mDepth > 0)
         return;
-    const PathMapping mapping = std::exchange(mPending, PathMapping());
-    if (!mapping.isEmpty())
-        deliver(mapping);
+    const QList<QPair<QString, QString>> renames = std::exchange(mPending, {});
+    if (renames.isEmpty())
+        return;
+    PathMapping mapping;
+    mapping.reserve(renames.size());
+    for (const auto &[oldPath, newPath] : renames)
+        mapping.add(oldPath, newPath);
+    deliver(mapping);
 }
 
 void PathRepointer::deliver(const PathMapping &mapping)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 #include <utility>
@@ -46,6 +47,9 @@ public:
     /// Adds a rename made after those already held.
     void add(const QString &oldPath, const QString &newPath);
 
+    /// Makes room for `renames` more renames.
+    void reserve(qsizetype renames);
+
 private:
     struct Moved {
         QString original;
@@ -70,7 +74,8 @@ private:
     std::optional<QString> mapCleanBelow(const QString &clean) const;
     /// Hash of the case-folded original -> the originals with it.
     using FoldedIndex = QMultiHash<size_t, QString>;
-    /// The letter-case index of the originals `length` long, made on the first look-up that needs it.
+    /// The letter-case index of the originals `length` long, made on the first look-up that needs it
+    /// (mOriginalOfFolded.mutex held).
     const FoldedIndex &originalOfFolded(qsizetype length) const;
     static void addFolded(FoldedIndex &index, const QString &original);
 
@@ -97,9 +102,39 @@ private:
     // Length -> the original paths of that length by the hash of their folded form. Folding keeps
     // the length, so a path is only ever looked up among the originals as long as it. Only a path
     // that no renamed path matches exactly needs an index, so the one of a length is made when such
-    // a path first needs it, and kept up to date from then on. A mapping is used by one thread at a
-    // time (a copy may go to another).
-    mutable QHash<qsizetype, FoldedIndex> mOriginalOfFolded;
+    // a path first needs it, and kept up to date from then on. A mapping is built by one thread;
+    // once built, look-ups may run on several at once, and the mutex keeps the indexes they make.
+    struct FoldedIndexes {
+        QHash<qsizetype, FoldedIndex> byLength;
+        mutable std::mutex mutex;
+
+        FoldedIndexes() = default;
+        FoldedIndexes(const FoldedIndexes &other)
+            : byLength(other.locked())
+        {
+        }
+        FoldedIndexes(FoldedIndexes &&other) noexcept
+            : byLength(std::move(other.byLength))
+        {
+        }
+        FoldedIndexes &operator=(const FoldedIndexes &other)
+        {
+            if (this != &other)
+                byLength = other.locked();
+            return *this;
+        }
+        FoldedIndexes &operator=(FoldedIndexes &&other) noexcept
+        {
+            byLength = std::move(other.byLength);
+            return *this;
+        }
+        QHash<qsizetype, FoldedIndex> locked() const
+        {
+            const std::lock_guard lock(mutex);
+            return byLength;
+        }
+    };
+    mutable FoldedIndexes mOriginalOfFolded;
 };
 
 /// The rename journal: the one place that hears of every rename the library makes on disk and
@@ -163,7 +198,9 @@ private:
     QList<Entry> mSubscribers;
     int mNextId = 1;
     int mDepth = 0;
-    PathMapping mPending;
+    // The renames of the open operation, composed into one mapping when it ends: composed there in
+    // one go, rather than between the renames themselves, the look-ups find what they need at hand.
+    QList<QPair<QString, QString>> mPending;
 };
 
 /// `path` compared-form: cleaned and case-folded code point by code point, so that its length

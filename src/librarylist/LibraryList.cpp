@@ -676,47 +676,67 @@ void LibraryList::repointRows(const PathMapping &mapping)
     if (mapping.isEmpty())
         return;
     // Each node once: mapping a path twice could carry it on to where another item went. A pass
-    // number marks the nodes visited, which costs less than a set of thousands of them.
+    // number marks the nodes gathered, which costs less than a set of thousands of them.
     static std::atomic<quint64> passes{0};
     const quint64 pass = ++passes;
-    const auto repointOnce = [&](FakeFolderItemRow2 &node) {
+    std::vector<FakeFolderItemRow2 *> nodes;
+    const auto gather = [&](FakeFolderItemRow2 &node) {
         if (node.markVisited(pass))
-            repointNode(node, mapping);
+            nodes.push_back(&node);
     };
 
-    QList<QPair<int, QString>> cells;
+    // The shown rows with the reference each cell and node holds before the renames.
+    struct ShownRow {
+        int row;
+        FakeFolderItemRow2 *node;
+        QString cell;
+        QString before;
+    };
+    std::vector<ShownRow> shown;
     const int count = mModel.ListCount();
+    shown.reserve(size_t(count));
     for (int row = 0; row < count; ++row) {
         const RowNodePtr node = mModel.CellTag(row);
         if (!node)
             continue;
-        const QString cell = mModel.Cell(row, RowField::FolderItemString);
-        const QString before = node->folderItemString();
-        repointOnce(*node);
-        if (cell == before) {
-            if (node->folderItemString() != cell)
-                cells.append({row, node->folderItemString()});
-        } else if (const auto moved = mapping.mapClean(referencedPath(cell))) {
-            cells.append({row, itemReference(*moved)});
+        shown.push_back({row, node.get(), mModel.Cell(row, RowField::FolderItemString), node->folderItemString()});
+        gather(*node);
+    }
+    // Then every node below the top rows, shown or not.
+    std::function<void(const ListRow2 &)> gatherChildren = [&](const ListRow2 &parent) {
+        for (const ListRowPtr &child : parent.children()) {
+            gather(*std::static_pointer_cast<FakeFolderItemRow2>(child));
+            gatherChildren(*child);
+        }
+    };
+    for (const ShownRow &row : shown) {
+        if (!row.node->parentRow())
+            gatherChildren(*row.node);
+    }
+
+    // Each node is its own, and the mapping is only read: a large list shares the work out. What
+    // the nodes held before is let go of in one go afterwards: freed on the helpers, the texts made
+    // by one thread would have them all wait for the lock of that thread's allocator.
+    const int threads = memoryWorkThreads(qsizetype(nodes.size()));
+    std::vector<std::vector<QString>> released(static_cast<size_t>(threads));
+    forEachInParallelOnThreads(qsizetype(nodes.size()), threads, [&](qsizetype i, int thread) {
+        repointNode(*nodes[size_t(i)], mapping, released[size_t(thread)]);
+    });
+    runInBackground([released = std::move(released)] {});
+
+    QList<QPair<int, QString>> cells;
+    for (const ShownRow &row : shown) {
+        if (row.cell == row.before) {
+            if (const QString after = row.node->folderItemString(); after != row.cell)
+                cells.append({row.row, after});
+        } else if (const auto moved = mapping.mapClean(referencedPath(row.cell))) {
+            cells.append({row.row, itemReference(*moved)});
         }
     }
     mModel.setReferenceCells(cells);
-
-    // Then every node below the top rows, shown or not.
-    std::function<void(const ListRow2 &)> visitChildren = [&](const ListRow2 &parent) {
-        for (const ListRowPtr &child : parent.children()) {
-            repointOnce(*std::static_pointer_cast<FakeFolderItemRow2>(child));
-            visitChildren(*child);
-        }
-    };
-    for (int row = 0; row < count; ++row) {
-        const RowNodePtr node = mModel.CellTag(row);
-        if (node && !node->parentRow())
-            visitChildren(*node);
-    }
 }
 
-void LibraryList::repointNode(FakeFolderItemRow2 &node, const PathMapping &mapping)
+void LibraryList::repointNode(FakeFolderItemRow2 &node, const PathMapping &mapping, std::vector<QString> &released)
 {
     const QString item = itemPathOf(node);
     const FakeFolderItemRow2::ReferenceCache &known = node.referenceCache();
@@ -733,9 +753,13 @@ void LibraryList::repointNode(FakeFolderItemRow2 &node, const PathMapping &mappi
         return;
 
     FakeFolderItemRow2::ReferenceCache cache = known;
+    released.push_back(known.itemPath);
+    if (known.target)
+        released.push_back(*known.target);
     if (movedTarget)
         cache.target = *movedTarget;
     if (movedItem) {
+        released.push_back(node.folderItemString());
         node.setField(RowField::FolderItemString, itemReference(*movedItem));
         cache.itemPath = *movedItem;
     }

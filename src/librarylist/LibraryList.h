@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace lumicord {
 
@@ -161,7 +162,8 @@ public:
 private:
     void repoint(const PathMapping &mapping);
     void repointRows(const PathMapping &mapping);
-    void repointNode(FakeFolderItemRow2 &node, const PathMapping &mapping);
+    /// Moves the node's reference as the mapping says; the texts it held go to `released`.
+    void repointNode(FakeFolderItemRow2 &node, const PathMapping &mapping, std::vector<QString> &released);
     bool standsFor(const FakeFolderItemRow2 &node, const QString &path) const;
     bool cellStandsFor(int row, const QString &path) const;
 

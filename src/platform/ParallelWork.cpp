@@ -1,9 +1,13 @@
 #include "platform/ParallelWork.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
-#include <vector>
 
 namespace lumicord {
 
@@ -13,29 +17,85 @@ int fileWorkThreads()
     return int(std::clamp(cores, 2u, 8u));
 }
 
+int memoryWorkThreads(qsizetype count)
+{
+    constexpr qsizetype ItemsPerThread = 512;
+    const qsizetype cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return int(std::clamp<qsizetype>(count / ItemsPerThread, 1, cores));
+}
+
 void forEachInParallel(qsizetype count, int threads, const std::function<void(qsizetype)> &work)
 {
     forEachInParallelOnThreads(count, threads, [&work](qsizetype index, int) { work(index); });
 }
 
+namespace {
+
+// The threads that help with batches. They are kept once started: starting a thread (its stack
+// mapped, then unmapped at its end) costs more than a small batch, and a library operation runs
+// one batch after another. Two batches at once (the writer's beside the window's) each get helpers.
+QThreadPool &helpers()
+{
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(32);
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
+    return *pool;
+}
+
+// What a batch's helpers share with the thread that runs it. A helper that starts after the batch
+// is done finds it closed and leaves at once; the batch ends only when no helper is in it.
+struct Batch {
+    std::mutex mutex;
+    std::condition_variable left;
+    int inside = 0;
+    bool closed = false;
+};
+
+} // namespace
+
 void forEachInParallelOnThreads(qsizetype count, int threads, const std::function<void(qsizetype, int)> &work)
 {
     // A few indices at a time: one shared counter touched per item would cost more than small items.
-    constexpr qsizetype Batch = 8;
-    threads = int(std::clamp<qsizetype>((count + Batch - 1) / Batch, 1, std::max(threads, 1)));
+    constexpr qsizetype Step = 8;
+    threads = int(std::clamp<qsizetype>((count + Step - 1) / Step, 1, std::max(threads, 1)));
     std::atomic<qsizetype> next{0};
     const auto run = [&](int thread) {
-        for (qsizetype from = next.fetch_add(Batch); from < count; from = next.fetch_add(Batch)) {
-            for (qsizetype i = from; i < std::min(from + Batch, count); ++i)
+        for (qsizetype from = next.fetch_add(Step); from < count; from = next.fetch_add(Step)) {
+            for (qsizetype i = from; i < std::min(from + Step, count); ++i)
                 work(i, thread);
         }
     };
-    std::vector<std::thread> others;
-    for (int thread = 1; thread < threads; ++thread)
-        others.emplace_back(run, thread);
+    if (threads == 1) {
+        run(0);
+        return;
+    }
+    const auto batch = std::make_shared<Batch>();
+    for (int thread = 1; thread < threads; ++thread) {
+        helpers().start([batch, &run, thread] {
+            {
+                const std::lock_guard lock(batch->mutex);
+                if (batch->closed)
+                    return;
+                ++batch->inside;
+            }
+            run(thread);
+            const std::lock_guard lock(batch->mutex);
+            if (--batch->inside == 0)
+                batch->left.notify_all();
+        });
+    }
     run(0);
-    for (std::thread &thread : others)
-        thread.join();
+    std::unique_lock lock(batch->mutex);
+    batch->closed = true;
+    batch->left.wait(lock, [&] { return batch->inside == 0; });
+}
+
+void runInBackground(std::function<void()> work)
+{
+    helpers().start(std::move(work));
 }
 
 } // namespace lumicord

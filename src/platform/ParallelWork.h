@@ -12,14 +12,23 @@ namespace lumicord {
 /// reading of the library.
 int fileWorkThreads();
 
+/// How many threads share one pass over `count` small items held in memory (a few microseconds
+/// each): one for each processor, up to 8, and only as many as have a few hundred items each, so
+/// that a small pass runs on this thread alone rather than wait for threads to start.
+int memoryWorkThreads(qsizetype count);
+
 /// Runs `work(0)` .. `work(count - 1)` on up to `threads` threads (this one among them) and returns
 /// when all have run. Each index runs once; the order between indices is not kept.
 void forEachInParallel(qsizetype count, int threads, const std::function<void(qsizetype)> &work);
 
 /// The same, with the number of the thread that runs each index: `work(index, thread)`, thread 0
 /// being this one and the others 1 .. threads - 1, so that each may keep state of its own. Each
-/// thread takes the next few indices as it comes to them; no more threads start than the work
-/// can keep busy.
+/// thread takes the next few indices as it comes to them; no more threads help than the work
+/// can keep busy. The helpers are threads kept from one batch to the next, for the program's life.
 void forEachInParallelOnThreads(qsizetype count, int threads, const std::function<void(qsizetype, int)> &work);
+
+/// Runs `work` soon on one of those helpers, for what nobody waits for: letting go of many values
+/// at once, say, which a thread that has more to do need not spend its time on.
+void runInBackground(std::function<void()> work);
 
 } // namespace lumicord

@@ -85,6 +85,7 @@ private slots:
     void repointingAfterRenumberingASongFolder();
     void repointingAfterRename();
     void repointingAfterMove();
+    void repointingALargeList();
     void filenameUpdateByHand();
     void caseVariantRiffsStayApart();
     void fieldReachesOnlyTheRiffSpeltSo();
@@ -290,6 +291,49 @@ void UpdatesTest::caseVariantRiffsStayApart()
     QCOMPARE(readAliasFile(toLower)->relative, QStringLiteral("3-RIFFS - ALL/3-foo"));
     QCOMPARE(treeOf(list.LibraryListbox()), rebuiltTree(f.folders));
 
+}
+
+// A list large enough that its nodes and records are re-pointed on several threads: after riff 1
+// goes, each of the others, its alias rows and its record follow it to its new number.
+void UpdatesTest::repointingALargeList()
+{
+    constexpr int Riffs = 1600;
+    FixtureLibrary f;
+    QStringList riffs;
+    for (int n = 1; n <= Riffs; ++n)
+        riffs << f.riff(n, QStringLiteral("Riff %1").arg(n));
+    const QString song = f.song(true, 1, QStringLiteral("Long"));
+    for (int n = 2; n <= Riffs; n += 4)
+        f.alias(riffs.at(n - 1), song, (n + 2) / 4);
+    PathRepointer journal;
+    SongRiffDatabase database;
+    LibraryList list(f.folders, database, journal);
+    LibraryDisk disk(f.folders, journal);
+    list.PopulateLibraryListbox();
+    list.LibraryListbox().setExpanded(list.GetLibraryListRowContainingName(QStringLiteral("RIFFS - ALL")).value(0), true);
+    SongRiffPtr last;
+    for (const SongRiffPtr &riff : database.riffs()) {
+        if (riff->SongRiffFolder == riffs.last())
+            last = riff;
+    }
+    QVERIFY(last);
+
+    // Riff 1's row and node go first, as a delete takes them out, then its folder.
+    LibraryRowModel &rows = list.LibraryListbox();
+    const int riffOne = list.GetLibraryListRowContainingName(QStringLiteral("Riff 1")).value(0);
+    const RowNodePtr riffOneNode = rows.CellTag(riffOne);
+    rows.RemoveRow(riffOne);
+    riffOneNode->parentRow()->DeleteChildRow(riffOneNode.get());
+    QVERIFY(disk.DeleteFolderFromDisk(f.folders.AllRiffsFolder, QStringLiteral("1-Riff 1")));
+    QCOMPARE(treeOf(rows), rebuiltTree(f.folders));
+    for (int r = 0; r < rows.ListCount(); ++r)
+        QCOMPARE(rows.Cell(r, RowField::FolderItemString), rows.CellTag(r)->folderItemString());
+    QSet<QString> recorded;
+    for (const SongRiffPtr &riff : database.riffs())
+        recorded.insert(riff->SongRiffFolder);
+    for (int n = 2; n <= Riffs; ++n)
+        QVERIFY(recorded.contains(f.lib.path(QStringLiteral("3-RIFFS - ALL/%1-Riff %2").arg(n - 1).arg(n))));
+    QCOMPARE(last->SongRiffFolder, f.lib.path(QStringLiteral("3-RIFFS - ALL/%1-Riff %2").arg(Riffs - 1).arg(Riffs)));
 }
 
 void UpdatesTest::fieldReachesOnlyTheRiffSpeltSo()
