@@ -268,10 +268,18 @@ void BM_DeleteFirstRiffWithBatch(benchmark::State &state)
 }
 BENCHMARK(BM_DeleteFirstRiffWithBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// What was written before a timed run flushed to disk, so that the run does not share the disk
+// with its writing back (its journal commits hold up renames for milliseconds at a time).
+void settleDisk()
+{
+    ::sync();
+}
+
 // The 4,999 renames of riffs 2 and up to one number less in a bare loop, timed, and back, untimed.
 void renameRiffsDown(benchmark::State &state, const QString &allRiffsFolder)
 {
     const QDir riffs(allRiffsFolder);
+    settleDisk();
     for (auto _ : state) {
         for (int riff = 2; riff <= RiffCount; ++riff) {
             if (std::rename(QFile::encodeName(riffs.filePath(riffName(riff, riff))).constData(),
@@ -283,6 +291,7 @@ void renameRiffsDown(benchmark::State &state, const QString &allRiffsFolder)
         for (int riff = RiffCount; riff >= 2; --riff)
             std::rename(QFile::encodeName(riffs.filePath(riffName(riff - 1, riff))).constData(),
                         QFile::encodeName(riffs.filePath(riffName(riff, riff))).constData());
+        settleDisk();
         state.ResumeTiming();
     }
 }
@@ -442,6 +451,8 @@ void BM_DeleteFirstRiffAsSeen(benchmark::State &state)
 {
     SeenLibrary &seen = deleteLibrary();
     LibraryWriter &writer = seen.window->libraryStorage().libraryWriter();
+    writer.waitUntilIdle();
+    settleDisk();
     for (auto _ : state) {
         state.PauseTiming();
         seen.select(seen.row(QStringLiteral("Riff 1")));
@@ -456,6 +467,7 @@ void BM_DeleteFirstRiffAsSeen(benchmark::State &state)
         seen.lib.restoreFirstRiff(disk, seen.window->repointer());
         makeSong(seen.lib.folders, 1, RiffsPerSong);
         seen.rebuild();
+        settleDisk();
         state.ResumeTiming();
     }
 }

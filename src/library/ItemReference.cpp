@@ -12,7 +12,7 @@ namespace {
 
 constexpr qsizetype ItemReferenceLineLength = 76;
 
-QString encodeBase64(const QString &text, qsizetype lineLength)
+QString encodeBase64(QStringView text, qsizetype lineLength)
 {
     const QString flat = QString::fromLatin1(text.toUtf8().toBase64());
     if (lineLength <= 0)
@@ -54,15 +54,18 @@ QString encodeItemReference(const QString &path, const QString &root)
 {
     if (path.isEmpty() || root.isEmpty())
         return {};
-    // Paths the list holds are clean already, and come back as they are without being copied.
-    const QString cleanRoot = cleanedPath(root);
-    const QString cleanPath = cleanedPath(path);
+    // Paths the list holds are clean already, and are used as they are: not even copied, as the
+    // list encodes thousands at once on several threads, which would all count uses of the root.
+    QString cleanedRoot;
+    QString cleanedItem;
+    const QString &cleanRoot = isCleanPath(root) ? root : (cleanedRoot = QDir::cleanPath(root));
+    const QString &cleanPath = isCleanPath(path) ? path : (cleanedItem = QDir::cleanPath(path));
     // Items inside the root, the usual case, need no help from QDir (the list makes thousands):
     // what follows the root's "/" in a clean path is relative and stays inside it.
     const bool inside = cleanRoot.startsWith(QLatin1Char('/')) && cleanPath.size() > cleanRoot.size() + 1
         && cleanPath.startsWith(cleanRoot) && cleanPath.at(cleanRoot.size()) == QLatin1Char('/');
     if (inside)
-        return encodeBase64(cleanPath.mid(cleanRoot.size() + 1), ItemReferenceLineLength);
+        return encodeBase64(QStringView(cleanPath).sliced(cleanRoot.size() + 1), ItemReferenceLineLength);
     const QString relative = QDir(cleanRoot).relativeFilePath(cleanPath);
     if (QDir::isAbsolutePath(relative) || leadsOutOfFolder(relative))
         return {};

@@ -1,6 +1,7 @@
 #include "library/PathRepointer.h"
 
 #include "platform/FileItems.h"
+#include "platform/ParallelWork.h"
 
 #include <QDir>
 #include <QVarLengthArray>
@@ -15,39 +16,6 @@ namespace {
 bool startsWithFolder(const QString &path, qsizetype prefixLength)
 {
     return path.size() == prefixLength || (path.size() > prefixLength && path.at(prefixLength) == QLatin1Char('/'));
-}
-
-// True when QDir::cleanPath gives `path` back as it is: no empty, "." or ".." part, and no
-// slash at the end (but for the root). Anything else, even where cleaning would change nothing,
-// goes the long way. Only what follows a slash (or starts the path) can make a path unclean, so
-// the scan goes from slash to slash.
-bool isCleanPath(const QString &path)
-{
-    const qsizetype size = path.size();
-    if (size == 0 || path == QLatin1String("/"))
-        return true;
-    const char16_t *data = reinterpret_cast<const char16_t *>(path.constData());
-    if (data[size - 1] == u'/')
-        return false;
-    // `part`: where a part starts (the start, or just after a slash).
-    for (qsizetype part = data[0] == u'/' ? 1 : 0;;) {
-        const char16_t c = data[part];
-        if (c == u'/')
-            return false; // an empty part
-        if (c == u'.') {
-            qsizetype end = part + 1;
-            if (end < size && data[end] == u'.')
-                ++end;
-            if (end == size || data[end] == u'/')
-                return false; // a "." or ".." part
-        }
-        qsizetype slash = part + 1;
-        while (slash < size && data[slash] != u'/')
-            ++slash;
-        if (slash == size)
-            return true;
-        part = slash + 1; // before the end: the path does not end in a slash
-    }
 }
 
 // Calls `give(i, folded)` for each code unit of the first `length` of `clean`, case-folded: every
@@ -106,6 +74,38 @@ size_t foldedHash(const QString &clean, qsizetype length)
 }
 
 } // namespace
+
+// Clean: no empty, "." or ".." part, and no slash at the end (but for the root). Anything else,
+// even where cleaning would change nothing, goes the long way. Only what follows a slash (or starts
+// the path) can make a path unclean, so the scan goes from slash to slash.
+bool isCleanPath(const QString &path)
+{
+    const qsizetype size = path.size();
+    if (size == 0 || path == QLatin1String("/"))
+        return true;
+    const char16_t *data = reinterpret_cast<const char16_t *>(path.constData());
+    if (data[size - 1] == u'/')
+        return false;
+    // `part`: where a part starts (the start, or just after a slash).
+    for (qsizetype part = data[0] == u'/' ? 1 : 0;;) {
+        const char16_t c = data[part];
+        if (c == u'/')
+            return false; // an empty part
+        if (c == u'.') {
+            qsizetype end = part + 1;
+            if (end < size && data[end] == u'.')
+                ++end;
+            if (end == size || data[end] == u'/')
+                return false; // a "." or ".." part
+        }
+        qsizetype slash = part + 1;
+        while (slash < size && data[slash] != u'/')
+            ++slash;
+        if (slash == size)
+            return true;
+        part = slash + 1; // before the end: the path does not end in a slash
+    }
+}
 
 QString cleanedPath(const QString &path)
 {
@@ -445,7 +445,7 @@ void PathRepointer::endOperation()
 {
     if (--mDepth > 0)
         return;
-    const QList<QPair<QString, QString>> renames = std::exchange(mPending, {});
+    QList<QPair<QString, QString>> renames = std::exchange(mPending, {});
     if (renames.isEmpty())
         return;
     PathMapping mapping;
@@ -453,6 +453,10 @@ void PathRepointer::endOperation()
     for (const auto &[oldPath, newPath] : renames)
         mapping.add(oldPath, newPath);
     deliver(mapping);
+    // The paths of a large operation are let go of while the window goes on.
+    constexpr qsizetype ManyRenames = 256;
+    if (renames.size() >= ManyRenames)
+        runInBackground([renames = std::move(renames), mapping = std::move(mapping)] {});
 }
 
 void PathRepointer::deliver(const PathMapping &mapping)

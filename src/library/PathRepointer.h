@@ -210,4 +210,7 @@ QString foldedPath(const QString &path);
 /// QDir::cleanPath(path); a path that is clean already comes back as it is, without being copied.
 QString cleanedPath(const QString &path);
 
+/// True when QDir::cleanPath would give `path` back as it is (told without cleaning it).
+bool isCleanPath(const QString &path);
+
 } // namespace lumicord

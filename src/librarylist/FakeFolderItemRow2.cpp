@@ -82,12 +82,18 @@ QString FakeFolderItemRow2::field(int index) const
 
 void FakeFolderItemRow2::setField(int index, const QString &value)
 {
+    replaceField(index, value);
+}
+
+QString FakeFolderItemRow2::replaceField(int index, QString value)
+{
     if (index < 0 || index >= RowField::Count)
-        return;
-    const QString text = rowStringValue(value);
-    if (index == RowField::FolderItemString && text != mFields.at(index))
+        return {};
+    if (value.contains(QLatin1Char(';')))
+        value = rowStringValue(value);
+    if (index == RowField::FolderItemString && value != mFields.at(index))
         mReference = {};
-    mFields[index] = text;
+    return std::exchange(mFields[index], std::move(value));
 }
 
 QString FakeFolderItemRow2::rowString() const

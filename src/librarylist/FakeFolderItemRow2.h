@@ -95,6 +95,8 @@ public:
     QString field(int index) const;
     /// Sets field `index` (0 to 21); a ";" in the value becomes a blank.
     void setField(int index, const QString &value);
+    /// setField(), giving back the value the field held.
+    QString replaceField(int index, QString value);
 
     /// The row string: the 22 values joined by ";".
     QString rowString() const;
@@ -111,7 +113,9 @@ public:
     /// What is known of where field 2 leads; reset whenever field 2 changes.
     const ReferenceCache &referenceCache() const { return mReference; }
     /// Records where field 2 leads.
-    void setReferenceCache(const ReferenceCache &cache) const { mReference = cache; }
+    void setReferenceCache(ReferenceCache cache) const { mReference = std::move(cache); }
+    /// What is known of where field 2 leads, taken out of the node, which then knows nothing.
+    ReferenceCache takeReferenceCache() const { return std::exchange(mReference, {}); }
 
     /// Marks the node as visited by the pass numbered `pass` (each pass takes a new number);
     /// false when it was visited by it already.

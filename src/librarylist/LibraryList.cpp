@@ -738,12 +738,14 @@ void LibraryList::repointRows(const PathMapping &mapping)
 
 void LibraryList::repointNode(FakeFolderItemRow2 &node, const PathMapping &mapping, std::vector<QString> &released)
 {
-    const QString item = itemPathOf(node);
+    if (!node.referenceCache().itemKnown)
+        itemPathOf(node);
     const FakeFolderItemRow2::ReferenceCache &known = node.referenceCache();
+    const QString &item = known.itemPath;
     // A row's item is mostly the item itself (no alias in between): then one look-up does for both.
     const bool targetIsItem = known.targetKnown && known.target && *known.target == item;
     // Both are clean: the item path is decoded from the reference, the target cleaned when found.
-    const std::optional<QString> movedItem = mapping.mapClean(item);
+    std::optional<QString> movedItem = mapping.mapClean(item);
     std::optional<QString> movedTarget;
     if (targetIsItem)
         movedTarget = movedItem;
@@ -752,18 +754,15 @@ void LibraryList::repointNode(FakeFolderItemRow2 &node, const PathMapping &mappi
     if (!movedItem && !movedTarget)
         return;
 
-    FakeFolderItemRow2::ReferenceCache cache = known;
-    released.push_back(known.itemPath);
-    if (known.target)
-        released.push_back(*known.target);
+    // The texts the node held are moved out to `released`, not copied.
+    FakeFolderItemRow2::ReferenceCache cache = node.takeReferenceCache();
     if (movedTarget)
-        cache.target = *movedTarget;
+        released.push_back(std::exchange(*cache.target, std::move(*movedTarget)));
     if (movedItem) {
-        released.push_back(node.folderItemString());
-        node.setField(RowField::FolderItemString, itemReference(*movedItem));
-        cache.itemPath = *movedItem;
+        released.push_back(node.replaceField(RowField::FolderItemString, itemReference(*movedItem)));
+        released.push_back(std::exchange(cache.itemPath, std::move(*movedItem)));
     }
-    node.setReferenceCache(cache);
+    node.setReferenceCache(std::move(cache));
 }
 
 } // namespace lumicord
