@@ -73,6 +73,7 @@ QString childPrefix(const QString &folder)
 QList<NumberedEntry> numberedAmong(const QString &folder, const QStringList &names)
 {
     QList<NumberedEntry> entries;
+    entries.reserve(names.size());
     const QString prefix = childPrefix(folder);
     for (const QString &name : names) {
         if (const auto number = numberOfNumberedName(name))
@@ -113,9 +114,50 @@ qint64 highestNumber(const QList<NumberedEntry> &entries)
     return highest;
 }
 
-QString numberedName(qint64 number, const QString &namePart)
+// `prefix` and the numbered name "<number>-<namePart>", made in one allocation: a renumbering
+// makes thousands.
+QString numberedPath(QStringView prefix, qint64 number, QStringView namePart)
 {
-    return QString::number(number) + QLatin1Char('-') + namePart;
+    if (number < 0)
+        return prefix.toString().append(QString::number(number)).append(QLatin1Char('-')).append(namePart);
+    char16_t digits[20];
+    qsizetype first = std::size(digits);
+    do {
+        digits[--first] = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    const QStringView number16(digits + first, qsizetype(std::size(digits)) - first);
+    QString path;
+    path.reserve(prefix.size() + number16.size() + 1 + namePart.size());
+    path.append(prefix).append(number16).append(QLatin1Char('-')).append(namePart);
+    return path;
+}
+
+QString numberedName(qint64 number, QStringView namePart)
+{
+    return numberedPath({}, number, namePart);
+}
+
+// True when the numbered name `name` is already "<number>-...", its digits as numberedPath writes
+// them (no leading zero); `number` is at least 1.
+bool hasNumberText(QStringView name, qint64 number)
+{
+    const qsizetype dash = name.indexOf(QLatin1Char('-'));
+    if (dash <= 0 || name.front() == u'0')
+        return false;
+    for (qsizetype i = dash - 1; i >= 0; --i, number /= 10) {
+        if (number == 0 || name[i] != QChar(char16_t(u'0' + number % 10)))
+            return false;
+    }
+    return number == 0;
+}
+
+// True when the path's last name, after its last "/", can be an item's name as nameOf() gives it;
+// such a name comes through the path's cleaning unchanged, so only other names need the cleaning.
+bool hasItemName(const QString &path)
+{
+    return FileItems::isSinglePathComponent(QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1))
+        || FileItems::isSinglePathComponent(nameOf(path));
 }
 
 bool isInside(const QString &path, const QString &folder)
@@ -403,13 +445,18 @@ AliasMade LibraryDisk::createAlias(const QString &item, const QString &destinati
 
 FileResult LibraryDisk::renameItem(const QString &from, const QString &to)
 {
+    return renameItem(from, to, nullptr);
+}
+
+FileResult LibraryDisk::renameItem(const QString &from, const QString &to, const FileItems::RenamingFolder *in)
+{
     if (from == to)
         return FileResult::success();
-    if (!FileItems::isSinglePathComponent(nameOf(to)))
+    if (!hasItemName(to))
         return FileResult::failure(QStringLiteral("Cannot rename \"%1\": the new name is empty.").arg(from));
     if (mRunning == 0 && mWriter)
         mWriter->waitUntilIdle(); // a rename of its own queues behind the aliases being written
-    const FileResult result = FileItems::renameNoReplace(from, to);
+    const FileResult result = in ? in->renameNoReplace(from, to) : FileItems::renameNoReplace(from, to);
     if (result) {
         mRepointer.recordRename(from, to);
         if (mRunning > 0)
@@ -477,10 +524,14 @@ FileResult LibraryDisk::renumber(const QString &folder, const std::optional<QStr
     // one; then the renumbering stops and is undone rather than leave two entries with one number.
     const qsizetype mark = mDone.size();
     const QString prefix = childPrefix(folder);
+    // Held open for the whole renumbering: each rename names the two entries within it.
+    const FileItems::RenamingFolder renaming(prefix);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const NumberedEntry &entry = entries.at(i);
-        const QString newName = numberedName(i + 1, GlobalFunctions::RemoveLeadingNumberAndDash(entry.name));
-        if (const FileResult result = renameItem(entry.path, prefix + newName); !result)
+        if (hasNumberText(entry.name, i + 1))
+            continue; // keeps its name
+        const QString renamed = numberedPath(prefix, i + 1, GlobalFunctions::namePartOf(entry.name));
+        if (const FileResult result = renameItem(entry.path, renamed, &renaming); !result)
             return undoTo(mark, result);
     }
     return FileResult::success();
@@ -601,7 +652,7 @@ FileResult LibraryDisk::DeleteFolderFromDisk(const QString &folder, const QStrin
         if (isExistingFolder(folder)) {
             AliasResolver aliases = resolver();
             const QDir dir(folder);
-            const QStringList names = FileItems::entryNames(folder);
+            QStringList names = FileItems::entryNames(folder);
             // An alias whose target is gone has no name to compare and never matches.
             // Resolved in listing order up to the first entry of exactly that name; only when
             // there is none are they all resolved, for one that differs in letter case only.
@@ -625,9 +676,8 @@ FileResult LibraryDisk::DeleteFolderFromDisk(const QString &folder, const QStrin
                 note(first, deleted);
             } else {
                 // The listing made here, without the entry that went, is what the renumbering needs.
-                QStringList left = names;
-                left.removeAt(found);
-                return renumber(folder, left);
+                names.removeAt(found);
+                return renumber(folder, names);
             }
         }
         note(first, renumber(folder));
