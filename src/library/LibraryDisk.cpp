@@ -90,16 +90,10 @@ QList<NumberedEntry> numberedEntries(const QString &folder)
 
 // The entries with a numbered name by number, those of one number in listing order: the order
 // numberedEntries() sorted stably by number gives, as the names of a folder differ. `names` is the
-// folder's listing when one was made already (sorted as a listing is), else the folder is listed.
+// folder's listing when one was made already (in any order), else the folder is listed.
 QList<NumberedEntry> numberedEntriesByNumber(const QString &folder, const std::optional<QStringList> &names = {})
 {
-    if (names) {
-        QList<NumberedEntry> entries = numberedAmong(folder, *names);
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const NumberedEntry &a, const NumberedEntry &b) { return a.number < b.number; });
-        return entries;
-    }
-    QList<NumberedEntry> entries = numberedAmong(folder, FileItems::unsortedEntryNames(folder));
+    QList<NumberedEntry> entries = numberedAmong(folder, names ? *names : FileItems::unsortedEntryNames(folder));
     std::sort(entries.begin(), entries.end(), [](const NumberedEntry &a, const NumberedEntry &b) {
         return a.number != b.number ? a.number < b.number : FileItems::beforeInListing(a.name, b.name);
     });
@@ -158,6 +152,45 @@ bool hasItemName(const QString &path)
 {
     return FileItems::isSinglePathComponent(QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1))
         || FileItems::isSinglePathComponent(nameOf(path));
+}
+
+// The entry among `names` (the listing of `folder`, in any order) that a delete of `name` takes:
+// the first in listing order whose name, once an alias is followed, is `name`, else the first that
+// differs from it only in letter case; -1 when none does. An alias whose target is gone has no name
+// to compare and never matches. Entries are resolved in listing order up to the one taken; `names`
+// may come back sorted as a listing.
+qsizetype entryToDelete(AliasResolver &aliases, const QString &folder, QStringList &names, const QString &name)
+{
+    const QDir dir(folder);
+    const auto target = [&](qsizetype i) { return aliases.resolveEntry(dir.filePath(names.at(i))); };
+    const auto leadsToName = [&](const std::optional<QString> &resolved) { return resolved && nameOf(*resolved) == name; };
+    // Nearly always the entry called `name` is the one: only the entries listed before it need
+    // to be put in order and looked at.
+    if (const qsizetype exact = names.indexOf(name); exact >= 0) {
+        QList<qsizetype> before;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (FileItems::beforeInListing(names.at(i), name))
+                before.append(i);
+        }
+        std::sort(before.begin(), before.end(),
+                  [&](qsizetype a, qsizetype b) { return FileItems::beforeInListing(names.at(a), names.at(b)); });
+        for (const qsizetype i : std::as_const(before)) {
+            if (leadsToName(target(i)))
+                return i;
+        }
+        if (leadsToName(target(exact)))
+            return exact;
+    }
+    // Every entry in listing order; only when none leads to exactly that name, one that differs
+    // in letter case only.
+    std::sort(names.begin(), names.end(), FileItems::beforeInListing);
+    QList<std::optional<QString>> targets;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        targets.append(target(i));
+        if (leadsToName(targets.last()))
+            return i;
+    }
+    return indexOfName(targets, name);
 }
 
 bool isInside(const QString &path, const QString &folder)
@@ -651,25 +684,11 @@ FileResult LibraryDisk::DeleteFolderFromDisk(const QString &folder, const QStrin
         FileResult first;
         if (isExistingFolder(folder)) {
             AliasResolver aliases = resolver();
-            const QDir dir(folder);
-            QStringList names = FileItems::entryNames(folder);
-            // An alias whose target is gone has no name to compare and never matches.
-            // Resolved in listing order up to the first entry of exactly that name; only when
-            // there is none are they all resolved, for one that differs in letter case only.
-            QList<std::optional<QString>> targets;
-            qsizetype found = -1;
-            for (const QString &entryName : names) {
-                targets.append(aliases.resolveEntry(dir.filePath(entryName)));
-                if (targets.last() && nameOf(*targets.last()) == name) {
-                    found = targets.size() - 1;
-                    break;
-                }
-            }
-            if (found < 0)
-                found = indexOfName(targets, name);
+            QStringList names = FileItems::unsortedEntryNames(folder);
+            const qsizetype found = entryToDelete(aliases, folder, names, name);
             if (found < 0)
                 return renumber(folder, names);
-            const QString entry = dir.filePath(names.at(found));
+            const QString entry = QDir(folder).filePath(names.at(found));
             // Only this one level is emptied; an alias file goes as a file, its target stays.
             if (const FileResult deleted = FileItems::deleteItemAndEntries(entry); !deleted) {
                 // What is left of it is listed again.
