@@ -69,6 +69,19 @@ QString childPrefix(const QString &folder)
     return prefix;
 }
 
+// The pieces one after the other, made in one allocation: a renumbering makes thousands of paths.
+QString joined(std::initializer_list<QStringView> pieces)
+{
+    qsizetype size = 0;
+    for (const QStringView piece : pieces)
+        size += piece.size();
+    QString text(size, Qt::Uninitialized);
+    QChar *at = text.data();
+    for (const QStringView piece : pieces)
+        at = std::copy(piece.cbegin(), piece.cend(), at);
+    return text;
+}
+
 // The entries of `folder` among `names` that have a numbered name, in the order of `names`.
 QList<NumberedEntry> numberedAmong(const QString &folder, const QStringList &names)
 {
@@ -77,7 +90,7 @@ QList<NumberedEntry> numberedAmong(const QString &folder, const QStringList &nam
     const QString prefix = childPrefix(folder);
     for (const QString &name : names) {
         if (const auto number = numberOfNumberedName(name))
-            entries.append({prefix + name, *number, name});
+            entries.append({joined({prefix, name}), *number, name});
     }
     return entries;
 }
@@ -108,23 +121,19 @@ qint64 highestNumber(const QList<NumberedEntry> &entries)
     return highest;
 }
 
-// `prefix` and the numbered name "<number>-<namePart>", made in one allocation: a renumbering
-// makes thousands.
+// `prefix` and the numbered name "<number>-<namePart>" (the number as QString::number writes it),
+// made in one allocation.
 QString numberedPath(QStringView prefix, qint64 number, QStringView namePart)
 {
     if (number < 0)
-        return prefix.toString().append(QString::number(number)).append(QLatin1Char('-')).append(namePart);
+        return joined({prefix, QString::number(number), u"-", namePart});
     char16_t digits[20];
     qsizetype first = std::size(digits);
     do {
         digits[--first] = char16_t(u'0' + number % 10);
         number /= 10;
     } while (number > 0);
-    const QStringView number16(digits + first, qsizetype(std::size(digits)) - first);
-    QString path;
-    path.reserve(prefix.size() + number16.size() + 1 + namePart.size());
-    path.append(prefix).append(number16).append(QLatin1Char('-')).append(namePart);
-    return path;
+    return joined({prefix, QStringView(digits + first, qsizetype(std::size(digits)) - first), u"-", namePart});
 }
 
 QString numberedName(qint64 number, QStringView namePart)

@@ -965,8 +965,8 @@ bool samePath(const QString &a, const QString &b)
 
 bool isSinglePathComponent(QStringView name)
 {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(QLatin1Char('/'))
-        && !name.contains(QChar(0));
+    return !name.isEmpty() && name != u"." && name != u".."
+        && std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c == u'/' || c == u'\0'; });
 }
 
 } // namespace lumicord::FileItems
