@@ -113,7 +113,7 @@ private:
         QString target;
     };
 
-    // `listing`: the folder's entries as listed (sorted) during this operation, when they were.
+    // `listing`: the folder's entries as listed during this operation (in any order), when they were.
     FileResult renumber(const QString &folder, const std::optional<QStringList> &listing = std::nullopt);
     FileResult reorder(const QString &item, qint64 position);
     // renameItem, made within the folder `in` holds open when given.
