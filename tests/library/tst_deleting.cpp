@@ -11,6 +11,26 @@
 using namespace lumicord;
 using test::FixtureLibrary;
 
+namespace {
+
+// The keywords of the riffs the entries of `folder` lead to, in listing order; empty when one leads
+// to no riff.
+QStringList keywordsLedTo(const FixtureLibrary &f, const QString &folder)
+{
+    QStringList keywords;
+    AliasResolver aliases(f.lib.root());
+    for (const QString &entry : FixtureLibrary::names(folder)) {
+        SongRiff riff;
+        riff.SongRiffFolder = aliases.resolveEntry(QDir(folder).filePath(entry)).value_or(QString());
+        if (!OpenInfoFileToSongRiff(riff))
+            return {};
+        keywords << riff.Keywords;
+    }
+    return keywords;
+}
+
+} // namespace
+
 class DeletingTest : public QObject {
     Q_OBJECT
 private slots:
@@ -184,15 +204,7 @@ void DeletingTest::exactNameFirst()
 
     const QString folder = inSong ? song : f.folders.AllRiffsFolder;
     QVERIFY(disk.DeleteFolderFromDisk(folder, name));
-    QStringList keywords;
-    AliasResolver aliases(f.lib.root());
-    for (const QString &entry : FixtureLibrary::names(folder)) {
-        SongRiff riff;
-        riff.SongRiffFolder = aliases.resolveEntry(QDir(folder).filePath(entry)).value_or(QString());
-        QVERIFY(OpenInfoFileToSongRiff(riff));
-        keywords << riff.Keywords;
-    }
-    QCOMPARE(keywords, keywordsLeft);
+    QCOMPARE(keywordsLedTo(f, folder), keywordsLeft);
 }
 
 void DeletingTest::aliasSpeltAsTheNameLeadingElsewhere_data()
@@ -222,15 +234,7 @@ void DeletingTest::aliasSpeltAsTheNameLeadingElsewhere()
         f.alias(riffs.at(songRiffs.at(i)), song, int(i) + 1);
 
     QVERIFY(disk.DeleteFolderFromDisk(song, QStringLiteral("2-X")));
-    QStringList keywords;
-    AliasResolver aliases(f.lib.root());
-    for (const QString &entry : FixtureLibrary::names(song)) {
-        SongRiff riff;
-        riff.SongRiffFolder = aliases.resolveEntry(QDir(song).filePath(entry)).value_or(QString());
-        QVERIFY(OpenInfoFileToSongRiff(riff));
-        keywords << riff.Keywords;
-    }
-    QCOMPARE(keywords, keywordsLeft);
+    QCOMPARE(keywordsLedTo(f, song), keywordsLeft);
     for (const QString &riff : riffs)
         QVERIFY(QFileInfo(riff).isDir());
 }
