@@ -69,14 +69,28 @@ QString childPrefix(const QString &folder)
     return prefix;
 }
 
+// The pieces one after the other, made in one allocation: a renumbering makes thousands of paths.
+QString joined(std::initializer_list<QStringView> pieces)
+{
+    qsizetype size = 0;
+    for (const QStringView piece : pieces)
+        size += piece.size();
+    QString text(size, Qt::Uninitialized);
+    QChar *at = text.data();
+    for (const QStringView piece : pieces)
+        at = std::copy(piece.cbegin(), piece.cend(), at);
+    return text;
+}
+
 // The entries of `folder` among `names` that have a numbered name, in the order of `names`.
 QList<NumberedEntry> numberedAmong(const QString &folder, const QStringList &names)
 {
     QList<NumberedEntry> entries;
+    entries.reserve(names.size());
     const QString prefix = childPrefix(folder);
     for (const QString &name : names) {
         if (const auto number = numberOfNumberedName(name))
-            entries.append({prefix + name, *number, name});
+            entries.append({joined({prefix, name}), *number, name});
     }
     return entries;
 }
@@ -89,16 +103,10 @@ QList<NumberedEntry> numberedEntries(const QString &folder)
 
 // The entries with a numbered name by number, those of one number in listing order: the order
 // numberedEntries() sorted stably by number gives, as the names of a folder differ. `names` is the
-// folder's listing when one was made already (sorted as a listing is), else the folder is listed.
+// folder's listing when one was made already (in any order), else the folder is listed.
 QList<NumberedEntry> numberedEntriesByNumber(const QString &folder, const std::optional<QStringList> &names = {})
 {
-    if (names) {
-        QList<NumberedEntry> entries = numberedAmong(folder, *names);
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const NumberedEntry &a, const NumberedEntry &b) { return a.number < b.number; });
-        return entries;
-    }
-    QList<NumberedEntry> entries = numberedAmong(folder, FileItems::unsortedEntryNames(folder));
+    QList<NumberedEntry> entries = numberedAmong(folder, names ? *names : FileItems::unsortedEntryNames(folder));
     std::sort(entries.begin(), entries.end(), [](const NumberedEntry &a, const NumberedEntry &b) {
         return a.number != b.number ? a.number < b.number : FileItems::beforeInListing(a.name, b.name);
     });
@@ -113,9 +121,85 @@ qint64 highestNumber(const QList<NumberedEntry> &entries)
     return highest;
 }
 
-QString numberedName(qint64 number, const QString &namePart)
+// `prefix` and the numbered name "<number>-<namePart>" (the number as QString::number writes it),
+// made in one allocation.
+QString numberedPath(QStringView prefix, qint64 number, QStringView namePart)
 {
-    return QString::number(number) + QLatin1Char('-') + namePart;
+    if (number < 0)
+        return joined({prefix, QString::number(number), u"-", namePart});
+    char16_t digits[20];
+    qsizetype first = std::size(digits);
+    do {
+        digits[--first] = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    return joined({prefix, QStringView(digits + first, qsizetype(std::size(digits)) - first), u"-", namePart});
+}
+
+QString numberedName(qint64 number, QStringView namePart)
+{
+    return numberedPath({}, number, namePart);
+}
+
+// True when the numbered name `name` is already "<number>-...", its digits as numberedPath writes
+// them (no leading zero); `number` is at least 1.
+bool hasNumberText(QStringView name, qint64 number)
+{
+    const qsizetype dash = name.indexOf(QLatin1Char('-'));
+    if (dash <= 0 || name.front() == u'0')
+        return false;
+    for (qsizetype i = dash - 1; i >= 0; --i, number /= 10) {
+        if (number == 0 || name[i] != QChar(char16_t(u'0' + number % 10)))
+            return false;
+    }
+    return number == 0;
+}
+
+// True when the path's last name, after its last "/", can be an item's name as nameOf() gives it;
+// such a name comes through the path's cleaning unchanged, so only other names need the cleaning.
+bool hasItemName(const QString &path)
+{
+    return FileItems::isSinglePathComponent(QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1))
+        || FileItems::isSinglePathComponent(nameOf(path));
+}
+
+// The entry among `names` (the listing of `folder`, in any order) that a delete of `name` takes:
+// the first in listing order whose name, once an alias is followed, is `name`, else the first that
+// differs from it only in letter case; -1 when none does. An alias whose target is gone has no name
+// to compare and never matches. Entries are resolved in listing order up to the one taken; `names`
+// may come back sorted as a listing.
+qsizetype entryToDelete(AliasResolver &aliases, const QString &folder, QStringList &names, const QString &name)
+{
+    const QDir dir(folder);
+    const auto target = [&](qsizetype i) { return aliases.resolveEntry(dir.filePath(names.at(i))); };
+    const auto leadsToName = [&](const std::optional<QString> &resolved) { return resolved && nameOf(*resolved) == name; };
+    // Nearly always the entry called `name` is the one: only the entries listed before it need
+    // to be put in order and looked at.
+    if (const qsizetype exact = names.indexOf(name); exact >= 0) {
+        QList<qsizetype> before;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (FileItems::beforeInListing(names.at(i), name))
+                before.append(i);
+        }
+        std::sort(before.begin(), before.end(),
+                  [&](qsizetype a, qsizetype b) { return FileItems::beforeInListing(names.at(a), names.at(b)); });
+        for (const qsizetype i : std::as_const(before)) {
+            if (leadsToName(target(i)))
+                return i;
+        }
+        if (leadsToName(target(exact)))
+            return exact;
+    }
+    // Every entry in listing order; only when none leads to exactly that name, one that differs
+    // in letter case only.
+    std::sort(names.begin(), names.end(), FileItems::beforeInListing);
+    QList<std::optional<QString>> targets;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        targets.append(target(i));
+        if (leadsToName(targets.last()))
+            return i;
+    }
+    return indexOfName(targets, name);
 }
 
 bool isInside(const QString &path, const QString &folder)
@@ -403,13 +487,18 @@ AliasMade LibraryDisk::createAlias(const QString &item, const QString &destinati
 
 FileResult LibraryDisk::renameItem(const QString &from, const QString &to)
 {
+    return renameItem(from, to, nullptr);
+}
+
+FileResult LibraryDisk::renameItem(const QString &from, const QString &to, const FileItems::RenamingFolder *in)
+{
     if (from == to)
         return FileResult::success();
-    if (!FileItems::isSinglePathComponent(nameOf(to)))
+    if (!hasItemName(to))
         return FileResult::failure(QStringLiteral("Cannot rename \"%1\": the new name is empty.").arg(from));
     if (mRunning == 0 && mWriter)
         mWriter->waitUntilIdle(); // a rename of its own queues behind the aliases being written
-    const FileResult result = FileItems::renameNoReplace(from, to);
+    const FileResult result = in ? in->renameNoReplace(from, to) : FileItems::renameNoReplace(from, to);
     if (result) {
         mRepointer.recordRename(from, to);
         if (mRunning > 0)
@@ -477,10 +566,14 @@ FileResult LibraryDisk::renumber(const QString &folder, const std::optional<QStr
     // one; then the renumbering stops and is undone rather than leave two entries with one number.
     const qsizetype mark = mDone.size();
     const QString prefix = childPrefix(folder);
+    // Held open for the whole renumbering: each rename names the two entries within it.
+    const FileItems::RenamingFolder renaming(prefix);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const NumberedEntry &entry = entries.at(i);
-        const QString newName = numberedName(i + 1, GlobalFunctions::RemoveLeadingNumberAndDash(entry.name));
-        if (const FileResult result = renameItem(entry.path, prefix + newName); !result)
+        if (hasNumberText(entry.name, i + 1))
+            continue; // keeps its name
+        const QString renamed = numberedPath(prefix, i + 1, GlobalFunctions::namePartOf(entry.name));
+        if (const FileResult result = renameItem(entry.path, renamed, &renaming); !result)
             return undoTo(mark, result);
     }
     return FileResult::success();
@@ -600,34 +693,19 @@ FileResult LibraryDisk::DeleteFolderFromDisk(const QString &folder, const QStrin
         FileResult first;
         if (isExistingFolder(folder)) {
             AliasResolver aliases = resolver();
-            const QDir dir(folder);
-            const QStringList names = FileItems::entryNames(folder);
-            // An alias whose target is gone has no name to compare and never matches.
-            // Resolved in listing order up to the first entry of exactly that name; only when
-            // there is none are they all resolved, for one that differs in letter case only.
-            QList<std::optional<QString>> targets;
-            qsizetype found = -1;
-            for (const QString &entryName : names) {
-                targets.append(aliases.resolveEntry(dir.filePath(entryName)));
-                if (targets.last() && nameOf(*targets.last()) == name) {
-                    found = targets.size() - 1;
-                    break;
-                }
-            }
-            if (found < 0)
-                found = indexOfName(targets, name);
+            QStringList names = FileItems::unsortedEntryNames(folder);
+            const qsizetype found = entryToDelete(aliases, folder, names, name);
             if (found < 0)
                 return renumber(folder, names);
-            const QString entry = dir.filePath(names.at(found));
+            const QString entry = QDir(folder).filePath(names.at(found));
             // Only this one level is emptied; an alias file goes as a file, its target stays.
             if (const FileResult deleted = FileItems::deleteItemAndEntries(entry); !deleted) {
                 // What is left of it is listed again.
                 note(first, deleted);
             } else {
                 // The listing made here, without the entry that went, is what the renumbering needs.
-                QStringList left = names;
-                left.removeAt(found);
-                return renumber(folder, left);
+                names.removeAt(found);
+                return renumber(folder, names);
             }
         }
         note(first, renumber(folder));

@@ -113,9 +113,11 @@ private:
         QString target;
     };
 
-    // `listing`: the folder's entries as listed (sorted) during this operation, when they were.
+    // `listing`: the folder's entries as listed during this operation (in any order), when they were.
     FileResult renumber(const QString &folder, const std::optional<QStringList> &listing = std::nullopt);
     FileResult reorder(const QString &item, qint64 position);
+    // renameItem, made within the folder `in` holds open when given.
+    FileResult renameItem(const QString &from, const QString &to, const FileItems::RenamingFolder *in);
     FileResult undoTo(qsizetype mark, FileResult failure);
     // Runs one operation that renames entries of `renamedIn`: one journal operation, the aliases
     // that may lead there noted first, the alias failure joined at the end.

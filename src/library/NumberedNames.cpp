@@ -50,16 +50,43 @@ QString GetLeadingNumberOfName(const QString &name)
     return dash < 0 ? name : name.left(dash);
 }
 
-int leadingNumberOfName(const QString &name)
+namespace {
+
+char32_t codeOf(QChar c)
+{
+    return c.unicode();
+}
+
+char32_t codeOf(char c)
+{
+    return uchar(c);
+}
+
+// The value of the digits `chars` (UTF-16 or UTF-8) begins with, capped at the largest int.
+template <typename Chars>
+int leadingNumberOf(const Chars &chars)
 {
     constexpr qint64 largest = std::numeric_limits<int>::max();
     qint64 value = 0;
-    for (const QChar c : name) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+    for (const auto c : chars) {
+        const char32_t code = codeOf(c);
+        if (code < U'0' || code > U'9')
             break;
-        value = std::min(largest, value * 10 + (c.unicode() - '0'));
+        value = std::min(largest, value * 10 + qint64(code - U'0'));
     }
     return int(value);
+}
+
+} // namespace
+
+int leadingNumberOfName(const QString &name)
+{
+    return leadingNumberOf(name);
+}
+
+int leadingNumberOfRawName(QByteArrayView name)
+{
+    return leadingNumberOf(name);
 }
 
 std::optional<qint64> numberOfNumberedName(const QString &name)
@@ -80,8 +107,13 @@ namespace GlobalFunctions {
 
 QString RemoveLeadingNumberAndDash(const QString &name)
 {
+    return namePartOf(name).toString();
+}
+
+QStringView namePartOf(QStringView name)
+{
     const qsizetype dash = name.indexOf(Dash);
-    return dash < 0 ? QString() : name.mid(dash + 1);
+    return dash < 0 ? QStringView() : name.sliced(dash + 1);
 }
 
 QString ReplaceNumberAndDashWithNumberAndColon(const QString &name)
@@ -111,10 +143,15 @@ int GetHighestPrefixUsedInFolder(const QString &folder)
     if (folder.isEmpty())
         return 0;
     int highest = 0;
-    // The highest does not depend on the order: the listing is not sorted.
-    for (const QString &entry : FileItems::unsortedEntryNames(folder))
-        highest = std::max(highest, leadingNumberOfName(entry));
-    return highest;
+    // The highest does not depend on the order: the listing is read as the folder holds it, and
+    // each number from the name's bytes. Only names entryNames gives count: a name that does not
+    // decode is checked when its number would be the highest.
+    const bool read = FileItems::readRawEntryNames(folder, [&](QByteArrayView name) {
+        const int number = leadingNumberOfRawName(name);
+        if (number > highest && FileItems::isDecodableName(name))
+            highest = number;
+    });
+    return read ? highest : 0;
 }
 
 qint64 highestNumberedNameInFolder(const QString &folder)

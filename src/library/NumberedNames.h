@@ -19,6 +19,8 @@ QString GetLeadingNumberOfName(const QString &name);
 /// The value of the digits that begin the name's leading text; 0 when it begins with none.
 /// Numbers too large for an int count as the largest int.
 int leadingNumberOfName(const QString &name);
+/// leadingNumberOfName of a name in UTF-8, read from its bytes: its digits are ASCII in either form.
+int leadingNumberOfRawName(QByteArrayView name);
 
 /// The number of a numbered name, one of the form "<digits>-<name part>": the value of its digits,
 /// computed in 64 bits (a number too large for that counts as the largest one); none for any other
@@ -30,6 +32,8 @@ namespace GlobalFunctions {
 
 /// The name part: the text after the first "-"; empty when the name has no "-".
 QString RemoveLeadingNumberAndDash(const QString &name);
+/// RemoveLeadingNumberAndDash as a view into `name`, for a caller that makes a new name of it.
+QStringView namePartOf(QStringView name);
 
 /// The display form: the first "-" replaced by ": "; a name without "-" comes back unchanged.
 QString ReplaceNumberAndDashWithNumberAndColon(const QString &name);

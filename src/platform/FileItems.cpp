@@ -75,11 +75,21 @@ FaultInjector &faultInjector()
     return injector;
 }
 
+bool isAscii(QByteArrayView raw)
+{
+    return std::all_of(raw.cbegin(), raw.cend(), [](char c) { return uchar(c) < 0x80; });
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 // The name as text, when the bytes are valid UTF-8 and come back unchanged.
 bool decodes(QByteArrayView raw, QString &name)
 {
     // ASCII bytes are the same text in UTF-8 and in Latin-1, and always come back unchanged.
-    if (std::all_of(raw.cbegin(), raw.cend(), [](char c) { return uchar(c) < 0x80; })) {
+    if (isAscii(raw)) {
         name = QString::fromLatin1(raw);
         return true;
     }
@@ -382,25 +392,29 @@ FileResult respell(const QString &from, const QString &to)
 
 namespace {
 
-// The entries of a folder in the order it holds them.
+// Reads the entries of `folder` as readRawEntries does; false when it cannot be opened or read.
+template <typename Take>
+bool readFolderEntries(const QString &folder, Take take)
+{
+    if (folder.isEmpty())
+        return false;
+    const Fd fd(::open(native(folder).constData(), FolderFlags));
+    return fd.ok() && readRawEntries(fd.get(), take);
+}
+
+// The entries of a folder in the order it holds them, each name decoded straight from the listing.
 Listing unsortedListing(const QString &folder)
 {
     Listing listing;
-    if (folder.isEmpty())
-        return listing;
-    const Fd fd(::open(native(folder).constData(), FolderFlags));
-    QList<QByteArray> raw;
-    if (!fd.ok()
-        || !readRawEntries(fd.get(), [&](QByteArrayView name, unsigned char, quint64) { raw.append(name.toByteArray()); }))
-        return listing;
-    listing.names.reserve(raw.size());
     QString name;
-    for (const QByteArray &entry : std::as_const(raw)) {
-        if (decodes(entry, name))
+    const bool read = readFolderEntries(folder, [&](QByteArrayView raw, unsigned char, quint64) {
+        if (decodes(raw, name))
             listing.names.append(name);
         else
-            listing.undecodable.append(shownName(entry));
-    }
+            listing.undecodable.append(shownName(raw));
+    });
+    if (!read)
+        return {};
     return listing;
 }
 
@@ -609,6 +623,17 @@ QStringList unsortedEntryNames(const QString &folder)
     return unsortedListing(folder).names;
 }
 
+bool readRawEntryNames(const QString &folder, const std::function<void(QByteArrayView name)> &take)
+{
+    return readFolderEntries(folder, [&](QByteArrayView raw, unsigned char, quint64) { take(raw); });
+}
+
+bool isDecodableName(QByteArrayView name)
+{
+    QString text;
+    return isAscii(name) || decodes(name, text);
+}
+
 QStringList entryNames(const QString &folder)
 {
     return listEntries(folder).names;
@@ -701,13 +726,47 @@ FileResult injectedFault(FileStep step, const QString &path)
     return injector ? injector(step, path) : FileResult::success();
 }
 
-FileResult renameNoReplace(const QString &from, const QString &to)
+namespace {
+
+// The bytes the file system takes for a name or path, on the stack when it is short and ASCII
+// (nearly every name of a library), else made as QFile::encodeName makes them.
+class NativeName {
+public:
+    explicit NativeName(QStringView text)
+    {
+        if (text.size() < qsizetype(sizeof mShort) && isAscii(text)) {
+            std::transform(text.cbegin(), text.cend(), mShort, [](QChar c) { return char(c.unicode()); });
+            mShort[text.size()] = '\0';
+            mData = mShort;
+        } else {
+            mLong = text.toLocal8Bit();
+            mData = mLong.constData();
+        }
+    }
+    NativeName(const NativeName &) = delete;
+    NativeName &operator=(const NativeName &) = delete;
+    const char *data() const { return mData; }
+
+private:
+    char mShort[256];
+    QByteArray mLong;
+    const char *mData = nullptr;
+};
+
+// What every rename asks first: both names given, and the fault injector's word on `from`.
+FileResult mayRename(const QString &from, const QString &to)
 {
     if (from.isEmpty() || to.isEmpty())
         return FileResult::failure(QStringLiteral("Cannot rename: no name given"));
-    if (const FileResult fault = injectedFault(FileStep::Rename, from); !fault)
-        return fault;
-    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) == 0)
+    return injectedFault(FileStep::Rename, from);
+}
+
+// The rename of renameNoReplace once mayRename let it run: `from` and `to` reached from
+// `folderFd` (AT_FDCWD: the working folder) by `fromName` and `toName`, and named by their full
+// paths in every message.
+FileResult renameAt(int folderFd, QStringView fromName, QStringView toName, const QString &from, const QString &to)
+{
+    if (::renameat2(folderFd, NativeName(fromName).data(), folderFd, NativeName(toName).data(), RENAME_NOREPLACE) == 0)
         return FileResult::success();
     const int err = errno;
     if (err == EEXIST) {
@@ -719,6 +778,55 @@ FileResult renameNoReplace(const QString &from, const QString &to)
             QStringLiteral("Cannot rename \"%1\": \"%2\" already exists").arg(shown(from), shown(to)));
     }
     return errnoFailure(QStringLiteral("Cannot rename"), from, err);
+}
+
+} // namespace
+
+FileResult renameNoReplace(const QString &from, const QString &to)
+{
+    if (const FileResult allowed = mayRename(from, to); !allowed)
+        return allowed;
+    return renameAt(AT_FDCWD, from, to, from, to);
+}
+
+RenamingFolder::RenamingFolder(const QString &prefix)
+    : mPrefix(prefix)
+{
+}
+
+RenamingFolder::~RenamingFolder()
+{
+    if (mFd >= 0)
+        ::close(mFd);
+}
+
+FileResult RenamingFolder::renameNoReplace(const QString &from, const QString &to) const
+{
+    // The name of an entry of this folder: what follows the prefix, one path component.
+    const auto nameIn = [this](const QString &path) -> std::optional<QStringView> {
+        if (!path.startsWith(mPrefix))
+            return std::nullopt;
+        const QStringView name = QStringView(path).sliced(mPrefix.size());
+        if (!isSinglePathComponent(name))
+            return std::nullopt;
+        return name;
+    };
+    if (const FileResult allowed = mayRename(from, to); !allowed)
+        return allowed;
+    const auto fromName = nameIn(from);
+    const auto toName = nameIn(to);
+    if (!fromName || !toName)
+        return renameAt(AT_FDCWD, from, to, from, to);
+    // Opened once the first rename is under way: a folder gone from its path before then is not
+    // renamed in, as a rename by full path would not.
+    if (!mOpened) {
+        mOpened = true;
+        if (mPrefix.endsWith(QLatin1Char('/')))
+            mFd = ::open(native(mPrefix).constData(), FolderFlags);
+    }
+    if (mFd < 0)
+        return renameAt(AT_FDCWD, from, to, from, to);
+    return renameAt(mFd, *fromName, *toName, from, to);
 }
 
 FileResult deleteItem(const QString &path)
@@ -855,10 +963,10 @@ bool samePath(const QString &a, const QString &b)
     return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
 }
 
-bool isSinglePathComponent(const QString &name)
+bool isSinglePathComponent(QStringView name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    return !name.isEmpty() && name != u"." && name != u".."
+        && std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c == u'/' || c == u'\0'; });
 }
 
 } // namespace lumicord::FileItems

@@ -76,6 +76,15 @@ QStringList entryNames(const QString &folder);
 /// its own way.
 QStringList unsortedEntryNames(const QString &folder);
 
+/// Hands the name of every entry of the folder (hidden ones too) as the disk holds it, in bytes,
+/// to `take`, in the order the folder holds them: for a caller that needs only a little of each
+/// name and no QString of it. The bytes are valid only during the call. False, after handing
+/// what was read, when the folder cannot be read.
+bool readRawEntryNames(const QString &folder, const std::function<void(QByteArrayView name)> &take);
+
+/// True when a name in bytes is one entryNames gives: valid UTF-8 that comes back unchanged.
+bool isDecodableName(QByteArrayView name);
+
 /// The order of entryNames: by name ignoring case, with the exact text as tie-break.
 bool beforeInListing(const QString &a, const QString &b);
 
@@ -124,6 +133,29 @@ bool namesOneEntry(const QString &a, const QString &b);
 /// When both names lead to one entry (only their letter case differs on a file system that
 /// ignores it), the entry takes the new spelling.
 FileResult renameNoReplace(const QString &from, const QString &to);
+
+/// A folder held open while many of its entries are renamed (a renumbering renames thousands):
+/// each rename names the two entries relative to it, so the folder's whole path is neither
+/// encoded nor walked again for every rename.
+class RenamingFolder {
+public:
+    /// The folder whose entries' paths begin with `prefix` (the folder's path and "/"), opened at
+    /// its first rename.
+    explicit RenamingFolder(const QString &prefix);
+    ~RenamingFolder();
+    RenamingFolder(const RenamingFolder &) = delete;
+    RenamingFolder &operator=(const RenamingFolder &) = delete;
+
+    /// renameNoReplace(from, to), the same in every way; for two entries of this folder, given as
+    /// the prefix and their names, made relative to the open folder. Any other pair, or any pair
+    /// when the folder could not be opened, goes by the full paths.
+    FileResult renameNoReplace(const QString &from, const QString &to) const;
+
+private:
+    QString mPrefix;
+    mutable bool mOpened = false; // opened at the first rename
+    mutable int mFd = -1;
+};
 
 /// Deletes a file, a link (never its target) or an empty folder.
 FileResult deleteItem(const QString &path);
@@ -177,7 +209,7 @@ bool samePath(const QString &a, const QString &b);
 
 /// True when `name` can be used as a single path component: not empty, not "." or "..",
 /// and free of "/" and NUL.
-bool isSinglePathComponent(const QString &name);
+bool isSinglePathComponent(QStringView name);
 
 } // namespace FileItems
 } // namespace lumicord

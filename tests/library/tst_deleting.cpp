@@ -11,6 +11,26 @@
 using namespace lumicord;
 using test::FixtureLibrary;
 
+namespace {
+
+// The keywords of the riffs the entries of `folder` lead to, in listing order; empty when one leads
+// to no riff.
+QStringList keywordsLedTo(const FixtureLibrary &f, const QString &folder)
+{
+    QStringList keywords;
+    AliasResolver aliases(f.lib.root());
+    for (const QString &entry : FixtureLibrary::names(folder)) {
+        SongRiff riff;
+        riff.SongRiffFolder = aliases.resolveEntry(QDir(folder).filePath(entry)).value_or(QString());
+        if (!OpenInfoFileToSongRiff(riff))
+            return {};
+        keywords << riff.Keywords;
+    }
+    return keywords;
+}
+
+} // namespace
+
 class DeletingTest : public QObject {
     Q_OBJECT
 private slots:
@@ -24,6 +44,8 @@ private slots:
     void exactNameFirst_data();
     void exactNameFirst();
     void riffWithUnreadableNameIsKept();
+    void aliasSpeltAsTheNameLeadingElsewhere_data();
+    void aliasSpeltAsTheNameLeadingElsewhere();
 };
 
 void DeletingTest::firstMatchOnlyThenRenumbered()
@@ -182,15 +204,39 @@ void DeletingTest::exactNameFirst()
 
     const QString folder = inSong ? song : f.folders.AllRiffsFolder;
     QVERIFY(disk.DeleteFolderFromDisk(folder, name));
-    QStringList keywords;
-    AliasResolver aliases(f.lib.root());
-    for (const QString &entry : FixtureLibrary::names(folder)) {
-        SongRiff riff;
-        riff.SongRiffFolder = aliases.resolveEntry(QDir(folder).filePath(entry)).value_or(QString());
-        QVERIFY(OpenInfoFileToSongRiff(riff));
-        keywords << riff.Keywords;
-    }
-    QCOMPARE(keywords, keywordsLeft);
+    QCOMPARE(keywordsLedTo(f, folder), keywordsLeft);
+}
+
+void DeletingTest::aliasSpeltAsTheNameLeadingElsewhere_data()
+{
+    QTest::addColumn<QList<int>>("songRiffs"); // the riffs aliased in the song, in order: 0 "2-X", 1 "5-X", 2 "3-Y"
+    QTest::addColumn<QStringList>("keywordsLeft");
+
+    // "2-X" is deleted from the song: the first alias in listing order that leads to the riff goes,
+    // whatever the alias is called.
+    QTest::newRow("an alias listed before it leads there") << QList<int>{0, 1} << QStringList{"five"};
+    QTest::newRow("it leads there itself") << QList<int>{2, 0} << QStringList{"three"};
+    QTest::newRow("only an alias listed after it leads there") << QList<int>{2, 1, 0} << QStringList{"three", "five"};
+}
+
+void DeletingTest::aliasSpeltAsTheNameLeadingElsewhere()
+{
+    QFETCH(QList<int>, songRiffs);
+    QFETCH(QStringList, keywordsLeft);
+    FixtureLibrary f;
+    PathRepointer journal;
+    LibraryDisk disk(f.folders, journal);
+    const QStringList riffs{f.riff(2, QStringLiteral("X"), 0, QStringLiteral("two")),
+                            f.riff(5, QStringLiteral("X"), 0, QStringLiteral("five")),
+                            f.riff(3, QStringLiteral("Y"), 0, QStringLiteral("three"))};
+    const QString song = f.song(true, 1, QStringLiteral("Song"));
+    for (qsizetype i = 0; i < songRiffs.size(); ++i)
+        f.alias(riffs.at(songRiffs.at(i)), song, int(i) + 1);
+
+    QVERIFY(disk.DeleteFolderFromDisk(song, QStringLiteral("2-X")));
+    QCOMPARE(keywordsLedTo(f, song), keywordsLeft);
+    for (const QString &riff : riffs)
+        QVERIFY(QFileInfo(riff).isDir());
 }
 
 void DeletingTest::riffWithUnreadableNameIsKept()

@@ -21,6 +21,7 @@ private slots:
     void highestNumberInFolder_data();
     void highestNumberInFolder();
     void highestSongNumberSpansBothSongFolders();
+    void highestNumberPassesOverNamesThatAreNotUtf8();
     void defaultNames_data();
     void defaultNames();
     void riffFileWithLeadingNumber_data();
@@ -49,6 +50,16 @@ void NumberedNamesTest::nameParts_data()
     QTest::newRow("nothing after dash") << "4-" << "4" << 4 << "" << "4: ";
     QTest::newRow("too large") << "99999999999-x" << "99999999999" << std::numeric_limits<int>::max() << "x"
                                << "99999999999: x";
+    QTest::newRow("largest int") << "2147483647-x" << "2147483647" << std::numeric_limits<int>::max() << "x"
+                                 << "2147483647: x";
+    QTest::newRow("one above the largest int") << "2147483648-x" << "2147483648" << std::numeric_limits<int>::max()
+                                               << "x" << "2147483648: x";
+    QTest::newRow("zeros first") << "007-x" << "007" << 7 << "x" << "007: x";
+    QTest::newRow("only the dash left") << "12-" << "12" << 12 << "" << "12: ";
+    QTest::newRow("several dashes") << "5-a-b--c-" << "5" << 5 << "a-b--c-" << "5: a-b--c-";
+    QTest::newRow("letters beyond ASCII") << "7-Café" << "7" << 7 << "Café" << "7: Café";
+    QTest::newRow("digits beyond ASCII are no number") << "٣-x" << "٣" << 0 << "x" << "٣: x";
+    QTest::newRow("digits, then beyond ASCII") << "4é-x" << "4é" << 4 << "x" << "4é: x";
 }
 
 void NumberedNamesTest::nameParts()
@@ -61,7 +72,9 @@ void NumberedNamesTest::nameParts()
 
     QCOMPARE(GetLeadingNumberOfName(name), leadingText);
     QCOMPARE(leadingNumberOfName(name), leadingNumber);
+    QCOMPARE(leadingNumberOfRawName(name.toUtf8()), leadingNumber);
     QCOMPARE(RemoveLeadingNumberAndDash(name), namePart);
+    QCOMPARE(namePartOf(name).toString(), namePart);
     QCOMPARE(ReplaceNumberAndDashWithNumberAndColon(name), displayForm);
 }
 
@@ -135,6 +148,19 @@ void NumberedNamesTest::highestNumberInFolder()
     LibraryFolders folders;
     folders.AllRiffsFolder = lib.path(QStringLiteral("f"));
     QCOMPARE(FindHighestSongRiffNumberUsed(folders), highest);
+}
+
+void NumberedNamesTest::highestNumberPassesOverNamesThatAreNotUtf8()
+{
+    // Only the names a listing gives count: one that is not UTF-8 is no entry of the folder's.
+    test::TempLibrary lib;
+    const QString folder = lib.makeFolder(QStringLiteral("f"));
+    lib.makeFolder(QStringLiteral("f/3-A"));
+    const test::RawNamedEntry notUtf8(folder, "9-\xff", true);
+    const test::RawNamedEntry highest(folder, "5-Caf\xc3\xa9", true);
+    const test::RawNamedEntry lower(folder, "4-\xfe", false);
+    QCOMPARE(GetHighestPrefixUsedInFolder(folder), 5);
+    QCOMPARE(GetHighestPrefixUsedInFolder(lib.path(QStringLiteral("missing"))), 0);
 }
 
 void NumberedNamesTest::highestSongNumberSpansBothSongFolders()

@@ -46,6 +46,8 @@ private slots:
     void move();
     void refusedMovePutsTheItemBack();
     void renumberingStopsAtARefusedRenameAndUndoes();
+    void renumberingUndoesAFailedStep_data();
+    void renumberingUndoesAFailedStep();
     void onlyNumberedNamesTakePart_data();
     void onlyNumberedNamesTakePart();
     void caseVariantFollowsOnlyWhenNothingMatchesExactly();
@@ -77,6 +79,14 @@ void RenumberingTest::renumber_data()
                                           << QStringList{"4-Blues - Slow>1-Blues - Slow"};
     QTest::newRow("one number twice: listing order, letter case ignored")
         << QStringList{"2-B", "2-a", "5-C"} << QStringList{"1-a", "2-B", "3-C"} << QStringList{"2-a>1-a", "5-C>3-C"};
+    QTest::newRow("odd names keep their name parts")
+        << QStringList{"007-x", "12-", "30-a-b--c", "99999999999-Big"} << QStringList{"1-x", "2-", "3-a-b--c", "4-Big"}
+        << QStringList{"007-x>1-x", "12->2-", "30-a-b--c>3-a-b--c", "99999999999-Big>4-Big"};
+    QTest::newRow("a zero first is written anew") << QStringList{"01-A", "2-B"} << QStringList{"1-A", "2-B"}
+                                                  << QStringList{"01-A>1-A"};
+    QTest::newRow("names beyond ASCII")
+        << QStringList{"3-Caf\u00e9", "5-\u00dcber"} << QStringList{"1-Caf\u00e9", "2-\u00dcber"}
+        << QStringList{"3-Caf\u00e9>1-Caf\u00e9", "5-\u00dcber>2-\u00dcber"};
     QTest::newRow("digits without a dash stay")
         << QStringList{"1-A", "3-B", "2024 Tour setlist", "2025 Demos"}
         << QStringList{"1-A", "2-B", "2024 Tour setlist", "2025 Demos"} << QStringList{"3-B>2-B"};
@@ -244,6 +254,49 @@ void RenumberingTest::renumberingStopsAtARefusedRenameAndUndoes()
     QCOMPARE(FixtureLibrary::names(folder), before);
     QCOMPARE(watcher.mappings.size(), 1);
     QCOMPARE(watcher.mappings.first().map(QDir(folder).filePath(QStringLiteral("2-A"))), std::nullopt);
+}
+
+void RenumberingTest::renumberingUndoesAFailedStep_data()
+{
+    QTest::addColumn<int>("failing"); // the rename that fails, counted from 1
+    QTest::newRow("first") << 1;
+    QTest::newRow("halfway") << 2;
+    QTest::newRow("last") << 3;
+}
+
+void RenumberingTest::renumberingUndoesAFailedStep()
+{
+    QFETCH(int, failing);
+    FixtureLibrary f;
+    PathRepointer journal;
+    JournalWatcher watcher(journal);
+    LibraryDisk disk(f.folders, journal);
+    const QStringList before{"2-A", "4-B", "6-C", "info.txt"};
+    const QString folder = makeEntries(f.lib, QStringLiteral("F"), before);
+    QStringList asked; // what the fault injector was asked about, undoing included
+    FileItems::setFaultInjector([&](FileItems::FileStep step, const QString &path) {
+        if (step != FileItems::FileStep::Rename)
+            return FileResult::success();
+        asked << path;
+        return asked.size() == failing ? FileResult::failure(QStringLiteral("no room")) : FileResult::success();
+    });
+    const auto noFaults = qScopeGuard([] { FileItems::setFaultInjector({}); });
+
+    const FileResult result = disk.RenumberFilesInFolder(folder);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, QStringLiteral("no room")); // every step done was undone
+    QCOMPARE(FixtureLibrary::names(folder), before);
+    // Each step is asked about by the full path of the entry it renames, and undone newest first.
+    const QStringList renamed{"2-A", "4-B", "6-C"};
+    const QStringList undone{"2-B", "1-A"};
+    QStringList expected;
+    for (const QString &name : renamed.first(failing) + undone.last(failing - 1))
+        expected << QDir(folder).filePath(name);
+    QCOMPARE(asked, expected);
+    for (const PathMapping &mapping : std::as_const(watcher.mappings)) {
+        for (const QString &name : renamed)
+            QCOMPARE(mapping.map(QDir(folder).filePath(name)), std::nullopt);
+    }
 }
 
 void RenumberingTest::onlyNumberedNamesTakePart_data()
