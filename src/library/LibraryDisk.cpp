@@ -145,8 +145,11 @@ QString numberedName(qint64 number, QStringView namePart)
 // them (no leading zero); `number` is at least 1.
 bool hasNumberText(QStringView name, qint64 number)
 {
-    const qsizetype dash = name.indexOf(QLatin1Char('-'));
-    if (dash <= 0 || name.front() == u'0')
+    // The digits before the first "-" (a numbered name has only digits there).
+    qsizetype dash = 0;
+    while (dash < name.size() && name[dash] != u'-')
+        ++dash;
+    if (dash == 0 || dash == name.size() || name.front() == u'0')
         return false;
     for (qsizetype i = dash - 1; i >= 0; --i, number /= 10) {
         if (number == 0 || name[i] != QChar(char16_t(u'0' + number % 10)))
