@@ -93,6 +93,8 @@ public:
 
     /// The value of field `index` (0 to 21); empty for any other index.
     QString field(int index) const;
+    /// The value of field `index` (0 to 21), as the node holds it.
+    const QString &fieldText(int index) const { return mFields.at(index); }
     /// Sets field `index` (0 to 21); a ";" in the value becomes a blank.
     void setField(int index, const QString &value);
     /// setField(), giving back the value the field held.

@@ -685,12 +685,15 @@ void LibraryList::repointRows(const PathMapping &mapping)
             nodes.push_back(&node);
     };
 
-    // The shown rows with the reference each cell and node holds before the renames.
+    // The shown rows, and whether each cell holds its node's reference before the renames. A
+    // cell mostly holds the very text of its node's field, which is told without reading it.
+    const auto sameText = [](const QString &a, const QString &b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
     struct ShownRow {
         int row;
         FakeFolderItemRow2 *node;
-        QString cell;
-        QString before;
+        bool cellIsNodes;
     };
     std::vector<ShownRow> shown;
     const int count = mModel.ListCount();
@@ -699,7 +702,8 @@ void LibraryList::repointRows(const PathMapping &mapping)
         const RowNodePtr node = mModel.CellTag(row);
         if (!node)
             continue;
-        shown.push_back({row, node.get(), mModel.Cell(row, RowField::FolderItemString), node->folderItemString()});
+        const QString &cell = mModel.cellText(row, RowField::FolderItemString);
+        shown.push_back({row, node.get(), sameText(cell, node->fieldText(RowField::FolderItemString))});
         gather(*node);
     }
     // Then every node below the top rows, shown or not.
@@ -725,11 +729,13 @@ void LibraryList::repointRows(const PathMapping &mapping)
     runInBackground([released = std::move(released)] {});
 
     QList<QPair<int, QString>> cells;
+    cells.reserve(qsizetype(shown.size()));
     for (const ShownRow &row : shown) {
-        if (row.cell == row.before) {
-            if (const QString after = row.node->folderItemString(); after != row.cell)
+        const QString &cell = mModel.cellText(row.row, RowField::FolderItemString);
+        if (row.cellIsNodes) {
+            if (const QString &after = row.node->fieldText(RowField::FolderItemString); !sameText(cell, after))
                 cells.append({row.row, after});
-        } else if (const auto moved = mapping.mapClean(referencedPath(row.cell))) {
+        } else if (const auto moved = mapping.mapClean(referencedPath(cell))) {
             cells.append({row.row, itemReference(*moved)});
         }
     }

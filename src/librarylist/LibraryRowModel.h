@@ -81,6 +81,9 @@ public:
 
     /// The text of a cell; empty outside the list.
     QString Cell(int row, int column) const;
+    /// The text of a cell of the list, as the row holds it (`row` a row of the list, `column` one of
+    /// the 22 fields): for a pass over thousands of rows, which need not count uses of each text.
+    const QString &cellText(int row, int column) const { return rowAt(row).cells.at(column); }
     /// Sets the text of a cell.
     void setCell(int row, int column, const QString &text);
     /// The node kept as the tag of the row's first cell; null outside the list.
