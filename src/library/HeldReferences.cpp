@@ -62,17 +62,14 @@ void repointHeldReferences(const PathMapping &mapping, const HeldReferences &hel
             gather(riff);
     }
     gather(held.selectedSongRiff);
-    // Each record is its own, and the mapping is only read: many records share the work out. The
-    // paths they held are let go of in one go afterwards: freed on the helpers, the texts made by
-    // one thread would have them all wait for the lock of that thread's allocator.
-    const int threads = memoryWorkThreads(qsizetype(records.size()));
-    std::vector<std::vector<QString>> released(static_cast<size_t>(threads));
-    forEachInParallelOnThreads(qsizetype(records.size()), threads, [&](qsizetype i, int thread) {
-        repointSongRiff(*records[size_t(i)], mapping, released[size_t(thread)]);
+    // Each record is its own, and the mapping is only read: many records share the work out.
+    forEachInMemory(qsizetype(records.size()), [&](qsizetype i, std::vector<QString> &released) {
+        repointSongRiff(*records[size_t(i)], mapping, released);
     });
-    if (held.activeSongFolder)
-        repointPath(*held.activeSongFolder, mapping, released.front());
-    runInBackground([released = std::move(released)] {});
+    if (held.activeSongFolder) {
+        std::vector<QString> released;
+        repointPath(*held.activeSongFolder, mapping, released);
+    }
 }
 
 } // namespace lumicord

@@ -718,15 +718,10 @@ void LibraryList::repointRows(const PathMapping &mapping)
             gatherChildren(*row.node);
     }
 
-    // Each node is its own, and the mapping is only read: a large list shares the work out. What
-    // the nodes held before is let go of in one go afterwards: freed on the helpers, the texts made
-    // by one thread would have them all wait for the lock of that thread's allocator.
-    const int threads = memoryWorkThreads(qsizetype(nodes.size()));
-    std::vector<std::vector<QString>> released(static_cast<size_t>(threads));
-    forEachInParallelOnThreads(qsizetype(nodes.size()), threads, [&](qsizetype i, int thread) {
-        repointNode(*nodes[size_t(i)], mapping, released[size_t(thread)]);
+    // Each node is its own, and the mapping is only read: a large list shares the work out.
+    forEachInMemory(qsizetype(nodes.size()), [&](qsizetype i, std::vector<QString> &released) {
+        repointNode(*nodes[size_t(i)], mapping, released);
     });
-    runInBackground([released = std::move(released)] {});
 
     QList<QPair<int, QString>> cells;
     cells.reserve(qsizetype(shown.size()));

@@ -17,13 +17,6 @@ int fileWorkThreads()
     return int(std::clamp(cores, 2u, 8u));
 }
 
-int memoryWorkThreads(qsizetype count)
-{
-    constexpr qsizetype ItemsPerThread = 512;
-    const qsizetype cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    return int(std::clamp<qsizetype>(count / ItemsPerThread, 1, cores));
-}
-
 void forEachInParallel(qsizetype count, int threads, const std::function<void(qsizetype)> &work)
 {
     forEachInParallelOnThreads(count, threads, [&work](qsizetype index, int) { work(index); });
@@ -91,6 +84,16 @@ void forEachInParallelOnThreads(qsizetype count, int threads, const std::functio
     std::unique_lock lock(batch->mutex);
     batch->closed = true;
     batch->left.wait(lock, [&] { return batch->inside == 0; });
+}
+
+void forEachInMemory(qsizetype count, const std::function<void(qsizetype, std::vector<QString> &)> &work)
+{
+    constexpr qsizetype ItemsPerThread = 512;
+    const int threads = int(std::clamp<qsizetype>(count / ItemsPerThread, 1, fileWorkThreads()));
+    std::vector<std::vector<QString>> released(static_cast<size_t>(threads));
+    forEachInParallelOnThreads(count, threads,
+                               [&](qsizetype index, int thread) { work(index, released[size_t(thread)]); });
+    runInBackground([released = std::move(released)] {});
 }
 
 void runInBackground(std::function<void()> work)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <vector>
 
 namespace lumicord {
 
@@ -11,11 +13,6 @@ namespace lumicord {
 /// batch of file work takes it from here: the alias writer's passes, and the start-up's repair and
 /// reading of the library.
 int fileWorkThreads();
-
-/// How many threads share one pass over `count` small items held in memory (a few microseconds
-/// each): one for each processor, up to 8, and only as many as have a few hundred items each, so
-/// that a small pass runs on this thread alone rather than wait for threads to start.
-int memoryWorkThreads(qsizetype count);
 
 /// Runs `work(0)` .. `work(count - 1)` on up to `threads` threads (this one among them) and returns
 /// when all have run. Each index runs once; the order between indices is not kept.
@@ -26,6 +23,14 @@ void forEachInParallel(qsizetype count, int threads, const std::function<void(qs
 /// thread takes the next few indices as it comes to them; no more threads help than the work
 /// can keep busy. The helpers are threads kept from one batch to the next, for the program's life.
 void forEachInParallelOnThreads(qsizetype count, int threads, const std::function<void(qsizetype, int)> &work);
+
+/// Runs `work(index, released)` for each of `count` small items held in memory (a few
+/// microseconds each), shared out over as many threads as have a few hundred items each, up to
+/// fileWorkThreads(): a small pass runs on this thread alone rather than wait for helpers. Each item
+/// puts the texts it replaces into `released` instead of freeing them; they are let go of in one go
+/// on a helper afterwards, as freed on the helpers, texts made by one thread would have them all
+/// queue for the lock of that thread's allocator.
+void forEachInMemory(qsizetype count, const std::function<void(qsizetype, std::vector<QString> &)> &work);
 
 /// Runs `work` soon on one of those helpers, for what nobody waits for: letting go of many values
 /// at once, say, which a thread that has more to do need not spend its time on.

@@ -48,6 +48,7 @@ private slots:
     void eachIndexOnce_data();
     void eachIndexOnce();
     void batchesBesideAndInsideEachOther();
+    void itemsInMemoryOnceEach();
     void backgroundWorkRuns();
 };
 
@@ -90,6 +91,20 @@ void ParallelWorkTest::batchesBesideAndInsideEachOther()
     for (std::thread &caller : callers)
         caller.join();
     QCOMPARE(failures.load(), 0);
+}
+
+void ParallelWorkTest::itemsInMemoryOnceEach()
+{
+    // Few enough items for this thread alone, and enough to share out.
+    for (const qsizetype count : {qsizetype(3), qsizetype(6000)}) {
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
+        forEachInMemory(count, [&](qsizetype index, std::vector<QString> &released) {
+            ++runs[size_t(index)];
+            released.push_back(QString::number(index));
+        });
+        for (const std::atomic<int> &ran : runs)
+            QCOMPARE(ran.load(), 1);
+    }
 }
 
 void ParallelWorkTest::backgroundWorkRuns()
