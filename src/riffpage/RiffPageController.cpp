@@ -932,7 +932,8 @@ void RiffPageController::SetRiffToStandardProgression(const QString &chords, con
                                                       const QString &timeSignatures)
 {
     const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
-    if (!riff)
+    // A linked file shown alone has no header to keep a progression in.
+    if (!riff || riff->SongRiffFolder.isEmpty())
         return;
     riff->ProgressionString = chords;
     riff->ProgressionModifierString = modifiers;

@@ -140,7 +140,8 @@ void SearchController::ChangeRiffDate()
 {
     // The dialog acts on the riff it was opened for, whatever is open when OK is pressed.
     const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
-    if (!riff)
+    // A linked file shown alone has no date of its own to change.
+    if (!riff || riff->SongRiffFolder.isEmpty())
         return;
     CalendarDialog dialog(&mWindow);
     dialog.setWindowTitle(QStringLiteral("Change Date"));

@@ -333,6 +333,9 @@ void LibraryStorageController::importInto(const SongRiffPtr &riff, const QString
         slotsOfRiff.AddNoteSlotToSongRiff(*riff, imported.path);
     else
         slotsOfRiff.AddTranscriptionSlotToSongRiff(*riff, imported.path);
+    // The slot was laid out with the page; the page shows it, as it shows any slot just added.
+    if (riff == mWindow.state().SelectedSongRiff)
+        mWindow.riffPage().ScrollToBottomOfRiff();
 }
 
 void LibraryStorageController::ExportSongRiff()

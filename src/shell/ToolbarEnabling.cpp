@@ -116,7 +116,9 @@ ToolbarEnabling activateProperToolbarButtons(const ToolbarInput &in)
     flag("ViewCollageMenuState", &S::ViewCollageMenuState, true);
     button("MetronomeButton", true);
 
-    flag("AddToSongMenuState", &S::AddToSongMenuState, in.riffOpen && in.activeSong);
+    // A linked file shown alone is no riff: it has no date, header or folder to act on.
+    const bool riff = in.riffOpen && in.riffHasFolder;
+    flag("AddToSongMenuState", &S::AddToSongMenuState, riff && in.activeSong);
     // Both song-status flags start from false here: kept from an earlier call they would offer
     // moving a song that is not the one selected now.
     bool toComplete = false, toInProgress = false;
@@ -133,11 +135,11 @@ ToolbarEnabling activateProperToolbarButtons(const ToolbarInput &in)
     flag("SongCompleteMenuState", &S::SongCompleteMenuState, toComplete);
     flag("SongInProgressMenuState", &S::SongInProgressMenuState, toInProgress);
     flag("AddLinkedFileToSongMenuState", &S::AddLinkedFileToSongMenuState, in.activeSong);
-    flag("ChangeRiffDateMenuState", &S::ChangeRiffDateMenuState, in.riffOpen);
+    flag("ChangeRiffDateMenuState", &S::ChangeRiffDateMenuState, riff);
     flag("ImportToNewMenuState", &S::ImportToNewMenuState, normal);
     flag("ImportToCurrentMenuState", &S::ImportToCurrentMenuState, add);
-    flag("ExportMenuState", &S::ExportMenuState, in.riffOpen);
-    flag("ProgressionMenuState", &S::ProgressionMenuState, in.riffOpen);
+    flag("ExportMenuState", &S::ExportMenuState, riff);
+    flag("ProgressionMenuState", &S::ProgressionMenuState, riff);
     return out;
 }
 

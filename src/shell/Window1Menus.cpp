@@ -144,7 +144,8 @@ void Window1::SetExportACSIITabMenuState()
 
 void Window1::SetExportMenuState()
 {
-    mState.ExportMenuState = mState.SelectedSongRiff != nullptr;
+    // A linked file shown alone has no riff folder to export.
+    mState.ExportMenuState = mState.SelectedSongRiff && !mState.SelectedSongRiff->SongRiffFolder.isEmpty();
     requestMenuUpdate();
 }
 

@@ -740,10 +740,18 @@ QTextCharFormat Reader::charFormat() const
         f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (c.vertical < 0)
         f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (c.foreground > 0 && c.foreground < mColors.size() && mColors.at(c.foreground).isValid())
-        f.setForeground(mColors.at(c.foreground));
-    if (c.background > 0 && c.background < mColors.size() && mColors.at(c.background).isValid())
-        f.setBackground(mColors.at(c.background));
+    const auto colorAt = [this](int index) {
+        return index > 0 && index < mColors.size() ? mColors.at(index) : QColor();
+    };
+    const QColor foreground = colorAt(c.foreground);
+    const QColor background = colorAt(c.background);
+    if (foreground.isValid())
+        f.setForeground(foreground);
+    // A background of the text's own colour hides the text. Earlier notes pasted from elsewhere
+    // were saved so (a see-through background written as black): they show their text again.
+    const QColor text = foreground.isValid() ? foreground : QColor(Qt::black);
+    if (background.isValid() && background.rgb() != text.rgb())
+        f.setBackground(background);
     return f;
 }
 

@@ -27,8 +27,10 @@ int twips(double pixels)
     return int(std::lround(pixels * 20.0));
 }
 
-// Text as RTF: ASCII as it is, the Western upper half as \'hh, everything else as \uN with '?'
-// for readers that know no Unicode.
+// Text as RTF: ASCII as it is, the Western upper half as \'hh, everything else as \uN followed by
+// a '?' for readers that know no Unicode. That '?' is written as \'3f: some readers skip one
+// character too many after a plain '?' and lose the text's next character. A character beyond the
+// first 65536 is written as its two UTF-16 halves, each a \uN of its own.
 void appendEscaped(QByteArray &out, const QString &text)
 {
     for (const QChar qc : text) {
@@ -55,7 +57,7 @@ void appendEscaped(QByteArray &out, const QString &text)
         if (b >= 0x80) {
             out += "\\'" + QByteArray::number(b, 16).rightJustified(2, '0');
         } else {
-            out += "\\u" + QByteArray::number(qint16(ch)) + '?';
+            out += "\\u" + QByteArray::number(qint16(ch)) + "\\'3f";
         }
     }
 }
@@ -83,14 +85,40 @@ int halfPointsOf(const QTextCharFormat &f, const QFont &fallback)
     return qMax(1, int(std::lround(size * 2)));
 }
 
+// The colour a brush shows on the note's white paper, for a file that knows only opaque colours:
+// a see-through colour is laid onto white, and one that shows nothing (no brush, no opacity, a
+// picture) has no colour, so its property is left out. A gradient is taken at its first stop.
+QColor opaqueColorOn(const QBrush &brush)
+{
+    QColor color;
+    switch (brush.style()) {
+    case Qt::NoBrush:
+    case Qt::TexturePattern:
+        return {};
+    case Qt::LinearGradientPattern:
+    case Qt::RadialGradientPattern:
+    case Qt::ConicalGradientPattern:
+        if (!brush.gradient() || brush.gradient()->stops().isEmpty())
+            return {};
+        color = brush.gradient()->stops().constFirst().second;
+        break;
+    default:
+        color = brush.color();
+        break;
+    }
+    if (!color.isValid() || color.alpha() == 0)
+        return {};
+    const QRgb rgb = color.toRgb().rgba();
+    const int alpha = qAlpha(rgb);
+    const auto onWhite = [alpha](int channel) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
+    return QColor(onWhite(qRed(rgb)), onWhite(qGreen(rgb)), onWhite(qBlue(rgb)));
+}
+
 QColor brushColor(const QTextCharFormat &f, QTextFormat::Property property)
 {
     if (!f.hasProperty(property))
         return {};
-    const QBrush brush = f.brushProperty(property);
-    if (brush.style() == Qt::NoBrush)
-        return {};
-    return brush.color();
+    return opaqueColorOn(f.brushProperty(property));
 }
 
 class Writer

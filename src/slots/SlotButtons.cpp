@@ -205,6 +205,7 @@ void SlotsController::AddLinkedFileSlotToSongRiff(SongRiff &riff, const QString 
     slot->ExternalLinkedFile = aliases.resolveAlias(file).value_or(QString());
     if (const SongRiffPtr &open = mWindow.state().SelectedSongRiff)
         SetSlotOpenFileButtonHelpTag(int(open->Slot.size()) - 1);
+    slotsChanged();
 }
 
 void SlotsController::SetSlotOpenFileButtonHelpTag(int index)
@@ -379,14 +380,13 @@ void SlotsController::CreateExternalFileLinkSlot()
     auto slot = std::make_shared<RiffSlot>();
     riff->Slot.append(slot);
     mWindow.slotControls().CreateControlsForNewSlot();
-    SetSlotMoveUpAndDownButtonEnabledStates();
     slot->Height = SlotGeometry::LinkedFileHeight;
     slot->Type = QStringLiteral("LinkedFile");
     slot->RiffFile = folder;
     slot->ExternalLinkedFile = *chosen;
     slot->SlotFile = link;
+    slotsChanged();
     mWindow.riffPage().ScrollToBottomOfRiff();
-    mWindow.controls().SlotList->update();
     SaveSongRiffSlots();
 }
 

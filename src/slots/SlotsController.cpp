@@ -98,12 +98,6 @@ void SlotsController::tell(const QStringList &messages)
         mWindow.ports().messageDialog->showMessage(messages.join(QLatin1Char('\n')));
 }
 
-void SlotsController::updatePrintMenu()
-{
-    if (!mOpening)
-        mWindow.riffPage().SetPrintMenuEnabledState();
-}
-
 int SlotsController::appendSlot(SongRiff &riff, const RiffSlotPtr &slot)
 {
     riff.Slot.append(slot);
@@ -168,14 +162,8 @@ void SlotsController::OpenSlotContents(SongRiff &riff)
         }
     }
     mOpening = false;
-    mWindow.riffPage().SetPrintMenuEnabledState();
-    SetSlotMoveUpAndDownButtonEnabledStates();
     // The widgets are placed once for the whole page, then it is painted.
-    mWindow.riffPage().LayoutSlotControls();
-    mWindow.controls().SlotList->update();
-    mWindow.SetExportACSIITabMenuState();
-    mWindow.SetImportToCurrentMenuState();
-    mWindow.SetExportMenuState();
+    slotsChanged();
     const QStringList messages = std::exchange(mOpeningMessages, {});
     tell(messages);
 }
@@ -185,7 +173,6 @@ void SlotsController::AddNoteSlotToSongRiff(SongRiff &riff, const QString &file)
     auto slot = std::make_shared<RiffSlot>();
     const int index = appendSlot(riff, slot);
     slot->Type = QStringLiteral("Note");
-    updatePrintMenu();
     slot->RiffFile = riff.SongRiffFolder;
     slot->SlotFile = file;
     slot->textFieldRTF = QStringLiteral("No Initial Data");
@@ -193,6 +180,7 @@ void SlotsController::AddNoteSlotToSongRiff(SongRiff &riff, const QString &file)
     ExpandingFTC *field = mWindow.slotControls().SlotTextField(index);
     if (!field) {
         slot->Height = SlotGeometry::noteBandHeight(0);
+        slotsChanged();
         return;
     }
     field->resize(noteFieldWidth(mWindow.controls().SlotList->width()), SlotGeometry::MinimumNoteFieldHeight);
@@ -205,6 +193,7 @@ void SlotsController::AddNoteSlotToSongRiff(SongRiff &riff, const QString &file)
         return;
     }
     loadNote(index, *slot, file);
+    slotsChanged();
     if (!mOpening)
         tell(std::exchange(mOpeningMessages, {}));
 }
@@ -278,6 +267,7 @@ void SlotsController::AddAudioSlotToSongRiff(SongRiff &riff, const QString &file
     // A file that is no movie still gets its slot, with an empty player.
     mWindow.media().loadCheckedMovie(mWindow.slotControls().SlotAudioPlayer(index), file);
     slot->Height = SlotGeometry::AudioHeight;
+    slotsChanged();
 }
 
 void SlotsController::AddVideoSlotToSlotRiff(SongRiff &riff, const QString &file)
@@ -290,6 +280,7 @@ void SlotsController::AddVideoSlotToSlotRiff(SongRiff &riff, const QString &file
     // A file that is no movie gets the invalid-video notice in place of its player.
     mWindow.media().loadCheckedMovie(mWindow.slotControls().SlotAudioPlayer(index), file);
     slot->Height = mWindow.state().VideoDisplayHeight + 50;
+    slotsChanged();
 }
 
 void SlotsController::AddTranscriptionSlotToSongRiff(SongRiff &riff, const QString &file)
@@ -301,7 +292,7 @@ void SlotsController::AddTranscriptionSlotToSongRiff(SongRiff &riff, const QStri
     editing.SetupTranscriptionPaletteMenus();
     // The file has been read: the controls follow the notation it gave.
     editing.SetTranscriptionControlsEnabledState(int(riff.Slot.size()) - 1);
-    updatePrintMenu();
+    slotsChanged();
     if (added.read.outcome == TranscriptionReadResult::Outcome::Unreadable) {
         mOpeningMessages << QStringLiteral("The transcription \"%1\" could not be read: %2")
                                 .arg(QDir::toNativeSeparators(file), added.read.error);
@@ -345,6 +336,19 @@ void SlotsController::DeleteRiffControls()
     mWindow.riffPage().SetPrintMenuEnabledState();
     // Whatever is shown next (another riff, a linked file, nothing) is placed afresh.
     mWindow.riffPage().requestLayout();
+}
+
+void SlotsController::slotsChanged()
+{
+    if (mOpening)
+        return;
+    mWindow.riffPage().SetPrintMenuEnabledState();
+    SetSlotMoveUpAndDownButtonEnabledStates();
+    mWindow.riffPage().LayoutSlotControls();
+    mWindow.controls().SlotList->update();
+    mWindow.SetExportACSIITabMenuState();
+    mWindow.SetImportToCurrentMenuState();
+    mWindow.SetExportMenuState();
 }
 
 void SlotsController::SetSlotMoveUpAndDownButtonEnabledStates()
@@ -511,7 +515,6 @@ void SlotsController::CreateNoteSlot()
     mWindow.media().playEffect(MediaController::AddSlotSound);
     auto slot = std::make_shared<RiffSlot>();
     const int index = appendSlot(*riff, slot);
-    SetSlotMoveUpAndDownButtonEnabledStates();
     ExpandingFTC *field = mWindow.slotControls().SlotTextField(index);
     const int width = noteFieldWidth(mWindow.controls().SlotList->width());
     if (field) {
@@ -521,10 +524,9 @@ void SlotsController::CreateNoteSlot()
     slot->Height = SlotGeometry::noteBandHeight(field ? field->document()->size().height() : 0);
     slot->Type = QStringLiteral("Note");
     slot->RiffFile = riff->SongRiffFolder;
+    slotsChanged();
     mWindow.riffPage().ScrollToBottomOfRiff();
-    mWindow.controls().SlotList->update();
     SaveSongRiffSlots();
-    mWindow.riffPage().SetPrintMenuEnabledState();
     if (field)
         field->setFocus();
 }
@@ -657,11 +659,7 @@ void SlotsController::RemoveSlotFromSongRiff(int index)
             *pending = other.SlotFile;
     }
 
-    mWindow.SetExportACSIITabMenuState();
-    SetSlotMoveUpAndDownButtonEnabledStates();
-    mWindow.riffPage().SetPrintMenuEnabledState();
-    mWindow.riffPage().LayoutSlotControls();
-    mWindow.controls().SlotList->update();
+    slotsChanged();
     mWindow.transcriptionEdit().SetupTranscriptionPaletteMenus();
     if (!change.result) {
         tell({QStringLiteral("The slot was removed, but the files after it could not be given their new "

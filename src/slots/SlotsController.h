@@ -77,6 +77,10 @@ public:
     void MoveSlotDown(int index);
     /// Enables every slot's up arrow but the first's and every down arrow but the last's.
     void SetSlotMoveUpAndDownButtonEnabledStates();
+    /// Brings the page up to date after slots were added, removed or moved: the arrows' states,
+    /// the menus that follow the slots, and one layout pass that places every slot's controls and
+    /// fits the scroll bar. While a riff is being opened this waits for the opening's end.
+    void slotsChanged();
 
     /// Takes the edited text of the note field of slot `index`.
     void SlotTextField_TextChanged(int index);
@@ -131,8 +135,6 @@ private:
     SongRiff *openRiff() const;
     /// Appends `slot` to `riff` and makes its controls; returns its index.
     int appendSlot(SongRiff &riff, const std::shared_ptr<RiffSlot> &slot);
-    /// Brings the print menu up to date, once at the end while a riff is being opened.
-    void updatePrintMenu();
     /// Rebuilds the page of the open riff from its folder, as a fresh riff record.
     void reopenRiff();
     /// Moves slot `index` to the place of slot `other` (its neighbour) on disk and on the page.

@@ -12,6 +12,8 @@
 #include "riffpage/RiffPageController.h"
 #include "riffpage/SlotGeometry.h"
 #include "riffpage/SlotListPainter.h"
+#include "shell/LibraryStorageController.h"
+#include "library/LibraryFolders.h"
 #include "shell/Canvas.h"
 #include "shell/SlotControls.h"
 #include "shell/TextField.h"
@@ -26,6 +28,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
@@ -201,6 +206,28 @@ QString misplaced(Fixture &f)
     return QString();
 }
 
+// Whether slot i's up and down arrows are enabled, as "ud" letters ("-" for disabled).
+QString arrows(Fixture &f)
+{
+    QString all;
+    for (int i = 0; i < f.w().state().SelectedSongRiff->Slot.size(); ++i) {
+        all += f.sc().SlotMoveUpButton(i)->Enabled() ? QLatin1Char('u') : QLatin1Char('-');
+        all += f.sc().SlotMoveDownButton(i)->Enabled() ? QLatin1Char('d') : QLatin1Char('-');
+        all += QLatin1Char(' ');
+    }
+    return all.trimmed();
+}
+
+// The arrows of a riff of `count` slots: every up arrow but the first's, every down arrow but the
+// last's.
+QString arrowsOfRiff(int count)
+{
+    QStringList all;
+    for (int i = 0; i < count; ++i)
+        all << QString(i == 0 ? '-' : 'u') + QString(i == count - 1 ? '-' : 'd');
+    return all.join(' ');
+}
+
 QList<int> heights(const SongRiff &riff)
 {
     QList<int> all;
@@ -250,6 +277,9 @@ private slots:
     void viewRoundTrip_data();
     void viewRoundTrip();
     void videoPartlyInViewIsCut();
+    void addedSlotIsLaidOut_data();
+    void addedSlotIsLaidOut();
+    void removedAndMovedSlotsAreLaidOut();
 };
 
 void PageLayoutTest::controlsFollowTheirSlots_data()
@@ -496,4 +526,112 @@ void PageLayoutTest::videoPartlyInViewIsCut()
     }
     QVERIFY(cutAbove > 0);
     QVERIFY(cutBelow > 0);
+}
+
+void PageLayoutTest::addedSlotIsLaidOut_data()
+{
+    QTest::addColumn<QString>("source");  // the file chosen outside the library
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("link");       // added as a linked file rather than imported
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("copy");    // its file in the riff folder
+    QTest::newRow("RTF note") << "Words.rtf" << noteOfLines(6) << false << "Note" << "13-Note.rtf";
+    QTest::newRow("plain-text note") << "Words.txt" << QByteArray("one\ntwo\n") << false << "Note" << "13-Note.txt";
+    QTest::newRow("audio") << "Take.mp3" << QByteArray("take") << false << "Audio" << "13-Audio.mp3";
+    QTest::newRow("video") << "Clip.mov" << QByteArray("take") << false << "Video" << "13-Video.mov";
+    QTest::newRow("transcription") << "Tune.tab" << transcriptionFile() << false << "Transcription"
+                                   << "13-Transcription.tab";
+    QTest::newRow("linked file") << "Chart.pdf" << QByteArray("%PDF-1.4") << true << "LinkedFile" << "13-Chart.pdf.lnk";
+}
+
+// Riff > Import to Current and Add Linked File on an open riff: the new slot is laid out at once
+// with the page (its controls on its band, the scroll bar over the whole page, the page scrolled
+// to it) and the arrows follow: the old last slot's down arrow now moves it, the new one's does not.
+void PageLayoutTest::addedSlotIsLaidOut()
+{
+    QFETCH(QString, source);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, link);
+    QFETCH(QString, type);
+    QFETCH(QString, copy);
+    Fixture f;
+    LibraryFolders &folders = f.w().state();
+    folders.CompletedSongsFolder = f.lib.makeFolder(QStringLiteral("1-SONGS - COMPLETED"));
+    folders.InProgressSongsFolder = f.lib.makeFolder(QStringLiteral("2-SONGS - IN PROGRESS"));
+    folders.AllRiffsFolder = f.lib.makeFolder(QStringLiteral("3-RIFFS - ALL"));
+    folders.UnusedRiffsFolder = f.lib.makeFolder(QStringLiteral("4-RIFFS - UNUSED"));
+    f.makeRiff(12);
+    SongRiff &riff = f.open();
+    QCOMPARE(riff.Slot.size(), 12);
+    QCOMPARE(arrows(f), arrowsOfRiff(12));
+    // The page's first screen is shown, and the new slot lands far below it.
+    QCOMPARE(f.bar()->value(), 0);
+
+    QTemporaryDir outside;
+    const QString chosen = outside.filePath(source);
+    QFile out(chosen);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    f.fakes.fileDialogs.pick(chosen);
+    if (link)
+        f.w().riffSlots().CreateExternalFileLinkSlot();
+    else
+        f.w().libraryStorage().ImportToCurrentRiff();
+    QVERIFY2(f.fakes.messageDialog.requests().isEmpty(),
+             qPrintable(f.fakes.messageDialog.requests().value(0).message));
+    QVERIFY(QFileInfo::exists(QDir(f.folder).filePath(copy)));
+
+    // Before any later turn of the event loop: the layout pass ran with the new slot.
+    QCOMPARE(riff.Slot.size(), 13);
+    QCOMPARE(riff.Slot.last()->Type, type);
+    QCOMPARE(QFileInfo(riff.Slot.last()->SlotFile).fileName(), copy);
+    QCOMPARE(f.sc().slotCount(), 13);
+    QCOMPARE(misplaced(f), QString());
+    QCOMPARE(arrows(f), arrowsOfRiff(13));
+    const int V = f.page()->height();
+    QVERIFY(f.bar()->maximum() > 0);
+    QCOMPARE(f.bar()->value(), f.bar()->maximum());
+    const int top = f.w().riffPage().FirstPixelOfSlot(*riff.Slot.last());
+    QVERIFY2(top >= 0 && top + riff.Slot.last()->Height <= V, qPrintable(QString::number(top)));
+    // Its arrows are on its band, not left where they were made (over the first slot).
+    QVERIFY(f.sc().SlotMoveUpButton(12)->isVisibleTo(f.page()));
+    QCOMPARE(f.sc().SlotMoveDownButton(12)->pos(), QPoint(f.page()->width() - 18,
+                                                         top + riff.Slot.last()->Height - 14
+                                                             - (type == QLatin1String("Transcription") && riff.Slot.last()->IsBeingEdited
+                                                                    ? SlotGeometry::TranscriptionEditExtra : 0)));
+    if (type == QLatin1String("Note")) {
+        QVERIFY(!f.w().riffSlots().isNotePending(12));
+        QVERIFY(f.sc().SlotTextField(12)->isVisibleTo(f.page()));
+    }
+
+    // Later turns change nothing, and the page is the one reopening the riff gives.
+    QCoreApplication::processEvents();
+    QCOMPARE(misplaced(f), QString());
+    const int height = riff.Slot.last()->Height;
+    SongRiff &again = f.open();
+    QCOMPARE(again.Slot.size(), 13);
+    f.w().riffSlots().ensureNoteLoaded(12);
+    QCOMPARE(again.Slot.last()->Height, height);
+    QCOMPARE(arrows(f), arrowsOfRiff(13));
+}
+
+// Removing a slot and moving one lay the page out the same way.
+void PageLayoutTest::removedAndMovedSlotsAreLaidOut()
+{
+    Fixture f;
+    f.makeRiff(12);
+    SongRiff &riff = f.open();
+    f.bar()->setValue(f.bar()->maximum());
+    QCoreApplication::processEvents();
+    f.w().riffSlots().RemoveSlotFromSongRiff(11);
+    QCOMPARE(riff.Slot.size(), 11);
+    QCOMPARE(misplaced(f), QString());
+    QCOMPARE(arrows(f), arrowsOfRiff(11));
+    f.w().riffSlots().RemoveSlotFromSongRiff(0);
+    QCOMPARE(misplaced(f), QString());
+    QCOMPARE(arrows(f), arrowsOfRiff(10));
+    f.w().riffSlots().MoveSlotDown(0);
+    QCOMPARE(f.w().state().SelectedSongRiff->Slot.size(), 10);
+    QCOMPARE(misplaced(f), QString());
+    QCOMPARE(arrows(f), arrowsOfRiff(10));
 }

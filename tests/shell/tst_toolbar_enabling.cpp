@@ -90,9 +90,13 @@ void ToolbarEnablingTest::truthTable_data()
                                               << "minus flag delRiff add importNew importCur export toSong songLink";
     QTest::newRow("normal, linked file") << normal << "LinkedFile" << false << false << "" << ""
                                          << "minus importNew";
-    // Shown alone, a linked file's page has no riff folder: nothing can be added to it.
+    // Shown alone, a linked file's page has no riff folder: nothing can be added to it, and it has
+    // no date, header or folder for the riff commands to act on.
     QTest::newRow("normal, linked file shown alone") << normal << "LinkedFile" << false << true << "" << ""
-                                                     << "minus importNew export";
+                                                     << "minus importNew";
+    QTest::newRow("linked file shown alone, song elsewhere") << normal << "LinkedFile" << false << true << "elsewhere"
+                                                             << "in progress" << "minus importNew complete songLink";
+    QTest::newRow("list, linked file shown alone") << list << "LinkedFile" << false << true << "" << "" << "minus";
     QTest::newRow("list, riff") << list << "SongRiff" << false << true << "" << "" << "minus flag delRiff export";
     QTest::newRow("list, nothing") << list << "" << false << false << "" << "" << "";
     QTest::newRow("collage, no tile") << collage << "SongRiff" << false << true << "" << "" << "export";

@@ -12,6 +12,7 @@
 #include "librarylist/LibraryList.h"
 #include "librarylist/LibraryListController.h"
 #include "librarylist/LibraryRowModel.h"
+#include "riffpage/RiffPageController.h"
 #include "shell/MenuBar1.h"
 #include "slots/SlotCanvasButton.h"
 #include "slots/SlotsController.h"
@@ -49,6 +50,43 @@ QString makeLink(const QString &target, const QString &folder, int number, const
     return link;
 }
 
+// A song holding a link to "Score.pdf" outside the library, in the library list of a window; the
+// song is the target song when asked. Selecting the link's row shows the file alone.
+struct SongWithLinkedFile {
+    explicit SongWithLinkedFile(bool targetSong = false)
+    {
+        score = outside.file(QStringLiteral("Score.pdf"));
+        song = lib.song(true, 1, QStringLiteral("Tune"));
+        link = lib.link(score, song, 1);
+        addRiffPagePictures(shell.pictures);
+        shell.w().slotControls().CloseControlArraysOnStartup();
+        static_cast<LibraryFolders &>(shell.w().state()) = lib.folders;
+        shell.fakes.desktop.setApplicationName(score, QStringLiteral("Document Viewer"));
+        if (targetSong)
+            shell.w().state().ActiveSongFolder = song;
+        LibraryListController &list = shell.w().libraryList();
+        list.PopulateLibraryListbox();
+        LibraryRowModel &rows = list.list().LibraryListbox();
+        for (int r = 0; r < rows.ListCount(); ++r)
+            rows.setExpanded(r, true);
+    }
+    /// Selects the link's row, as a click does; returns the riff record that shows it.
+    SongRiffPtr show()
+    {
+        LibraryList &list = shell.w().libraryList().list();
+        const int row = list.GetLibraryListRowContainingName(QStringLiteral("Score.pdf")).value(0, -1);
+        if (row < 0)
+            return nullptr;
+        list.LibraryListbox().setListIndex(row);
+        return shell.w().state().SelectedSongRiff;
+    }
+
+    test::FixtureLibrary lib;
+    Outside outside;
+    QString score, song, link;
+    test::ShellFixture shell;
+};
+
 } // namespace
 
 class LinkedSlotsTest : public QObject {
@@ -64,6 +102,8 @@ private slots:
     void createLinkRefused();
     void openAndShowButtons();
     void showSongsLinkedFileFromList();
+    void linkedFileShownAloneOffersNoRiffCommand_data();
+    void linkedFileShownAloneOffersNoRiffCommand();
     void addTranscription_data();
     void addTranscription();
 };
@@ -226,26 +266,11 @@ void LinkedSlotsTest::openAndShowButtons()
 
 void LinkedSlotsTest::showSongsLinkedFileFromList()
 {
-    test::FixtureLibrary lib;
-    Outside outside;
-    const QString score = outside.file(QStringLiteral("Score.pdf"));
-    const QString song = lib.song(true, 1, QStringLiteral("Tune"));
-    const QString link = lib.link(score, song, 1);
-    test::ShellFixture shell;
-    addRiffPagePictures(shell.pictures);
-    shell.w().slotControls().CloseControlArraysOnStartup();
-    static_cast<LibraryFolders &>(shell.w().state()) = lib.folders;
-    shell.fakes.desktop.setApplicationName(score, QStringLiteral("Document Viewer"));
-    LibraryListController &list = shell.w().libraryList();
-    list.PopulateLibraryListbox();
-    LibraryRowModel &rows = list.list().LibraryListbox();
-    for (int r = 0; r < rows.ListCount(); ++r)
-        rows.setExpanded(r, true);
-    const int row = list.list().GetLibraryListRowContainingName(QStringLiteral("Score.pdf")).value(0, -1);
-    QVERIFY(row >= 0);
-
-    rows.setListIndex(row);
-    const SongRiffPtr shown = shell.w().state().SelectedSongRiff;
+    SongWithLinkedFile f;
+    test::ShellFixture &shell = f.shell;
+    const QString score = f.score;
+    const QString link = f.link;
+    const SongRiffPtr shown = f.show();
     QVERIFY(shown);
     QVERIFY(shown->SongRiffFolder.isEmpty());
     QVERIFY(shown->Name.isEmpty());
@@ -270,6 +295,44 @@ void LinkedSlotsTest::showSongsLinkedFileFromList()
     // No file: the page stays as it was.
     shell.w().riffSlots().ShowLinkedFile(QString());
     QCOMPARE(shell.w().state().SelectedSongRiff, shown);
+}
+
+void LinkedSlotsTest::linkedFileShownAloneOffersNoRiffCommand_data()
+{
+    QTest::addColumn<bool>("targetSong");
+    QTest::newRow("no target song") << false;
+    QTest::newRow("its song is the target") << true;
+}
+
+void LinkedSlotsTest::linkedFileShownAloneOffersNoRiffCommand()
+{
+    QFETCH(bool, targetSong);
+    SongWithLinkedFile f(targetSong);
+    test::ShellFixture &shell = f.shell;
+    const SongRiffPtr shown = f.show();
+    QVERIFY(shown && shown->SongRiffFolder.isEmpty());
+
+    // The riff commands have no riff to act on; what needs no riff stays offered.
+    const QHash<QString, bool> expected{
+        {"RiffChangeDate", false},     {"FileExport", false},        {"FileImporttoCurrentRiff", false},
+        {"RiffAddtoTargetSong", false}, {"FilePrint", false},        {"FileSaveTabasASCII", false},
+        {"RiffDelete", false},         {"RiffAddNote", false},       {"RiffRecordAudio", false},
+        {"RiffRecordVideo", false},    {"RiffAddTranscription", false}, {"RiffAddLinkedFile", false},
+        {"FileImport", true},          {"FileNewRiff", true},        {"RiffSearch", true},
+        {"SongAddLinkedFile", targetSong},
+    };
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(shell.w().menuBar1().item(it.key())->isEnabled() == it.value(), qPrintable(it.key()));
+    QVERIFY(!shell.w().state().ProgressionMenuState);
+
+    // Reached another way (a shortcut held over from before), the commands do nothing.
+    const SongRiff before = *shown;
+    shell.w().riffPage().ChangeRiffDate();
+    shell.w().riffPage().SetRiffToStandardProgression(QStringLiteral("C G"), QStringLiteral("0 0"), QStringLiteral("4/4"));
+    QCOMPARE(shell.fakes.modalWindows.shownCount(), 0);
+    QCOMPARE(shown->ProgressionString, before.ProgressionString);
+    QCOMPARE(shown->CreationDate, before.CreationDate);
+    QVERIFY(shell.fakes.messageDialog.requests().isEmpty());
 }
 
 void LinkedSlotsTest::addTranscription_data()

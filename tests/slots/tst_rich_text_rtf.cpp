@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -704,6 +706,173 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(" | ")));
         QCOMPARE(runs(*readRtf(written).document), runs(*r.document));
         QCOMPARE(runs(*r.document), QString("x|2[sup]| H|2[sub]|O \\super/end[sup]//last|3[sup]"));
+    }
+
+    // A colour the file cannot hold as it is: a see-through one is laid onto the white paper, one
+    // that shows nothing is left out, so nothing turns into black bars once the note is read again.
+    void seeThroughBrushes_data()
+    {
+        QTest::addColumn<QVariant>("foreground"); // a QBrush, or none for no property
+        QTest::addColumn<QVariant>("background");
+        QTest::addColumn<QString>("expected");
+        QLinearGradient gradient(0, 0, 10, 0);
+        gradient.setColorAt(0, QColor(255, 0, 0));
+        gradient.setColorAt(1, QColor(0, 0, 255));
+        QImage texture(2, 2, QImage::Format_RGB32);
+        texture.fill(Qt::black);
+        const QVariant none;
+        const auto brush = [](const QBrush &b) { return QVariant::fromValue(b); };
+        QTest::newRow("transparent background") << none << brush(QBrush(Qt::transparent)) << "word";
+        QTest::newRow("transparent red background") << none << brush(QBrush(QColor(255, 0, 0, 0))) << "word";
+        QTest::newRow("half-transparent yellow background") << none << brush(QBrush(QColor(255, 255, 0, 128))) << "word[bg#ffff7f]";
+        QTest::newRow("half-transparent black background") << none << brush(QBrush(QColor(0, 0, 0, 128))) << "word[bg#7f7f7f]";
+        QTest::newRow("nearly opaque background") << none << brush(QBrush(QColor(0, 128, 0, 254))) << "word[bg#018001]";
+        QTest::newRow("opaque background") << none << brush(QBrush(QColor(0, 255, 0))) << "word[bg#00ff00]";
+        QTest::newRow("no brush") << brush(QBrush(Qt::NoBrush)) << brush(QBrush(Qt::NoBrush)) << "word";
+        QTest::newRow("gradient background") << none << brush(QBrush(gradient)) << "word[bg#ff0000]";
+        QTest::newRow("picture background") << none << brush(QBrush(texture)) << "word";
+        QTest::newRow("transparent text colour") << brush(QBrush(Qt::transparent)) << none << "word";
+        QTest::newRow("half-transparent text colour") << brush(QBrush(QColor(0, 0, 255, 64))) << none << "word[fg#bfbfff]";
+        QTest::newRow("black text on a transparent background")
+            << brush(QBrush(QColor(0, 0, 0, 255))) << brush(QBrush(QColor(0, 0, 0, 0))) << "word[fg#000000]";
+    }
+    void seeThroughBrushes()
+    {
+        QFETCH(QVariant, foreground);
+        QFETCH(QVariant, background);
+        QFETCH(QString, expected);
+        QTextDocument doc;
+        QTextCharFormat f;
+        if (foreground.isValid())
+            f.setForeground(foreground.value<QBrush>());
+        if (background.isValid())
+            f.setBackground(background.value<QBrush>());
+        QTextCursor(&doc).insertText("word", f);
+        const QByteArray rtf = writeRtf(doc);
+        QCOMPARE(rtf.contains("\\highlight"), expected.contains("bg#"));
+        QCOMPARE(rtf.contains("\\cf"), expected.contains("fg#"));
+        const RtfReadResult back = readRtf(rtf);
+        QCOMPARE(runs(*back.document), expected);
+    }
+
+    // Lists copied from LibreOffice Writer: its clipboard holds HTML whose every run has a
+    // transparent background (fixtures/rtf/source/libreoffice-clipboard.html, taken from its
+    // clipboard). Pasted and saved, the note reads back as it was pasted.
+    void pastedLibreOfficeListsKeepTheirLooks()
+    {
+        const QByteArray html = readFile(QStringLiteral(RTF_FIXTURES "/source/libreoffice-clipboard.html"));
+        QVERIFY(!html.isEmpty());
+        QTextDocument doc;
+        QTextCursor(&doc).insertFragment(QTextDocumentFragment::fromHtml(QString::fromUtf8(html), &doc));
+        const QString pasted = runs(doc);
+        // What Qt makes of the clipboard: runs with a transparent background brush.
+        QVERIFY2(pasted.contains("bg#000000"), qPrintable(pasted));
+        const QByteArray rtf = writeRtf(doc);
+        // Only the one run marked yellow has a background.
+        QVERIFY2(rtf.count("\\highlight") == 1, rtf.constData());
+        const RtfReadResult back = readRtf(rtf);
+        QVERIFY2(back.messages.isEmpty(), qPrintable(back.messages.join('\n')));
+        QString expected = pasted;
+        expected.remove(QStringLiteral(" bg#000000")).remove(QStringLiteral("bg#000000"));
+        expected.remove(QStringLiteral("[]"));
+        // The empty paragraph after the paste ends the file with \par, which word processors
+        // write after every last paragraph: it opens no paragraph on reading.
+        if (expected.endsWith(QLatin1Char('/')))
+            expected.chop(1);
+        QCOMPARE(runs(*back.document), expected);
+        QCOMPARE(runs(*back.document),
+                 QString::fromUtf8("Chords to learn: \u00bd, \u266f \u266d \u266e, em[fg#000000]/"
+                                   "[disc1]C major and A minor[fg#000000]| /"
+                                   "[disc1]F\u266f minor, [fg#000000]|marked yellow[b bg#ffff00]| /"
+                                   "[disc1]B\u266d major \U0001D11E[fg#000000]/"
+                                   "[decimal1]Slow practice[fg#000000]| /[decimal1]Metronome at 80[fg#000000]| /"
+                                   "[decimal1]Record a take[fg#000000]"));
+    }
+
+    // Notes saved before with a see-through background as black: a background of the text's own
+    // colour hides the text, so it is not shown; any other background stays.
+    void hiddenTextIsShownAgain_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        const QByteArray colours = "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue255;\\red255\\green200\\blue200;}";
+        QTest::newRow("black on automatic text") << colours + "\\highlight1 bar" << "bar";
+        QTest::newRow("black on black text") << colours + "\\cf1\\highlight1 bar" << "bar[fg#000000]";
+        QTest::newRow("black as \\cb") << colours + "\\cb1 bar" << "bar";
+        QTest::newRow("white on white text") << colours + "\\cf2\\highlight2 bar" << "bar[fg#ffffff]";
+        QTest::newRow("white text on black") << colours + "\\cf2\\highlight1 bar" << "bar[fg#ffffff bg#000000]";
+        QTest::newRow("pink background") << colours + "\\highlight3 bar" << "bar[bg#ffc8c8]";
+        QTest::newRow("automatic background") << colours + "\\highlight0 bar" << "bar";
+    }
+    void hiddenTextIsShownAgain()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        QCOMPARE(runs(*readRtf(wrap(body)).document), expected);
+    }
+
+    // Characters beyond the code page: written as \uN with the '?' every reader reads right, read
+    // back by this program and, where it is installed, by pandoc without losing the next character.
+    void symbolsReadEverywhere_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("signs and a fraction") << QString::fromUtf8("\u00bd, \u266f \u266d \u266e, em");
+        QTest::newRow("signs between letters") << QString::fromUtf8("x\u266fy\u266dz\u266e.");
+        QTest::newRow("Greek and Cyrillic") << QString::fromUtf8("\u03b1\u03b2 \u0416! end");
+        QTest::newRow("beyond the first 65536") << QString::fromUtf8("\U0001D11E clef, \U0001D122.");
+        QTest::newRow("Western upper half") << QString::fromUtf8("caf\u00e9 \u2014 na\u00efve \u20ac5");
+    }
+    void symbolsReadEverywhere()
+    {
+        QFETCH(QString, text);
+        QTextDocument doc;
+        QTextCursor(&doc).insertText(text);
+        const QByteArray rtf = writeRtf(doc);
+        QVERIFY2(!QRegularExpression("\\\\u-?[0-9]+ ?[?]").match(QString::fromLatin1(rtf)).hasMatch(), rtf.constData());
+        QCOMPARE(readRtf(rtf).document->toPlainText(), text);
+
+        const QString pandoc = QStandardPaths::findExecutable("pandoc");
+        if (pandoc.isEmpty())
+            QSKIP("pandoc is not installed");
+        QProcess reader;
+        reader.start(pandoc, {"-f", "rtf", "-t", "plain", "--wrap=none"});
+        QVERIFY(reader.waitForStarted());
+        reader.write(rtf);
+        reader.closeWriteChannel();
+        QVERIFY(reader.waitForFinished(60000));
+        QCOMPARE(reader.exitCode(), 0);
+        QString read = QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
+        // Older pandoc gives each half of a character beyond the first 65536 as U+FFFD: what
+        // matters here is that nothing after it is lost.
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            const qsizetype halves = read.indexOf(QString(2, QChar(0xFFFD)));
+            if (text.at(i).isHighSurrogate() && halves >= 0)
+                read.replace(halves, 2, text.mid(i, 2));
+        }
+        QCOMPARE(read, text);
+    }
+
+    // Both forms of the '?' after \uN, other counts of skipped characters, and characters beyond
+    // the first 65536 as two halves.
+    void readsUnicodeFallbacks_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain question mark") << QByteArray("\\u9839?x") << QString::fromUtf8("\u266fx");
+        QTest::newRow("question mark as hex") << QByteArray("\\u9839\\'3fx") << QString::fromUtf8("\u266fx");
+        QTest::newRow("question mark after a space") << QByteArray("\\u8226 ?x") << QString::fromUtf8("\u2022x");
+        QTest::newRow("no replacement") << QByteArray("\\uc0\\u9839 x") << QString::fromUtf8("\u266fx");
+        QTest::newRow("two replacements") << QByteArray("\\uc2\\u9839\\'3f\\'3fx\\u9837ab") << QString::fromUtf8("\u266fx\u266d");
+        QTest::newRow("count kept by its group") << QByteArray("{\\uc2\\u9839??}\\u9837?x") << QString::fromUtf8("\u266f\u266dx");
+        QTest::newRow("negative halves") << QByteArray("\\u-10188?\\u-8930?x") << QString::fromUtf8("\U0001D11Ex");
+        QTest::newRow("negative halves, hex") << QByteArray("\\u-10188\\'3f\\u-8930\\'3fx") << QString::fromUtf8("\U0001D11Ex");
+        QTest::newRow("positive halves") << QByteArray("\\u55348\\'3f\\u56606\\'3fx") << QString::fromUtf8("\U0001D11Ex");
+    }
+    void readsUnicodeFallbacks()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        QCOMPARE(readRtf(wrap(body)).document->toPlainText(), expected);
     }
 
     void damagedInputGivesWhatCanBeRead_data()

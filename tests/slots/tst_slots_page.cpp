@@ -22,11 +22,16 @@
 #include "TestEnvironment.h"
 #include "TestMain.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextList>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -141,6 +146,7 @@ private slots:
     void noteHeight_data();
     void noteHeight();
     void noteField();
+    void pastedLibreOfficeListsReadAsPasted();
     void savingWritesOnlyChangedNotes();
     void plainNoteBesideRtfNote();
     void newNoteIsWrittenAtOnce();
@@ -329,6 +335,72 @@ void SlotsPageTest::noteField()
     QVERIFY(rtf.contains(QStringLiteral("abc")));
     QCOMPARE(f.state().SlotNumberBeingEdited, 1);
     test::forgetPreferences();
+}
+
+// How much of a note field's picture is dark: text is a little, text under black bars much.
+double darkShare(QWidget *field)
+{
+    QImage picture(field->size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    field->render(&picture);
+    qint64 dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 96;
+    return double(dark) / (double(picture.width()) * picture.height());
+}
+
+// Lists copied from LibreOffice Writer (its clipboard's HTML gives every run a transparent
+// background) pasted into a note: saved, and read again on coming back to the riff, the note
+// reads and looks as it was pasted.
+void SlotsPageTest::pastedLibreOfficeListsReadAsPasted()
+{
+    QFile source(QStringLiteral(RTF_FIXTURES "/source/libreoffice-clipboard.html"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(source.readAll());
+    Fixture f;
+    f.write(QStringLiteral("1-Note.rtf"), wordProcessorNote("Replaced"));
+    f.open();
+    ExpandingFTC *field = f.controls().SlotTextField(0);
+    auto *copied = new QMimeData;
+    copied->setHtml(html);
+    copied->setText(QStringLiteral("plain words"));
+    QGuiApplication::clipboard()->setMimeData(copied);
+    if (!QGuiApplication::clipboard()->mimeData() || !QGuiApplication::clipboard()->mimeData()->hasHtml())
+        QSKIP("this platform has no clipboard");
+    field->selectAll();
+    field->paste();
+    const QString pasted = field->toPlainText();
+    QVERIFY2(pasted.startsWith(QString::fromUtf8("Chords to learn: \u00bd, \u266f \u266d \u266e, em")), qPrintable(pasted));
+    const auto lists = [&] {
+        QStringList shapes;
+        for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next())
+            shapes << (block.textList() ? QString::number(block.textList()->format().style()) + QLatin1Char(' ')
+                                              + QString::number(block.textList()->itemNumber(block))
+                                        : QStringLiteral("-"));
+        return shapes;
+    };
+    const QStringList pastedLists = lists();
+    QCOMPARE(pastedLists.count(QStringLiteral("-")), 1);
+    QCOMPARE(pastedLists.size(), 7);
+    const double pastedDark = darkShare(field);
+
+    // Another riff and back: the note is saved and read again.
+    f.open();
+    field = f.controls().SlotTextField(0);
+    // Only the one run marked yellow has a background.
+    QCOMPARE(f.read(QStringLiteral("1-Note.rtf")).count("\\highlight"), 1);
+    QCOMPARE(field->toPlainText(), pasted);
+    QCOMPARE(lists(), pastedLists);
+    for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.hasProperty(QTextFormat::BackgroundBrush))
+                QCOMPARE(format.background().color(), QColor(255, 255, 0)); // the one marked run
+        }
+    const double readDark = darkShare(field);
+    QVERIFY2(readDark < 0.25 && readDark < pastedDark * 1.5,
+             qPrintable(QStringLiteral("dark %1 after reading, %2 as pasted").arg(readDark).arg(pastedDark)));
 }
 
 void SlotsPageTest::savingWritesOnlyChangedNotes()
