@@ -11,6 +11,7 @@
 
 #include "TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QTemporaryDir>
@@ -151,9 +152,12 @@ void ViewsTest::collageKeysOpenTheNeighbour()
 {
     ShellFixture f;
     Window1 &w = f.w();
+    QTemporaryDir riffs;
     for (const char *name : {"Verse", "Chorus", "Bridge"}) {
         auto riff = std::make_shared<SongRiff>();
         riff->Name = QLatin1String(name);
+        riff->SongRiffFolder = riffs.filePath(QLatin1String(name));
+        QDir().mkpath(riff->SongRiffFolder);
         f.database.append(riff);
     }
     w.show();

@@ -372,10 +372,17 @@ void LinkedSlotsTest::addTranscription()
     QCOMPARE(f.c().SlotEditButton(3)->pos(), QPoint(0, top + slot.Height - 14));
     QVERIFY(f.fakes.messageDialog.requests().isEmpty());
 
+    // A tablature staff offers its export as text at once.
+    QVERIFY(!f.w().state().ASCIITabExportMenuState);
+    Preferences::Prefs().Set(QStringLiteral("DefaultClef"), QStringLiteral("0"));
+    f.w().riffSlots().AddTranscriptionButton_Action();
+    QCOMPARE(f.riff->Slot.size(), 5);
+    QVERIFY(f.w().state().ASCIITabExportMenuState);
+
     // Without an open riff the button does nothing.
     f.w().state().SelectedSongRiff.reset();
     f.w().riffSlots().AddTranscriptionButton_Action();
-    QCOMPARE(f.riff->Slot.size(), 4);
+    QCOMPARE(f.riff->Slot.size(), 5);
 }
 
 LUMICORD_TEST_MAIN_WIDGETS(LinkedSlotsTest)

@@ -484,14 +484,12 @@ void TranscriptionEditController::CreateTranscriptionSlot()
     const NewTranscriptionSlot added = lumicord::CreateTranscriptionSlot(*riff, Preferences::Prefs());
     mWindow.slotControls().CreateControlsForNewSlot();
     SetTranscriptionControlsEnabledState(int(riff->Slot.size()) - 1);
-    mWindow.riffSlots().SetSlotMoveUpAndDownButtonEnabledStates();
+    mWindow.riffSlots().slotsChanged();
     mWindow.riffPage().ScrollToBottomOfRiff();
-    mWindow.controls().SlotList->update();
     state.ActiveTranscriptionPalletNumber = 1;
     SetupTranscriptionPaletteMenus();
     if (!added.write.error.isEmpty())
         mWindow.ports().messageDialog->showMessage(added.write.error);
-    mWindow.riffPage().SetPrintMenuEnabledState();
 }
 
 void TranscriptionEditController::ExportRiffTabToASCII()
