@@ -18,6 +18,7 @@
 #include "shell/Window1.h"
 #include "services/ChoiceLists.h"
 #include "shell/SlotControls.h"
+#include "shell/TextField.h"
 #include "slots/ExpandingFTC.h"
 #include "slots/RichTextRtf.h"
 #include "transcription/model/TranscriptionFile.h"
@@ -35,6 +36,9 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace lumicord;
 using test::FakeApp;
 
@@ -51,8 +55,11 @@ QMap<QString, QByteArray> filesUnder(const QString &root)
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // A pipe is never opened: it would wait for a writer.
         QFile in(path);
-        files.insert(QDir(root).relativeFilePath(path), in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("?"));
+        const bool plain = QFileInfo(path).isFile() && !QFileInfo(path).isSymLink();
+        files.insert(QDir(root).relativeFilePath(path),
+                     !plain ? QByteArray("<not a file>") : in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("?"));
     }
     return files;
 }
@@ -167,6 +174,9 @@ private slots:
     void readOnlyLibrarySwitchesWithoutWriting();
     void typedNoteSurvivesFailedSave_data();
     void typedNoteSurvivesFailedSave();
+    void typedKeywordsSurviveFailedSave();
+    void unreadableDetailsAreNeverWritten_data();
+    void unreadableDetailsAreNeverWritten();
 };
 
 void SavingTest::vanishedLibraryIsNeverWritten_data()
@@ -425,6 +435,79 @@ void SavingTest::typedNoteSurvivesFailedSave()
         else
             QCOMPARE(bytesOf(note), IntroNote);
     }
+}
+
+void SavingTest::typedKeywordsSurviveFailedSave()
+{
+    Program p;
+    const QString info = QDir(p.intro).filePath(QStringLiteral("info.txt"));
+    const QByteArray infoBefore = bytesOf(info);
+    p.click(QStringLiteral("Intro"));
+    {
+        FailingWrites full(ENOSPC);
+        // Typed key by key: the failure is told once.
+        for (const QString &text : {QStringLiteral("thumb,"), QStringLiteral("thumb, slide")}) {
+            p.w().controls().KeywordField->setText(text);
+            p.w().riffPage().KeywordField_TextChange();
+        }
+        QCOMPARE(p.dialogs(), 1);
+        p.click(QStringLiteral("Verse"));
+        QCOMPARE(p.dialogs(), 2); // leaving the riff tried again, and says so
+        QCOMPARE(bytesOf(info), infoBefore);
+    }
+    // Coming back shows the typed keywords and saves them; nothing else of the file changes.
+    p.click(QStringLiteral("Intro"));
+    QCOMPARE(p.w().controls().KeywordField->text(), QStringLiteral("thumb, slide"));
+    SongRiff reread;
+    reread.SongRiffFolder = p.intro;
+    QVERIFY(OpenInfoFileToSongRiff(reread));
+    QCOMPARE(reread.Keywords, QStringLiteral("thumb, slide"));
+    QCOMPARE(reread.FlagColor, 2);
+    QVERIFY(p.quitNow());
+    QCOMPARE(p.dialogs(), 2);
+}
+
+void SavingTest::unreadableDetailsAreNeverWritten_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("info.txt is a pipe") << "fifo" << "is not a file";
+    QTest::newRow("info.txt is a folder") << "folder" << "is not a file";
+    QTest::newRow("info.txt without permission") << "chmod" << "Permission denied";
+}
+
+void SavingTest::unreadableDetailsAreNeverWritten()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    if (damage == QLatin1String("chmod") && ::geteuid() == 0)
+        QSKIP("Permissions do not keep the superuser from reading.");
+    Program p;
+    const QString info = QDir(p.intro).filePath(QStringLiteral("info.txt"));
+    QVERIFY(QFile::remove(info));
+    if (damage == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(info).constData(), 0600), 0);
+    else if (damage == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(info));
+    else
+        QVERIFY(QFile(info).open(QIODevice::WriteOnly) && QFile::setPermissions(info, {}));
+    const QMap<QString, QByteArray> damaged = filesUnder(p.fix.lib.root());
+
+    p.click(QStringLiteral("Intro"));
+    QVERIFY(!p.w().state().SelectedSongRiff);
+    QCOMPARE(p.w().state().UnopenedRiffName, QStringLiteral("Intro"));
+    QVERIFY2(p.w().state().UnopenedRiffReason.contains(reason), qPrintable(p.w().state().UnopenedRiffReason));
+    QCOMPARE(p.dialogs(), 0);
+    // Its row is let go, so that a click tries again; nothing of it is there to be flagged.
+    QCOMPARE(p.rows().ListIndex(), -1);
+    p.w().libraryOps().SetFlagColorOfSelectedItem(6);
+    p.click(QStringLiteral("Intro"));
+    QVERIFY(!p.w().state().SelectedSongRiff);
+    p.click(QStringLiteral("Verse"));
+    QVERIFY(p.quitNow());
+    QCOMPARE(p.dialogs(), 0);
+    QCOMPARE(filesUnder(p.fix.lib.root()), damaged);
+    QCOMPARE(QFileInfo(info).isFile(), damage == QLatin1String("chmod"));
 }
 
 LUMICORD_TEST_MAIN_WIDGETS(SavingTest)
