@@ -228,7 +228,9 @@ namespace {
 void applyInfoFile(SongRiff &riff, const QByteArray &contents)
 {
     readRiffInfoFileContents(riff, contents);
+    // The record holds what the file holds now.
     riff.InfoFileUnreadable.clear();
+    riff.HeaderUnsaved = false;
     riff.Name = GlobalFunctions::RemoveLeadingNumberAndDash(FileItems::lastNameOf(QDir::cleanPath(riff.SongRiffFolder)));
 }
 

@@ -463,6 +463,16 @@ SlotsController::NoteSavePlan SlotsController::planNoteSave(const SongRiff &riff
     return plan;
 }
 
+bool SlotsController::noteHasTypedChanges(int index) const
+{
+    if (!noteIsUnsaved(index))
+        return false;
+    const NoteFileState *note = noteState(*openRiff()->Slot.at(index));
+    // A plain-text note only shown is rewritten as RTF, but holds nothing the user typed.
+    return !note || note->file.isEmpty() || !note->plainText
+        || writeRtf(*mWindow.slotControls().SlotTextField(index)->document()) != note->baseline;
+}
+
 bool SlotsController::noteIsUnsaved(int index) const
 {
     const SongRiff *riff = openRiff();
@@ -537,7 +547,9 @@ QStringList SlotsController::saveChangesOfOpenRiff()
     for (int i = 0; i < riff->Slot.size(); ++i) {
         RiffSlot &slot = *riff->Slot[i];
         if (isType(slot, "Note")) {
-            if (const FileResult saved = SaveNoteSlot(i); !saved)
+            // A plain-text note that could not be rewritten as RTF stays as it is, and is read
+            // as before: only what the user typed is worth a word.
+            if (const FileResult saved = SaveNoteSlot(i); !saved && noteHasTypedChanges(i))
                 failures << saved.error;
         } else if (transcriptionIsUnsaved(slot)) {
             // Only what differs from its file is written: a transcription only shown is left alone.
@@ -589,7 +601,7 @@ UnsavedRiff SlotsController::unsavedOfOpenRiff() const
         const RiffSlotPtr &slot = riff->Slot.at(i);
         UnsavedSlot unsaved;
         unsaved.file = slot->SlotFile;
-        if (noteIsUnsaved(i)) {
+        if (noteHasTypedChanges(i)) {
             const NoteSavePlan plan = planNoteSave(*riff, *slot);
             unsaved.target = plan.file;
             unsaved.replaces = plan.replaced;
@@ -883,9 +895,21 @@ void SlotsController::RemoveSlotFromSongRiff(int index)
 
 // ---- moving slots ----
 
+bool SlotsController::saveBeforeMoving()
+{
+    const SongRiff *riff = openRiff();
+    const QStringList failures = saveChangesOfOpenRiff();
+    if (!riff || failures.isEmpty())
+        return true;
+    // The page is read again from disk after a move: what is not on disk would be lost.
+    tellUnsaved(*riff, failures, QStringLiteral("The slot was not moved, so that nothing typed is lost."));
+    return false;
+}
+
 void SlotsController::MoveSlotUp(int index)
 {
-    SaveSongRiffSlots();
+    if (!saveBeforeMoving())
+        return;
     if (index < 1)
         return;
     exchangeSlots(index, index - 1);
@@ -893,7 +917,8 @@ void SlotsController::MoveSlotUp(int index)
 
 void SlotsController::MoveSlotDown(int index)
 {
-    SaveSongRiffSlots();
+    if (!saveBeforeMoving())
+        return;
     SongRiff *riff = openRiff();
     if (!riff || index < 0 || index >= riff->Slot.size() - 1)
         return;

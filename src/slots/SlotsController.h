@@ -149,6 +149,11 @@ private:
     NoteSavePlan planNoteSave(const SongRiff &riff, const RiffSlot &slot) const;
     /// Whether note slot `index` of the open riff holds text its file does not.
     bool noteIsUnsaved(int index) const;
+    /// Whether that text is the user's (not only a plain-text note waiting to become RTF).
+    bool noteHasTypedChanges(int index) const;
+    /// Saves what changed before slots change places; false, having told the user, when
+    /// anything could not be saved (the move would read the page again from disk).
+    bool saveBeforeMoving();
     /// Whether the transcription slot holds what its file does not (a slot whose file could not
     /// be read never counts: it is never written).
     bool transcriptionIsUnsaved(const RiffSlot &slot) const;

@@ -358,14 +358,20 @@ void SavingTest::quitOnFullDisk()
 void SavingTest::readOnlyLibrarySwitchesWithoutWriting()
 {
     Program p;
+    // An older plain-text note: it becomes RTF where that can be written, and stays as it is,
+    // without a word, where it cannot.
+    const QString plain = p.fix.lib.writeFile(QStringLiteral("3-RIFFS - ALL/2-Verse/2-Note.txt"), "Palm muted");
+    p.before = filesUnder(p.fix.lib.root());
     FailingWrites readOnly(EACCES);
     for (const QString &name : {QStringLiteral("Intro"), QStringLiteral("Verse"), QStringLiteral("Intro"),
                                 QStringLiteral("Verse")}) {
         p.click(name);
         QCOMPARE(p.w().state().SelectedSongRiff->Name, name);
     }
-    QCOMPARE(p.noteText(0).isEmpty(), true); // Verse holds a transcription only
+    QCOMPARE(p.noteText(1), QStringLiteral("Palm muted"));
     QVERIFY(p.quitNow());
+    // Nothing but the plain-text note's RTF was tried; nothing was said.
+    readOnly.tried.removeAll(QStringLiteral("2-Note.rtf"));
     QCOMPARE(readOnly.tried, QStringList());
     QCOMPARE(p.dialogs(), 0);
     QCOMPARE(filesUnder(p.fix.lib.root()), p.before);
