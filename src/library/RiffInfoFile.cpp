@@ -162,6 +162,11 @@ bool isExistingFolder(const QString &path)
 
 } // namespace
 
+QString riffFolderMissingText()
+{
+    return QStringLiteral("The riff's folder can no longer be found.");
+}
+
 QByteArray riffInfoFileContents(const SongRiff &riff)
 {
     QString text;
@@ -202,11 +207,19 @@ FileResult SaveSongRiffInfoFile(SongRiff &riff)
 {
     if (!riff.CreationDate)
         riff.CreationDate = QDate::currentDate();
-    if (!isExistingFolder(riff.SongRiffFolder))
+    // What could not be read is never written back: the record holds no values of the riff's.
+    if (!riff.InfoFileUnreadable.isEmpty())
+        return FileResult::failure(riff.InfoFileUnreadable);
+    if (riff.SongRiffFolder.isEmpty())
         return FileResult::failure(QString());
+    if (!isExistingFolder(riff.SongRiffFolder))
+        return FileResult::failure(riffFolderMissingText());
     const QString file = FileItems::childByName(riff.SongRiffFolder, riffInfoFileName())
                              .value_or(QDir(riff.SongRiffFolder).filePath(riffInfoFileName()));
-    return FolderItemHelpers::writeWholeFile(file, riffInfoFileContents(riff));
+    FileResult written = FolderItemHelpers::writeWholeFile(file, riffInfoFileContents(riff));
+    if (written)
+        riff.HeaderUnsaved = false;
+    return written;
 }
 
 namespace {
@@ -215,6 +228,9 @@ namespace {
 void applyInfoFile(SongRiff &riff, const QByteArray &contents)
 {
     readRiffInfoFileContents(riff, contents);
+    // The record holds what the file holds now.
+    riff.InfoFileUnreadable.clear();
+    riff.HeaderUnsaved = false;
     riff.Name = GlobalFunctions::RemoveLeadingNumberAndDash(FileItems::lastNameOf(QDir::cleanPath(riff.SongRiffFolder)));
 }
 
@@ -222,22 +238,50 @@ void applyInfoFile(SongRiff &riff, const QByteArray &contents)
 
 bool OpenInfoFileToSongRiff(SongRiff &riff)
 {
+    if (riff.SongRiffFolder.isEmpty())
+        return false;
+    // A record whose file cannot be read keeps its values but is marked, so that nothing writes
+    // them over the riff's own.
+    const auto unreadable = [&riff](const QString &why) {
+        riff.InfoFileUnreadable = why;
+        return false;
+    };
     if (!isExistingFolder(riff.SongRiffFolder))
-        return false;
+        return unreadable(riffFolderMissingText());
     const auto file = FileItems::childByName(riff.SongRiffFolder, riffInfoFileName());
-    if (!file || !QFileInfo(*file).isFile())
+    if (!file) {
+        // A folder without an info file (one copied in by hand) holds nothing to lose; a folder
+        // that cannot be listed may hold one.
+        if (!FileItems::scanFolder(riff.SongRiffFolder).ok)
+            return unreadable(QStringLiteral("The riff's folder \"%1\" could not be read.")
+                                  .arg(QDir::toNativeSeparators(riff.SongRiffFolder)));
+        riff.InfoFileUnreadable.clear();
         return false;
+    }
+    const QString shown = QDir::toNativeSeparators(*file);
+    // Only a plain file is opened: a pipe would never end, a folder holds no details.
+    if (!QFileInfo(*file).isFile())
+        return unreadable(QStringLiteral("The riff's details could not be read: \"%1\" is not a file.").arg(shown));
     QFile in(*file);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
-    applyInfoFile(riff, in.readAll());
+        return unreadable(QStringLiteral("The riff's details could not be read from \"%1\": %2.").arg(shown, in.errorString()));
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return unreadable(QStringLiteral("The riff's details could not be read from \"%1\": %2.").arg(shown, in.errorString()));
+    applyInfoFile(riff, bytes);
     return true;
 }
 
 bool OpenInfoFileToSongRiff(SongRiff &riff, const FileItems::FolderWithFile &folder)
 {
-    if (!folder.scan.ok || !folder.file || folder.file->kind == FileItems::EntryKind::Folder)
+    if (folder.scan.ok && !folder.file) {
+        riff.InfoFileUnreadable.clear();
         return false;
+    }
+    // A folder that could not be listed, or an info file that is no plain file, is looked at
+    // again on its own, which tells why it cannot be read.
+    if (!folder.scan.ok || folder.file->kind == FileItems::EntryKind::Folder)
+        return OpenInfoFileToSongRiff(riff);
     // A link is followed as any open of it would; a file too large for one read is read as before.
     if (!folder.bytes)
         return OpenInfoFileToSongRiff(riff);

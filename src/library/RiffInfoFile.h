@@ -13,6 +13,9 @@ struct SongRiff;
 /// The name of the riff info file in every riff folder.
 inline QString riffInfoFileName() { return QStringLiteral("info.txt"); }
 
+/// What the user is told of a riff whose folder is gone.
+QString riffFolderMissingText();
+
 /// The info file's content for the riff: 23 "key TAB value" lines, each ending in LF. A TAB, CR or
 /// LF inside a value is written as a blank. A riff without a date is written with today's.
 QByteArray riffInfoFileContents(const SongRiff &riff);
@@ -23,12 +26,16 @@ void readRiffInfoFileContents(SongRiff &riff, const QByteArray &contents);
 
 /// Writes the riff's info file into its folder, first giving the riff today's date when it has
 /// none. Returns whether the file was written and, when it could not be, why (an info file that
-/// is a link is never written through); nothing is written when the folder is missing, which
+/// is a link is never written through, a missing folder is never made). A record whose folder or
+/// info file could not be read (InfoFileUnreadable) is never written. A riff without a folder
 /// fails without a reason to show. The caller then puts the open riff into the riff database.
 FileResult SaveSongRiffInfoFile(SongRiff &riff);
 
 /// Fills the record from its folder's info file and sets its Name from the folder name.
-/// Returns whether a file was read; without folder or file the record stays as it was.
+/// Returns whether a file was read; without folder or file the record stays as it was. A folder
+/// that is gone or cannot be listed, or an info file that cannot be read (not a plain file, no
+/// permission, a read error), marks the record InfoFileUnreadable with the reason; a read, or a
+/// folder that has no info file at all, clears the mark.
 /// The caller then shows the keywords unless the list is being rebuilt.
 bool OpenInfoFileToSongRiff(SongRiff &riff);
 

@@ -41,6 +41,13 @@ struct SongRiff {
     QString ProgressionString;              ///< 12 chord cells joined by ","
     QString ProgressionModifierString;      ///< 12 chord-variant cells joined by ","
     QString ProgressionTimeSignatureString; ///< 12 time-signature cells joined by ","
+    /// Why the riff's folder or info file could not be read when the record was last filled from
+    /// it; empty when the header holds the file's values or values the program or the user gave.
+    /// A record that could not be read is never written: its values are not the riff's.
+    QString InfoFileUnreadable;
+    /// The header holds text the user typed that the info file does not hold yet (a save of the
+    /// keywords that failed): the next save, leaving the riff or quitting writes it.
+    bool HeaderUnsaved = false;
 
     /// The sum of the heights of all slots; 0 without slots.
     int GetTotalHeightOfAllSlots() const;

@@ -9,6 +9,7 @@
 #include "librarylist/ListOperations.h"
 #include "library/LibraryDisk.h"
 #include "library/RiffInfoFile.h"
+#include "riffpage/RiffPageController.h"
 #include "slots/SlotsController.h"
 #include "shell/Canvas.h"
 #include "shell/CanvasToggleButton.h"
@@ -445,15 +446,25 @@ void LibraryListController::LibraryListbox_Change()
 
     if (is(RowKind::Song)) {
         state.ActiveSongFolder = item();
-    } else if (is(RowKind::SongRiff) && !mList->isMissing(*node)) {
-        // An entry whose riff cannot be found never opens: it would show as an empty riff.
-        mWindow.riffSlots().SaveSongRiffSlots();
+    } else if (is(RowKind::SongRiff)) {
+        mWindow.riffSlots().LeaveOpenRiff();
         mWindow.riffSlots().DeleteRiffControls();
         state.q = nullptr;
         auto riff = std::make_shared<SongRiff>();
         riff->SongRiffFolder = item();
+        // An entry whose riff cannot be found never opens: it would show as an empty riff.
+        if (mList->isMissing(*node))
+            riff->InfoFileUnreadable = riffFolderMissingText();
+        else
+            OpenInfoFileToSongRiff(*riff);
+        if (!riff->InfoFileUnreadable.isEmpty()) {
+            // A riff whose details cannot be read is not shown as a blank one, which a save
+            // would write over them: the page says why instead.
+            mWindow.riffPage().ShowUnopenedRiff(node->name(), riff->InfoFileUnreadable);
+            mWindow.ActivateProperToolbarButtons();
+            return;
+        }
         state.SelectedSongRiff = riff;
-        OpenInfoFileToSongRiff(*riff);
         mWindow.controls().RiffHeader->update();
         mWindow.controls().KeywordField->setText(riff->Keywords);
         mWindow.riffSlots().OpenSlotContents(*riff);

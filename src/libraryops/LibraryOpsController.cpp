@@ -429,7 +429,7 @@ void LibraryOpsController::runRiffDeletion(const RiffDeletion &deletion)
     Window1State &state = mWindow.state();
     const bool everywhere = deletion.scope == RiffDeletionScope::Everywhere;
     // The open riff's notes are written before its page closes: a riff taken out of a song lives on.
-    mWindow.riffSlots().SaveSongRiffSlots();
+    mWindow.riffSlots().LeaveOpenRiff();
     playSound(everywhere ? state.TrashSound : state.RemoveSound);
     if (everywhere)
         mWindow.riffSlots().DeleteRiffControls();
@@ -446,6 +446,7 @@ void LibraryOpsController::runRiffDeletion(const RiffDeletion &deletion)
     }
     mWindow.riffPage().CloseOpenRiff();
     if (everywhere) {
+        mWindow.riffSlots().forgetUnsaved(deletion.riffFolder);
         state.RiffCount = FindHighestSongRiffNumberUsed(state);
         mWindow.media().collageListChanged();
     }
@@ -468,7 +469,7 @@ void LibraryOpsController::DeleteSong()
         return;
     const bool deleteRiffs = question.alternateVisible && answer == MessageButton::Action;
     // The open riff's notes are written before anything goes, so no edit is lost.
-    mWindow.riffSlots().SaveSongRiffSlots();
+    mWindow.riffSlots().LeaveOpenRiff();
     playSound(state.TrashSound);
     FileResult result;
     {

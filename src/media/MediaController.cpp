@@ -955,14 +955,21 @@ void MediaController::OpenCollageRiff(int tile)
     c.MiniPickerView->SelectedItem = tile;
     c.MiniPickerView->update();
     SlotsController &riffSlots = mWindow.riffSlots();
-    riffSlots.SaveSongRiffSlots();
+    riffSlots.LeaveOpenRiff();
     // A take of the riff closing ends before its controls go.
     FinishCaptureForClose();
     riffSlots.DeleteRiffControls();
     Window1State &s = mWindow.state();
-    s.SelectedSongRiff = collage.at(tile);
+    const SongRiffPtr chosen = collage.at(tile);
     mPreviewSelection.reset();
-    OpenInfoFileToSongRiff(*s.SelectedSongRiff);
+    OpenInfoFileToSongRiff(*chosen);
+    if (!chosen->InfoFileUnreadable.isEmpty()) {
+        // The tile stays chosen; the page says why its riff cannot be shown.
+        mWindow.riffPage().ShowUnopenedRiff(chosen->Name, chosen->InfoFileUnreadable);
+        c.MiniPickerView->SelectedItem = tile;
+        return;
+    }
+    s.SelectedSongRiff = chosen;
     c.KeywordField->setText(s.SelectedSongRiff->Keywords);
     riffSlots.OpenSlotContents(*s.SelectedSongRiff);
     c.LibraryListbox->clearSelection();
@@ -1047,7 +1054,7 @@ void MediaController::PreviewPlayer_Play(int index)
     if (s.SelectedSongRiff != riff && !previewingOpenRiff) {
         // The page's controls belong to the riff open so far: they are saved into its files and
         // the page closes before another riff becomes the selected one, unopened.
-        mWindow.riffSlots().SaveSongRiffSlots();
+        mWindow.riffSlots().LeaveOpenRiff();
         mWindow.riffPage().CloseOpenRiff();
         riff->Slot.clear();
         s.SelectedSongRiff = riff;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumicord {
@@ -144,6 +145,20 @@ void PaintStartupMessage(QPainter &g, int width)
     };
     centred(QStringLiteral("To Begin"), 36, 60);
     centred(QStringLiteral("Create a new riff using the + button in the bottom left corner"), 24, 110);
+}
+
+void paintUnopenedRiffHeader(QPainter &g, const PictureStore &pictures, int width, int height, const QString &name,
+                             const QString &reason)
+{
+    g.fillRect(QRect(0, 0, width, height), QColor(0x2B, 0x2B, 0x2B));
+    g.drawImage(QPoint(0, 0), pictures.picture(QStringLiteral("HeaderImageSlate")));
+    g.setPen(Qt::white);
+    g.setFont(headerTitleFont());
+    const int textWidth = std::max(0, width - 2 * 21);
+    g.drawText(QPoint(21, 46), QFontMetrics(g.font()).elidedText(name, Qt::ElideRight, textWidth));
+    g.setFont(systemFont(18));
+    g.drawText(QRect(21, 62, textWidth, std::max(0, height - 62 - 8)), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+               reason);
 }
 
 bool paintRiffHeader(QPainter &g, SongRiff *riff, const PictureStore &pictures, int width, int height)

@@ -41,6 +41,11 @@ void fillUnspecifiedHeaderValues(SongRiff &riff, bool characteristics, bool prog
 /// are written back into the riff as "Unspecified". Returns true when the keyword field shows.
 bool paintRiffHeader(QPainter &g, SongRiff *riff, const PictureStore &pictures, int width, int height);
 
+/// Draws the riff header `width` x `height` for a riff that could not be opened: its name and
+/// why, in place of its values.
+void paintUnopenedRiffHeader(QPainter &g, const PictureStore &pictures, int width, int height, const QString &name,
+                             const QString &reason);
+
 /// Writes the two-line hint shown while no riff is open, centred on `width`.
 void PaintStartupMessage(QPainter &g, int width);
 

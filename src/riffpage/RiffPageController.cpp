@@ -110,9 +110,9 @@ void RiffPageController::HandleHeaderPopupClick(int row, int column)
     const std::optional<int> chosen = mWindow.ports().popupMenu->popUp(request);
     if (!chosen || *chosen < 0 || *chosen >= request.items.size())
         return;
-    (*riff).*field = request.items.at(*chosen).text;
+    const QString value = request.items.at(*chosen).text;
+    mWindow.libraryStorage().SaveSongRiffHeaderChange(*riff, [&](SongRiff &r) { r.*field = value; });
     mWindow.controls().RiffHeader->update();
-    mWindow.libraryStorage().SaveSongRiffInfoFile(*riff);
 }
 
 void RiffPageController::HandleProgressionPopupClick(int row, int column)
@@ -130,14 +130,22 @@ void RiffPageController::HandleProgressionPopupClick(int row, int column)
     const std::optional<int> chosen = mWindow.ports().popupMenu->popUp(request);
     if (!chosen || *chosen < 0 || *chosen >= request.items.size())
         return;
-    applyProgressionChoice(*riff, row, column, request.items.at(*chosen).text);
+    const QString chord = request.items.at(*chosen).text;
+    mWindow.libraryStorage().SaveSongRiffHeaderChange(*riff, [&](SongRiff &r) {
+        applyProgressionChoice(r, row, column, chord);
+    });
     mWindow.controls().RiffHeader->update();
-    mWindow.libraryStorage().SaveSongRiffInfoFile(*riff);
 }
 
 void RiffPageController::RiffHeader_Paint(QPainter &g)
 {
-    SongRiff *riff = mWindow.state().SelectedSongRiff.get();
+    const Window1State &state = mWindow.state();
+    SongRiff *riff = state.SelectedSongRiff.get();
+    if (!riff && !state.UnopenedRiffReason.isEmpty()) {
+        paintUnopenedRiffHeader(g, mWindow.pictures(), g.device()->width(), g.device()->height(),
+                                state.UnopenedRiffName, state.UnopenedRiffReason);
+        return;
+    }
     paintRiffHeader(g, riff, mWindow.pictures(), g.device()->width(), g.device()->height());
 }
 
@@ -147,6 +155,9 @@ void RiffPageController::KeywordField_TextChange()
     if (!riff)
         return;
     riff->Keywords = mWindow.controls().KeywordField->text();
+    // Typed text stays in the field and the record when it cannot be saved: leaving the riff or
+    // quitting saves it again.
+    riff->HeaderUnsaved = true;
     mWindow.libraryStorage().SaveSongRiffInfoFile(*riff);
 }
 
@@ -384,6 +395,17 @@ void RiffPageController::requestLayout()
         mLayoutPending = false;
         LayoutSlotControls();
     });
+}
+
+void RiffPageController::ShowUnopenedRiff(const QString &name, const QString &reason)
+{
+    // Nothing of the riff is open, so nothing of it can be saved over what it holds.
+    CloseOpenRiff();
+    Window1State &state = mWindow.state();
+    state.UnopenedRiffName = name;
+    state.UnopenedRiffReason = reason;
+    mWindow.controls().RiffHeader->update();
+    mWindow.controls().SlotList->update();
 }
 
 void RiffPageController::CloseOpenRiff()
@@ -935,13 +957,14 @@ void RiffPageController::SetRiffToStandardProgression(const QString &chords, con
     // A linked file shown alone has no header to keep a progression in.
     if (!riff || riff->SongRiffFolder.isEmpty())
         return;
-    riff->ProgressionString = chords;
-    riff->ProgressionModifierString = modifiers;
-    riff->ProgressionTimeSignatureString = timeSignatures;
+    mWindow.libraryStorage().SaveSongRiffHeaderChange(*riff, [&](SongRiff &r) {
+        r.ProgressionString = chords;
+        r.ProgressionModifierString = modifiers;
+        r.ProgressionTimeSignatureString = timeSignatures;
+    });
     mWindow.controls().RiffHeader->update();
     if (mWindow.controls().MiniPickerView)
         mWindow.controls().MiniPickerView->update();
-    mWindow.libraryStorage().SaveSongRiffInfoFile(*riff);
 }
 
 void RiffPageController::SetPrintMenuEnabledState()

@@ -79,6 +79,10 @@ public:
     /// page and the header are laid out and painted blank at once, and the toolbar and the menus
     /// follow the window's state. The caller saves the riff's slots first where they are kept.
     void CloseOpenRiff();
+    /// Shows, in place of the riff `name` the user chose, why it cannot be shown (its folder gone,
+    /// its info file unreadable): the riff that was open closes as CloseOpenRiff closes it, and
+    /// nothing of the chosen one is open, so nothing of it is ever saved.
+    void ShowUnopenedRiff(const QString &name, const QString &reason);
     /// Scrolls the page back to its top (kept for the page while the collage has the scroll bar).
     void resetPageScroll();
     /// Gives the scroll bar shared by the page and the collage to the collage or back to the

@@ -111,7 +111,7 @@ void SearchController::ReplaceLibraryContentWithSearchResults()
     if (kept)
         return;
     // Note text typed since the last save lives only in the slots: keep it before they close.
-    mWindow.riffSlots().SaveSongRiffSlots();
+    mWindow.riffSlots().LeaveOpenRiff();
     mWindow.riffPage().CloseOpenRiff();
 }
 
@@ -150,9 +150,8 @@ void SearchController::ChangeRiffDate()
     if (dialog.result() != QDialog::Accepted)
         return;
     const QDate chosen = dialog.CalBlock1->selectedDate().value_or(dialog.CalBlock1->iddate());
-    riff->CreationDate = chosen;
-    mWindow.libraryStorage().SaveSongRiffInfoFile(*riff);
-    mWindow.libraryList().list().UpdateLibraryListData(riff->SongRiffFolder, 1, MiscHelpers::sqlDate(chosen));
+    // The header and the rows show the new date only once the info file holds it.
+    mWindow.libraryStorage().SaveSongRiffHeaderChange(*riff, [&](SongRiff &r) { r.CreationDate = chosen; });
     mWindow.controls().RiffHeader->update();
 }
 

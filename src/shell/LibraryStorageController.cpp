@@ -4,6 +4,7 @@
 #include "library/LibraryDisk.h"
 #include "library/LibraryFolders.h"
 #include "library/LibraryStorage.h"
+#include "library/MiscHelpers.h"
 #include "library/NumberedNames.h"
 #include "library/Preferences.h"
 #include "library/RiffInfoFile.h"
@@ -136,21 +137,58 @@ void LibraryStorageController::warnOfUnrepaired(const QStringList &problems)
 
 void LibraryStorageController::SaveSongRiffInfoFile(SongRiff &riff)
 {
-    const FileResult saved = lumicord::SaveSongRiffInfoFile(riff);
-    if (!saved) {
+    if (const FileResult saved = saveInfoFile(riff); !saved) {
         // The header is saved on every change, down to each key typed: the same failure is told
         // once, until a save works again.
         if (!saved.error.isEmpty() && saved.error != mLastSaveFailure) {
             mLastSaveFailure = saved.error;
-            mWindow.ports().messageDialog->showMessage(QStringLiteral("The riff's details could not be saved."),
-                                                       saved.error);
+            tell(riffDetailsNotSavedText(riff), saved.error);
         }
-        return;
     }
+}
+
+bool LibraryStorageController::SaveSongRiffHeaderChange(SongRiff &riff, const std::function<void(SongRiff &)> &change)
+{
+    const SongRiff before = riff;
+    change(riff);
+    const FileResult saved = saveInfoFile(riff);
+    if (saved) {
+        // The riff's rows show what its info file now holds.
+        LibraryList &list = mWindow.libraryList().list();
+        const QString folder = QDir::cleanPath(riff.SongRiffFolder);
+        if (riff.CreationDate != before.CreationDate && riff.CreationDate)
+            list.UpdateLibraryListData(folder, RowField::CreationDate, MiscHelpers::sqlDate(*riff.CreationDate));
+        const auto &characteristics = riffCharacteristics();
+        for (int i = 0; i < int(characteristics.size()); ++i) {
+            const QString SongRiff::*field = characteristics[i].field;
+            if (riff.*field != before.*field)
+                list.UpdateLibraryListData(folder, RowField::FlagColor + 1 + i, rowStringValue(riff.*field));
+        }
+        return true;
+    }
+    // The record goes back to what the disk holds, so the header, the rows and the collage show it.
+    riff = before;
+    mLastSaveFailure = saved.error;
+    tell(riffDetailsNotSavedText(riff), saved.error.isEmpty() ? riffFolderMissingText() : saved.error);
+    return false;
+}
+
+FileResult LibraryStorageController::saveInfoFile(SongRiff &riff)
+{
+    const FileResult saved = lumicord::SaveSongRiffInfoFile(riff);
+    if (!saved)
+        return saved;
     mLastSaveFailure.clear();
     // The riff written is the open one, whose entry in the database is brought up to date.
     if (const SongRiffPtr &open = mWindow.state().SelectedSongRiff)
         mWindow.database().SaveSelectedSongRiffSettingsToSongRiffDatabase(open);
+    return saved;
+}
+
+QString riffDetailsNotSavedText(const SongRiff &riff)
+{
+    return riff.Name.isEmpty() ? QStringLiteral("The riff's details could not be saved.")
+                               : QStringLiteral("The details of \"%1\" could not be saved.").arg(riff.Name);
 }
 
 bool LibraryStorageController::CreateNewRiffEntry(const QString &name)
@@ -238,8 +276,9 @@ void LibraryStorageController::DeleteSongRiff(const SongRiffPtr &riff)
     const bool wasOpen = state.SelectedSongRiff == riff
         || (state.SelectedSongRiff && QDir::cleanPath(state.SelectedSongRiff->SongRiffFolder) == QDir::cleanPath(riff->SongRiffFolder));
     if (!wasOpen)
-        mWindow.riffSlots().SaveSongRiffSlots();
+        mWindow.riffSlots().LeaveOpenRiff();
     mWindow.riffPage().CloseOpenRiff();
+    mWindow.riffSlots().forgetUnsaved(riff->SongRiffFolder);
     state.ActiveTranscriptionPalletNumber = 0;
     mWindow.transcriptionEdit().SetupTranscriptionPaletteMenus();
 

@@ -6,11 +6,16 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace lumicord {
 
 class FakeFolderItemRow2;
 class LibraryDisk;
 class Window1;
+
+/// "The details of "<riff>" could not be saved.", the message of a failed save of a riff's header.
+QString riffDetailsNotSavedText(const SongRiff &riff);
 
 /// The main window's library-storage methods: they call the library code, show its messages and
 /// bring the window's state up to date. It owns the library's serial writer, which writes alias
@@ -44,6 +49,12 @@ public:
     /// Writes the riff's info file and, once written, puts the open riff into the riff database;
     /// tells the user once why it cannot be written (a link, say), not again until a save works.
     void SaveSongRiffInfoFile(SongRiff &riff);
+    /// Makes `change` to the riff's header and writes its info file; when the file cannot be
+    /// written the record goes back to what it was, so that the header, the rows and the collage
+    /// show only what the disk holds, and the user is told why. Returns whether it was saved.
+    bool SaveSongRiffHeaderChange(SongRiff &riff, const std::function<void(SongRiff &)> &change);
+    /// Writes the riff's info file as SaveSongRiffInfoFile does, telling nothing; returns why not.
+    FileResult saveInfoFile(SongRiff &riff);
 
     /// Makes a new riff named `name` (its folder, its alias in the selected song or among the
     /// riffs in no song, its rows, its record) and opens it; returns false, having told the user

@@ -672,9 +672,8 @@ void Window1::FitWindowToScreen()
 
 bool Window1::Event_CancelClose()
 {
-    riffSlots().SaveSongRiffSlots();
-    if (mState.SelectedSongRiff)
-        libraryStorage().SaveSongRiffInfoFile(*mState.SelectedSongRiff);
+    // Only what is unsaved is written; what cannot be written is asked about, never lost unseen.
+    riffSlots().SaveBeforeQuitting();
     // Alias files still being written in the background are finished before the program goes.
     libraryStorage().FinishLibraryWrites();
     if (mState.WindowShouldClose)

@@ -26,6 +26,10 @@ class MetronomeWindow;
 /// empty when none was loaded.
 struct Window1State : LibraryFolders {
     SongRiffPtr SelectedSongRiff;           ///< the riff open on the riff page; null when none
+    /// A riff the user chose that could not be opened (its folder gone, its info file unreadable):
+    /// its name and why, which the riff header shows in its place. Empty otherwise.
+    QString UnopenedRiffName;
+    QString UnopenedRiffReason;
     int mLastClickRow = 0;                  ///< row of the last cell click in the library list
     int RiffCount = 0;                      ///< highest leading number used by a riff folder
     std::shared_ptr<MyGrabber> q;           ///< the capture of the recording in progress; null when none

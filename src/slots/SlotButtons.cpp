@@ -229,7 +229,7 @@ void SlotsController::ShowLinkedFile(const QString &file)
 {
     if (file.isEmpty())
         return;
-    SaveSongRiffSlots();
+    LeaveOpenRiff();
     DeleteRiffControls();
     auto riff = std::make_shared<SongRiff>();
     mWindow.state().SelectedSongRiff = riff;

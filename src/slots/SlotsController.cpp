@@ -21,6 +21,8 @@
 #include "slots/RichTextRtf.h"
 #include "slots/SlotCanvasButton.h"
 #include "slots/SlotFiles.h"
+#include "slots/UnsavedRiffs.h"
+#include "shell/LibraryStorageController.h"
 #include "transcription/edit/TranscriptionEditController.h"
 #include "transcription/model/TranscriptionFile.h"
 
@@ -162,10 +164,15 @@ void SlotsController::OpenSlotContents(SongRiff &riff)
         }
     }
     mOpening = false;
+    // What the user typed here and could not save when leaving the riff is shown again.
+    const bool restored = restoreUnsaved(riff);
     // The widgets are placed once for the whole page, then it is painted.
     slotsChanged();
     const QStringList messages = std::exchange(mOpeningMessages, {});
     tell(messages);
+    // ... and saved again at once.
+    if (restored)
+        SaveSongRiffSlots();
 }
 
 void SlotsController::AddNoteSlotToSongRiff(SongRiff &riff, const QString &file)
@@ -293,6 +300,7 @@ void SlotsController::AddTranscriptionSlotToSongRiff(SongRiff &riff, const QStri
     // The file has been read: the controls follow the notation it gave.
     editing.SetTranscriptionControlsEnabledState(int(riff.Slot.size()) - 1);
     slotsChanged();
+    mTranscriptionsSaved.insert(added.slot.get(), transcriptionXml(*added.slot));
     if (added.read.outcome == TranscriptionReadResult::Outcome::Unreadable) {
         mOpeningMessages << QStringLiteral("The transcription \"%1\" could not be read: %2")
                                 .arg(QDir::toNativeSeparators(file), added.read.error);
@@ -327,6 +335,10 @@ void SlotsController::DeleteRiffControls()
         riff->Slot.clear();
     mNotes.clear();
     mPendingNotes.clear();
+    mTranscriptionsSaved.clear();
+    // Whatever the page shows next replaces the notice of a riff that could not be opened.
+    state.UnopenedRiffName.clear();
+    state.UnopenedRiffReason.clear();
     state.q.reset();
     state.SlotNumberBeingRecordedTo = -1;
     state.IsRecording = false;
@@ -413,26 +425,10 @@ std::optional<QTextBlockFormat> SlotsController::SlotTextField_DefaultParagraphS
 
 // ---- saving ----
 
-FileResult SlotsController::SaveNoteSlot(int index)
+SlotsController::NoteSavePlan SlotsController::planNoteSave(const SongRiff &riff, const RiffSlot &slot) const
 {
-    SongRiff *riff = openRiff();
-    if (!riff || index < 0 || index >= riff->Slot.size())
-        return FileResult::success();
-    const QString folder = riff->SongRiffFolder;
-    if (folder.isEmpty() || !FileItems::isFolder(folder))
-        return FileResult::success();
-    ExpandingFTC *field = mWindow.slotControls().SlotTextField(index);
-    if (!field)
-        return FileResult::success();
-    RiffSlot &slot = *riff->Slot[index];
-    // A note not read yet cannot have changed: its file stays as it is.
-    if (mPendingNotes.contains(&slot))
-        return FileResult::success();
-    NoteFileState &note = mNotes[&slot];
-    const QTextDocument &document = *field->document();
-    if (!noteNeedsWriting(document, note))
-        return FileResult::success();
-
+    NoteSavePlan plan;
+    const QString folder = riff.SongRiffFolder;
     // The note keeps its own number; a note without a file takes the next free one. A number
     // whose ".rtf" belongs to another slot (a ".txt" note beside it) is not taken from it.
     QList<qint64> taken;
@@ -441,7 +437,7 @@ FileResult SlotsController::SaveNoteSlot(int index)
         const auto number = slotFileNumber(slot.SlotFile);
         return number ? QDir(folder).filePath(QString::number(*number) + QStringLiteral("-Note.rtf")) : QString();
     }();
-    for (const RiffSlotPtr &other : std::as_const(riff->Slot)) {
+    for (const RiffSlotPtr &other : std::as_const(riff.Slot)) {
         if (const auto number = slotFileNumber(other->SlotFile))
             taken << *number;
         if (other.get() != &slot && !ownRtf.isEmpty() && other->SlotFile == ownRtf)
@@ -450,60 +446,279 @@ FileResult SlotsController::SaveNoteSlot(int index)
     auto number = slotFileNumber(slot.SlotFile);
     if (!number || shared)
         number = nextSlotFileNumber(folder, taken);
-    if (*number > std::numeric_limits<int>::max())
-        return FileResult::failure(QStringLiteral("The note could not be saved: its number is too large."));
+    if (*number > std::numeric_limits<int>::max()) {
+        plan.problem = FileResult::failure(QStringLiteral("The note could not be saved: its number is too large."));
+        return plan;
+    }
     const QDir dir(folder);
-    const QString file = dir.filePath(noteFileName(int(*number)));
-    const QByteArray rtf = writeRtf(document);
-    if (const FileResult written = FolderItemHelpers::writeWholeFile(file, rtf); !written)
-        return written;
-    // Only then the plain text it replaces: the note's own ".txt" file and "<n>-Note.txt", unless
-    // that one is another slot's note.
+    plan.file = dir.filePath(noteFileName(int(*number)));
+    // The plain text it replaces: the note's own ".txt" file and "<n>-Note.txt", unless that one
+    // is another slot's note.
     const auto isOtherSlotsFile = [&](const QString &path) {
-        return std::any_of(riff->Slot.cbegin(), riff->Slot.cend(),
+        return std::any_of(riff.Slot.cbegin(), riff.Slot.cend(),
                            [&](const RiffSlotPtr &other) { return other.get() != &slot && other->SlotFile == path; });
     };
-    QStringList replaced;
-    if (note.plainText && !slot.SlotFile.isEmpty())
-        replaced << slot.SlotFile;
+    const NoteFileState *note = noteState(slot);
+    if (note && note->plainText && !slot.SlotFile.isEmpty())
+        plan.replaced << slot.SlotFile;
     const QString sameNumber = dir.filePath(QString::number(*number) + QStringLiteral("-Note.txt"));
-    if (!replaced.contains(sameNumber) && !isOtherSlotsFile(sameNumber))
-        replaced << sameNumber;
+    if (!plan.replaced.contains(sameNumber) && !isOtherSlotsFile(sameNumber))
+        plan.replaced << sameNumber;
+    return plan;
+}
+
+bool SlotsController::noteHasTypedChanges(int index) const
+{
+    if (!noteIsUnsaved(index))
+        return false;
+    const NoteFileState *note = noteState(*openRiff()->Slot.at(index));
+    // A plain-text note only shown is rewritten as RTF, but holds nothing the user typed.
+    return !note || note->file.isEmpty() || !note->plainText
+        || writeRtf(*mWindow.slotControls().SlotTextField(index)->document()) != note->baseline;
+}
+
+bool SlotsController::noteIsUnsaved(int index) const
+{
+    const SongRiff *riff = openRiff();
+    const ExpandingFTC *field = mWindow.slotControls().SlotTextField(index);
+    if (!riff || !field || index < 0 || index >= riff->Slot.size())
+        return false;
+    const RiffSlot &slot = *riff->Slot.at(index);
+    // A note not read yet cannot have changed: its file stays as it is.
+    if (!isType(slot, "Note") || mPendingNotes.contains(&slot))
+        return false;
+    const NoteFileState *note = noteState(slot);
+    return noteNeedsWriting(*field->document(), note ? *note : NoteFileState());
+}
+
+FileResult SlotsController::SaveNoteSlot(int index)
+{
+    SongRiff *riff = openRiff();
+    if (!riff || index < 0 || index >= riff->Slot.size())
+        return FileResult::success();
+    const QString folder = riff->SongRiffFolder;
+    if (folder.isEmpty())
+        return FileResult::success();
+    if (!noteIsUnsaved(index))
+        return FileResult::success();
+    RiffSlot &slot = *riff->Slot[index];
+    // Typed text is never dropped without a word: a folder that is gone is a failure to tell.
+    if (!FileItems::isFolder(folder))
+        return FileResult::failure(QStringLiteral("The note could not be saved: %1").arg(riffFolderMissingText()));
+    const NoteSavePlan plan = planNoteSave(*riff, slot);
+    if (!plan.problem)
+        return plan.problem;
+    const QByteArray rtf = writeRtf(*mWindow.slotControls().SlotTextField(index)->document());
+    if (const FileResult written = FolderItemHelpers::writeWholeFile(plan.file, rtf); !written)
+        return written;
     FileResult result;
-    for (const QString &text : std::as_const(replaced)) {
+    for (const QString &text : plan.replaced) {
         if (FileItems::exists(text) && !FileItems::deleteItem(text)) {
             result = FileResult::failure(QStringLiteral("The note was saved, but \"%1\" could not be removed.")
                                              .arg(QDir::toNativeSeparators(text)));
         }
     }
-    slot.SlotFile = file;
-    note.file = file;
+    NoteFileState &note = mNotes[&slot];
+    slot.SlotFile = plan.file;
+    note.file = plan.file;
     note.plainText = false;
     note.unreadable = false;
     note.baseline = rtf;
     return result;
 }
 
-void SlotsController::SaveSongRiffSlots()
+bool SlotsController::transcriptionIsUnsaved(const RiffSlot &slot) const
+{
+    if (!isType(slot, "Transcription") || slot.transcriptionFileUnreadable)
+        return false;
+    // Unchanged since it was read or written: nothing to save, also when its folder is gone.
+    const QByteArray xml = transcriptionXml(slot);
+    const auto saved = mTranscriptionsSaved.constFind(&slot);
+    if (saved != mTranscriptionsSaved.constEnd() && *saved == xml)
+        return false;
+    // An edit written in the background is on disk already.
+    return slot.SlotFile.isEmpty() || !fileHoldsExactly(slot.SlotFile, xml);
+}
+
+QStringList SlotsController::saveChangesOfOpenRiff()
 {
     SongRiff *riff = openRiff();
     if (!riff)
-        return;
+        return {};
     // An edit's write still queued must not land after this one.
     mWindow.transcriptionEdit().FinishTranscriptionWrites();
     QStringList failures;
     for (int i = 0; i < riff->Slot.size(); ++i) {
         RiffSlot &slot = *riff->Slot[i];
         if (isType(slot, "Note")) {
-            if (const FileResult saved = SaveNoteSlot(i); !saved)
+            // A plain-text note that could not be rewritten as RTF stays as it is, and is read
+            // as before: only what the user typed is worth a word.
+            if (const FileResult saved = SaveNoteSlot(i); !saved && noteHasTypedChanges(i))
                 failures << saved.error;
-        } else if (isType(slot, "Transcription")) {
+        } else if (transcriptionIsUnsaved(slot)) {
+            // Only what differs from its file is written: a transcription only shown is left alone.
             const TranscriptionWriteResult written = TranscriptionToXML(*riff, slot);
-            if (written.outcome == TranscriptionWriteResult::Outcome::Failed)
+            if (written.outcome == TranscriptionWriteResult::Outcome::Written)
+                mTranscriptionsSaved.insert(&slot, transcriptionXml(slot));
+            else if (written.outcome == TranscriptionWriteResult::Outcome::Failed)
                 failures << written.error;
+            else if (written.outcome == TranscriptionWriteResult::Outcome::NoRiffFolder)
+                failures << QStringLiteral("The transcription could not be saved: %1").arg(riffFolderMissingText());
         }
     }
-    tell(failures);
+    if (riff->HeaderUnsaved) {
+        if (const FileResult saved = mWindow.libraryStorage().saveInfoFile(*riff); !saved)
+            failures << (saved.error.isEmpty() ? riffFolderMissingText() : saved.error);
+    }
+    return failures;
+}
+
+void SlotsController::SaveSongRiffSlots()
+{
+    const SongRiff *riff = openRiff();
+    const QStringList failures = saveChangesOfOpenRiff();
+    if (riff && !failures.isEmpty())
+        tellUnsaved(*riff, failures, QString());
+}
+
+void SlotsController::tellUnsaved(const SongRiff &riff, const QStringList &failures, const QString &what)
+{
+    const QString name = riff.Name.isEmpty() ? QFileInfo(riff.SongRiffFolder).fileName() : riff.Name;
+    QString explanation = failures.join(QLatin1Char('\n'));
+    if (!what.isEmpty())
+        explanation += QStringLiteral("\n\n") + what;
+    mWindow.ports().messageDialog->showMessage(
+        QStringLiteral("What you typed in \"%1\" could not be saved.").arg(name), explanation);
+}
+
+UnsavedRiff SlotsController::unsavedOfOpenRiff() const
+{
+    UnsavedRiff kept;
+    const SongRiff *riff = openRiff();
+    if (!riff)
+        return kept;
+    kept.folder = riff->SongRiffFolder;
+    kept.name = riff->Name;
+    if (riff->HeaderUnsaved)
+        kept.keywords = riff->Keywords;
+    for (int i = 0; i < riff->Slot.size(); ++i) {
+        const RiffSlotPtr &slot = riff->Slot.at(i);
+        UnsavedSlot unsaved;
+        unsaved.file = slot->SlotFile;
+        if (noteHasTypedChanges(i)) {
+            const NoteSavePlan plan = planNoteSave(*riff, *slot);
+            unsaved.target = plan.file;
+            unsaved.replaces = plan.replaced;
+            unsaved.note = writeRtf(*mWindow.slotControls().SlotTextField(i)->document());
+        } else if (transcriptionIsUnsaved(*slot)) {
+            unsaved.target = !slot->SlotFile.isEmpty() ? slot->SlotFile
+                                                       : QDir(kept.folder).filePath(transcriptionFileName(i));
+            unsaved.transcription = slot;
+        } else {
+            continue;
+        }
+        if (!unsaved.target.isEmpty())
+            kept.unsavedSlots << unsaved;
+    }
+    return kept;
+}
+
+void SlotsController::LeaveOpenRiff()
+{
+    const SongRiff *riff = openRiff();
+    if (!riff || riff->SongRiffFolder.isEmpty())
+        return;
+    const QStringList failures = saveChangesOfOpenRiff();
+    if (failures.isEmpty())
+        return;
+    // What could not be written stays: coming back to the riff shows it and saves it again, and
+    // quitting asks about it.
+    mUnsaved.keep(unsavedOfOpenRiff());
+    tellUnsaved(*riff, failures,
+                QStringLiteral("It is kept, and saved again when you come back to the riff or quit."));
+}
+
+void SlotsController::forgetUnsaved(const QString &folder)
+{
+    mUnsaved.take(folder);
+}
+
+bool SlotsController::restoreUnsaved(SongRiff &riff)
+{
+    std::optional<UnsavedRiff> kept = mUnsaved.take(riff.SongRiffFolder);
+    if (!kept)
+        return false;
+    if (kept->keywords) {
+        riff.Keywords = *kept->keywords;
+        riff.HeaderUnsaved = true;
+        mWindow.controls().KeywordField->setText(riff.Keywords);
+    }
+    for (const UnsavedSlot &unsaved : std::as_const(kept->unsavedSlots)) {
+        int index = -1;
+        for (int i = 0; i < riff.Slot.size() && index < 0; ++i) {
+            if (!unsaved.file.isEmpty() && riff.Slot.at(i)->SlotFile == unsaved.file)
+                index = i;
+        }
+        if (unsaved.transcription) {
+            if (index < 0) {
+                AddTranscriptionSlotToSongRiff(riff, QString());
+                index = int(riff.Slot.size()) - 1;
+            }
+            takeTranscription(*riff.Slot[index], *unsaved.transcription);
+            continue;
+        }
+        if (index < 0)
+            index = appendNoteSlot(riff);
+        ensureNoteLoaded(index);
+        if (ExpandingFTC *field = mWindow.slotControls().SlotTextField(index)) {
+            const QSignalBlocker quiet(field);
+            readRtfInto(*field->document(), unsaved.note, RtfLimits());
+            field->document()->setTextWidth(noteFieldWidth(mWindow.controls().SlotList->width()));
+            riff.Slot[index]->Height = SlotGeometry::noteBandHeight(field->document()->size().height());
+        }
+    }
+    return true;
+}
+
+void SlotsController::takeTranscription(RiffSlot &slot, const RiffSlot &kept)
+{
+    slot.TranscriptionLineCount = kept.TranscriptionLineCount;
+    slot.TranscriptionClef = kept.TranscriptionClef;
+    slot.TranscriptionKey = kept.TranscriptionKey;
+    slot.TranscriptionTimeSignatureUpper = kept.TranscriptionTimeSignatureUpper;
+    slot.TranscriptionTimeSignatureLower = kept.TranscriptionTimeSignatureLower;
+    slot.TranscriptionBarSetting = kept.TranscriptionBarSetting;
+    slot.TranscriptionBeamSetting = kept.TranscriptionBeamSetting;
+    slot.TranscriptionBeatSplitSetting = kept.TranscriptionBeatSplitSetting;
+    slot.TranscriptionItem = kept.TranscriptionItem;
+    slot.transcriptionFileUnreadable = false;
+}
+
+void SlotsController::SaveBeforeQuitting()
+{
+    if (mDiscardedAtQuit)
+        return;
+    for (;;) {
+        QStringList failures = saveChangesOfOpenRiff();
+        failures << mUnsaved.saveAll();
+        if (failures.isEmpty())
+            return;
+        MessageDialogRequest question;
+        question.icon = MessageIcon::Caution;
+        question.message = QStringLiteral("Some of what you typed could not be saved.");
+        question.explanation = failures.join(QLatin1Char('\n'))
+            + QStringLiteral("\n\nSave again once the cause is mended, or discard what could not be saved and quit.");
+        question.actionCaption = QStringLiteral("Save again");
+        question.alternateVisible = true;
+        question.alternateCaption = QStringLiteral("Discard");
+        // Closed without an answer, as when the session ends and nobody is there to give one,
+        // the question lets the program end.
+        if (mWindow.ports().messageDialog->showModal(question) != MessageButton::Action) {
+            mUnsaved.clear();
+            mDiscardedAtQuit = true;
+            return;
+        }
+    }
 }
 
 void SlotsController::CreateNoteSlot()
@@ -513,8 +728,19 @@ void SlotsController::CreateNoteSlot()
     if (!riff || riff->SongRiffFolder.isEmpty())
         return;
     mWindow.media().playEffect(MediaController::AddSlotSound);
+    const int index = appendNoteSlot(*riff);
+    ExpandingFTC *field = mWindow.slotControls().SlotTextField(index);
+    slotsChanged();
+    mWindow.riffPage().ScrollToBottomOfRiff();
+    SaveSongRiffSlots();
+    if (field)
+        field->setFocus();
+}
+
+int SlotsController::appendNoteSlot(SongRiff &riff)
+{
     auto slot = std::make_shared<RiffSlot>();
-    const int index = appendSlot(*riff, slot);
+    const int index = appendSlot(riff, slot);
     ExpandingFTC *field = mWindow.slotControls().SlotTextField(index);
     const int width = noteFieldWidth(mWindow.controls().SlotList->width());
     if (field) {
@@ -523,12 +749,8 @@ void SlotsController::CreateNoteSlot()
     }
     slot->Height = SlotGeometry::noteBandHeight(field ? field->document()->size().height() : 0);
     slot->Type = QStringLiteral("Note");
-    slot->RiffFile = riff->SongRiffFolder;
-    slotsChanged();
-    mWindow.riffPage().ScrollToBottomOfRiff();
-    SaveSongRiffSlots();
-    if (field)
-        field->setFocus();
+    slot->RiffFile = riff.SongRiffFolder;
+    return index;
 }
 
 // ---- removing a slot ----
@@ -641,6 +863,7 @@ void SlotsController::RemoveSlotFromSongRiff(int index)
     filesBefore.removeAt(index);
     mNotes.remove(slot.get());
     mPendingNotes.remove(slot.get());
+    mTranscriptionsSaved.remove(slot.get());
     mWindow.slotControls().RemoveSlotControls(index);
     if (index == state.SlotNumberBeingRecordedTo) {
         state.q.reset();
@@ -670,9 +893,21 @@ void SlotsController::RemoveSlotFromSongRiff(int index)
 
 // ---- moving slots ----
 
+bool SlotsController::saveBeforeMoving()
+{
+    const SongRiff *riff = openRiff();
+    const QStringList failures = saveChangesOfOpenRiff();
+    if (!riff || failures.isEmpty())
+        return true;
+    // The page is read again from disk after a move: what is not on disk would be lost.
+    tellUnsaved(*riff, failures, QStringLiteral("The slot was not moved, so that nothing typed is lost."));
+    return false;
+}
+
 void SlotsController::MoveSlotUp(int index)
 {
-    SaveSongRiffSlots();
+    if (!saveBeforeMoving())
+        return;
     if (index < 1)
         return;
     exchangeSlots(index, index - 1);
@@ -680,7 +915,8 @@ void SlotsController::MoveSlotUp(int index)
 
 void SlotsController::MoveSlotDown(int index)
 {
-    SaveSongRiffSlots();
+    if (!saveBeforeMoving())
+        return;
     SongRiff *riff = openRiff();
     if (!riff || index < 0 || index >= riff->Slot.size() - 1)
         return;
@@ -712,11 +948,16 @@ void SlotsController::reopenRiff()
     if (!old)
         return;
     const QString folder = old->SongRiffFolder;
+    const QString name = old->Name;
     DeleteRiffControls();
     auto riff = std::make_shared<SongRiff>();
     riff->SongRiffFolder = folder;
-    mWindow.state().SelectedSongRiff = riff;
     OpenInfoFileToSongRiff(*riff);
+    if (!riff->InfoFileUnreadable.isEmpty()) {
+        mWindow.riffPage().ShowUnopenedRiff(name, riff->InfoFileUnreadable);
+        return;
+    }
+    mWindow.state().SelectedSongRiff = riff;
     const Window1Controls &c = mWindow.controls();
     c.RiffHeader->update();
     c.KeywordField->setText(riff->Keywords);

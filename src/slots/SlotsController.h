@@ -1,6 +1,7 @@
 #pragma once
 
 #include "slots/NoteFile.h"
+#include "slots/UnsavedRiffs.h"
 
 #include <QHash>
 #include <QStringList>
@@ -37,8 +38,18 @@ public:
     void AddTranscriptionButton_Action();
     /// Adds a slot linking an outside file.
     void AddExternalFileLinkButton_Action();
-    /// Writes the open riff's note and transcription slots to their files.
+    /// Writes the open riff's notes and transcriptions that changed (and keywords whose save
+    /// failed); tells the user in one message what could not be written, which stays on the page.
     void SaveSongRiffSlots();
+    /// Saves what changed of the open riff before another riff (or nothing) is shown: what could
+    /// not be written is kept, told once, shown again when the riff opens again and saved then or
+    /// at quitting.
+    void LeaveOpenRiff();
+    /// Saves what is unsaved of the open riff and of the riffs left before, as the program quits;
+    /// while anything fails the user is asked to save again or to discard it.
+    void SaveBeforeQuitting();
+    /// Lets go what is kept unsaved of the riff in `folder` (a riff deleted).
+    void forgetUnsaved(const QString &folder);
 
     /// Adds a note slot to the open riff.
     void CreateNoteSlot();
@@ -69,7 +80,8 @@ public:
     /// Shows the linked file `file` alone on the riff page; nothing when `file` is empty.
     void ShowLinkedFile(const QString &file);
     /// Writes note slot `index` to "<n>-Note.rtf" (n its file's number) when its text changed
-    /// since it was loaded, it was a plain-text note or it has no file yet; returns what failed.
+    /// since it was loaded, it was a plain-text note or it has no file yet; returns what failed
+    /// (also a riff folder that is gone: typed text is never dropped without a word).
     FileResult SaveNoteSlot(int index);
     /// Swaps slot `index` with the slot above it, on disk and on the page.
     void MoveSlotUp(int index);
@@ -132,6 +144,37 @@ public:
     void loadAllNotes();
 
 private:
+    /// Where a note is written and the plain-text files its RTF replaces.
+    struct NoteSavePlan {
+        QString file;
+        QStringList replaced;
+        FileResult problem;
+    };
+    NoteSavePlan planNoteSave(const SongRiff &riff, const RiffSlot &slot) const;
+    /// Whether note slot `index` of the open riff holds text its file does not.
+    bool noteIsUnsaved(int index) const;
+    /// Whether that text is the user's (not only a plain-text note waiting to become RTF).
+    bool noteHasTypedChanges(int index) const;
+    /// Saves what changed before slots change places; false, having told the user, when
+    /// anything could not be saved (the move would read the page again from disk).
+    bool saveBeforeMoving();
+    /// Whether the transcription slot holds what its file does not (a slot whose file could not
+    /// be read never counts: it is never written).
+    bool transcriptionIsUnsaved(const RiffSlot &slot) const;
+    /// Writes what changed of the open riff; returns one line for each failure.
+    QStringList saveChangesOfOpenRiff();
+    /// What of the open riff is unsaved, to be kept once the riff closes.
+    UnsavedRiff unsavedOfOpenRiff() const;
+    /// Shows on the page of `riff`, just opened, what was kept unsaved of it; returns whether
+    /// anything was.
+    bool restoreUnsaved(SongRiff &riff);
+    /// Gives `slot` the transcription of `kept`.
+    static void takeTranscription(RiffSlot &slot, const RiffSlot &kept);
+    /// Appends an empty note slot with its controls; returns its index.
+    int appendNoteSlot(SongRiff &riff);
+    /// Tells in one message what of `riff` could not be saved, and `what` happens with it.
+    void tellUnsaved(const SongRiff &riff, const QStringList &failures, const QString &what);
+
     SongRiff *openRiff() const;
     /// Appends `slot` to `riff` and makes its controls; returns its index.
     int appendSlot(SongRiff &riff, const std::shared_ptr<RiffSlot> &slot);
@@ -147,8 +190,14 @@ private:
     Window1 &mWindow;
     /// What reading each loaded note found, kept until the page's slots close.
     QHash<const RiffSlot *, NoteFileState> mNotes;
+    /// Each transcription as its file held it when read or last written by a save here.
+    QHash<const RiffSlot *, QByteArray> mTranscriptionsSaved;
     /// Notes not read yet, with their files: they lie below the page's first screen.
     QHash<const RiffSlot *, QString> mPendingNotes;
+    /// What could not be saved of the riffs left, until it is saved or discarded.
+    UnsavedRiffs mUnsaved;
+    /// The user let the unsaved work go as the program quits: the last close saves nothing.
+    bool mDiscardedAtQuit = false;
     bool mOpening = false;          ///< a riff's slots are being read
     QStringList mOpeningMessages;   ///< what could not be read while opening
 };

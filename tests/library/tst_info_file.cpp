@@ -1,11 +1,15 @@
 #include "library/MiscHelpers.h"
 #include "library/RiffInfoFile.h"
 #include "library/SongRiff.h"
+#include "platform/FileItems.h"
 
 #include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumicord;
 
@@ -61,6 +65,8 @@ private slots:
     void readingSetsNameFromFolder_data();
     void readingSetsNameFromFolder();
     void readingWithoutFileKeepsRecord();
+    void unreadableRiffIsNeverWritten_data();
+    void unreadableRiffIsNeverWritten();
 };
 
 void InfoFileTest::newRiffMatchesGoldenFile()
@@ -227,6 +233,87 @@ void InfoFileTest::readingWithoutFileKeepsRecord()
     riff.SongRiffFolder = lib.path(QStringLiteral("gone"));
     QVERIFY(!OpenInfoFileToSongRiff(riff));
     QCOMPARE(riff.Name, QStringLiteral("Kept"));
+}
+
+void InfoFileTest::unreadableRiffIsNeverWritten_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("folder moved away") << "vanish" << "The riff's folder can no longer be found.";
+    QTest::newRow("folder is a file") << "file folder" << "The riff's folder can no longer be found.";
+    QTest::newRow("info.txt is a folder") << "folder" << "is not a file";
+    QTest::newRow("info.txt is a pipe") << "fifo" << "is not a file";
+    QTest::newRow("info.txt without permission") << "chmod" << "Permission denied";
+    QTest::newRow("folder without permission") << "chmod folder" << "could not be read";
+}
+
+void InfoFileTest::unreadableRiffIsNeverWritten()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    if (damage.startsWith(QLatin1String("chmod")) && ::geteuid() == 0)
+        QSKIP("Permissions do not keep the superuser from reading.");
+    test::TempLibrary lib;
+    SongRiff written = fullRiff();
+    written.SongRiffFolder = lib.makeFolder(QStringLiteral("3-RIFFS - ALL/2-Verse"));
+    QVERIFY(SaveSongRiffInfoFile(written));
+    const QString folder = written.SongRiffFolder;
+    const QString info = QDir(folder).filePath(QStringLiteral("info.txt"));
+    const QString away = lib.path(QStringLiteral("away"));
+    if (damage == QLatin1String("vanish")) {
+        QVERIFY(QDir().rename(folder, away));
+    } else if (damage == QLatin1String("file folder")) {
+        QVERIFY(QDir().rename(folder, away));
+        lib.writeFile(QStringLiteral("3-RIFFS - ALL/2-Verse"), "not a riff");
+    } else if (damage == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(info));
+        QVERIFY(QDir().mkdir(info));
+    } else if (damage == QLatin1String("fifo")) {
+        QVERIFY(QFile::remove(info));
+        QCOMPARE(::mkfifo(QFile::encodeName(info).constData(), 0600), 0);
+    } else if (damage == QLatin1String("chmod")) {
+        QVERIFY(QFile::setPermissions(info, {}));
+    } else if (damage == QLatin1String("chmod folder")) {
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ExeOwner | QFileDevice::WriteOwner));
+    }
+
+    // The record the program makes for a riff it opens: blank until the file is read.
+    SongRiff riff;
+    riff.SongRiffFolder = folder;
+    QVERIFY(!OpenInfoFileToSongRiff(riff));
+    QVERIFY2(riff.InfoFileUnreadable.contains(reason), qPrintable(riff.InfoFileUnreadable));
+    // Whatever the user does to it, nothing of it is written, and the save says why.
+    riff.FlagColor = 3;
+    const FileResult saved = SaveSongRiffInfoFile(riff);
+    QVERIFY(!saved);
+    QCOMPARE(saved.error, riff.InfoFileUnreadable);
+
+    if (damage == QLatin1String("chmod") || damage == QLatin1String("chmod folder")) {
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(info, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    // The folder back as it was, the file holds what it held; a record read again is read in
+    // full and may be written once more.
+    if (damage == QLatin1String("vanish") || damage == QLatin1String("file folder")) {
+        QVERIFY(FileItems::deleteItem(folder) || !FileItems::exists(folder));
+        QVERIFY(QDir().rename(away, folder));
+    }
+    if (damage == QLatin1String("folder")) {
+        QVERIFY(QFileInfo(info).isDir());
+        return;
+    }
+    if (damage == QLatin1String("fifo")) {
+        QVERIFY(!QFileInfo(info).isFile());
+        return;
+    }
+    QCOMPARE(readAll(info), riffInfoFileContents(written));
+    QVERIFY(!SaveSongRiffInfoFile(riff)); // the record read wrongly stays marked
+    QCOMPARE(readAll(info), riffInfoFileContents(written));
+    QVERIFY(OpenInfoFileToSongRiff(riff));
+    QVERIFY(riff.InfoFileUnreadable.isEmpty());
+    QCOMPARE(storedFields(riff), storedFields(written));
+    QVERIFY(SaveSongRiffInfoFile(riff));
 }
 
 LUMICORD_TEST_MAIN_CORE(InfoFileTest)

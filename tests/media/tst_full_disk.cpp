@@ -168,12 +168,10 @@ private slots:
             QVERIFY2(bluesFiles.contains(QFileInfo(slot->SlotFile).fileName()), qPrintable(slot->SlotFile));
             QVERIFY(QFileInfo(slot->SlotFile).size() > 0);
         }
-        // The saves the riff change made could not go through, and that was told with the reason
-        // in words.
+        // Nothing the user typed was waiting to be saved: the riff change wrote nothing it had to
+        // tell about (the plain-text note, not rewritten as RTF on the full disk, stays as it was).
         const QStringList afterSwitch = told(f).mid(afterTake.size());
-        QVERIFY(!afterSwitch.isEmpty());
-        for (const QString &message : afterSwitch)
-            QVERIFY2(message.contains(QLatin1String("No space left on device")), qPrintable(message));
+        QVERIFY2(afterSwitch.isEmpty(), qPrintable(afterSwitch.join(QStringLiteral(" // "))));
     }
 };
 

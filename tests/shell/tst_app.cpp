@@ -132,6 +132,7 @@ void AppTest::quitSignals()
         riff->SongRiffFolder = folder;
         OpenInfoFileToSongRiff(*riff);
         riff->Keywords = QStringLiteral("typed before logging out");
+        riff->HeaderUnsaved = true;
         w.state().SelectedSongRiff = riff;
         QFile::remove(infoFile);
         signalled = ::raise(signalNumber) == 0;

@@ -80,7 +80,9 @@ void CloseTest::everyAttemptSaves()
     Window1 &w = f.w();
     w.state().ApplicationDocumentsFolder = library.lib.root();
     const SongRiffPtr riff = openRiff(f, folder);
+    // Keywords typed whose save failed: the riff's header holds what its info file does not.
     riff->Keywords = QStringLiteral("changed on the page");
+    riff->HeaderUnsaved = true;
     QVERIFY(QFile::remove(infoFile(folder)));
 
     QVERIFY(!w.close());
@@ -92,11 +94,20 @@ void CloseTest::everyAttemptSaves()
     QVERIFY(OpenInfoFileToSongRiff(reread));
     QCOMPARE(reread.Keywords, QStringLiteral("changed on the page"));
 
-    // The second, allowed, close saves again.
+    // The second, allowed, close saves again what is unsaved by then, and nothing else.
+    QVERIFY(!riff->HeaderUnsaved);
+    const QByteArray written = [&] {
+        QFile in(infoFile(folder));
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
+    riff->Keywords = QStringLiteral("changed again");
+    riff->HeaderUnsaved = true;
     QVERIFY(QFile::remove(infoFile(folder)));
     QSignalSpy quit(&w, &Window1::quitRequested);
     QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 5000);
     QVERIFY(QFile::exists(infoFile(folder)));
+    QVERIFY(!written.isEmpty());
+    QCOMPARE(f.fakes.messageDialog.requests().size(), 0);
 }
 
 void CloseTest::attemptsWithinTheSecond()

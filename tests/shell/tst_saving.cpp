@@ -1,0 +1,520 @@
+// Saving a riff as a user meets it on the running program: a library folder that vanishes for a
+// moment, saves that fail on a full disk or a read-only library, and text typed into a note whose
+// save failed. Every case checks what the disk holds afterwards, byte for byte, and how many
+// dialogs the user saw.
+
+#include "FakeApp.h"
+
+#include "../library/LibraryFixture.h"
+
+#include "library/FolderItemHelpers.h"
+#include "librarylist/LibraryList.h"
+#include "librarylist/LibraryListController.h"
+#include "libraryops/LibraryOpsController.h"
+#include "riffpage/RiffHeaderPainter.h"
+#include "riffpage/RiffPageController.h"
+#include "search/CalBlock.h"
+#include "search/CalendarDialog.h"
+#include "shell/Window1.h"
+#include "services/ChoiceLists.h"
+#include "shell/SlotControls.h"
+#include "shell/TextField.h"
+#include "slots/ExpandingFTC.h"
+#include "slots/RichTextRtf.h"
+#include "transcription/model/TranscriptionFile.h"
+
+#include "TestMain.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace lumicord;
+using test::FakeApp;
+
+namespace {
+
+// An RTF note as a word processor writes it: a rewrite by this program would change its bytes.
+const QByteArray IntroNote = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Sans;}}{\\info{\\author Someone}}\n"
+                             "\\f0\\fs24 Slow, with the thumb\\par\n}";
+
+// Every file under `root` with its bytes.
+QMap<QString, QByteArray> filesUnder(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        // A pipe is never opened: it would wait for a writer.
+        QFile in(path);
+        const bool plain = QFileInfo(path).isFile() && !QFileInfo(path).isSymLink();
+        files.insert(QDir(root).relativeFilePath(path),
+                     !plain ? QByteArray("<not a file>") : in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("?"));
+    }
+    return files;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+}
+
+// Writes fail as the system fails them (ENOSPC: a full disk, EACCES: a read-only library) while
+// it lives; each file the program tried to write is noted.
+struct FailingWrites {
+    explicit FailingWrites(int error, int times = -1)
+    {
+        FolderItemHelpers::setSaveFaultInjector([this, error, times](FolderItemHelpers::SaveStep step, const QString &file) {
+            if (step != FolderItemHelpers::SaveStep::Create)
+                return 0;
+            tried << QFileInfo(file).fileName();
+            if (times >= 0 && tried.size() > times)
+                return 0;
+            return error;
+        });
+    }
+    ~FailingWrites() { FolderItemHelpers::setSaveFaultInjector(nullptr); }
+    QStringList tried;
+};
+
+// The program as started on a library of two riffs: "Intro" with a note, "Verse" with a
+// transcription.
+struct Program {
+    Program()
+    {
+        intro = fix.riff(1, QStringLiteral("Intro"), 2, QStringLiteral("thumb"));
+        verse = fix.riff(2, QStringLiteral("Verse"), 5);
+        fix.lib.writeFile(QStringLiteral("3-RIFFS - ALL/1-Intro/1-Note.rtf"), IntroNote);
+        RiffSlot tab;
+        tab.TranscriptionLineCount = 5;
+        tab.TranscriptionClef = 1;
+        tab.TranscriptionKey = 3;
+        tab.TranscriptionTimeSignatureUpper = 3;
+        tab.TranscriptionTimeSignatureLower = 4;
+        fix.lib.writeFile(QStringLiteral("3-RIFFS - ALL/2-Verse/1-Transcription.tab"), transcriptionXml(tab));
+        Preferences::Prefs().Set(QStringLiteral("DocumentFolder"), QFileInfo(fix.lib.root()));
+        a.app.start();
+        quit = std::make_unique<QSignalSpy>(&w(), &Window1::quitRequested);
+        before = filesUnder(fix.lib.root());
+    }
+
+    Window1 &w() { return *a.app.window(); }
+    LibraryList &list() { return w().libraryList().list(); }
+    LibraryRowModel &rows() { return list().LibraryListbox(); }
+    int dialogs() const { return int(a.fakes.messageDialog.requests().size()); }
+    QString lastDialog() const
+    {
+        const MessageDialogRequest &r = a.fakes.messageDialog.requests().last();
+        return r.message + QLatin1Char('|') + r.explanation;
+    }
+
+    // The row of the riff under "RIFFS - ALL", that folder expanded; every row's riff looked for
+    // as the list's painting does.
+    int riffRow(const QString &name)
+    {
+        const QList<int> top = list().GetLibraryListRowContainingName(QStringLiteral("RIFFS - ALL"));
+        if (top.isEmpty())
+            return -1;
+        if (!rows().Expanded(top.first()))
+            rows().setExpanded(top.first(), true);
+        for (int r = top.first() + 1; r < rows().ListCount() && rows().depth(r) > rows().depth(top.first()); ++r) {
+            if (const RowNodePtr node = rows().CellTag(r))
+                list().isMissing(*node);
+            if (rows().Cell(r, 0) == name)
+                return r;
+        }
+        return -1;
+    }
+    void click(const QString &name) { rows().setListIndex(riffRow(name)); }
+    void typeIntoNote(int index, const QString &text)
+    {
+        QTextCursor cursor(w().slotControls().SlotTextField(index)->document());
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(text);
+    }
+    QString noteText(int index) { return w().slotControls().SlotTextField(index)->toPlainText().trimmed(); }
+    // The program ends as the Quit command ends it.
+    bool quitNow()
+    {
+        a.app.FileQuit();
+        return QTest::qWaitFor([&] { return quit->count() == 1; }, 5000);
+    }
+
+    test::FixtureLibrary fix;
+    QString intro;
+    QString verse;
+    FakeApp a;
+    std::unique_ptr<QSignalSpy> quit;
+    QMap<QString, QByteArray> before;
+};
+
+} // namespace
+
+class SavingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Preferences::setPrefs(std::make_unique<NamedStrings>()); }
+    void vanishedLibraryIsNeverWritten_data();
+    void vanishedLibraryIsNeverWritten();
+    void failedHeaderSaveShowsWhatDiskHolds_data();
+    void failedHeaderSaveShowsWhatDiskHolds();
+    void quitOnFullDisk_data();
+    void quitOnFullDisk();
+    void readOnlyLibrarySwitchesWithoutWriting();
+    void typedNoteSurvivesFailedSave_data();
+    void typedNoteSurvivesFailedSave();
+    void typedKeywordsSurviveFailedSave();
+    void unreadableDetailsAreNeverWritten_data();
+    void unreadableDetailsAreNeverWritten();
+};
+
+void SavingTest::vanishedLibraryIsNeverWritten_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("riffOpenBefore");
+    for (const bool open : {false, true}) {
+        const char *before = open ? ", another riff open before" : "";
+        QTest::addRow("close%s", before) << "close" << open;
+        QTest::addRow("quit%s", before) << "quit" << open;
+        QTest::addRow("switch%s", before) << "switch" << open;
+    }
+}
+
+void SavingTest::vanishedLibraryIsNeverWritten()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, riffOpenBefore);
+    Program p;
+    if (riffOpenBefore) {
+        p.click(QStringLiteral("Verse"));
+        QCOMPARE(p.w().state().SelectedSongRiff->Name, QStringLiteral("Verse"));
+    }
+    const int intro = p.riffRow(QStringLiteral("Intro"));
+    QVERIFY(intro >= 0);
+
+    // The library moves away for a moment, and the user clicks a riff meanwhile.
+    const QString root = p.fix.lib.root();
+    const QString away = root + QStringLiteral("-away");
+    QVERIFY(QDir().rename(root, away));
+    p.rows().setListIndex(intro);
+    // No blank riff: the page says why it cannot show the riff, and nothing of it is open.
+    QVERIFY(!p.w().state().SelectedSongRiff);
+    QCOMPARE(p.w().state().UnopenedRiffName, QStringLiteral("Intro"));
+    QCOMPARE(p.w().state().UnopenedRiffReason, QStringLiteral("The riff's folder can no longer be found."));
+    QVERIFY(QDir().rename(away, root));
+
+    if (ending == QLatin1String("close")) {
+        p.w().close();
+        QVERIFY(QTest::qWaitFor([&] { return p.quit->count() == 1; }, 5000));
+    } else if (ending == QLatin1String("quit")) {
+        QVERIFY(p.quitNow());
+    } else {
+        p.click(QStringLiteral("Verse"));
+        QCOMPARE(p.w().state().SelectedSongRiff->Name, QStringLiteral("Verse"));
+        QVERIFY(p.w().state().UnopenedRiffReason.isEmpty());
+        // The riff opens in full once its folder is back.
+        p.click(QStringLiteral("Intro"));
+        QCOMPARE(p.w().state().SelectedSongRiff->Keywords, QStringLiteral("thumb"));
+        QCOMPARE(p.w().state().SelectedSongRiff->FlagColor, 2);
+        QVERIFY(p.quitNow());
+    }
+    QCOMPARE(filesUnder(root), p.before);
+    QCOMPARE(p.dialogs(), 0);
+}
+
+void SavingTest::failedHeaderSaveShowsWhatDiskHolds_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("date") << "date" << int(RowField::CreationDate) << "2023-04-05" << "2023-04-30";
+    QTest::newRow("flag") << "flag" << int(RowField::FlagColor) << "2" << "7";
+    QTest::newRow("genre") << "genre" << int(RowField::Genre) << "Unspecified" << "Blues";
+}
+
+void SavingTest::failedHeaderSaveShowsWhatDiskHolds()
+{
+    QFETCH(QString, change);
+    QFETCH(int, field);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    Program p;
+    p.click(QStringLiteral("Intro"));
+    const SongRiffPtr riff = p.w().state().SelectedSongRiff;
+    QVERIFY(riff);
+    const QString info = QDir(p.intro).filePath(QStringLiteral("info.txt"));
+    const QByteArray infoBefore = bytesOf(info);
+    // What the header, the record and the row show of the changed value.
+    const auto shown = [&] {
+        const int row = p.riffRow(QStringLiteral("Intro"));
+        QString value;
+        if (change == QLatin1String("date"))
+            value = riff->CreationDate ? riff->CreationDate->toString(Qt::ISODate) : QString();
+        else if (change == QLatin1String("flag"))
+            value = QString::number(riff->FlagColor);
+        else
+            value = riff->Genre;
+        return value + QLatin1Char('/') + p.rows().CellTag(row)->field(field);
+    };
+    const auto make = [&] {
+        if (change == QLatin1String("date")) {
+            p.a.fakes.modalWindows.play([](QDialog &dialog) {
+                auto &d = static_cast<CalendarDialog &>(dialog);
+                d.CalBlock1->MouseDown(20, 130); // the 30th
+                d.OKButton->click();
+            });
+            p.w().riffPage().ChangeRiffDate();
+        } else if (change == QLatin1String("flag")) {
+            p.rows().setListIndex(p.riffRow(QStringLiteral("Intro")));
+            p.w().libraryOps().SetFlagColorOfSelectedItem(after.toInt());
+        } else {
+            const QStringList choices = GetCharacteristicStringForRowAndColumn(1, 1).split(QLatin1Char(','));
+            p.a.fakes.popupMenu.pick(int(choices.indexOf(after)));
+            p.w().riffPage().HandleHeaderPopupClick(1, 1);
+        }
+    };
+
+    {
+        FailingWrites full(ENOSPC);
+        make();
+        QCOMPARE(full.tried, QStringList{QStringLiteral("info.txt")});
+    }
+    // One message naming the riff and the system's reason; the header and the row keep the old
+    // value, as the disk does.
+    QCOMPARE(p.dialogs(), 1);
+    QVERIFY2(p.lastDialog().contains(QStringLiteral("No space left on device")), qPrintable(p.lastDialog()));
+    QVERIFY2(p.lastDialog().contains(QStringLiteral("Intro")), qPrintable(p.lastDialog()));
+    QCOMPARE(shown(), before + QLatin1Char('/') + before);
+    QCOMPARE(bytesOf(info), infoBefore);
+    if (change == QLatin1String("date"))
+        QCOMPARE(GetDisplayDateStringFromDate(riff->CreationDate), QStringLiteral("April 5, 2023"));
+
+    // With room again the same change reaches the disk, the header and the row.
+    make();
+    QCOMPARE(p.dialogs(), 1);
+    QCOMPARE(shown(), after + QLatin1Char('/') + after);
+    SongRiff reread;
+    reread.SongRiffFolder = p.intro;
+    QVERIFY(OpenInfoFileToSongRiff(reread));
+    QCOMPARE(reread.GetPropertiesAsRowString(p.fix.lib.root()).split(QLatin1Char(';')).at(field).left(after.size()), after);
+}
+
+void SavingTest::quitOnFullDisk_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("dialogs");
+    QTest::newRow("unchanged riff") << false << "" << 0;
+    QTest::newRow("typed note, discard") << true << "Discard" << 1;
+    QTest::newRow("typed note, save again") << true << "Save again" << 1;
+}
+
+void SavingTest::quitOnFullDisk()
+{
+    QFETCH(bool, typed);
+    QFETCH(QString, answer);
+    QFETCH(int, dialogs);
+    Program p;
+    p.click(QStringLiteral("Intro"));
+    if (typed)
+        p.typeIntoNote(0, QStringLiteral(" and the fingers"));
+    if (answer == QLatin1String("Discard"))
+        p.a.fakes.messageDialog.press(MessageButton::Alternate);
+    else if (!answer.isEmpty())
+        p.a.fakes.messageDialog.press(MessageButton::Action);
+    {
+        // "Save again" finds room the second time.
+        FailingWrites full(ENOSPC, answer == QLatin1String("Save again") ? 1 : -1);
+        QVERIFY(p.quitNow());
+        QCOMPARE(full.tried.size(), typed ? (answer == QLatin1String("Save again") ? 2 : 1) : 0);
+    }
+    QCOMPARE(p.dialogs(), dialogs);
+    if (typed) {
+        const MessageDialogRequest &question = p.a.fakes.messageDialog.requests().first();
+        QCOMPARE(question.actionCaption, QStringLiteral("Save again"));
+        QCOMPARE(question.alternateCaption, QStringLiteral("Discard"));
+        QVERIFY(question.explanation.contains(QStringLiteral("1-Note.rtf")));
+        QVERIFY(question.explanation.contains(QStringLiteral("No space left on device")));
+    }
+    const QByteArray note = bytesOf(QDir(p.intro).filePath(QStringLiteral("1-Note.rtf")));
+    if (answer == QLatin1String("Save again"))
+        QCOMPARE(readRtf(note).document->toPlainText().trimmed(), QStringLiteral("Slow, with the thumb and the fingers"));
+    else
+        QCOMPARE(filesUnder(p.fix.lib.root()), p.before);
+}
+
+void SavingTest::readOnlyLibrarySwitchesWithoutWriting()
+{
+    Program p;
+    // An older plain-text note: it becomes RTF where that can be written, and stays as it is,
+    // without a word, where it cannot.
+    const QString plain = p.fix.lib.writeFile(QStringLiteral("3-RIFFS - ALL/2-Verse/2-Note.txt"), "Palm muted");
+    p.before = filesUnder(p.fix.lib.root());
+    FailingWrites readOnly(EACCES);
+    for (const QString &name : {QStringLiteral("Intro"), QStringLiteral("Verse"), QStringLiteral("Intro"),
+                                QStringLiteral("Verse")}) {
+        p.click(name);
+        QCOMPARE(p.w().state().SelectedSongRiff->Name, name);
+    }
+    QCOMPARE(p.noteText(1), QStringLiteral("Palm muted"));
+    QVERIFY(p.quitNow());
+    // Nothing but the plain-text note's RTF was tried; nothing was said.
+    readOnly.tried.removeAll(QStringLiteral("2-Note.rtf"));
+    QCOMPARE(readOnly.tried, QStringList());
+    QCOMPARE(p.dialogs(), 0);
+    QCOMPARE(filesUnder(p.fix.lib.root()), p.before);
+}
+
+void SavingTest::typedNoteSurvivesFailedSave_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("come back with room") << "room";
+    QTest::newRow("come back to a full disk") << "full";
+    QTest::newRow("quit, save again") << "quit save";
+    QTest::newRow("quit, discard") << "quit discard";
+}
+
+void SavingTest::typedNoteSurvivesFailedSave()
+{
+    QFETCH(QString, then);
+    Program p;
+    const QString note = QDir(p.intro).filePath(QStringLiteral("1-Note.rtf"));
+    const QString typed = QStringLiteral("Slow, with the thumb, then faster");
+    p.click(QStringLiteral("Intro"));
+    p.typeIntoNote(0, QStringLiteral(", then faster"));
+    {
+        FailingWrites full(ENOSPC);
+        p.click(QStringLiteral("Verse"));
+        QCOMPARE(full.tried, QStringList{QStringLiteral("1-Note.rtf")});
+    }
+    // Told once, naming the riff, the file and the reason; the file keeps its bytes.
+    QCOMPARE(p.dialogs(), 1);
+    QVERIFY2(p.lastDialog().contains(QStringLiteral("\"Intro\"")), qPrintable(p.lastDialog()));
+    QVERIFY2(p.lastDialog().contains(QStringLiteral("1-Note.rtf")), qPrintable(p.lastDialog()));
+    QVERIFY2(p.lastDialog().contains(QStringLiteral("No space left on device")), qPrintable(p.lastDialog()));
+    QCOMPARE(bytesOf(note), IntroNote);
+
+    if (then == QLatin1String("room")) {
+        // Coming back shows the typed text and saves it.
+        p.click(QStringLiteral("Intro"));
+        QCOMPARE(p.noteText(0), typed);
+        QCOMPARE(readRtf(bytesOf(note)).document->toPlainText().trimmed(), typed);
+        QCOMPARE(p.dialogs(), 1);
+        p.click(QStringLiteral("Verse"));
+        QVERIFY(p.quitNow());
+        QCOMPARE(p.dialogs(), 1);
+    } else if (then == QLatin1String("full")) {
+        {
+            FailingWrites full(ENOSPC);
+            p.click(QStringLiteral("Intro"));
+            QCOMPARE(p.noteText(0), typed);
+            QCOMPARE(p.dialogs(), 2); // the save tried again on coming back, told once
+        }
+        // Still on the page, it is saved when the riff is left with room again.
+        p.click(QStringLiteral("Verse"));
+        QCOMPARE(readRtf(bytesOf(note)).document->toPlainText().trimmed(), typed);
+        QVERIFY(p.quitNow());
+        QCOMPARE(p.dialogs(), 2);
+    } else {
+        const bool saveAgain = then == QLatin1String("quit save");
+        p.a.fakes.messageDialog.press(saveAgain ? MessageButton::Action : MessageButton::Alternate);
+        {
+            FailingWrites full(ENOSPC, saveAgain ? 1 : -1);
+            QVERIFY(p.quitNow());
+        }
+        QCOMPARE(p.dialogs(), 2);
+        QCOMPARE(p.a.fakes.messageDialog.requests().last().actionCaption, QStringLiteral("Save again"));
+        if (saveAgain)
+            QCOMPARE(readRtf(bytesOf(note)).document->toPlainText().trimmed(), typed);
+        else
+            QCOMPARE(bytesOf(note), IntroNote);
+    }
+}
+
+void SavingTest::typedKeywordsSurviveFailedSave()
+{
+    Program p;
+    const QString info = QDir(p.intro).filePath(QStringLiteral("info.txt"));
+    const QByteArray infoBefore = bytesOf(info);
+    p.click(QStringLiteral("Intro"));
+    {
+        FailingWrites full(ENOSPC);
+        // Typed key by key: the failure is told once.
+        for (const QString &text : {QStringLiteral("thumb,"), QStringLiteral("thumb, slide")}) {
+            p.w().controls().KeywordField->setText(text);
+            p.w().riffPage().KeywordField_TextChange();
+        }
+        QCOMPARE(p.dialogs(), 1);
+        p.click(QStringLiteral("Verse"));
+        QCOMPARE(p.dialogs(), 2); // leaving the riff tried again, and says so
+        QCOMPARE(bytesOf(info), infoBefore);
+    }
+    // Coming back shows the typed keywords and saves them; nothing else of the file changes.
+    p.click(QStringLiteral("Intro"));
+    QCOMPARE(p.w().controls().KeywordField->text(), QStringLiteral("thumb, slide"));
+    SongRiff reread;
+    reread.SongRiffFolder = p.intro;
+    QVERIFY(OpenInfoFileToSongRiff(reread));
+    QCOMPARE(reread.Keywords, QStringLiteral("thumb, slide"));
+    QCOMPARE(reread.FlagColor, 2);
+    QVERIFY(p.quitNow());
+    QCOMPARE(p.dialogs(), 2);
+}
+
+void SavingTest::unreadableDetailsAreNeverWritten_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("info.txt is a pipe") << "fifo" << "is not a file";
+    QTest::newRow("info.txt is a folder") << "folder" << "is not a file";
+    QTest::newRow("info.txt without permission") << "chmod" << "Permission denied";
+}
+
+void SavingTest::unreadableDetailsAreNeverWritten()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    if (damage == QLatin1String("chmod") && ::geteuid() == 0)
+        QSKIP("Permissions do not keep the superuser from reading.");
+    Program p;
+    const QString info = QDir(p.intro).filePath(QStringLiteral("info.txt"));
+    QVERIFY(QFile::remove(info));
+    if (damage == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(info).constData(), 0600), 0);
+    else if (damage == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(info));
+    else
+        QVERIFY(QFile(info).open(QIODevice::WriteOnly) && QFile::setPermissions(info, {}));
+    const QMap<QString, QByteArray> damaged = filesUnder(p.fix.lib.root());
+
+    p.click(QStringLiteral("Intro"));
+    QVERIFY(!p.w().state().SelectedSongRiff);
+    QCOMPARE(p.w().state().UnopenedRiffName, QStringLiteral("Intro"));
+    QVERIFY2(p.w().state().UnopenedRiffReason.contains(reason), qPrintable(p.w().state().UnopenedRiffReason));
+    QCOMPARE(p.dialogs(), 0);
+    // Its row is let go, so that a click tries again; nothing of it is there to be flagged.
+    QCOMPARE(p.rows().ListIndex(), -1);
+    p.w().libraryOps().SetFlagColorOfSelectedItem(6);
+    p.click(QStringLiteral("Intro"));
+    QVERIFY(!p.w().state().SelectedSongRiff);
+    p.click(QStringLiteral("Verse"));
+    QVERIFY(p.quitNow());
+    QCOMPARE(p.dialogs(), 0);
+    QCOMPARE(filesUnder(p.fix.lib.root()), damaged);
+    QCOMPARE(QFileInfo(info).isFile(), damage == QLatin1String("chmod"));
+}
+
+LUMICORD_TEST_MAIN_WIDGETS(SavingTest)
+#include "tst_saving.moc"
