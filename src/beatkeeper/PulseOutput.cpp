@@ -41,8 +41,10 @@ private:
 
 } // namespace
 
-PulseOutput::PulseOutput(ClickMixer &mixer) : mMixer(mixer)
+PulseOutput::PulseOutput(ClickMixer &mixer, int targetMilliseconds)
+    : mMixer(mixer), mLadder(targetMilliseconds)
 {
+    mTargetMilliseconds = mLadder.targetMilliseconds();
     mLoop = pa_threaded_mainloop_new();
     if (!mLoop) {
         mState = State::Failed;
@@ -77,6 +79,7 @@ PulseOutput::~PulseOutput()
         const LoopLock lock(mLoop);
         if (mStream) {
             pa_stream_set_write_callback(mStream, nullptr, nullptr);
+            pa_stream_set_underflow_callback(mStream, nullptr, nullptr);
             pa_stream_set_state_callback(mStream, nullptr, nullptr);
             pa_stream_disconnect(mStream);
             pa_stream_unref(mStream);
@@ -133,6 +136,11 @@ qint64 PulseOutput::playingForMicroseconds() const
     return first == 0 ? 0 : mLastProgress.load() - first;
 }
 
+PulseOutput::Underruns PulseOutput::underruns() const
+{
+    return {mReportedUnderruns.load(), mLateRequests.load(), mTargetMilliseconds.load()};
+}
+
 void PulseOutput::onContextState(pa_context *context, void *self)
 {
     auto *output = static_cast<PulseOutput *>(self);
@@ -171,6 +179,27 @@ void PulseOutput::onWrite(pa_stream *, size_t bytes, void *self)
     static_cast<PulseOutput *>(self)->write(bytes);
 }
 
+void PulseOutput::onUnderflow(pa_stream *, void *self)
+{
+    auto *output = static_cast<PulseOutput *>(self);
+    output->fellBehind(output->mReportedUnderruns);
+}
+
+pa_buffer_attr PulseOutput::bufferAttributes() const
+{
+    // The latency asked for covers the whole way to the speaker (the server sizes the device's
+    // buffer to fit). No prebuffering: the stream plays from its first frame and never stops to
+    // refill, so that its read position runs with the device and each frame keeps its place.
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(mMixer.sampleRate()), 2};
+    pa_buffer_attr attr{};
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(mLadder.targetMilliseconds()) * 1000, &sampleFormat));
+    attr.prebuf = 0;
+    attr.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(kRequestMilliseconds) * 1000, &sampleFormat));
+    attr.fragsize = uint32_t(-1);
+    return attr;
+}
+
 void PulseOutput::createStream()
 {
     const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(mMixer.sampleRate()), 2};
@@ -181,19 +210,25 @@ void PulseOutput::createStream()
     }
     pa_stream_set_state_callback(mStream, onStreamState, this);
     pa_stream_set_write_callback(mStream, onWrite, this);
-    // The latency asked for covers the whole way to the speaker (the server sizes the device's
-    // buffer to fit). No prebuffering: the stream plays from its first frame and never stops to
-    // refill, so that its read position runs with the device and each frame keeps its place.
-    pa_buffer_attr attr{};
-    attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(kTargetLatencyMilliseconds) * 1000, &sampleFormat));
-    attr.prebuf = 0;
-    attr.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(kRequestMilliseconds) * 1000, &sampleFormat));
-    attr.fragsize = uint32_t(-1);
+    pa_stream_set_underflow_callback(mStream, onUnderflow, this);
+    const pa_buffer_attr attr = bufferAttributes();
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE
                                          | PA_STREAM_INTERPOLATE_TIMING);
     if (pa_stream_connect_playback(mStream, nullptr, &attr, flags, nullptr, nullptr) < 0)
         fail();
+}
+
+void PulseOutput::fellBehind(std::atomic<qint64> &count)
+{
+    ++count;
+    if (!mLadder.fellBehind(now()) || !mStream)
+        return;
+    // The server asks for the larger buffer at its next requests; what is queued keeps its place,
+    // so no click moves.
+    const pa_buffer_attr attr = bufferAttributes();
+    if (pa_operation *operation = pa_stream_set_buffer_attr(mStream, &attr, nullptr, nullptr))
+        pa_operation_unref(operation);
+    mTargetMilliseconds = mLadder.targetMilliseconds();
 }
 
 void PulseOutput::fail()
@@ -212,7 +247,7 @@ qint64 PulseOutput::heardAfterMicroseconds() const
     pa_usec_t latency = 0;
     int negative = 0;
     if (pa_stream_get_latency(mStream, &latency, &negative) < 0)
-        return qint64(kTargetLatencyMilliseconds) * 1000;
+        return qint64(mLadder.targetMilliseconds()) * 1000;
     return negative ? -qint64(latency) : qint64(latency);
 }
 
@@ -225,6 +260,12 @@ void PulseOutput::write(size_t bytes)
     if (mState == State::Failed)
         return;
     qint64 frames = qint64(bytes) / kFrameBytes;
+    // A request answered with less than one request's worth left to play (or none: the server
+    // has played past what was written) shows a server that answers late; the first requests of
+    // a new stream fill an empty buffer and tell nothing.
+    constexpr int kFirstRequestsToPassOver = 5;
+    if (++mWrites > kFirstRequestsToPassOver && heardAfterMicroseconds() < qint64(kRequestMilliseconds) * 1000)
+        fellBehind(mLateRequests);
     if (!mAttached) {
         writeSilence(frames); // keeps the stream running, ready to be attached
         noteProgress();

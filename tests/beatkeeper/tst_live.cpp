@@ -1,5 +1,5 @@
 // beatkeeper on a real sound server: a PulseAudio server of the test's own, its null sink's
-// monitor recorded, and every click found in the recording.
+// monitor recorded, and every click found in the recording, on a quiet machine and on a busy one.
 
 #include "LiveSound.h"
 
@@ -8,7 +8,6 @@
 #include "TestMain.h"
 
 #include <cmath>
-#include <optional>
 
 using namespace lumicord;
 using namespace lumicord::test;
@@ -60,6 +59,15 @@ bool evenFrom(std::vector<qint64>::const_iterator first, const std::vector<qint6
             return false;
     }
     return true;
+}
+
+QString describe(const ClickTally &tally)
+{
+    return QStringLiteral("%1 clicks due, %2 missing, %3 cut, quietest at %4 of the median peak")
+        .arg(tally.due)
+        .arg(tally.missing)
+        .arg(tally.cut)
+        .arg(tally.lowestPeak, 0, 'f', 2);
 }
 
 // Stops the run and beatkeeper; the recording, and what beatkeeper said.
@@ -145,50 +153,58 @@ bool BeatkeeperLiveTest::startRecorded(MonitorRecorder &recorder, LiveBeatkeeper
 void BeatkeeperLiveTest::clicksKeepTheirIntervals_data()
 {
     QTest::addColumn<int>("beatsPerMinute");
-    QTest::addColumn<bool>("busy");
-    QTest::newRow("120 bpm") << 120 << false;
-    QTest::newRow("260 bpm") << 260 << false;
-    QTest::newRow("120 bpm, every core busy") << 120 << true;
-    QTest::newRow("260 bpm, every core busy") << 260 << true;
+    QTest::addColumn<int>("busyPerCore");
+    QTest::addColumn<int>("copiersPerCore");
+    for (const int beatsPerMinute : {120, 260}) {
+        const QByteArray tempo = QByteArray::number(beatsPerMinute) + " bpm";
+        QTest::newRow(tempo.constData()) << beatsPerMinute << 0 << 0;
+        QTest::newRow((tempo + ", a busy process on every core").constData()) << beatsPerMinute << 1 << 0;
+        QTest::newRow((tempo + ", two busy processes and a memory copier on every core").constData())
+            << beatsPerMinute << 2 << 1;
+    }
 }
 
 void BeatkeeperLiveTest::clicksKeepTheirIntervals()
 {
     QFETCH(int, beatsPerMinute);
-    QFETCH(bool, busy);
+    QFETCH(int, busyPerCore);
+    QFETCH(int, copiersPerCore);
     const double interval = idealInterval(beatsPerMinute);
     const double expected = kRunSeconds * kLiveRate / interval;
     // How many clicks a run holds also depends on how soon the first one follows Start, which a
     // loaded machine can hold up for a few clicks once; a run short at its edges is tried again,
-    // and the reason printed. Every interval is checked on every run.
+    // and the reason printed. Every interval and every click is checked on every run.
     for (int attempt = 1;; ++attempt) {
         PrivateSoundServer server;
         if (!startServer(server))
             QSKIP("the sound server cannot start here");
+        // The machine is busy before Start, as it is when a build or a browser runs.
+        const MachineLoad load(busyPerCore, copiersPerCore);
         MonitorRecorder recorder;
         LiveBeatkeeper beatkeeper;
         QVERIFY(startRecorded(recorder, beatkeeper, beatsPerMinute));
-        std::optional<BusyCores> cores;
-        if (busy)
-            cores.emplace();
         QVERIFY(beatkeeper.send("Start,0\r"));
         const qint64 started = now();
         beatkeeper.waitMilliseconds(kRunSeconds * 1000);
         const qint64 stopped = now();
+        const double loadAverage = MachineLoad::loadAverage();
         QByteArray said;
         const std::vector<float> recording = finish(beatkeeper, recorder, &said);
-        cores.reset();
-        QCOMPARE(said, QByteArray());
+        QCOMPARE(withoutLog(said), QByteArray()); // the buffer grows without a word
 
         const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
+        const ClickTally tally = tallyClicks(recording, onsets, interval, mClick);
         // Stop comes a little after the run's last click is due: one more or less is the run's edge.
         report(QTest::currentDataTag(), onsets, interval);
+        qInfo("%s; latency reached %d ms; %s, load average %.1f", qPrintable(describe(tally)),
+              loggedLatencyMilliseconds(said), qPrintable(load.describe()), loadAverage);
         if (!onsets.empty())
             qInfo("first click %.0f ms after Start, last %.0f ms before Stop, recorded until %.0f ms after it",
                   double(recorder.playedAt(onsets.front()) - started) / 1000,
                   double(stopped - recorder.playedAt(onsets.back())) / 1000,
                   double(recorder.playedAt(qint64(recording.size()) - 1) - stopped) / 1000);
         QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
+        QVERIFY2(tally.missing == 0 && tally.cut == 0, qPrintable(describe(tally) + QLatin1Char('\n') + describe(onsets)));
         const bool wholeRun = std::fabs(double(onsets.size()) - expected) <= 2;
         if (wholeRun)
             return;
@@ -215,7 +231,7 @@ void BeatkeeperLiveTest::aHeldServerLeavesTheGridAlone()
     beatkeeper.waitMilliseconds(4000);
     QByteArray said;
     const std::vector<float> recording = finish(beatkeeper, recorder, &said);
-    QCOMPARE(said, QByteArray()); // merely slow: nothing to tell
+    QCOMPARE(withoutLog(said), QByteArray()); // merely slow: nothing to tell
 
     const double interval = idealInterval(120);
     const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
@@ -249,7 +265,7 @@ void BeatkeeperLiveTest::aServerHeldLongIsReportedOnce()
     beatkeeper.waitMilliseconds(3000);
     QByteArray said;
     const std::vector<float> recording = finish(beatkeeper, recorder, &said);
-    QCOMPARE(said.count("\n"), 1);
+    QCOMPARE(withoutLog(said).count("\n"), 1);
     QVERIFY2(said.contains("the sound device does not play"), said.constData());
 
     const double interval = idealInterval(120);
@@ -280,7 +296,7 @@ void BeatkeeperLiveTest::aRestartedServerGetsTheClicksBack()
     beatkeeper.waitMilliseconds(5000);
     QByteArray said;
     const std::vector<float> recording = finish(beatkeeper, recorder, &said);
-    QCOMPARE(said, QByteArray());
+    QCOMPARE(withoutLog(said), QByteArray());
 
     const double interval = idealInterval(120);
     const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
