@@ -187,9 +187,11 @@ void PulseOutput::onUnderflow(pa_stream *, void *self)
 
 pa_buffer_attr PulseOutput::bufferAttributes() const
 {
-    // The latency asked for covers the whole way to the speaker (the server sizes the device's
-    // buffer to fit). No prebuffering: the stream plays from its first frame and never stops to
-    // refill, so that its read position runs with the device and each frame keeps its place.
+    // The latency asked for is what the stream holds: the device's own buffer stays at one
+    // request (early requests), so that a larger target all goes to covering a server whose main
+    // thread answers late, while the device is fed by its real-time thread. No prebuffering: the
+    // stream plays from its first frame and never stops to refill, so that its read position
+    // runs with the device and each frame keeps its place.
     const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(mMixer.sampleRate()), 2};
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
@@ -212,7 +214,7 @@ void PulseOutput::createStream()
     pa_stream_set_write_callback(mStream, onWrite, this);
     pa_stream_set_underflow_callback(mStream, onUnderflow, this);
     const pa_buffer_attr attr = bufferAttributes();
-    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE
+    const auto flags = pa_stream_flags_t(PA_STREAM_EARLY_REQUESTS | PA_STREAM_AUTO_TIMING_UPDATE
                                          | PA_STREAM_INTERPOLATE_TIMING);
     if (pa_stream_connect_playback(mStream, nullptr, &attr, flags, nullptr, nullptr) < 0)
         fail();
@@ -260,12 +262,19 @@ void PulseOutput::write(size_t bytes)
     if (mState == State::Failed)
         return;
     qint64 frames = qint64(bytes) / kFrameBytes;
-    // A request answered with less than one request's worth left to play (or none: the server
-    // has played past what was written) shows a server that answers late; the first requests of
-    // a new stream fill an empty buffer and tell nothing.
+    // A request answered with less than half the buffer left to play (or none: the server has
+    // played past what was written) shows a server that answers late: the buffer grows a step.
+    // The first requests of a new stream fill an empty buffer and tell nothing.
     constexpr int kFirstRequestsToPassOver = 5;
-    if (++mWrites > kFirstRequestsToPassOver && heardAfterMicroseconds() < qint64(kRequestMilliseconds) * 1000)
-        fellBehind(mLateRequests);
+    if (++mWrites > kFirstRequestsToPassOver) {
+        const qint64 left = heardAfterMicroseconds();
+        if (left < qint64(mLadder.targetMilliseconds()) * 1000 / 2)
+            fellBehind(mLateRequests);
+        // Whatever was asked for, the buffer is filled up to its target at once: the server
+        // takes what comes ahead of its requests, and the next late answer finds it full.
+        const qint64 target = qint64(mLadder.targetMilliseconds()) * 1000;
+        frames = std::max(frames, (target - left) * mMixer.sampleRate() / 1'000'000);
+    }
     if (!mAttached) {
         writeSilence(frames); // keeps the stream running, ready to be attached
         noteProgress();

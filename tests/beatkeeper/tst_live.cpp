@@ -4,9 +4,11 @@
 #include "LiveSound.h"
 
 #include "beatkeeper/ClickClock.h"
+#include "beatkeeper/LatencyLadder.h"
 
 #include "TestMain.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace lumicord;
@@ -61,6 +63,13 @@ bool evenFrom(std::vector<qint64>::const_iterator first, const std::vector<qint6
     return true;
 }
 
+// How many steps the buffer grew to reach `latencyMilliseconds`.
+int stepsClimbed(int latencyMilliseconds)
+{
+    const auto &steps = LatencyLadder::kStepsMilliseconds;
+    return int(std::find(steps.begin(), steps.end(), latencyMilliseconds) - steps.begin());
+}
+
 QString describe(const ClickTally &tally)
 {
     return QStringLiteral("%1 clicks due, %2 missing, %3 cut, quietest at %4 of the median peak")
@@ -68,6 +77,18 @@ QString describe(const ClickTally &tally)
         .arg(tally.missing)
         .arg(tally.cut)
         .arg(tally.lowestPeak, 0, 'f', 2);
+}
+
+// True when every click found follows the one before it by a whole number of intervals: one
+// when none is missing between them.
+bool onTheGrid(const std::vector<qint64> &onsets, double interval)
+{
+    for (std::size_t i = 1; i < onsets.size(); ++i) {
+        const double gap = double(onsets[i] - onsets[i - 1]);
+        if (std::fabs(gap - std::round(gap / interval) * interval) > kMostErrorFrames || gap < interval / 2)
+            return false;
+    }
+    return true;
 }
 
 // Stops the run and beatkeeper; the recording, and what beatkeeper said.
@@ -203,9 +224,16 @@ void BeatkeeperLiveTest::clicksKeepTheirIntervals()
                   double(recorder.playedAt(onsets.front()) - started) / 1000,
                   double(stopped - recorder.playedAt(onsets.back())) / 1000,
                   double(recorder.playedAt(qint64(recording.size()) - 1) - stopped) / 1000);
-        QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
-        QVERIFY2(tally.missing == 0 && tally.cut == 0, qPrintable(describe(tally) + QLatin1Char('\n') + describe(onsets)));
-        const bool wholeRun = std::fabs(double(onsets.size()) - expected) <= 2;
+        QVERIFY2(onTheGrid(onsets, interval), qPrintable(describe(onsets)));
+        // The buffer starts small, so that the first click follows Start at once, and grows when
+        // the server falls behind: the hiccup that makes it grow a step may have cost the click
+        // it fell on, and never more than that one. A machine loaded enough to make it grow
+        // (other tests running beside this one, say) is no fault; a click lost while it did
+        // not grow, or more than one a step, is. On an idle machine it does not grow at all.
+        const int steps = stepsClimbed(loggedLatencyMilliseconds(said));
+        QVERIFY2(tally.missing + tally.cut <= steps,
+                 qPrintable(QStringLiteral("%1; the buffer grew %2 steps\n%3").arg(describe(tally)).arg(steps).arg(describe(onsets))));
+        const bool wholeRun = std::fabs(double(tally.due) - expected) <= 2;
         if (wholeRun)
             return;
         QVERIFY2(attempt < 2, qPrintable(describe(onsets)));
