@@ -10,14 +10,15 @@ LatencyLadder::LatencyLadder(int milliseconds)
     mStep = step == kStepsMilliseconds.end() ? 0 : int(step - kStepsMilliseconds.begin());
 }
 
-bool LatencyLadder::fellBehind(qint64 now)
+bool LatencyLadder::fellBehind(qint64 now, bool ranDry)
 {
     ++mFalls;
     if (mRaised && now < mHoldUntil)
         return false;
-    if (std::size_t(mStep) + 1 >= kStepsMilliseconds.size())
+    const int top = int(kStepsMilliseconds.size()) - 1;
+    if (mStep >= top)
         return false;
-    ++mStep;
+    mStep = std::min(top, mStep + (ranDry ? 2 : 1));
     mRaised = true;
     // The server fills the larger buffer a request at a time: twice the new latency covers it.
     mHoldUntil = now + 2LL * targetMilliseconds() * 1000;

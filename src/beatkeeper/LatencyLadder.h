@@ -21,11 +21,13 @@ public:
     /// The latency asked of the server now.
     int targetMilliseconds() const { return kStepsMilliseconds[std::size_t(mStep)]; }
 
-    /// The server fell behind at `nowMicroseconds`; true when that raises the target. One
-    /// hiccup often shows several times in a row (an underrun, then its late request): a raise
-    /// is only followed by another once the new buffer has had time to fill and has run short
-    /// again, so that a single hiccup raises by one step.
-    bool fellBehind(qint64 nowMicroseconds);
+    /// The server fell behind at `nowMicroseconds`, leaving the buffer short, or `ranDry`: it
+    /// played past what was written. True when that raises the target: a step when it was left
+    /// short, two when it ran dry, since a hiccup longer than the whole buffer is seldom the last
+    /// of its length. One hiccup often shows several times in a row (an underrun, then its late
+    /// request): a raise is only followed by another once the new buffer has had time to fill and
+    /// has run short again, so that a single hiccup raises once.
+    bool fellBehind(qint64 nowMicroseconds, bool ranDry = false);
 
     /// How often the server fell behind, counted or not for a raise.
     qint64 fallsBehind() const { return mFalls; }

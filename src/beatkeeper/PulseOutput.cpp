@@ -182,7 +182,7 @@ void PulseOutput::onWrite(pa_stream *, size_t bytes, void *self)
 void PulseOutput::onUnderflow(pa_stream *, void *self)
 {
     auto *output = static_cast<PulseOutput *>(self);
-    output->fellBehind(output->mReportedUnderruns);
+    output->fellBehind(output->mReportedUnderruns, true);
 }
 
 pa_buffer_attr PulseOutput::bufferAttributes() const
@@ -220,10 +220,10 @@ void PulseOutput::createStream()
         fail();
 }
 
-void PulseOutput::fellBehind(std::atomic<qint64> &count)
+void PulseOutput::fellBehind(std::atomic<qint64> &count, bool ranDry)
 {
     ++count;
-    if (!mLadder.fellBehind(now()) || !mStream)
+    if (!mLadder.fellBehind(now(), ranDry) || !mStream)
         return;
     // The server asks for the larger buffer at its next requests; what is queued keeps its place,
     // so no click moves.
@@ -269,7 +269,7 @@ void PulseOutput::write(size_t bytes)
     if (++mWrites > kFirstRequestsToPassOver) {
         const qint64 left = heardAfterMicroseconds();
         if (left < qint64(mLadder.targetMilliseconds()) * 1000 / 2)
-            fellBehind(mLateRequests);
+            fellBehind(mLateRequests, left <= 0);
         // Whatever was asked for, the buffer is filled up to its target at once: the server
         // takes what comes ahead of its requests, and the next late answer finds it full.
         const qint64 target = qint64(mLadder.targetMilliseconds()) * 1000;

@@ -90,7 +90,7 @@ private:
     qint64 heardAfterMicroseconds() const;
     void writeSilence(qint64 frames);
     void skipFrames(qint64 frames);
-    void fellBehind(std::atomic<qint64> &count);
+    void fellBehind(std::atomic<qint64> &count, bool ranDry);
     pa_buffer_attr bufferAttributes() const;
 
     ClickMixer &mMixer;

@@ -15,38 +15,42 @@ private slots:
 
 void LatencyLadderTest::growsAStepAHiccup_data()
 {
-    // The times (ms) at which the server fell behind; the target after each.
-    QTest::addColumn<QList<int>>("fallsAt");
+    // The times (ms) at which the server fell behind, "dry" when it played past what was
+    // written; the target after each.
+    QTest::addColumn<QStringList>("fallsAt");
     QTest::addColumn<QList<int>>("targets");
-    QTest::newRow("never") << QList<int>{} << QList<int>{};
-    QTest::newRow("once") << QList<int>{1000} << QList<int>{80};
-    // An underrun and its late request a moment apart are one hiccup: one step.
-    QTest::newRow("one hiccup seen twice") << QList<int>{1000, 1001, 1030} << QList<int>{80, 80, 80};
+    QTest::newRow("never") << QStringList{} << QList<int>{};
+    QTest::newRow("left short once") << QStringList{"1000"} << QList<int>{80};
+    QTest::newRow("ran dry once: two steps") << QStringList{"1000 dry"} << QList<int>{150};
+    // An underrun and its late request a moment apart are one hiccup: one raise.
+    QTest::newRow("one hiccup seen twice") << QStringList{"1000", "1001 dry", "1030"} << QList<int>{80, 80, 80};
+    QTest::newRow("one dry hiccup seen twice") << QStringList{"1000 dry", "1001 dry"} << QList<int>{150, 150};
     // Once the larger buffer had time to fill (twice its length), running short again is a new
     // hiccup.
     QTest::newRow("again after the larger buffer filled")
-        << QList<int>{1000, 1159, 1161, 1400, 1462, 2000} << QList<int>{80, 80, 150, 150, 250, 250};
+        << QStringList{"1000", "1159", "1161", "1400", "1462", "2000"} << QList<int>{80, 80, 150, 150, 250, 250};
+    QTest::newRow("dry at the step below the top: the top")
+        << QStringList{"1000", "2000 dry"} << QList<int>{80, 250};
     QTest::newRow("the top is kept for the rest of the run")
-        << QList<int>{0, 1000, 2000, 3000, 4000, 60000} << QList<int>{80, 150, 250, 250, 250, 250};
+        << QStringList{"0", "1000", "2000", "3000 dry", "4000", "60000 dry"} << QList<int>{80, 150, 250, 250, 250, 250};
 }
 
 void LatencyLadderTest::growsAStepAHiccup()
 {
-    QFETCH(QList<int>, fallsAt);
+    QFETCH(QStringList, fallsAt);
     QFETCH(QList<int>, targets);
     LatencyLadder ladder;
     QCOMPARE(ladder.targetMilliseconds(), 40); // the first click follows Start within 100 ms
     QList<int> seen;
-    int raises = 0;
-    for (const int ms : fallsAt) {
-        raises += ladder.fellBehind(qint64(ms) * 1000) ? 1 : 0;
+    for (const QString &fall : fallsAt) {
+        const int before = ladder.targetMilliseconds();
+        const bool raised = ladder.fellBehind(fall.section(QLatin1Char(' '), 0, 0).toLongLong() * 1000,
+                                              fall.endsWith(QLatin1String(" dry")));
+        QCOMPARE(raised, ladder.targetMilliseconds() != before);
         seen << ladder.targetMilliseconds();
     }
     QCOMPARE(seen, targets);
     QCOMPARE(ladder.fallsBehind(), qint64(fallsAt.size()));
-    QCOMPARE(raises, int(std::find(LatencyLadder::kStepsMilliseconds.begin(), LatencyLadder::kStepsMilliseconds.end(),
-                                   ladder.targetMilliseconds())
-                         - LatencyLadder::kStepsMilliseconds.begin()));
 }
 
 void LatencyLadderTest::startsWhereAStreamBeforeGotTo_data()
