@@ -271,9 +271,13 @@ void PulseOutput::write(size_t bytes)
         if (left < qint64(mLadder.targetMilliseconds()) * 1000 / 2)
             fellBehind(mLateRequests, left <= 0);
         // Whatever was asked for, the buffer is filled up to its target at once: the server
-        // takes what comes ahead of its requests, and the next late answer finds it full.
+        // takes what comes ahead of its requests, and the next late answer finds it full. A
+        // buffer that ran dry counts as empty: what the server has passed meanwhile is dropped
+        // there, and a long hold is caught up with at the server's own pace, so that the mixer
+        // never runs further ahead than the clicks are queued.
         const qint64 target = qint64(mLadder.targetMilliseconds()) * 1000;
-        frames = std::max(frames, (target - left) * mMixer.sampleRate() / 1'000'000);
+        const qint64 missing = target - std::max<qint64>(left, 0);
+        frames = std::max(frames, missing * mMixer.sampleRate() / 1'000'000);
     }
     if (!mAttached) {
         writeSilence(frames); // keeps the stream running, ready to be attached

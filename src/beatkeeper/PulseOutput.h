@@ -25,7 +25,8 @@ class ClickMixer;
 ///
 /// The buffer starts small, so that the first click follows Start at once, and grows a step
 /// (`LatencyLadder`) each time the server falls behind: when it reports an underrun, or when it
-/// asks for more so late that less than a request's worth was left to play.
+/// asks for more so late that less than half the buffer was left to play. Every write fills the
+/// buffer up to its target, whatever the server asked for.
 ///
 /// Nothing here ever waits for the server: a stalled or vanished server leaves the stream
 /// connecting or failed, never a thread stuck inside it.
@@ -37,7 +38,7 @@ public:
     /// How often the stream fell behind, and the latency it asks for now.
     struct Underruns {
         qint64 reported = 0; // underruns the server told of
-        qint64 late = 0;     // requests answered with less than one request's worth left
+        qint64 late = 0;     // requests that came with less than half the buffer left
         int targetMilliseconds = 0;
     };
 
