@@ -1,8 +1,10 @@
 // Timing of the clicks as a listener hears them: beatkeeper on a PulseAudio server of the
 // benchmark's own, the null sink's monitor recorded for 20 s at 120 and 260 beats a minute with
-// half beats, idle and with a busy thread on every core, every click found by cross-correlation
-// with the rendered click. Beside it, how soon the clicks come back, and where, after the server
-// is killed and started again.
+// half beats, idle, with a busy process on every core, and with two busy processes and a memory
+// copier on every core, every click found by cross-correlation with the rendered click: how
+// exact, how many missing or cut, and the latency the stream reached. Then ten minutes at 180
+// beats a minute under the heaviest load, and how soon the clicks come back, and where, after the
+// server is killed and started again.
 
 #include "../../tests/beatkeeper/LiveSound.h"
 
@@ -31,22 +33,12 @@ qint64 now()
 
 double machineLoad()
 {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? file.readLine().split(' ').value(0).toDouble() : 0;
+    return MachineLoad::loadAverage();
 }
 
 double intervalFor(int beatsPerMinute)
 {
     return 60.0 * kLiveRate / beatsPerMinute / 2;
-}
-
-// Clicks missing between the first and the last found.
-qint64 missingClicks(const std::vector<qint64> &onsets, double interval)
-{
-    qint64 missing = 0;
-    for (std::size_t i = 1; i < onsets.size(); ++i)
-        missing += std::max<qint64>(0, std::llround(double(onsets[i] - onsets[i - 1]) / interval) - 1);
-    return missing;
 }
 
 struct Session {
@@ -75,9 +67,13 @@ struct Session {
 void BM_LiveClicks(benchmark::State &state)
 {
     const int beatsPerMinute = int(state.range(0));
-    const bool busy = state.range(1) != 0;
+    const int busyPerCore = int(state.range(1));
+    const int copiersPerCore = int(state.range(2));
+    const int seconds = int(state.range(3));
     const double interval = intervalFor(beatsPerMinute);
     for (auto _ : state) {
+        // The machine is busy before Start, as it is when a build or a browser runs.
+        std::optional<MachineLoad> load(std::in_place, busyPerCore, copiersPerCore);
         Session session;
         if (!session.start(state, beatsPerMinute))
             return;
@@ -87,35 +83,43 @@ void BM_LiveClicks(benchmark::State &state)
             state.SkipWithError(qPrintable(why));
             return;
         }
-        std::optional<BusyCores> cores;
-        if (busy)
-            cores.emplace();
         const qint64 started = now();
         session.beatkeeper.send("Start,0\r");
-        session.beatkeeper.waitMilliseconds(kRunSeconds * 1000);
+        double highestLoad = 0;
+        for (int second = 0; second < seconds; ++second) {
+            session.beatkeeper.waitMilliseconds(1000);
+            highestLoad = std::max(highestLoad, machineLoad());
+        }
         session.beatkeeper.send("Stop,0\r");
         session.beatkeeper.waitMilliseconds(300);
-        const double load = machineLoad();
-        cores.reset();
+        const double loadAtEnd = machineLoad();
+        const QString loadText = load->describe();
+        load.reset();
         const std::vector<float> recording = recorder.stop();
         const QByteArray said = session.beatkeeper.quit();
         const std::vector<qint64> onsets = findClicks(recording, session.click, qint64(interval / 2));
         const IntervalError error = intervalError(onsets, interval);
+        const ClickTally tally = tallyClicks(recording, onsets, interval, session.click);
         const double startLatency = onsets.empty() ? -1 : double(recorder.playedAt(onsets.front()) - started) / 1000;
-        const qint64 missing = missingClicks(onsets, interval);
-        state.SetIterationTime(kRunSeconds);
+        const int latency = loggedLatencyMilliseconds(said);
+        const QByteArray message = withoutLog(said).trimmed();
+        state.SetIterationTime(seconds);
         state.counters["clicks"] = double(onsets.size());
-        state.counters["missing"] = double(missing);
+        state.counters["missing"] = double(tally.missing);
+        state.counters["cut"] = double(tally.cut);
         state.counters["median_error_frames"] = error.median;
         state.counters["worst_error_frames"] = error.worst;
         state.counters["start_latency_ms"] = startLatency;
-        state.counters["load"] = load;
-        std::printf("%d bpm with half beats%s, %d s live: %zu clicks, %lld missing; interval error median %.0f, "
-                    "worst %.0f frames; Start to first click %.1f ms; load %.1f on %u cores%s%s\n",
-                    beatsPerMinute, busy ? ", a busy thread on every core" : "", kRunSeconds, onsets.size(),
-                    static_cast<long long>(missing), error.median, error.worst, startLatency, load,
-                    std::thread::hardware_concurrency(), said.isEmpty() ? "" : "; beatkeeper said: ",
-                    said.trimmed().constData());
+        state.counters["latency_reached_ms"] = latency;
+        state.counters["load"] = loadAtEnd;
+        std::printf("%d bpm with half beats, %s, %d s live: %zu clicks, %lld missing, %lld cut (quietest %.2f of the "
+                    "median peak); interval error median %.0f, worst %.0f frames; Start to first click %.1f ms; "
+                    "latency reached %d ms; load average %.1f at the end, %.1f at most%s%s\n",
+                    beatsPerMinute, qPrintable(loadText), seconds, onsets.size(),
+                    static_cast<long long>(tally.missing), static_cast<long long>(tally.cut), tally.lowestPeak,
+                    error.median, error.worst, startLatency, latency, loadAtEnd, highestLoad,
+                    message.isEmpty() ? "" : "; beatkeeper said: ", message.constData());
+        std::fflush(stdout);
     }
 }
 
@@ -177,11 +181,14 @@ void BM_LiveRestart(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_LiveClicks)
-    ->ArgNames({"bpm", "busy"})
-    ->Args({120, 0})
-    ->Args({260, 0})
-    ->Args({120, 1})
-    ->Args({260, 1})
+    ->ArgNames({"bpm", "busy", "copiers", "seconds"})
+    ->Args({120, 0, 0, kRunSeconds})
+    ->Args({260, 0, 0, kRunSeconds})
+    ->Args({120, 1, 0, kRunSeconds})
+    ->Args({260, 1, 0, kRunSeconds})
+    ->Args({120, 2, 1, kRunSeconds})
+    ->Args({260, 2, 1, kRunSeconds})
+    ->Args({180, 2, 1, 600})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

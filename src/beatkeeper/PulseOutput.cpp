@@ -41,8 +41,10 @@ private:
 
 } // namespace
 
-PulseOutput::PulseOutput(ClickMixer &mixer) : mMixer(mixer)
+PulseOutput::PulseOutput(ClickMixer &mixer, int targetMilliseconds)
+    : mMixer(mixer), mLadder(targetMilliseconds)
 {
+    mTargetMilliseconds = mLadder.targetMilliseconds();
     mLoop = pa_threaded_mainloop_new();
     if (!mLoop) {
         mState = State::Failed;
@@ -77,6 +79,7 @@ PulseOutput::~PulseOutput()
         const LoopLock lock(mLoop);
         if (mStream) {
             pa_stream_set_write_callback(mStream, nullptr, nullptr);
+            pa_stream_set_underflow_callback(mStream, nullptr, nullptr);
             pa_stream_set_state_callback(mStream, nullptr, nullptr);
             pa_stream_disconnect(mStream);
             pa_stream_unref(mStream);
@@ -133,6 +136,11 @@ qint64 PulseOutput::playingForMicroseconds() const
     return first == 0 ? 0 : mLastProgress.load() - first;
 }
 
+PulseOutput::Underruns PulseOutput::underruns() const
+{
+    return {mReportedUnderruns.load(), mLateRequests.load(), mTargetMilliseconds.load()};
+}
+
 void PulseOutput::onContextState(pa_context *context, void *self)
 {
     auto *output = static_cast<PulseOutput *>(self);
@@ -171,6 +179,29 @@ void PulseOutput::onWrite(pa_stream *, size_t bytes, void *self)
     static_cast<PulseOutput *>(self)->write(bytes);
 }
 
+void PulseOutput::onUnderflow(pa_stream *, void *self)
+{
+    auto *output = static_cast<PulseOutput *>(self);
+    output->fellBehind(output->mReportedUnderruns, true);
+}
+
+pa_buffer_attr PulseOutput::bufferAttributes() const
+{
+    // The latency asked for is what the stream holds: the device's own buffer stays at one
+    // request (early requests), so that a larger target all goes to covering a server whose main
+    // thread answers late, while the device is fed by its real-time thread. No prebuffering: the
+    // stream plays from its first frame and never stops to refill, so that its read position
+    // runs with the device and each frame keeps its place.
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(mMixer.sampleRate()), 2};
+    pa_buffer_attr attr{};
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(mLadder.targetMilliseconds()) * 1000, &sampleFormat));
+    attr.prebuf = 0;
+    attr.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(kRequestMilliseconds) * 1000, &sampleFormat));
+    attr.fragsize = uint32_t(-1);
+    return attr;
+}
+
 void PulseOutput::createStream()
 {
     const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(mMixer.sampleRate()), 2};
@@ -181,19 +212,25 @@ void PulseOutput::createStream()
     }
     pa_stream_set_state_callback(mStream, onStreamState, this);
     pa_stream_set_write_callback(mStream, onWrite, this);
-    // The latency asked for covers the whole way to the speaker (the server sizes the device's
-    // buffer to fit). No prebuffering: the stream plays from its first frame and never stops to
-    // refill, so that its read position runs with the device and each frame keeps its place.
-    pa_buffer_attr attr{};
-    attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(kTargetLatencyMilliseconds) * 1000, &sampleFormat));
-    attr.prebuf = 0;
-    attr.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(kRequestMilliseconds) * 1000, &sampleFormat));
-    attr.fragsize = uint32_t(-1);
-    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE
+    pa_stream_set_underflow_callback(mStream, onUnderflow, this);
+    const pa_buffer_attr attr = bufferAttributes();
+    const auto flags = pa_stream_flags_t(PA_STREAM_EARLY_REQUESTS | PA_STREAM_AUTO_TIMING_UPDATE
                                          | PA_STREAM_INTERPOLATE_TIMING);
     if (pa_stream_connect_playback(mStream, nullptr, &attr, flags, nullptr, nullptr) < 0)
         fail();
+}
+
+void PulseOutput::fellBehind(std::atomic<qint64> &count, bool ranDry)
+{
+    ++count;
+    if (!mLadder.fellBehind(now(), ranDry) || !mStream)
+        return;
+    // The server asks for the larger buffer at its next requests; what is queued keeps its place,
+    // so no click moves.
+    const pa_buffer_attr attr = bufferAttributes();
+    if (pa_operation *operation = pa_stream_set_buffer_attr(mStream, &attr, nullptr, nullptr))
+        pa_operation_unref(operation);
+    mTargetMilliseconds = mLadder.targetMilliseconds();
 }
 
 void PulseOutput::fail()
@@ -212,7 +249,7 @@ qint64 PulseOutput::heardAfterMicroseconds() const
     pa_usec_t latency = 0;
     int negative = 0;
     if (pa_stream_get_latency(mStream, &latency, &negative) < 0)
-        return qint64(kTargetLatencyMilliseconds) * 1000;
+        return qint64(mLadder.targetMilliseconds()) * 1000;
     return negative ? -qint64(latency) : qint64(latency);
 }
 
@@ -225,6 +262,23 @@ void PulseOutput::write(size_t bytes)
     if (mState == State::Failed)
         return;
     qint64 frames = qint64(bytes) / kFrameBytes;
+    // A request answered with less than half the buffer left to play (or none: the server has
+    // played past what was written) shows a server that answers late: the buffer grows a step.
+    // The first requests of a new stream fill an empty buffer and tell nothing.
+    constexpr int kFirstRequestsToPassOver = 5;
+    if (++mWrites > kFirstRequestsToPassOver) {
+        const qint64 left = heardAfterMicroseconds();
+        if (left < qint64(mLadder.targetMilliseconds()) * 1000 / 2)
+            fellBehind(mLateRequests, left <= 0);
+        // Whatever was asked for, the buffer is filled up to its target at once: the server
+        // takes what comes ahead of its requests, and the next late answer finds it full. A
+        // buffer that ran dry counts as empty: what the server has passed meanwhile is dropped
+        // there, and a long hold is caught up with at the server's own pace, so that the mixer
+        // never runs further ahead than the clicks are queued.
+        const qint64 target = qint64(mLadder.targetMilliseconds()) * 1000;
+        const qint64 missing = target - std::max<qint64>(left, 0);
+        frames = std::max(frames, missing * mMixer.sampleRate() / 1'000'000);
+    }
     if (!mAttached) {
         writeSilence(frames); // keeps the stream running, ready to be attached
         noteProgress();

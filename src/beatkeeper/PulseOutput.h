@@ -1,5 +1,7 @@
 #pragma once
 
+#include "beatkeeper/LatencyLadder.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -9,6 +11,7 @@
 struct pa_context;
 struct pa_stream;
 struct pa_threaded_mainloop;
+struct pa_buffer_attr;
 
 namespace lumicord {
 
@@ -20,20 +23,31 @@ class ClickMixer;
 /// server after its place has been played is dropped there and the frames after it keep their
 /// places (the stream never waits to refill), so the grid survives any hiccup.
 ///
+/// The buffer starts small, so that the first click follows Start at once, and grows a step
+/// (`LatencyLadder`) each time the server falls behind: when it reports an underrun, or when it
+/// asks for more so late that less than half the buffer was left to play. Every write fills the
+/// buffer up to its target, whatever the server asked for.
+///
 /// Nothing here ever waits for the server: a stalled or vanished server leaves the stream
 /// connecting or failed, never a thread stuck inside it.
 class PulseOutput {
 public:
-    /// The latency asked of the server: what is written now is heard about this much later.
-    static constexpr int kTargetLatencyMilliseconds = 40;
     /// The server asks for more once this much of the buffer has been played.
     static constexpr int kRequestMilliseconds = 10;
+
+    /// How often the stream fell behind, and the latency it asks for now.
+    struct Underruns {
+        qint64 reported = 0; // underruns the server told of
+        qint64 late = 0;     // requests that came with less than half the buffer left
+        int targetMilliseconds = 0;
+    };
 
     enum class State { Connecting, Ready, Failed };
 
     /// Starts connecting to the user's sound server at once and returns; plays silence once ready,
-    /// until attached. The mixer must outlive the output.
-    explicit PulseOutput(ClickMixer &mixer);
+    /// until attached. The buffer starts at `targetMilliseconds`, a step of the latency ladder.
+    /// The mixer must outlive the output.
+    explicit PulseOutput(ClickMixer &mixer, int targetMilliseconds = LatencyLadder::kStepsMilliseconds.front());
     /// Disconnects without waiting for the server.
     ~PulseOutput();
     PulseOutput(const PulseOutput &) = delete;
@@ -61,10 +75,14 @@ public:
     /// times, a grid can be placed on it exactly.
     qint64 playingForMicroseconds() const;
 
+    /// How often it fell behind so far, and the latency it asks for now.
+    Underruns underruns() const;
+
 private:
     static void onContextState(pa_context *context, void *self);
     static void onStreamState(pa_stream *stream, void *self);
     static void onWrite(pa_stream *stream, size_t bytes, void *self);
+    static void onUnderflow(pa_stream *stream, void *self);
 
     void createStream();
     void fail();
@@ -73,6 +91,8 @@ private:
     qint64 heardAfterMicroseconds() const;
     void writeSilence(qint64 frames);
     void skipFrames(qint64 frames);
+    void fellBehind(std::atomic<qint64> &count, bool ranDry);
+    pa_buffer_attr bufferAttributes() const;
 
     ClickMixer &mMixer;
     pa_threaded_mainloop *mLoop = nullptr;
@@ -84,12 +104,17 @@ private:
     std::atomic<State> mState{State::Connecting};
     std::atomic<qint64> mLastProgress{0};
     std::atomic<qint64> mFirstProgress{0};
+    std::atomic<qint64> mReportedUnderruns{0};
+    std::atomic<qint64> mLateRequests{0};
+    std::atomic<int> mTargetMilliseconds;
     // Guarded by the loop's lock, which every callback holds.
     QString mError;
     bool mAttached = false;
     std::optional<qint64> mAlignTo;
     qint64 mDueOfPosition = 0;
     bool mPriorityRaised = false;
+    LatencyLadder mLadder;
+    qint64 mWrites = 0;
 };
 
 } // namespace lumicord

@@ -57,7 +57,8 @@ void SoundKeeper::check(qint64 now)
         } else {
             // A stream that has not yet taken a block is measured from when it was attached.
             const qint64 progress = std::max(mOutput->lastProgressMicroseconds(), mAttachedAt);
-            stalled = now - progress > kStallMicroseconds;
+            const qint64 stallAfter = qint64(kStallBufferLengths) * mOutput->underruns().targetMilliseconds * 1000;
+            stalled = now - progress > stallAfter;
             if (stalled) {
                 mSilentSince = std::min(mSilentSince.value_or(progress), progress);
             } else if (mOutput->lastProgressMicroseconds() > mAttachedAt) {
@@ -82,7 +83,7 @@ void SoundKeeper::lose(qint64 now)
 {
     // The grid goes on from where the stream would have played it.
     const qint64 due = mOutput->detach();
-    mOutput.reset();
+    retire(mOutput);
     mPaced = std::make_unique<PacedRenderer>(mMixer, nullptr, due);
     mPaced->start();
     mSilentSince = std::min(mSilentSince.value_or(now), now);
@@ -94,7 +95,7 @@ void SoundKeeper::keepTrying(qint64 now)
     if (!mAttempt) {
         if (now < mNextAttempt)
             return;
-        mAttempt = std::make_unique<PulseOutput>(mMixer);
+        mAttempt = std::make_unique<PulseOutput>(mMixer, targetMilliseconds());
         mAttemptStarted = now;
     }
     switch (mAttempt->state()) {
@@ -122,7 +123,7 @@ void SoundKeeper::takeOver(qint64 now)
     qint64 due = now;
     if (mOutput) {
         due = mOutput->detach();
-        mOutput.reset();
+        retire(mOutput);
     } else if (mPaced) {
         due = mPaced->stop();
         mPaced.reset();
@@ -137,12 +138,39 @@ void SoundKeeper::close()
     mAttempt.reset();
     if (mOutput) {
         mOutput->detach();
-        mOutput.reset();
+        retire(mOutput);
     }
     if (mPaced) {
         mPaced->stop();
         mPaced.reset();
     }
+}
+
+void SoundKeeper::retire(std::unique_ptr<PulseOutput> &output)
+{
+    const PulseOutput::Underruns gone = output->underruns();
+    mRetired.reported += gone.reported;
+    mRetired.late += gone.late;
+    mRetired.targetMilliseconds = std::max(mRetired.targetMilliseconds, gone.targetMilliseconds);
+    output.reset();
+}
+
+int SoundKeeper::targetMilliseconds() const
+{
+    return underruns().targetMilliseconds;
+}
+
+PulseOutput::Underruns SoundKeeper::underruns() const
+{
+    PulseOutput::Underruns total = mRetired;
+    if (mOutput) {
+        const PulseOutput::Underruns current = mOutput->underruns();
+        total.reported += current.reported;
+        total.late += current.late;
+        total.targetMilliseconds = std::max(total.targetMilliseconds, current.targetMilliseconds);
+    }
+    total.targetMilliseconds = std::max(total.targetMilliseconds, LatencyLadder::kStepsMilliseconds.front());
+    return total;
 }
 
 } // namespace lumicord

@@ -21,8 +21,9 @@ class PacedRenderer;
 /// kReportMicroseconds is the user told, once.
 class SoundKeeper {
 public:
-    /// No progress for this long (five buffer lengths) is a stall.
-    static constexpr qint64 kStallMicroseconds = 5LL * PulseOutput::kTargetLatencyMilliseconds * 1000;
+    /// No progress for five buffer lengths is a stall (the server takes a larger buffer in
+    /// larger pieces).
+    static constexpr int kStallBufferLengths = 5;
     /// A new stream gets this long to connect before it is given up.
     static constexpr qint64 kAttemptMicroseconds = 1'000'000;
     /// The pause after the first failed attempt; it doubles up to the longest.
@@ -54,10 +55,16 @@ public:
     /// Stops every stream and renderer; the mixer is left alone from then on.
     void close();
 
+    /// How often the streams fell behind since beatkeeper started, and the latency asked for now:
+    /// a new stream starts where the one before had got to, since the machine is as busy as before.
+    PulseOutput::Underruns underruns() const;
+
 private:
     void lose(qint64 nowMicroseconds);
     void keepTrying(qint64 nowMicroseconds);
     void takeOver(qint64 nowMicroseconds);
+    void retire(std::unique_ptr<PulseOutput> &output);
+    int targetMilliseconds() const;
 
     ClickMixer &mMixer;
     std::function<void(const QString &)> mSay;
@@ -70,6 +77,7 @@ private:
     qint64 mRetryDelay = kFirstRetryMicroseconds;
     std::optional<qint64> mSilentSince;
     bool mReported = false;
+    PulseOutput::Underruns mRetired; // of the streams gone
 };
 
 } // namespace lumicord

@@ -67,6 +67,22 @@ void say(const QString &text)
     std::fprintf(stderr, "beatkeeper: %s\n", qPrintable(text));
 }
 
+/// Logs, once, how often the sound server fell behind since the last time and the latency the
+/// stream asks for now. It is not meant for the user: nothing was lost that the larger buffer
+/// does not now cover, and a sound that stops is said separately.
+void logUnderruns(const PulseOutput::Underruns &now, PulseOutput::Underruns &logged)
+{
+    const qint64 reported = now.reported - logged.reported;
+    const qint64 late = now.late - logged.late;
+    if (reported + late > 0)
+        std::fprintf(stderr,
+                     "beatkeeper: underruns: %lld in this run (%lld told by the sound server, %lld late requests); "
+                     "latency %d ms\n",
+                     static_cast<long long>(reported + late), static_cast<long long>(reported),
+                     static_cast<long long>(late), now.targetMilliseconds);
+    logged = now;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -175,8 +191,16 @@ int main(int argc, char **argv)
     // for the paced renderer, silently, so that the grid and the watchdogs go on.
     RenderWatch watch;
     QTimer watchTimer;
+    PulseOutput::Underruns underrunsLogged;
+    bool wasRunning = false;
     if (keeper) {
-        QObject::connect(&watchTimer, &QTimer::timeout, &app, [&] { keeper->check(clock.nowMicroseconds()); });
+        QObject::connect(&watchTimer, &QTimer::timeout, &app, [&] {
+            keeper->check(clock.nowMicroseconds());
+            const bool running = state.metronomeRunning();
+            if (wasRunning && !running)
+                logUnderruns(keeper->underruns(), underrunsLogged);
+            wasRunning = running;
+        });
         watchTimer.start(kWatchMilliseconds);
     } else if (live) {
         QObject::connect(&watchTimer, &QTimer::timeout, &app, [&] {
@@ -195,7 +219,11 @@ int main(int argc, char **argv)
     }
 
     state.setLastHeartBeatTime(clock.nowMicroseconds());
-    ClickEngine engine(state, clock, *mixer);
+    // The clicks are queued far enough ahead that a stream whose buffer has grown to the largest
+    // latency, and then run dry, finds them all queued when it asks for the whole buffer at once.
+    ClickEngine::Timing timing;
+    timing.lookaheadMilliseconds += LatencyLadder::largestMilliseconds();
+    ClickEngine engine(state, clock, *mixer, timing);
     myThread theThread(engine);
     // The click loop ends when a watchdog fires: the program ends with it.
     QObject::connect(&theThread, &QThread::finished, &app, &QCoreApplication::quit);
@@ -210,8 +238,10 @@ int main(int argc, char **argv)
     mySocket.close(); // the socket goes first, whatever the sound device does
     state.setQuitMessageReceived(); // ends the click loop at its next turn
     theThread.wait();
-    if (keeper)
+    if (keeper) {
         keeper->close();
+        logUnderruns(keeper->underruns(), underrunsLogged);
+    }
     if (live && !live->close(LiveAudioOutput::kCloseWaitMilliseconds)) {
         // The device's thread is stuck in a stalled sound server: nothing of ours waits on it.
         say(QStringLiteral("the sound device does not answer: leaving without closing it"));
@@ -221,7 +251,10 @@ int main(int argc, char **argv)
     live.reset();
     if (paced)
         paced->stop();
-    if (wav && !wav->finish())
+    // A render that failed (a full disk, a folder gone) leaves no file, and ends in failure.
+    if (wav && !wav->finish()) {
         say(QStringLiteral("cannot write %1: %2").arg(parser.value(wavOption), wav->errorString()));
+        return 1;
+    }
     return 0;
 }

@@ -2,12 +2,14 @@
 
 #include "beatkeeper/ClickClock.h"
 #include "beatkeeper/DrumKitSounds.h"
+#include "beatkeeper/LatencyLadder.h"
 #include "beatkeeper/ThreadPriority.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <pulse/error.h>
 #include <pulse/simple.h>
@@ -16,8 +18,11 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace lumicord::test {
@@ -222,23 +227,80 @@ qint64 MonitorRecorder::playedAt(qint64 frame) const
     return piece->played - (piece->endFrame - frame) * 1'000'000 / kLiveRate;
 }
 
-BusyCores::BusyCores()
+namespace {
+
+// What a load process does until it is killed. Only system calls and plain loops here: the
+// process was forked from one with threads, where a lock (of malloc, say) may be held for ever.
+[[noreturn]] void spin()
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < cores; ++i) {
-        mThreads.emplace_back([this] {
-            volatile double x = 1.0;
-            while (!mStopping.load(std::memory_order_relaxed))
-                x = x * 1.0000001 + 1e-9;
-        });
+    volatile double x = 1.0;
+    for (;;)
+        x = x * 1.0000001 + 1e-9;
+}
+
+[[noreturn]] void copyForEver()
+{
+    // Far larger than any cache: every copy goes to memory and back.
+    constexpr std::size_t kBytes = 32u << 20;
+    void *from = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *to = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (from == MAP_FAILED || to == MAP_FAILED)
+        spin();
+    std::memset(from, 1, kBytes);
+    for (;;) {
+        std::memcpy(to, from, kBytes);
+        std::memcpy(from, to, kBytes);
     }
 }
 
-BusyCores::~BusyCores()
+} // namespace
+
+MachineLoad::MachineLoad(int busyPerCore, int copiersPerCore)
+    : mBusyPerCore(busyPerCore), mCopiersPerCore(copiersPerCore)
 {
-    mStopping.store(true);
-    for (std::thread &thread : mThreads)
-        thread.join();
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const pid_t parent = ::getpid();
+    for (int i = 0; i < cores * (busyPerCore + copiersPerCore); ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Ends with this process, however it ends; and at once when it has already ended.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(0);
+            if (i % (busyPerCore + copiersPerCore) < busyPerCore)
+                spin();
+            copyForEver();
+        }
+        if (child > 0)
+            mProcesses.push_back(child);
+    }
+}
+
+MachineLoad::~MachineLoad()
+{
+    for (const int pid : mProcesses)
+        ::kill(pid, SIGKILL);
+    for (const int pid : mProcesses)
+        ::waitpid(pid, nullptr, 0);
+}
+
+QString MachineLoad::describe() const
+{
+    QStringList parts;
+    if (mBusyPerCore > 0)
+        parts << (mBusyPerCore == 1 ? QStringLiteral("a busy process") : QStringLiteral("%1 busy processes").arg(mBusyPerCore));
+    if (mCopiersPerCore > 0)
+        parts << (mCopiersPerCore == 1 ? QStringLiteral("a memory copier")
+                                       : QStringLiteral("%1 memory copiers").arg(mCopiersPerCore));
+    if (parts.isEmpty())
+        return QStringLiteral("no load of ours");
+    return QStringLiteral("%1 on each of %2 cores").arg(parts.join(QStringLiteral(" and "))).arg(std::thread::hardware_concurrency());
+}
+
+double MachineLoad::loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readLine().split(' ').value(0).toDouble() : 0;
 }
 
 LiveBeatkeeper::LiveBeatkeeper() = default;
@@ -371,6 +433,78 @@ IntervalError intervalError(const std::vector<qint64> &onsets, double ideal)
     error.median = errors[errors.size() / 2];
     error.worst = errors.back();
     return error;
+}
+
+ClickTally tallyClicks(const std::vector<float> &recording, const std::vector<qint64> &onsets, double interval,
+                       const std::vector<float> &click)
+{
+    ClickTally tally;
+    if (onsets.size() < 2 || click.empty())
+        return tally;
+    // The peak is looked for from a little before the slot to a little after where the click
+    // has its own.
+    std::size_t clickPeak = 0;
+    for (std::size_t i = 0; i < click.size(); ++i)
+        clickPeak = std::fabs(click[i]) > std::fabs(click[clickPeak]) ? i : clickPeak;
+    const qint64 before = 44;
+    const qint64 after = qint64(clickPeak) + 64;
+    auto peakAt = [&](qint64 slot) {
+        float peak = 0;
+        const qint64 from = std::max<qint64>(0, slot - before);
+        const qint64 to = std::min<qint64>(qint64(recording.size()), slot + after);
+        for (qint64 i = from; i < to; ++i)
+            peak = std::max(peak, std::fabs(recording[std::size_t(i)]));
+        return double(peak);
+    };
+    std::vector<double> peaks;
+    for (const qint64 onset : onsets)
+        peaks.push_back(peakAt(onset));
+    std::vector<double> sorted = peaks;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    tally.lowestPeak = 1;
+
+    const qint64 origin = onsets.front();
+    const qint64 due = std::llround(double(onsets.back() - origin) / interval) + 1;
+    std::size_t next = 0;
+    for (qint64 k = 0; k < due; ++k) {
+        const qint64 slot = origin + std::llround(double(k) * interval);
+        while (next < onsets.size() && onsets[next] < slot - qint64(interval / 2))
+            ++next;
+        const bool found = next < onsets.size() && std::llabs(onsets[next] - slot) <= qint64(interval / 2);
+        const double peak = found ? peaks[next] : peakAt(slot);
+        tally.lowestPeak = std::min(tally.lowestPeak, median > 0 ? peak / median : 0);
+        if (found && peak >= median / 4)
+            continue;
+        // Not found and all but silent: nothing of the click reached the recording.
+        if (!found && peak < median / 100)
+            ++tally.missing;
+        else
+            ++tally.cut;
+    }
+    tally.due = due;
+    return tally;
+}
+
+int loggedLatencyMilliseconds(const QByteArray &said)
+{
+    int latency = LatencyLadder::kStepsMilliseconds.front();
+    for (const QByteArray &line : said.split('\n')) {
+        const qsizetype at = line.indexOf("latency ");
+        if (line.startsWith("beatkeeper: underruns:") && at >= 0)
+            latency = line.mid(at + 8).split(' ').value(0).toInt();
+    }
+    return latency;
+}
+
+QByteArray withoutLog(const QByteArray &said)
+{
+    QByteArray kept;
+    for (const QByteArray &line : said.split('\n')) {
+        if (!line.isEmpty() && !line.startsWith("beatkeeper: underruns:"))
+            kept += line + '\n';
+    }
+    return kept;
 }
 
 } // namespace lumicord::test

@@ -81,17 +81,27 @@ private:
     std::vector<Piece> mPieces;
 };
 
-/// A thread spinning on every core, at ordinary priority, while it lives.
-class BusyCores {
+/// The load of a busy machine, while it lives: per core, processes spinning on arithmetic and
+/// processes copying large buffers back and forth (the memory traffic a build or a browser makes,
+/// which shows faults that pure arithmetic does not), all at ordinary priority. The processes end
+/// with it, and also when this process ends in any other way (a failed test, a timeout's kill).
+class MachineLoad {
 public:
-    BusyCores();
-    ~BusyCores();
-    BusyCores(const BusyCores &) = delete;
-    BusyCores &operator=(const BusyCores &) = delete;
+    MachineLoad(int busyPerCore, int copiersPerCore);
+    ~MachineLoad();
+    MachineLoad(const MachineLoad &) = delete;
+    MachineLoad &operator=(const MachineLoad &) = delete;
+
+    /// What the load is, for a report: "2 busy processes and 1 memory copier on each of 8 cores".
+    QString describe() const;
+
+    /// The machine's load average over the last minute.
+    static double loadAverage();
 
 private:
-    std::atomic<bool> mStopping{false};
-    std::vector<std::thread> mThreads;
+    int mBusyPerCore;
+    int mCopiersPerCore;
+    std::vector<int> mProcesses;
 };
 
 /// beatkeeper started for the live output, connected, its stderr kept.
@@ -125,6 +135,25 @@ std::vector<float> referenceClick(int velocity, QString *why);
 /// `click`, at least half of the click's own, at least `minimumGap` frames apart.
 std::vector<qint64> findClicks(const std::vector<float> &recording, const std::vector<float> &click,
                                qint64 minimumGap);
+
+/// What became of the clicks due between the first and the last click found, slot by slot on
+/// the grid that passes through the first: a slot holds a click found there, a damaged one (a
+/// sound whose peak is under a quarter of the clicks' median peak, or one the search did not
+/// take for a click) or nothing.
+struct ClickTally {
+    qint64 due = 0; // clicks due, from the first found to the last
+    qint64 missing = 0;
+    qint64 cut = 0;
+    double lowestPeak = 0; // of the quietest slot, against the median peak
+};
+ClickTally tallyClicks(const std::vector<float> &recording, const std::vector<qint64> &onsets, double interval,
+                       const std::vector<float> &click);
+
+/// The latency beatkeeper logged last ("underruns: ... latency 150 ms"); its first step when it
+/// logged none.
+int loggedLatencyMilliseconds(const QByteArray &said);
+/// What beatkeeper said to the user: its stderr without the lines of its log.
+QByteArray withoutLog(const QByteArray &said);
 
 /// How far the intervals between `onsets` are from `ideal` frames: median and largest, in frames.
 struct IntervalError {

@@ -1,14 +1,15 @@
 // beatkeeper on a real sound server: a PulseAudio server of the test's own, its null sink's
-// monitor recorded, and every click found in the recording.
+// monitor recorded, and every click found in the recording, on a quiet machine and on a busy one.
 
 #include "LiveSound.h"
 
 #include "beatkeeper/ClickClock.h"
+#include "beatkeeper/LatencyLadder.h"
 
 #include "TestMain.h"
 
+#include <algorithm>
 #include <cmath>
-#include <optional>
 
 using namespace lumicord;
 using namespace lumicord::test;
@@ -57,6 +58,34 @@ bool evenFrom(std::vector<qint64>::const_iterator first, const std::vector<qint6
 {
     for (auto it = first; it != onsets.end(); ++it) {
         if (it != onsets.begin() && std::fabs(double(*it - *(it - 1)) - interval) > kMostErrorFrames)
+            return false;
+    }
+    return true;
+}
+
+// How many steps the buffer grew to reach `latencyMilliseconds`.
+int stepsClimbed(int latencyMilliseconds)
+{
+    const auto &steps = LatencyLadder::kStepsMilliseconds;
+    return int(std::find(steps.begin(), steps.end(), latencyMilliseconds) - steps.begin());
+}
+
+QString describe(const ClickTally &tally)
+{
+    return QStringLiteral("%1 clicks due, %2 missing, %3 cut, quietest at %4 of the median peak")
+        .arg(tally.due)
+        .arg(tally.missing)
+        .arg(tally.cut)
+        .arg(tally.lowestPeak, 0, 'f', 2);
+}
+
+// True when every click found follows the one before it by a whole number of intervals: one
+// when none is missing between them.
+bool onTheGrid(const std::vector<qint64> &onsets, double interval)
+{
+    for (std::size_t i = 1; i < onsets.size(); ++i) {
+        const double gap = double(onsets[i] - onsets[i - 1]);
+        if (std::fabs(gap - std::round(gap / interval) * interval) > kMostErrorFrames || gap < interval / 2)
             return false;
     }
     return true;
@@ -145,51 +174,66 @@ bool BeatkeeperLiveTest::startRecorded(MonitorRecorder &recorder, LiveBeatkeeper
 void BeatkeeperLiveTest::clicksKeepTheirIntervals_data()
 {
     QTest::addColumn<int>("beatsPerMinute");
-    QTest::addColumn<bool>("busy");
-    QTest::newRow("120 bpm") << 120 << false;
-    QTest::newRow("260 bpm") << 260 << false;
-    QTest::newRow("120 bpm, every core busy") << 120 << true;
-    QTest::newRow("260 bpm, every core busy") << 260 << true;
+    QTest::addColumn<int>("busyPerCore");
+    QTest::addColumn<int>("copiersPerCore");
+    for (const int beatsPerMinute : {120, 260}) {
+        const QByteArray tempo = QByteArray::number(beatsPerMinute) + " bpm";
+        QTest::newRow(tempo.constData()) << beatsPerMinute << 0 << 0;
+        QTest::newRow((tempo + ", a busy process on every core").constData()) << beatsPerMinute << 1 << 0;
+        QTest::newRow((tempo + ", two busy processes and a memory copier on every core").constData())
+            << beatsPerMinute << 2 << 1;
+    }
 }
 
 void BeatkeeperLiveTest::clicksKeepTheirIntervals()
 {
     QFETCH(int, beatsPerMinute);
-    QFETCH(bool, busy);
+    QFETCH(int, busyPerCore);
+    QFETCH(int, copiersPerCore);
     const double interval = idealInterval(beatsPerMinute);
     const double expected = kRunSeconds * kLiveRate / interval;
     // How many clicks a run holds also depends on how soon the first one follows Start, which a
     // loaded machine can hold up for a few clicks once; a run short at its edges is tried again,
-    // and the reason printed. Every interval is checked on every run.
+    // and the reason printed. Every interval and every click is checked on every run.
     for (int attempt = 1;; ++attempt) {
         PrivateSoundServer server;
         if (!startServer(server))
             QSKIP("the sound server cannot start here");
+        // The machine is busy before Start, as it is when a build or a browser runs.
+        const MachineLoad load(busyPerCore, copiersPerCore);
         MonitorRecorder recorder;
         LiveBeatkeeper beatkeeper;
         QVERIFY(startRecorded(recorder, beatkeeper, beatsPerMinute));
-        std::optional<BusyCores> cores;
-        if (busy)
-            cores.emplace();
         QVERIFY(beatkeeper.send("Start,0\r"));
         const qint64 started = now();
         beatkeeper.waitMilliseconds(kRunSeconds * 1000);
         const qint64 stopped = now();
+        const double loadAverage = MachineLoad::loadAverage();
         QByteArray said;
         const std::vector<float> recording = finish(beatkeeper, recorder, &said);
-        cores.reset();
-        QCOMPARE(said, QByteArray());
+        QCOMPARE(withoutLog(said), QByteArray()); // the buffer grows without a word
 
         const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
+        const ClickTally tally = tallyClicks(recording, onsets, interval, mClick);
         // Stop comes a little after the run's last click is due: one more or less is the run's edge.
         report(QTest::currentDataTag(), onsets, interval);
+        qInfo("%s; latency reached %d ms; %s, load average %.1f", qPrintable(describe(tally)),
+              loggedLatencyMilliseconds(said), qPrintable(load.describe()), loadAverage);
         if (!onsets.empty())
             qInfo("first click %.0f ms after Start, last %.0f ms before Stop, recorded until %.0f ms after it",
                   double(recorder.playedAt(onsets.front()) - started) / 1000,
                   double(stopped - recorder.playedAt(onsets.back())) / 1000,
                   double(recorder.playedAt(qint64(recording.size()) - 1) - stopped) / 1000);
-        QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
-        const bool wholeRun = std::fabs(double(onsets.size()) - expected) <= 2;
+        QVERIFY2(onTheGrid(onsets, interval), qPrintable(describe(onsets)));
+        // The buffer starts small, so that the first click follows Start at once, and grows when
+        // the server falls behind: the hiccup that makes it grow a step may have cost the click
+        // it fell on, and never more than that one. A machine loaded enough to make it grow
+        // (other tests running beside this one, say) is no fault; a click lost while it did
+        // not grow, or more than one a step, is. On an idle machine it does not grow at all.
+        const int steps = stepsClimbed(loggedLatencyMilliseconds(said));
+        QVERIFY2(tally.missing + tally.cut <= steps,
+                 qPrintable(QStringLiteral("%1; the buffer grew %2 steps\n%3").arg(describe(tally)).arg(steps).arg(describe(onsets))));
+        const bool wholeRun = std::fabs(double(tally.due) - expected) <= 2;
         if (wholeRun)
             return;
         QVERIFY2(attempt < 2, qPrintable(describe(onsets)));
@@ -215,7 +259,7 @@ void BeatkeeperLiveTest::aHeldServerLeavesTheGridAlone()
     beatkeeper.waitMilliseconds(4000);
     QByteArray said;
     const std::vector<float> recording = finish(beatkeeper, recorder, &said);
-    QCOMPARE(said, QByteArray()); // merely slow: nothing to tell
+    QCOMPARE(withoutLog(said), QByteArray()); // merely slow: nothing to tell
 
     const double interval = idealInterval(120);
     const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
@@ -249,7 +293,7 @@ void BeatkeeperLiveTest::aServerHeldLongIsReportedOnce()
     beatkeeper.waitMilliseconds(3000);
     QByteArray said;
     const std::vector<float> recording = finish(beatkeeper, recorder, &said);
-    QCOMPARE(said.count("\n"), 1);
+    QCOMPARE(withoutLog(said).count("\n"), 1);
     QVERIFY2(said.contains("the sound device does not play"), said.constData());
 
     const double interval = idealInterval(120);
@@ -280,7 +324,7 @@ void BeatkeeperLiveTest::aRestartedServerGetsTheClicksBack()
     beatkeeper.waitMilliseconds(5000);
     QByteArray said;
     const std::vector<float> recording = finish(beatkeeper, recorder, &said);
-    QCOMPARE(said, QByteArray());
+    QCOMPARE(withoutLog(said), QByteArray());
 
     const double interval = idealInterval(120);
     const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));

@@ -4,12 +4,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <QScopeGuard>
+
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -91,6 +96,8 @@ private slots:
     void needsASocketPath();
     void playsOnTheGridStopsAndQuits();
     void quitWithoutCarriageReturnAsTheConnectionCloses();
+    void aFailedRenderEndsInFailure_data();
+    void aFailedRenderEndsInFailure();
 };
 
 void BeatkeeperProgramTest::exitsCleanlyOnSignal_data()
@@ -194,6 +201,74 @@ void BeatkeeperProgramTest::quitWithoutCarriageReturnAsTheConnectionCloses()
     QVERIFY(p.waitForFinished(kProgramWaitMs));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
+}
+
+void BeatkeeperProgramTest::aFailedRenderEndsInFailure_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << QStringLiteral("full") << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QTest::newRow("read-only folder") << QStringLiteral("read-only") << QString::fromLocal8Bit(std::strerror(EROFS));
+    QTest::newRow("folder gone while rendering") << QStringLiteral("gone") << QString();
+}
+
+void BeatkeeperProgramTest::aFailedRenderEndsInFailure()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    const QByteArray mountPoint = QFile::encodeName(out);
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(mountPoint.constData(), MNT_DETACH);
+    });
+    if (fault != QLatin1String("gone")) {
+        // A small disk of its own: nearly full, or read-only.
+        const unsigned long flags = fault == QLatin1String("read-only") ? MS_RDONLY : 0;
+        if (::mount("tmpfs", mountPoint.constData(), "tmpfs", flags, "size=2m") != 0)
+            QSKIP(qPrintable(QStringLiteral("A small disk cannot be mounted here (%1)")
+                                 .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        mounted = true;
+    }
+    QStringList left; // what the folder holds before beatkeeper writes
+    if (fault == QLatin1String("full")) {
+        // A tenth of a second of sound still fits, then the disk is full.
+        QFile filler(QDir(out).filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        QVERIFY(filler.write(QByteArray(2 * 1024 * 1024 - 20 * 1024, 'x')) > 0);
+        filler.close();
+        left << QStringLiteral("filler");
+    }
+
+    const QString socketPath = folder.filePath(QStringLiteral("socket"));
+    QProcess p;
+    p.start(programPath(), {QStringLiteral("--socket"), socketPath, QStringLiteral("--wav"),
+                            QDir(out).filePath(QStringLiteral("clicks.wav"))});
+    QVERIFY(p.waitForStarted());
+    if (fault != QLatin1String("read-only")) { // that one ends at once: nothing can be written
+        const int fd = connectWhenListening(socketPath);
+        QVERIFY(fd >= 0);
+        QVERIFY(sendAll(fd, "BeatsPerMinute,240\rStart,0\r"));
+        QTest::qWait(1000);
+        if (fault == QLatin1String("gone"))
+            QVERIFY(QDir(out).removeRecursively());
+        QTest::qWait(300);
+        QVERIFY(sendAll(fd, "Stop,0\rQuit,0\r"));
+        ::close(fd);
+    }
+    QVERIFY(p.waitForFinished(kProgramWaitMs));
+    const QByteArray said = p.readAllStandardError();
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(said.startsWith("beatkeeper: cannot write ") && said.count('\n') == 1, said.constData());
+    QVERIFY2(said.contains(reason.toLocal8Bit()), said.constData());
+    if (fault == QLatin1String("gone"))
+        QVERIFY(!QFileInfo::exists(out)); // nothing made again in its place
+    else
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), left);
 }
 
 LUMICORD_TEST_MAIN_CORE(BeatkeeperProgramTest)
