@@ -405,6 +405,9 @@ private slots:
             << "8th Note 0/17; 8th Note 0/18; 8th Note 2/15 +flat; 8th Note 2/17 +sharp; 8th Note 2/19 +natural" << 2;
         QTest::newRow("lone notes with ledger lines")
             << "Quarter Note 0/9; Quarter Note 2/4 +sharp; Quarter Note 2/6 +flat; Quarter Note 2/8 +natural" << 0;
+        QTest::newRow("a tie into a moved chord")
+            << "Half Note 0/12; Half Note 2/12 tied; Half Note 2/9 +sharp; Half Note 2/11 +flat; Half Note 2/14 +sharp"
+            << 2;
     }
 
     // Everything drawn for a moved column moves with it: heads, stems, beams and ledger lines stay
@@ -431,6 +434,13 @@ private slots:
         for (const QRect &head : painted.inks({"NoteImage", "NoteInvertedImage", "NoteHeadImage"})) {
             if (head.left() > 154 + 18)
                 QVERIFY2(head.left() >= x - 8 && head.left() <= x + 8 + DisplacedHeadShift, qPrintable(QString::number(head.left())));
+        }
+        // A tie still reaches from the note before to the moved one.
+        for (const RecordingCanvas::Primitive &p : painted.g.primitives()) {
+            if (p.text.startsWith(QLatin1String("Tie"))) {
+                QVERIFY2(p.rect.left() <= 154 + 8, qPrintable(QString::number(p.rect.left())));
+                QVERIFY2(p.rect.right() >= x - 8, qPrintable(QString::number(p.rect.right())));
+            }
         }
         // Ledger lines are centred on the moved x.
         for (const RecordingCanvas::Primitive &line : painted.lines({1, 1})) {

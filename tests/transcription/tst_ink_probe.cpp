@@ -198,6 +198,11 @@ private slots:
         QTest::newRow("first-after-clef-and-key")
             << "Quarter Note 0/11 +sharp; Quarter Note 0/13 +flat; Quarter Note 0/16 +sharp; Quarter Note 0/18 +flat"
             << 2 << 8 << 0;
+        // Column 40 opens the second staff line in the key of five flats.
+        QTest::newRow("first-on-a-later-line")
+            << "Half Note 38/12; Half Note 40/10 +flat; Half Note 40/12 +sharp; Half Note 40/14 +natural; "
+               "Half Note 40/16 +flat"
+            << 2 << 13 << 4;
         QTest::newRow("first-after-the-time-signature")
             << "Half Note 0/12 +sharp; Half Note 0/13 +flat; Half Note 0/15 +natural"
             << 2 << 13 << 4;

@@ -61,7 +61,8 @@ void drawTranscriptionOrnamentation(TranscriptionCanvas &g, const PictureStore &
                                     const TranscriptionColumnIndex &columns, const TranscriptionObject &e, int x,
                                     int y, const QList<int> &rowZeroY, int staffNumber, bool standardNotation,
                                     int lineCount, int lineSpacing,
-                                    const QHash<const TranscriptionObject *, int> *groupTips)
+                                    const QHash<const TranscriptionObject *, int> *groupTips,
+                                    const QHash<int, int> *columnShift)
 {
     const int rowZero = staffNumber >= 1 && staffNumber <= rowZeroY.size() ? rowZeroY.at(staffNumber - 1) : 0;
     if (e.IsDotted) {
@@ -77,12 +78,20 @@ void drawTranscriptionOrnamentation(TranscriptionCanvas &g, const PictureStore &
     }
     if (e.IsTiedToPrevious) {
         const bool overBarLine = columns.columnContainsObjectType(e.Column - 2, QStringLiteral("Bar Line"), false);
-        if (e.Row > B + 3)
-            overBarLine ? draw(g, pictures, "TieUpperLongImage", x - 58, y - 15)
-                        : draw(g, pictures, "TieUpperShortImage", x - 26, y - 15);
-        else
-            overBarLine ? draw(g, pictures, "TieLowerLongImage", x - 62, y + 7)
-                        : draw(g, pictures, "TieLowerShortImage", x - 28, y + 7);
+        const bool upper = e.Row > B + 3;
+        const char *name = upper ? (overBarLine ? "TieUpperLongImage" : "TieUpperShortImage")
+                                 : (overBarLine ? "TieLowerLongImage" : "TieLowerShortImage");
+        const QPoint at = upper ? QPoint(x - (overBarLine ? 58 : 26), y - 15) : QPoint(x - (overBarLine ? 62 : 28), y + 7);
+        // Where room was made for accidentals the tie still reaches back to the note it comes from.
+        const int from = e.Column - (overBarLine ? 4 : 2);
+        const int reach = columnShift ? columnShift->value(e.Column, 0) - columnShift->value(from, 0) : 0;
+        const QImage tie = pictures.picture(QString::fromLatin1(name));
+        if (reach > 0 && !tie.isNull()) {
+            const QSize size = tie.deviceIndependentSize().toSize();
+            g.drawPictureScaled(tie, QRect(at - QPoint(reach, 0), size + QSize(reach, 0)));
+        } else {
+            g.drawPicture(tie, at);
+        }
     }
     if (e.IsSharp || e.IsFlat || e.IsNatural) {
         // Placed with the chord's other accidentals, so that none is drawn onto another.

@@ -234,7 +234,7 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
         }
 
         drawTranscriptionOrnamentation(g, pictures, columns, e, x, y, geo.rowZeroY, staff, standard, lines, spacing,
-                                       &groupTips);
+                                       &groupTips, &geo.columnShift);
 
         if (standard) {
             if (e.Row > StandardNotationBottomLineRowNumber + 9)
