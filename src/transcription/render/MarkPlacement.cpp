@@ -31,6 +31,9 @@ constexpr int HeadWidth = 14;
 constexpr int HeadHeight = 11;
 // The white kept between two accidentals, or an accidental and a head.
 constexpr int Gap = 1;
+// More white is kept after a bar line and after the clef, key and time signature: a third of a
+// space.
+constexpr int DividerClearance = 4;
 
 struct AccidentalKind {
     bool TranscriptionObject::*set;
@@ -97,7 +100,10 @@ void addElementInk(std::vector<QRect> &boxes, const PictureStore &pictures, cons
         const QImage &icon = e.DrawHeadOnly ? e.HeadIcon : e.Icon;
         const QPoint offset = e.DrawHeadOnly ? QPoint(e.headIconXOffset, e.headIconYOffset)
                                              : QPoint(e.iconXOffset, e.iconYOffset);
-        const QRect ink = inkBounds(icon);
+        QRect ink = inkBounds(icon);
+        // A bar line keeps a little white after it, as the clef, key and time signature do.
+        if (e.objectType.contains(QLatin1String("Bar"), Qt::CaseInsensitive))
+            ink.adjust(0, 0, DividerClearance, 0);
         if (!ink.isEmpty())
             boxes.push_back(ink.translated(QPoint(x, y) + offset));
     } else {
@@ -295,7 +301,7 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
             // The clef, key and time signature stand over the staff's whole height and beyond.
             const int header = lineOf <= input.headerRight.size() ? input.headerRight.at(lineOf - 1) : 0;
             drawn.emplace_back(QPoint(std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::min() / 2),
-                               QPoint(header, std::numeric_limits<int>::max() / 2));
+                               QPoint(header + DividerClearance, std::numeric_limits<int>::max() / 2));
         }
         const int local = GetLocalColumnNumberOnStaffForColumn(column, input.firstLineColumns, input.laterLineColumns);
         const int x = int(std::clamp(double(input.lineStartX->at(lineOf - 1)) + double(local) * StaffLayout::ColumnWidth,

@@ -75,7 +75,8 @@ struct RoomInput {
 /// The room each column of `slot` needs before it, in pixels: a column whose accidentals would
 /// touch anything drawn before it on its staff line (a head, stem, flag, dot, rest, bar line,
 /// ledger line or accidental of an earlier column, or the clef, key and time signature) moves
-/// right by the least amount that leaves a clear pixel; a column that the one before it now
+/// right by the least amount that leaves a clear pixel (a third of a space after a bar line, clef,
+/// key or time signature); a column that the one before it now
 /// touches moves as well. Columns that keep their grid x are not listed.
 QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slot,
                                const TranscriptionColumnIndex &columns, const RoomInput &input);
