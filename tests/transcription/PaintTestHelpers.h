@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
+
 namespace lumicord::test {
 
 /// The program's transcription pictures; setIconFromType chooses from them once this was called.
@@ -25,6 +27,38 @@ inline const PictureStore &paintPictures()
         return s;
     }();
     return *store;
+}
+
+/// A 4/4 slot in C major of elements written "kind column/row +mark +mark; ...", the marks being
+/// sharp, flat, natural, fermata and dot; `settle` sets the slot's other settings before the
+/// elements' pictures are chosen.
+inline RiffSlot markedSlot(const QString &elements, const std::function<void(RiffSlot &)> &settle = {})
+{
+    paintPictures();
+    QStringList plain;
+    QList<QStringList> marks;
+    for (const QString &item : elements.split(QLatin1String("; "), Qt::SkipEmptyParts)) {
+        QStringList words = item.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList set;
+        while (!words.isEmpty() && words.last().startsWith(QLatin1Char('+')))
+            set.prepend(words.takeLast().mid(1));
+        plain << words.join(QLatin1Char(' '));
+        marks << set;
+    }
+    RiffSlot slot = slotWith(plain.join(QLatin1String("; ")));
+    slot.TranscriptionKey = 1;
+    if (settle)
+        settle(slot);
+    for (qsizetype i = 0; i < slot.TranscriptionItem.size(); ++i) {
+        TranscriptionObject &e = *slot.TranscriptionItem[i];
+        e.IsSharp = marks[i].contains(QLatin1String("sharp"));
+        e.IsFlat = marks[i].contains(QLatin1String("flat"));
+        e.IsNatural = marks[i].contains(QLatin1String("natural"));
+        e.hasFermata = marks[i].contains(QLatin1String("fermata"));
+        e.IsDotted = e.IsDotted || marks[i].contains(QLatin1String("dot"));
+        e.setIconFromType(slot);
+    }
+    return slot;
 }
 
 /// A recording canvas `width` wide that names the transcription pictures it is given.

@@ -9,6 +9,7 @@
 #include "transcription/render/TranscriptionPainter.h"
 
 #include "transcription/layout/StaffLayout.h"
+#include "transcription/model/TranscriptionGrid.h"
 #include "transcription/render/TranscriptionCanvas.h"
 
 #include "PaintTestHelpers.h"
@@ -33,36 +34,14 @@ int rowY(int row)
     return 190 - row * Space / 2;
 }
 
-// "kind column/row +mark +mark; ...": the marks are sharp, flat, natural, fermata and dot.
 RiffSlot engravedSlot(const QString &elements, int beamSetting = 2, int lineCount = 5)
 {
-    paintPictures();
-    QStringList plain;
-    QList<QStringList> marks;
-    for (const QString &item : elements.split(QLatin1String("; "), Qt::SkipEmptyParts)) {
-        QStringList words = item.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        QStringList set;
-        while (!words.isEmpty() && words.last().startsWith(QLatin1Char('+')))
-            set.prepend(words.takeLast().mid(1));
-        plain << words.join(QLatin1Char(' '));
-        marks << set;
-    }
-    RiffSlot slot = slotWith(plain.join(QLatin1String("; ")));
-    slot.TranscriptionKey = 1;
-    slot.TranscriptionBeamSetting = beamSetting;
-    slot.TranscriptionLineCount = lineCount;
-    if (lineCount != 5)
-        slot.TranscriptionClef = 0;
-    for (qsizetype i = 0; i < slot.TranscriptionItem.size(); ++i) {
-        TranscriptionObject &e = *slot.TranscriptionItem[i];
-        e.IsSharp = marks[i].contains(QLatin1String("sharp"));
-        e.IsFlat = marks[i].contains(QLatin1String("flat"));
-        e.IsNatural = marks[i].contains(QLatin1String("natural"));
-        e.hasFermata = marks[i].contains(QLatin1String("fermata"));
-        e.IsDotted = marks[i].contains(QLatin1String("dot"));
-        e.setIconFromType(slot);
-    }
-    return slot;
+    return markedSlot(elements, [&](RiffSlot &slot) {
+        slot.TranscriptionBeamSetting = beamSetting;
+        slot.TranscriptionLineCount = lineCount;
+        if (lineCount != 5)
+            slot.TranscriptionClef = 0;
+    });
 }
 
 // The box of the inked pixels of a drawn picture, where it was drawn.
@@ -173,13 +152,14 @@ private slots:
         QTest::addColumn<QString>("mark");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("lone sharp") << "Quarter Note 0/12 +sharp" << "Sharp" << QStringList{"picture SharpImage 129,98"};
+        // The lower one stands clear of the ledger line its note sits on.
         QTest::newRow("sharps an octave apart")
             << "Half Note 0/8 +sharp; Half Note 0/15 +sharp" << "Sharp"
-            << QStringList{"picture SharpImage 129,122", "picture SharpImage 129,80"};
+            << QStringList{"picture SharpImage 127,122", "picture SharpImage 129,80"};
         QTest::newRow("fermata over a note above the staff")
             << "Quarter Note 0/20 +fermata" << "Fermata" << QStringList{"picture FermataImage 147,47"};
-        QTest::newRow("fermata under a low note clear of its stem")
-            << "Quarter Note 0/2 +fermata" << "Fermata" << QStringList{"picture FermataImage 147,94"};
+        QTest::newRow("fermata of a low note above the staff")
+            << "Quarter Note 0/2 +fermata" << "Fermata" << QStringList{"picture FermataImage 147,69"};
         QTest::newRow("dot of a note in a space") << "Half Note 0/13 +dot" << "oval" << QStringList{"oval 166,108 4x4"};
         QTest::newRow("flat after a quarter note")
             << "Quarter Note 0/12; Quarter Note 2/13 +flat" << "Flat" << QStringList{"picture FlatImage 170,92"};
@@ -203,15 +183,17 @@ private slots:
     {
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("side");
-        QTest::newRow("stem up inside the staff") << "Quarter Note 0/12 +fermata" << "below";
+        QTest::newRow("stem up inside the staff") << "Quarter Note 0/12 +fermata" << "above";
+        QTest::newRow("stem up below the staff") << "Half Note 0/5 +fermata" << "above";
+        QTest::newRow("beamed 8ths, stems up") << "8th Note 0/11 +fermata; 8th Note 2/12 +fermata" << "above";
         QTest::newRow("stem down inside the staff") << "Quarter Note 0/16 +fermata" << "above";
         QTest::newRow("on the top line") << "Half Note 0/18 +fermata" << "above";
         QTest::newRow("whole note on the middle line") << "Whole Note 0/14 +fermata" << "above";
         QTest::newRow("rest") << "Quarter Rest 0/18 +fermata" << "above";
     }
 
-    // A fermata whose place inside the staff lies on its note goes outside the staff on the side
-    // away from the stem, clear of the note.
+    // A staff holds one voice: a fermata whose place inside the staff lies on its note goes above
+    // the staff, clear of the note's head, stem, flag and beam.
     void fermataClearsTheNote()
     {
         QFETCH(QString, note);
@@ -219,15 +201,30 @@ private slots:
         RiffSlot slot = engravedSlot(note);
         const Painted painted(slot);
         const QList<QRect> fermatas = painted.inks({"Fermata"});
-        QCOMPARE(fermatas.size(), 1);
-        const QRect fermata = fermatas.first();
-        for (const QRect &drawn : painted.inks({"Note", "Rest"}))
-            QVERIFY(!fermata.intersects(drawn));
-        if (side == QLatin1String("above"))
-            QVERIFY(fermata.bottom() < TopLine);
-        else
-            QVERIFY(fermata.top() > BottomLine);
-        QCOMPARE(logWith(painted.g, side == QLatin1String("above") ? "FermataImage" : "FermataBelowImage").size(), 1);
+        QCOMPARE(fermatas.size(), note.count(QLatin1String("+fermata")));
+        for (const QRect &fermata : fermatas) {
+            for (const QRect &drawn : painted.inks({"Note", "Rest", "Flag"}))
+                QVERIFY(!fermata.intersects(drawn));
+            // Stems and beams are lines swept by their pens: none reaches the fermata where it stands.
+            for (const QSize pen : {QSize(2, 2), QSize(1, 5)}) {
+                for (const RecordingCanvas::Primitive &line : painted.lines(pen)) {
+                    const QPoint a = line.points.at(0);
+                    const QPoint b = line.points.at(1);
+                    for (int x = std::max(fermata.left(), std::min(a.x(), b.x()));
+                         x <= std::min(fermata.right(), std::max(a.x(), b.x()) + pen.width() - 1); ++x) {
+                        const int y = a.x() == b.x() ? std::min(a.y(), b.y())
+                                                     : a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x());
+                        QVERIFY2(fermata.bottom() < y, qPrintable(QStringLiteral("%1 at x %2").arg(y).arg(x)));
+                    }
+                }
+            }
+            if (side == QLatin1String("above"))
+                QVERIFY(fermata.bottom() < TopLine);
+            else
+                QVERIFY(fermata.top() > BottomLine);
+        }
+        QCOMPARE(logWith(painted.g, side == QLatin1String("above") ? "FermataImage" : "FermataBelowImage").size(),
+                 fermatas.size());
     }
 
     void dotOfANoteOnALine_data()
@@ -324,6 +321,142 @@ private slots:
         QVERIFY(!first.isEmpty());
         for (const QRect &drawn : first)
             QVERIFY(!drawn.intersects(accidentals.first()));
+    }
+
+    void accidentalsFarApartShareAColumn_data()
+    {
+        QTest::addColumn<QString>("chord");
+        QTest::newRow("sharps a seventh apart") << "Half Note 0/10 +sharp; Half Note 0/16 +sharp";
+        QTest::newRow("naturals a seventh apart") << "Half Note 0/11 +natural; Half Note 0/17 +natural";
+        QTest::newRow("flat over a sharp a seventh apart") << "Half Note 0/10 +sharp; Half Note 0/16 +flat";
+        QTest::newRow("flats a sixth apart") << "Half Note 0/11 +flat; Half Note 0/16 +flat";
+        QTest::newRow("sharp and flat an octave apart") << "Half Note 0/9 +flat; Half Note 0/16 +sharp";
+        QTest::newRow("outer two of three")
+            << "Quarter Note 0/12 +sharp; Quarter Note 0/15 +sharp; Quarter Note 0/18 +sharp";
+    }
+
+    // Accidentals a seventh or more apart stand in one column, each at its usual place beside its
+    // note; of three, the outer two share the first column and the middle one stands left of them.
+    void accidentalsFarApartShareAColumn()
+    {
+        QFETCH(QString, chord);
+        RiffSlot slot = engravedSlot(chord);
+        const Painted painted(slot);
+        QList<int> usual;
+        QList<int> drawn;
+        for (const RecordingCanvas::Primitive &p : painted.g.primitives()) {
+            if (p.text == QLatin1String("SharpImage"))
+                drawn << p.rect.x() + 25;
+            else if (p.text == QLatin1String("FlatImage"))
+                drawn << p.rect.x() + 20;
+            else if (p.text == QLatin1String("NaturalImage"))
+                drawn << p.rect.x() + 15;
+        }
+        QVERIFY(drawn.size() >= 2);
+        // Every accidental's anchor is its note's x in the first column.
+        const int x = drawn.first();
+        QCOMPARE(drawn.count(x), drawn.size() == 3 ? 2 : drawn.size());
+        if (drawn.size() == 3)
+            QVERIFY(std::any_of(drawn.begin(), drawn.end(), [x](int other) { return other < x - 9; }));
+    }
+
+    void roomIsMadeOnlyWhereNeeded_data()
+    {
+        QTest::addColumn<QString>("elements");
+        QTest::addColumn<int>("beamSetting");
+        QTest::addColumn<QList<int>>("moved");
+        QTest::newRow("a flat after a quarter") << "Quarter Note 0/12; Quarter Note 2/13 +flat" << 2 << QList<int>{};
+        QTest::newRow("a sharp with room") << "Half Note 0/12; Half Note 4/16 +sharp" << 2 << QList<int>{};
+        QTest::newRow("three accidentals after a chord")
+            << "Half Note 0/12; Half Note 0/13; Half Note 2/10 +sharp; Half Note 2/12 +sharp; Half Note 2/14 +sharp"
+            << 2 << QList<int>{2};
+        QTest::newRow("the next column is pushed on")
+            << "Half Note 2/12; Half Note 4/9 +sharp; Half Note 4/11 +flat; Half Note 4/13 +sharp; Half Note 4/15 "
+               "+natural; Half Note 4/17 +flat; Half Note 6/16"
+            << 2 << QList<int>{4, 6};
+        QTest::newRow("first after the time signature")
+            << "Half Note 0/12 +sharp; Half Note 0/13 +flat; Half Note 0/15 +natural" << 2 << QList<int>{0};
+        QTest::newRow("tablature is never moved") << "Fret 3 0/4; Fret 5 2/6" << 2 << QList<int>{};
+    }
+
+    // A column moves right only when its accidentals would touch what stands before them, and a
+    // column the moved one would touch moves as well; the others keep their grid x.
+    void roomIsMadeOnlyWhereNeeded()
+    {
+        QFETCH(QString, elements);
+        QFETCH(int, beamSetting);
+        QFETCH(QList<int>, moved);
+        RiffSlot slot = engravedSlot(elements, beamSetting, elements.startsWith(QLatin1String("Fret")) ? 6 : 5);
+        const PreparedTranscription prepared(slot, 944, 0);
+        QList<int> columns = prepared.geometry(paintPictures()).columnShift.keys();
+        std::sort(columns.begin(), columns.end());
+        QCOMPARE(columns, moved);
+        for (const int column : columns)
+            QVERIFY(prepared.geometry(paintPictures()).shiftOf(column) > 0);
+    }
+
+    void movedColumnsCarryEverything_data()
+    {
+        QTest::addColumn<QString>("elements");
+        QTest::addColumn<int>("beamSetting");
+        QTest::newRow("beamed 8ths with stems up")
+            << "8th Note 0/12; 8th Note 0/13; 8th Note 2/10 +sharp; 8th Note 2/12 +sharp; 8th Note 2/14 +sharp" << 2;
+        QTest::newRow("beamed 8ths with stems down")
+            << "8th Note 0/17; 8th Note 0/18; 8th Note 2/15 +flat; 8th Note 2/17 +sharp; 8th Note 2/19 +natural" << 2;
+        QTest::newRow("lone notes with ledger lines")
+            << "Quarter Note 0/9; Quarter Note 2/4 +sharp; Quarter Note 2/6 +flat; Quarter Note 2/8 +natural" << 0;
+        QTest::newRow("a tie into a moved chord")
+            << "Half Note 0/12; Half Note 2/12 tied; Half Note 2/9 +sharp; Half Note 2/11 +flat; Half Note 2/14 +sharp"
+            << 2;
+    }
+
+    // Everything drawn for a moved column moves with it: heads, stems, beams and ledger lines stay
+    // joined, on screen as on paper.
+    void movedColumnsCarryEverything()
+    {
+        QFETCH(QString, elements);
+        QFETCH(int, beamSetting);
+        RiffSlot slot = engravedSlot(elements, beamSetting);
+        const PreparedTranscription prepared(slot, 944, 0);
+        const int shift = prepared.geometry(paintPictures()).shiftOf(2);
+        QVERIFY(shift > 0);
+        const int x = 154 + 36 + shift;
+        const Painted painted(slot);
+        // Stems of the column stand at its moved x, on the head's right or left side.
+        int stems = 0;
+        for (const RecordingCanvas::Primitive &line : painted.lines({2, 2})) {
+            const int at = line.points.at(0).x();
+            if (at > 154 + 18)
+                QVERIFY2(at == x + 6 || at == x - 7 || at == x - 6, qPrintable(QString::number(at)));
+            stems += at > 154 + 18;
+        }
+        // The heads of the column: whole pictures or bare heads, drawn around the moved x.
+        for (const QRect &head : painted.inks({"NoteImage", "NoteInvertedImage", "NoteHeadImage"})) {
+            if (head.left() > 154 + 18)
+                QVERIFY2(head.left() >= x - 8 && head.left() <= x + 8 + DisplacedHeadShift, qPrintable(QString::number(head.left())));
+        }
+        // A tie still reaches from the note before to the moved one.
+        for (const RecordingCanvas::Primitive &p : painted.g.primitives()) {
+            if (p.text.startsWith(QLatin1String("Tie"))) {
+                QVERIFY2(p.rect.left() <= 154 + 8, qPrintable(QString::number(p.rect.left())));
+                QVERIFY2(p.rect.right() >= x - 8, qPrintable(QString::number(p.rect.right())));
+            }
+        }
+        // Ledger lines are centred on the moved x.
+        for (const RecordingCanvas::Primitive &line : painted.lines({1, 1})) {
+            const QPoint a = line.points.at(0);
+            const QPoint b = line.points.at(1);
+            if (a.y() == b.y() && b.x() - a.x() < 100 && a.x() > 154 + 18)
+                QCOMPARE((a.x() + b.x()) / 2, x);
+        }
+        // The screen draws every symbol where the printed page does.
+        RecordingCanvas screen = recordingCanvas();
+        PaintTranscription(screen, paintPictures(), slot, {});
+        const QStringList printed = logWith(painted.g, "Image");
+        QStringList shown = logWith(screen, "Image");
+        shown.erase(std::remove_if(shown.begin(), shown.end(), [&printed](const QString &l) { return !printed.contains(l); }),
+                    shown.end());
+        QCOMPARE(shown, printed);
     }
 
     void pictures_data()

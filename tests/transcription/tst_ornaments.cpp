@@ -96,10 +96,12 @@ private slots:
         QTest::newRow("pick under a low note") << "Quarter Note 4/6" << "pick=2" << 5
                                                << QStringList{"picture UpPickImage 198,110"};
         QTest::newRow("pick in tablature") << "Fret 3 4/4" << "pick=1" << 6 << QStringList{"picture DownPickImage 198,210"};
+        // In standard notation the fermata stands above the staff and the note (here at the point
+        // (200, 100), the staff's top line at 82), and the vibrato or trill above the fermata.
         QTest::newRow("fermata and vibrato on the top line") << "Quarter Note 4/18" << "fermata vibrato=1" << 5
-            << QStringList{"picture FermataImage 193,94", "picture VibratoImage 193,62"};
+            << QStringList{"picture FermataImage 193,69", "picture VibratoImage 193,60"};
         QTest::newRow("fermata and trill above the staff") << "Quarter Note 4/20" << "fermata vibrato=2" << 5
-            << QStringList{"picture FermataImage 193,77", "picture TrillImage 193,64"};
+            << QStringList{"picture FermataImage 193,69", "picture TrillImage 193,56"};
         // Six lines 14 apart: the top line lies 70 above row 0.
         QTest::newRow("fermata and vibrato in tablature") << "Fret 3 4/4" << "fermata vibrato=1" << 6
             << QStringList{"picture FermataImage 193,96", "picture VibratoImage 193,87"};
@@ -114,8 +116,8 @@ private slots:
                            "picture BendUpQuarterImage 203,76",
                            "picture SlideFromBelowImage 180,104",
                            "picture DownPickImage 198,174",
-                           "picture FermataImage 193,94",
-                           "picture VibratoImage 193,62",
+                           "picture FermataImage 193,69",
+                           "picture VibratoImage 193,60",
                            "oval 198,109 4x4"};
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 
 namespace lumicord {
@@ -98,6 +99,14 @@ struct StaffGeometry {
     QList<int> lineStartX;    ///< per staff line (index staff number − 1): x of local column 0
     QList<int> topLineY;      ///< per staff line: y of the top line
     QList<int> rowZeroY;      ///< per staff line: y of row 0
+    /// Room made before columns whose accidentals need more than the grid gives: everything drawn
+    /// for such a column stands this many pixels right of the column's grid x. Only the paint's
+    /// preparation fills it, as it knows the drawn symbols (see PreparedTranscription::geometry);
+    /// the grid, the column counts and hit-testing by column stay as they are.
+    QHash<int, int> columnShift;
+
+    /// The room made before the column: 0 for a column that keeps its grid x.
+    int shiftOf(int column) const { return columnShift.value(column, 0); }
 };
 
 /// The geometry of the slot drawn into a surface this wide, beginning at top.

@@ -1,10 +1,14 @@
 #include "transcription/render/MarkPlacement.h"
 
+#include "library/RiffSlot.h"
 #include "shell/PictureStore.h"
+#include "transcription/layout/ColumnQueries.h"
 #include "transcription/layout/ElementKinds.h"
+#include "transcription/layout/StaffLayout.h"
 #include "transcription/layout/TranscriptionColumnIndex.h"
 #include "transcription/model/TranscriptionGrid.h"
 #include "transcription/model/TranscriptionObject.h"
+#include "transcription/render/NoteDrawing.h"
 
 #include <QHash>
 #include <QMutex>
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace lumicord {
 
@@ -26,6 +31,9 @@ constexpr int HeadWidth = 14;
 constexpr int HeadHeight = 11;
 // The white kept between two accidentals, or an accidental and a head.
 constexpr int Gap = 1;
+// More white is kept after a bar line and after the clef, key and time signature: a third of a
+// space.
+constexpr int DividerClearance = 4;
 
 struct AccidentalKind {
     bool TranscriptionObject::*set;
@@ -50,7 +58,113 @@ bool touches(const QRect &a, const QRect &b)
     return a.adjusted(-Gap, 0, Gap, 0).intersects(b);
 }
 
+// The rows of the staff's outer lines; notes beyond them get ledger lines, drawn LedgerReach
+// pixels either side of the note's point.
+constexpr int BottomLineRow = StandardNotationBottomLineRowNumber;
+constexpr int TopLineRow = StandardNotationBottomLineRowNumber + 8;
+constexpr int LedgerReach = 10;
+// The stems a group draws are about this many spaces long.
+constexpr int StemSpaces = 4;
+
+// The ledger lines drawn for a note on `row` at (x, y), as the painter draws them.
+void addLedgerLines(std::vector<QRect> &boxes, int row, int x, int rowZeroY, int lineSpacing)
+{
+    if (row > TopLineRow + 1) {
+        for (int r = TopLineRow + 2; r <= row; r += 2)
+            boxes.emplace_back(QPoint(x - LedgerReach, rowY(r, rowZeroY, lineSpacing)),
+                               QPoint(x + LedgerReach, rowY(r, rowZeroY, lineSpacing)));
+    } else if (row < BottomLineRow - 1) {
+        for (int r = BottomLineRow - 2; r >= row; r -= 2)
+            boxes.emplace_back(QPoint(x - LedgerReach, rowY(r, rowZeroY, lineSpacing)),
+                               QPoint(x + LedgerReach, rowY(r, rowZeroY, lineSpacing)));
+    }
+}
+
+QRect headBox(const TranscriptionColumnIndex &columns, const TranscriptionObject &e, int column, int x, int y)
+{
+    int left = x + HeadLeft;
+    if (columns.isNoteHeadDisplaced(e.Row, column))
+        left += columns.isNoteColumnInverted(column) ? -DisplacedHeadShift : DisplacedHeadShift;
+    return {left, y + HeadTop, HeadWidth, HeadHeight};
+}
+
+// The parts of what is drawn for the element at (x, y), as boxes a little larger than their ink:
+// head, stem, a lone note's up flag as narrow as it may be pressed, the dot and ledger lines, or
+// the whole picture of other kinds.
+void addElementInk(std::vector<QRect> &boxes, const PictureStore &pictures, const TranscriptionColumnIndex &columns,
+                   const TranscriptionObject &e, int x, int y, int rowZeroY, int lineSpacing,
+                   const QHash<const TranscriptionObject *, int> *groupTips)
+{
+    const StemSide side = stemSide(columns, e);
+    if (side == StemSide::None || !hasHead(e)) {
+        const QImage &icon = e.DrawHeadOnly ? e.HeadIcon : e.Icon;
+        const QPoint offset = e.DrawHeadOnly ? QPoint(e.headIconXOffset, e.headIconYOffset)
+                                             : QPoint(e.iconXOffset, e.iconYOffset);
+        QRect ink = inkBounds(icon);
+        // A bar line keeps a little white after it, as the clef, key and time signature do.
+        if (e.objectType.contains(QLatin1String("Bar"), Qt::CaseInsensitive))
+            ink.adjust(0, 0, DividerClearance, 0);
+        if (!ink.isEmpty())
+            boxes.push_back(ink.translated(QPoint(x, y) + offset));
+    } else {
+        boxes.push_back(headBox(columns, e, e.Column, x, y));
+        const int middle = rowY(MiddleLineRow, rowZeroY, lineSpacing);
+        int tip = 0;
+        if (e.DrawHeadOnly) {
+            const int usual = side == StemSide::Up ? y - StemSpaces * lineSpacing : y + StemSpaces * lineSpacing;
+            tip = groupTips ? groupTips->value(&e, usual) : usual;
+        } else {
+            const QRect picture = inkBounds(e.Icon).translated(x + e.iconXOffset, y + e.iconYOffset);
+            tip = side == StemSide::Up ? std::min(picture.top(), middle) : std::max(picture.bottom(), middle);
+            if (side == StemSide::Up) {
+                QRect flag = loneNoteUpFlag(pictures, e, x, y);
+                if (!flag.isEmpty()) {
+                    flag.setRight(flag.left() + NarrowestLoneFlag - 1);
+                    boxes.push_back(flag);
+                }
+            } else if (picture.bottom() > y + HeadTop + HeadHeight) {
+                // A down flag rises beside the stem below the head.
+                boxes.emplace_back(QPoint(picture.left(), y + HeadTop + HeadHeight), picture.bottomRight());
+            }
+        }
+        if (side == StemSide::Up)
+            boxes.emplace_back(QPoint(x + 6, std::min(tip, y)), QPoint(x + 8, y));
+        else
+            boxes.emplace_back(QPoint(x - 7, y), QPoint(x - 4, std::max(tip, y)));
+    }
+    if (e.IsDotted)
+        boxes.emplace_back(x + 11, y - lineSpacing / 2 - 4, 7, lineSpacing / 2 + 6);
+    if (hasHead(e))
+        addLedgerLines(boxes, e.Row, x, rowZeroY, lineSpacing);
+}
+
 } // namespace
+
+StemSide stemSide(const TranscriptionColumnIndex &columns, const TranscriptionObject &e)
+{
+    const ElementKinds kinds = elementKinds(e.objectType);
+    if (!(kinds & (ElementKind::Beamable | ElementKind::LargeNote))
+        || e.objectType.contains(QLatin1String("Whole"), Qt::CaseInsensitive))
+        return StemSide::None;
+    const bool down = e.DrawHeadOnly ? columns.isNoteColumnInverted(e.Column) : stemsDownForFirstRow(e.Row);
+    return down ? StemSide::Down : StemSide::Up;
+}
+
+QRect noteInk(const TranscriptionColumnIndex &columns, const TranscriptionObject &e, int x, int y, int lineSpacing,
+              std::optional<int> groupTip)
+{
+    if (!e.DrawHeadOnly)
+        return inkBounds(e.Icon).translated(x + e.iconXOffset, y + e.iconYOffset);
+    const bool down = columns.isNoteColumnInverted(e.Column);
+    QRect head = inkBounds(e.HeadIcon).translated(x + (down ? e.headIconInvertedXOffset : e.headIconXOffset),
+                                                  y + e.headIconYOffset);
+    const StemSide side = stemSide(columns, e);
+    if (side == StemSide::Up)
+        head |= QRect(QPoint(x + 6, groupTip.value_or(y - StemSpaces * lineSpacing)), QPoint(x + 7, y));
+    else if (side == StemSide::Down)
+        head |= QRect(QPoint(x - 7, y), QPoint(x - 6, groupTip.value_or(y + StemSpaces * lineSpacing)));
+    return head;
+}
 
 QRect inkBounds(const QImage &picture)
 {
@@ -104,15 +218,13 @@ std::vector<PlacedAccidental> placeChordAccidentals(const PictureStore &pictures
 {
     std::vector<PlacedAccidental> wanted;
     std::vector<QRect> taken;
-    const bool stemsDown = columns.isNoteColumnInverted(column);
     for (const TranscriptionObjectPtr *member : columns.elementsAt(column)) {
         const TranscriptionObject &e = **member;
         const int y = rowY(e.Row, rowZeroY, lineSpacing);
         if (hasHead(e)) {
-            int left = x + HeadLeft;
-            if (columns.isNoteHeadDisplaced(e.Row, column))
-                left += stemsDown ? -DisplacedHeadShift : DisplacedHeadShift;
-            taken.emplace_back(left, y + HeadTop, HeadWidth, HeadHeight);
+            taken.push_back(headBox(columns, e, column, x, y));
+            // An accidental stands clear of the ledger lines too, as they reach out past the head.
+            addLedgerLines(taken, e.Row, x, rowZeroY, lineSpacing);
         }
         for (const AccidentalKind &kind : Accidentals) {
             if (!(e.*kind.set))
@@ -158,6 +270,72 @@ std::vector<PlacedAccidental> placeChordAccidentals(const PictureStore &pictures
         taken.push_back(a.ink);
     }
     return order;
+}
+
+QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slot,
+                               const TranscriptionColumnIndex &columns, const RoomInput &input)
+{
+    QHash<int, int> room;
+    if (!input.lineStartX || !input.rowZeroY)
+        return room;
+    // The columns in order, each with whether an accidental stands in it.
+    std::map<int, bool> ordered;
+    for (const TranscriptionObjectPtr &e : slot.TranscriptionItem) {
+        if (!e || !TranscriptionGrid::isColumnOnGrid(e->Column))
+            continue;
+        ordered[e->Column] = ordered[e->Column] || e->IsSharp || e->IsFlat || e->IsNatural;
+    }
+    // Everything already drawn on the staff line, at its place after the room made so far.
+    std::vector<QRect> drawn;
+    int staff = 0;
+    bool moving = false;
+    for (const auto &[column, hasAccidental] : ordered) {
+        const int lineOf = GetStaffNumberOfTranscriptionElement(column, input.firstLineColumns, input.laterLineColumns);
+        if (lineOf > input.lineStartX->size() || lineOf > input.rowZeroY->size())
+            break;
+        const int rowZero = input.rowZeroY->at(lineOf - 1);
+        if (lineOf != staff) {
+            staff = lineOf;
+            moving = false;
+            drawn.clear();
+            // The clef, key and time signature stand over the staff's whole height and beyond.
+            const int header = lineOf <= input.headerRight.size() ? input.headerRight.at(lineOf - 1) : 0;
+            drawn.emplace_back(QPoint(std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::min() / 2),
+                               QPoint(header + DividerClearance, std::numeric_limits<int>::max() / 2));
+        }
+        const int local = GetLocalColumnNumberOnStaffForColumn(column, input.firstLineColumns, input.laterLineColumns);
+        const int x = int(std::clamp(double(input.lineStartX->at(lineOf - 1)) + double(local) * StaffLayout::ColumnWidth,
+                                     double(std::numeric_limits<int>::min() / 2), double(std::numeric_limits<int>::max() / 2)));
+        std::vector<QRect> own;
+        for (const TranscriptionObjectPtr *member : columns.elementsAt(column)) {
+            const TranscriptionObject &e = **member;
+            if (!TranscriptionGrid::isRowOnGrid(slot, e.Row) && !NoteTypeDoesNotHaveAUserDefinedRow(e.objectType))
+                continue;
+            addElementInk(own, pictures, columns, e, x, rowY(e.Row, rowZero, input.lineSpacing), rowZero,
+                          input.lineSpacing, input.groupTips);
+        }
+        if (hasAccidental) {
+            for (const PlacedAccidental &a : placeChordAccidentals(pictures, columns, column, x, rowZero, input.lineSpacing))
+                own.push_back(a.ink);
+        }
+        int shift = 0;
+        if (hasAccidental || moving) {
+            for (const QRect &mine : own) {
+                for (const QRect &earlier : drawn) {
+                    if (mine.top() <= earlier.bottom() && mine.bottom() >= earlier.top())
+                        shift = std::max(shift, earlier.right() + Gap + 1 - mine.left());
+                }
+            }
+        }
+        moving = shift > 0;
+        if (moving)
+            room.insert(column, shift);
+        // What lies far to the left can no longer be reached.
+        std::erase_if(drawn, [x](const QRect &r) { return r.right() < x - 8 * StaffLayout::ColumnWidth; });
+        for (const QRect &mine : own)
+            drawn.push_back(mine.translated(shift, 0));
+    }
+    return room;
 }
 
 } // namespace lumicord

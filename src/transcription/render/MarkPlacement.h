@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace lumicord {
 
 class PictureStore;
 class TranscriptionColumnIndex;
+struct RiffSlot;
 struct TranscriptionObject;
 
 // Where marks go when their usual places would put them onto one another. Each mark keeps its usual
@@ -31,13 +35,50 @@ struct PlacedAccidental {
 
 /// The accidentals of the elements standing in `column`, whose point has the x `x` on a staff whose
 /// row 0 lies at `rowZeroY` with lines `lineSpacing` apart. Each stands at its usual place left of
-/// its note unless it would touch an accidental or head of the chord; then it moves left, in
-/// columns, taken from the top down and outermost first (highest, lowest, second highest, ...).
+/// its note unless it would touch an accidental, head or ledger line of the chord; then it moves
+/// left, in columns, taken from the top down and outermost first (highest, lowest, second highest,
+/// ...). Accidentals whose inks do not overlap in height (a seventh or more apart, but for a sharp
+/// or natural right above a flat) share a column.
 std::vector<PlacedAccidental> placeChordAccidentals(const PictureStore &pictures,
                                                     const TranscriptionColumnIndex &columns, int column, int x,
                                                     int rowZeroY, int lineSpacing);
 
 /// The y of a row on a staff: the element point's y (truncated as the point routines truncate).
 int rowY(int row, int rowZeroY, int lineSpacing);
+
+enum class StemSide { None, Up, Down };
+
+/// Which side of the element its stem is drawn on: a beamed note's column decides; a note drawn
+/// from its own picture has it down from the middle line up; whole notes, rests and other kinds
+/// have none.
+StemSide stemSide(const TranscriptionColumnIndex &columns, const TranscriptionObject &e);
+
+/// The ink of the element as it is drawn at its point (x, y): its whole picture, or, for a note
+/// whose stem its group draws, its head with the stem reaching `groupTip` (the far edge of what
+/// the group draws at the stem's end; about four spaces from the head when not given).
+QRect noteInk(const TranscriptionColumnIndex &columns, const TranscriptionObject &e, int x, int y, int lineSpacing,
+              std::optional<int> groupTip = std::nullopt);
+
+/// What the paint of a standard staff needs to make room for accidentals.
+struct RoomInput {
+    const QList<int> *lineStartX = nullptr; ///< per staff line, as StaffGeometry keeps them
+    const QList<int> *rowZeroY = nullptr;
+    int lineSpacing = 0;
+    int firstLineColumns = 0;
+    int laterLineColumns = 0;
+    /// Per staff line: the x of the last inked pixel of its clef, key and time signature.
+    QList<int> headerRight;
+    /// The far edge of what each group draws at its members' stem ends (beamedStemTips).
+    const QHash<const TranscriptionObject *, int> *groupTips = nullptr;
+};
+
+/// The room each column of `slot` needs before it, in pixels: a column whose accidentals would
+/// touch anything drawn before it on its staff line (a head, stem, flag, dot, rest, bar line,
+/// ledger line or accidental of an earlier column, or the clef, key and time signature) moves
+/// right by the least amount that leaves a clear pixel (a third of a space after a bar line, clef,
+/// key or time signature); a column that the one before it now
+/// touches moves as well. Columns that keep their grid x are not listed.
+QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slot,
+                               const TranscriptionColumnIndex &columns, const RoomInput &input);
 
 } // namespace lumicord

@@ -12,6 +12,7 @@
 #include "transcription/render/NotePositions.h"
 #include "transcription/render/TranscriptionCanvas.h"
 
+#include <QHash>
 #include <QRect>
 
 #include <algorithm>
@@ -50,7 +51,7 @@ int truncated(double value)
 class GroupGeometry {
 public:
     GroupGeometry(const TranscriptionBeamGroup &group, const QList<int> &lineStartX, const QList<int> &rowZeroY,
-                  int spacing, int firstLineColumns, int laterLineColumns)
+                  int spacing, int firstLineColumns, int laterLineColumns, const QHash<int, int> &columnShift)
         : mGroup(group)
         , mLineStartX(lineStartX)
         , mRowZeroY(rowZeroY)
@@ -60,6 +61,7 @@ public:
         , mFirstColumn(group.Element.first()->Column)
         , mSpan(group.Element.last()->Column - mFirstColumn)
         , mRise(drawnRise(group))
+        , mShift(columnShift)
     {
     }
 
@@ -96,7 +98,12 @@ public:
         return truncated(double(mLineStartX.at(staff - 1)) + double(local) * StaffLayout::ColumnWidth
                          + (down() ? StemDownX : StemUpX));
     }
-    int stemX(const TranscriptionObject &e) const { return stemX(staffOf(e.Column), localOf(e.Column)); }
+    /// The stem x of a member, in its column's place after the room made for accidentals.
+    int stemX(const TranscriptionObject &e) const
+    {
+        return stemX(staffOf(e.Column), localOf(e.Column)) + shiftOf(e.Column);
+    }
+    int shiftOf(int column) const { return mShift.value(column, 0); }
 
     int headY(const TranscriptionObject &e) const
     {
@@ -146,6 +153,7 @@ private:
     int mFirstColumn;
     int mSpan;
     int mRise;
+    const QHash<int, int> &mShift;
 };
 
 bool drawable(const TranscriptionBeamGroup &group, const GroupGeometry &geometry)
@@ -296,7 +304,8 @@ void drawSecondaryLines(TranscriptionCanvas &g, const TranscriptionBeamGroup &gr
             local += leftStub ? -1 : 1;
             offset += leftStub ? -1 : 1;
         }
-        const int endX = geo.stemX(geo.staffOf(t->Column), local);
+        // A stub hangs from its member's stem, in that member's place.
+        const int endX = geo.stemX(geo.staffOf(t->Column), local) + geo.shiftOf(t->Column);
         const int endY = truncated(beamStartY + towardsHeads - geo.slopeOffset(offset));
         auto line = [&](int shiftTowardsBeam) {
             const int dy = geo.down() ? shiftTowardsBeam : -shiftTowardsBeam;
@@ -355,16 +364,43 @@ void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const Trans
 
 void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                      const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns,
-                     int laterLineColumns, const QRect &area, const std::optional<QRect> &visible)
+                     int laterLineColumns, const QRect &area, const std::optional<QRect> &visible,
+                     const QHash<int, int> &columnShift)
 {
     for (const std::shared_ptr<TranscriptionBeamGroup> &group : slot.BeamedNotes) {
         if (!group || group->Element.isEmpty() || !group->Element.first() || !group->Element.last())
             continue;
-        const GroupGeometry geometry(*group, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns);
+        const GroupGeometry geometry(*group, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns,
+                                     columnShift);
         if (drawable(*group, geometry) && geometry.mayShow(visible))
             drawGroup(g, pictures, *group, geometry, lineSpacing, area);
     }
     g.setPenSize(1, 1);
+}
+
+QHash<const TranscriptionObject *, int> beamedStemTips(const RiffSlot &slot, const QList<int> &lineStartX,
+                                                       const QList<int> &rowZeroY, int lineSpacing,
+                                                       int firstLineColumns, int laterLineColumns, const QRect &area)
+{
+    QHash<const TranscriptionObject *, int> tips;
+    const QHash<int, int> noShift;
+    for (const std::shared_ptr<TranscriptionBeamGroup> &group : slot.BeamedNotes) {
+        if (!group || group->Element.isEmpty() || !group->Element.first() || !group->Element.last())
+            continue;
+        const GroupGeometry geometry(*group, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns,
+                                     noShift);
+        if (!drawable(*group, geometry))
+            continue;
+        const StemEnds stems = stemEnds(*group, geometry, lineSpacing, area);
+        // The beam line is drawn from BeamRaise above the stem's end, BeamThickness high; a down
+        // stem's flag reaches as far below its end.
+        for (qsizetype i = 0; i < group->Element.size(); ++i) {
+            const int end = stems.ends[std::size_t(i)];
+            tips.insert(group->Element.at(i).get(),
+                        geometry.down() ? end - BeamRaise + BeamThickness : end - BeamRaise);
+        }
+    }
+    return tips;
 }
 
 namespace {
@@ -375,8 +411,6 @@ constexpr int LoneUpStemX = 6;
 constexpr int LoneDownStemX = -6;
 constexpr int LoneUpFlagX = 8;
 constexpr int LoneDownFlagX = -4;
-// A narrowed flag keeps at least this much of its width.
-constexpr int NarrowestFlag = 6;
 
 struct LoneNote {
     bool down = false;
@@ -455,7 +489,7 @@ bool drawLoneNote(TranscriptionCanvas &g, const PictureStore &pictures, const Tr
         g.drawPicture(note->flag, QPoint(x + LoneDownFlagX, tip - size.height() + 2));
     } else if (flagTooWide) {
         const int left = x + LoneUpFlagX;
-        const int width = std::max(NarrowestFlag, flagRightLimit - left);
+        const int width = std::max(NarrowestLoneFlag, flagRightLimit - left);
         g.drawPictureScaled(note->flag, QRect(left, tip, std::min(width, size.width()), size.height()));
     } else {
         g.drawPicture(note->flag, QPoint(x + LoneUpFlagX, tip));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QRect>
 
@@ -20,9 +21,19 @@ struct TranscriptionObject;
 /// (when it is not null) has its stems shortened to stay inside, as far as every stem keeps two
 /// spaces beyond the group's innermost beam line. Groups on staff lines that cannot show in
 /// `visible` (when given) are left out. Leaves the pen at 1 × 1.
+/// Every member stands in its column's place after the room made for accidentals (`columnShift`,
+/// as StaffGeometry keeps it).
 void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                      const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns,
-                     int laterLineColumns, const QRect &area = {}, const std::optional<QRect> &visible = std::nullopt);
+                     int laterLineColumns, const QRect &area = {}, const std::optional<QRect> &visible = std::nullopt,
+                     const QHash<int, int> &columnShift = {});
+
+/// For every member of the slot's groups, the y of the outermost ink DrawBeamedNotes draws at its
+/// stem's end (with the same tables and `area`): the beam's or flag's far edge.
+QHash<const TranscriptionObject *, int> beamedStemTips(const RiffSlot &slot, const QList<int> &lineStartX,
+                                                       const QList<int> &rowZeroY, int lineSpacing,
+                                                       int firstLineColumns, int laterLineColumns,
+                                                       const QRect &area = {});
 
 /// Draws a standard-notation note that belongs to no group, which its own picture draws with stem
 /// and flag, as head, stem and flag where the picture would not do: when its stem would end short of
@@ -31,6 +42,9 @@ void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const
 /// flag drawn narrower. Returns false, having drawn nothing, where the picture does.
 bool drawLoneNote(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionObject &e, int x, int y,
                   int middleLineY, int flagRightLimit);
+
+/// A lone note's flag narrowed for the accidental after it keeps at least this much of its width.
+inline constexpr int NarrowestLoneFlag = 6;
 
 /// The x and vertical extent of the up flag a lone note's picture draws at the element point (x, y),
 /// or an empty box when its picture has no up flag.

@@ -21,8 +21,6 @@ constexpr int DotSize = 4;
 constexpr int MarkClearance = 3;
 // A note's picture reaching further right than this past its point has a flag.
 constexpr int DotAfterStem = 9;
-// The stems the beam drawing adds are about this many spaces long.
-constexpr int StemSpaces = 4;
 
 void draw(TranscriptionCanvas &g, const PictureStore &pictures, const char *name, int x, int y)
 {
@@ -32,37 +30,6 @@ void draw(TranscriptionCanvas &g, const PictureStore &pictures, const char *name
 void dot(TranscriptionCanvas &g, int x, int y)
 {
     g.fillOval(QRect(x, y, DotSize, DotSize));
-}
-
-enum class StemSide { None, Up, Down };
-
-// Which side of the element its stem is drawn on: a beamed note's column decides; a note drawn from
-// its own picture has it down from the middle line up.
-StemSide stemSide(const TranscriptionColumnIndex &columns, const TranscriptionObject &e)
-{
-    const ElementKinds kinds = elementKinds(e.objectType);
-    if (!(kinds & (ElementKind::Beamable | ElementKind::LargeNote))
-        || e.objectType.contains(QLatin1String("Whole"), Qt::CaseInsensitive))
-        return StemSide::None;
-    const bool down = e.DrawHeadOnly ? columns.isNoteColumnInverted(e.Column) : stemsDownForFirstRow(e.Row);
-    return down ? StemSide::Down : StemSide::Up;
-}
-
-// The ink of the element as it is drawn: its whole picture, or its head with a stem of the usual
-// length for a note whose stem the beam drawing adds.
-QRect noteInk(const TranscriptionColumnIndex &columns, const TranscriptionObject &e, int x, int y, int lineSpacing)
-{
-    if (!e.DrawHeadOnly)
-        return inkBounds(e.Icon).translated(x + e.iconXOffset, y + e.iconYOffset);
-    const bool down = columns.isNoteColumnInverted(e.Column);
-    QRect head = inkBounds(e.HeadIcon).translated(x + (down ? e.headIconInvertedXOffset : e.headIconXOffset),
-                                                  y + e.headIconYOffset);
-    const StemSide side = stemSide(columns, e);
-    if (side == StemSide::Up)
-        head |= QRect(x + 6, y - StemSpaces * lineSpacing, 2, StemSpaces * lineSpacing);
-    else if (side == StemSide::Down)
-        head |= QRect(x - 7, y, 2, StemSpaces * lineSpacing);
-    return head;
 }
 
 // Where the dot of a dotted element goes: rests carry it beside their glyph, notes right of the head.
@@ -93,7 +60,9 @@ QPoint dotPosition(const TranscriptionObject &e, int x, int y, int lineSpacing)
 void drawTranscriptionOrnamentation(TranscriptionCanvas &g, const PictureStore &pictures,
                                     const TranscriptionColumnIndex &columns, const TranscriptionObject &e, int x,
                                     int y, const QList<int> &rowZeroY, int staffNumber, bool standardNotation,
-                                    int lineCount, int lineSpacing)
+                                    int lineCount, int lineSpacing,
+                                    const QHash<const TranscriptionObject *, int> *groupTips,
+                                    const QHash<int, int> *columnShift)
 {
     const int rowZero = staffNumber >= 1 && staffNumber <= rowZeroY.size() ? rowZeroY.at(staffNumber - 1) : 0;
     if (e.IsDotted) {
@@ -109,12 +78,20 @@ void drawTranscriptionOrnamentation(TranscriptionCanvas &g, const PictureStore &
     }
     if (e.IsTiedToPrevious) {
         const bool overBarLine = columns.columnContainsObjectType(e.Column - 2, QStringLiteral("Bar Line"), false);
-        if (e.Row > B + 3)
-            overBarLine ? draw(g, pictures, "TieUpperLongImage", x - 58, y - 15)
-                        : draw(g, pictures, "TieUpperShortImage", x - 26, y - 15);
-        else
-            overBarLine ? draw(g, pictures, "TieLowerLongImage", x - 62, y + 7)
-                        : draw(g, pictures, "TieLowerShortImage", x - 28, y + 7);
+        const bool upper = e.Row > B + 3;
+        const char *name = upper ? (overBarLine ? "TieUpperLongImage" : "TieUpperShortImage")
+                                 : (overBarLine ? "TieLowerLongImage" : "TieLowerShortImage");
+        const QPoint at = upper ? QPoint(x - (overBarLine ? 58 : 26), y - 15) : QPoint(x - (overBarLine ? 62 : 28), y + 7);
+        // Where room was made for accidentals the tie still reaches back to the note it comes from.
+        const int from = e.Column - (overBarLine ? 4 : 2);
+        const int reach = columnShift ? columnShift->value(e.Column, 0) - columnShift->value(from, 0) : 0;
+        const QImage tie = pictures.picture(QString::fromLatin1(name));
+        if (reach > 0 && !tie.isNull()) {
+            const QSize size = tie.deviceIndependentSize().toSize();
+            g.drawPictureScaled(tie, QRect(at - QPoint(reach, 0), size + QSize(reach, 0)));
+        } else {
+            g.drawPicture(tie, at);
+        }
     }
     if (e.IsSharp || e.IsFlat || e.IsNatural) {
         // Placed with the chord's other accidentals, so that none is drawn onto another.
@@ -161,38 +138,37 @@ void drawTranscriptionOrnamentation(TranscriptionCanvas &g, const PictureStore &
     if (e.hasFermata) {
         const int fermataY = aboveStaff ? y - 23 : topLine - 24 - (standardNotation ? 2 * lineSpacing : 0);
         const QImage fermata = pictures.picture(QStringLiteral("FermataImage"));
-        QPoint at(x - 7, fermataY);
         const QRect ink = inkBounds(fermata);
-        fermataInk = ink.translated(at);
-        // Inside a standard staff the fermata's place can lie on the note: it then goes outside the
-        // staff, on the side away from the stem, clear of the note.
-        const QRect note = noteInk(columns, e, x, y, lineSpacing);
-        if (standardNotation && fermataInk.intersects(note)) {
-            const int staffTop = rowY(B + 8, rowZero, lineSpacing);
-            const int staffBottom = rowY(B, rowZero, lineSpacing);
-            if (stemSide(columns, e) == StemSide::Up) {
-                const QImage below = pictures.picture(QStringLiteral("FermataBelowImage"));
-                const QRect belowInk = inkBounds(below);
-                at.setY(std::max(staffBottom, note.bottom()) + MarkClearance - belowInk.top());
-                fermataInk = belowInk.translated(at);
-                g.drawPicture(below, at);
-            } else {
-                at.setY(std::min(staffTop, note.top()) - MarkClearance - ink.bottom());
-                fermataInk = ink.translated(at);
-                g.drawPicture(fermata, at);
+        QPoint at(x - 7, fermataY);
+        if (standardNotation && !ink.isEmpty()) {
+            // A staff holds one voice, so its fermatas stand above it, outside the staff and clear
+            // of everything drawn for the column: heads, stems and flags, and beams.
+            QRect column;
+            for (const TranscriptionObjectPtr *member : columns.elementsAt(e.Column)) {
+                const TranscriptionObject &m = **member;
+                const int my = y + rowY(m.Row, 0, lineSpacing) - rowY(e.Row, 0, lineSpacing);
+                const std::optional<int> tip =
+                    groupTips && groupTips->contains(&m) ? std::optional<int>(groupTips->value(&m)) : std::nullopt;
+                column |= noteInk(columns, m, x, my, lineSpacing, tip);
             }
-        } else {
-            g.drawPicture(fermata, at);
+            const int staffTop = rowY(B + 8, rowZero, lineSpacing);
+            const int clear = (column.isEmpty() ? staffTop : std::min(staffTop, column.top())) - MarkClearance;
+            at.setY(std::min(at.y(), clear - 1 - ink.bottom()));
         }
+        fermataInk = ink.translated(at);
+        g.drawPicture(fermata, at);
     }
     if (e.vibratoType == 1 || e.vibratoType == 2) {
         const int vibratoY = aboveStaff ? y - 23 : topLine - 20 - (standardNotation ? 5 * lineSpacing : 0);
         const QImage sign = pictures.picture(QLatin1String(e.vibratoType == 1 ? "VibratoImage" : "TrillImage"));
         QPoint at(x - 7, vibratoY);
-        // Moved above a fermata it would touch.
+        // Above the fermata, which stands nearer the note: moved up where it would touch it or lie
+        // under it.
         const QRect ink = inkBounds(sign);
-        if (!fermataInk.isNull() && ink.translated(at).adjusted(0, 0, 0, 1).intersects(fermataInk))
-            at.setY(fermataInk.top() - MarkClearance - ink.bottom());
+        const QRect placed = ink.translated(at);
+        if (!fermataInk.isNull() && placed.left() <= fermataInk.right() && placed.right() >= fermataInk.left()
+            && placed.bottom() + 1 >= fermataInk.top())
+            at.setY(std::min(at.y(), fermataInk.top() - MarkClearance - ink.bottom()));
         g.drawPicture(sign, at);
     }
     if (e.isStaccato)

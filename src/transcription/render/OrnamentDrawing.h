@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 
 namespace lumicord {
@@ -13,10 +14,16 @@ struct TranscriptionObject;
 /// note, an accidental, an accent, a bend, a slide, a pick mark, a fermata, a vibrato or trill and a
 /// staccato dot, in that order, each only when set. The column index of the paint answers which way
 /// the column's stems point and whether an automatic bar line stands before it; the row-0 table,
-/// staff number, line count and spacing place the marks that follow the staff.
+/// staff number, line count and spacing place the marks that follow the staff. In standard notation
+/// a fermata stands above the staff and above all that is drawn for the column; `groupTips`
+/// (beamedStemTips) tells where the stems and beams of grouped notes end. (x, y) is the point
+/// after the room made for accidentals (`columnShift`, as StaffGeometry keeps it), over which a
+/// tie is stretched back to its note.
 void drawTranscriptionOrnamentation(TranscriptionCanvas &g, const PictureStore &pictures,
                                     const TranscriptionColumnIndex &columns, const TranscriptionObject &element, int x,
                                     int y, const QList<int> &rowZeroY, int staffNumber, bool standardNotation,
-                                    int lineCount, int lineSpacing);
+                                    int lineCount, int lineSpacing,
+                                    const QHash<const TranscriptionObject *, int> *groupTips = nullptr,
+                                    const QHash<int, int> *columnShift = nullptr);
 
 } // namespace lumicord

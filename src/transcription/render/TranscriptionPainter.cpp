@@ -15,6 +15,8 @@
 #include "transcription/render/TranscriptionFonts.h"
 #include "transcription/render/TripletBrackets.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -26,6 +28,7 @@ namespace {
 
 constexpr int StaffLineInset = StaffLayout::FrameMargin + StaffLayout::StaffInset;
 constexpr int ClefX = 50;
+constexpr int KeySignatureX = 90;
 constexpr int TimeSignatureFontSize = 32;
 constexpr int TimeSignatureBaseline = 24;
 const QColor FrameOutline(0x61, 0x61, 0x61);
@@ -93,7 +96,7 @@ void drawKeySignature(TranscriptionCanvas &g, const PictureStore &pictures, cons
     const double bassDrop = slot.TranscriptionClef == 2 ? spacing : 0;
     for (int k = 0; k < count; ++k) {
         const double drop = (sharps ? sharpDrop : flatDrop)[std::size_t(k)];
-        g.drawPicture(accidental, QPoint(90 + StaffLayout::KeyAccidentalWidth * k,
+        g.drawPicture(accidental, QPoint(KeySignatureX + StaffLayout::KeyAccidentalWidth * k,
                                          truncated(topLineY - 21 + drop * spacing + bassDrop)));
     }
 }
@@ -106,6 +109,31 @@ void drawTimeSignature(TranscriptionCanvas &g, const RiffSlot &slot, int topLine
     g.drawText(QString::number(slot.TranscriptionTimeSignatureUpper), QPoint(x, topLineY + TimeSignatureBaseline));
     g.drawText(QString::number(slot.TranscriptionTimeSignatureLower),
                QPoint(x, topLineY + staffHeight / 2 + TimeSignatureBaseline));
+}
+
+// The x of the last inked pixel of the clef, key and time signature at the start of a standard
+// staff line, as drawStaffs draws them.
+int headerRight(const PictureStore &pictures, const RiffSlot &slot, int staff)
+{
+    int right = 0;
+    if (slot.TranscriptionClef == 1 || slot.TranscriptionClef == 2) {
+        const QRect clef = inkBounds(pictures.picture(slot.TranscriptionClef == 1 ? QStringLiteral("trebleClef")
+                                                                                  : QStringLiteral("bassClef")));
+        if (!clef.isEmpty())
+            right = ClefX + clef.right();
+    }
+    if (const int count = keySignatureAccidentalCount(slot); count > 0) {
+        const bool sharps = TranscriptionGrid::drawableKey(slot) <= 8;
+        const QRect ink = inkBounds(pictures.picture(sharps ? QStringLiteral("SharpImage") : QStringLiteral("FlatImage")));
+        if (!ink.isEmpty())
+            right = std::max(right, KeySignatureX + StaffLayout::KeyAccidentalWidth * (count - 1) + ink.right());
+    }
+    if (staff == 1 && hasTimeSignature(slot)) {
+        const QFontMetrics metrics(timeSignatureFont(TimeSignatureFontSize));
+        for (const int figure : {slot.TranscriptionTimeSignatureUpper, slot.TranscriptionTimeSignatureLower})
+            right = std::max(right, columnCountMargin(slot) + metrics.boundingRect(QString::number(figure)).right());
+    }
+    return right;
 }
 
 void drawStaffs(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot, const StaffGeometry &geo,
@@ -162,8 +190,9 @@ int flagRoom(const PictureStore &pictures, const TranscriptionColumnIndex &colum
     if (flag.isEmpty())
         return NoLimit;
     int limit = NoLimit;
-    for (const PlacedAccidental &a : placeChordAccidentals(pictures, columns, next, x + 2 * StaffLayout::ColumnWidth,
-                                                           geo.rowZeroY.at(staff - 1), geo.lineSpacing)) {
+    const int nextX = x - geo.shiftOf(e.Column) + 2 * StaffLayout::ColumnWidth + geo.shiftOf(next);
+    for (const PlacedAccidental &a :
+         placeChordAccidentals(pictures, columns, next, nextX, geo.rowZeroY.at(staff - 1), geo.lineSpacing)) {
         if (a.ink.top() <= flag.bottom() && a.ink.bottom() >= flag.top())
             limit = std::min(limit, a.ink.left() - 1);
     }
@@ -172,7 +201,7 @@ int flagRoom(const PictureStore &pictures, const TranscriptionColumnIndex &colum
 
 void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                   const TranscriptionColumnIndex &columns, const StaffGeometry &geo, bool standard, bool grouped,
-                  const std::optional<QRect> &visible)
+                  const std::optional<QRect> &visible, const QHash<const TranscriptionObject *, int> &groupTips)
 {
     const int spacing = geo.lineSpacing;
     const int first = geo.firstLineColumns;
@@ -186,7 +215,8 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
         if (staff > geo.staffCount || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
         const int local = GetLocalColumnNumberOnStaffForColumn(e.Column, first, later);
-        const int x = getNoteXPosition(e.Column, geo.lineStartX, StaffLayout::ColumnWidth, first, later, staff, local);
+        const int x = getNoteXPosition(e.Column, geo.lineStartX, StaffLayout::ColumnWidth, first, later, staff, local)
+            + geo.shiftOf(e.Column);
         const int y = getNoteYPosition(e.Row, e.Column, geo.rowZeroY, spacing, first, later, staff);
 
         // Bare heads only where a group of this paint draws the stems.
@@ -203,7 +233,8 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
             g.drawPicture(e.Icon, QPoint(x + e.iconXOffset, y + e.iconYOffset));
         }
 
-        drawTranscriptionOrnamentation(g, pictures, columns, e, x, y, geo.rowZeroY, staff, standard, lines, spacing);
+        drawTranscriptionOrnamentation(g, pictures, columns, e, x, y, geo.rowZeroY, staff, standard, lines, spacing,
+                                       &groupTips, &geo.columnShift);
 
         if (standard) {
             if (e.Row > StandardNotationBottomLineRowNumber + 9)
@@ -247,6 +278,33 @@ struct PreparedTranscription::Parts {
     RiffSlot ungrouped;
     const RiffSlot *drawn = &slot;
     std::optional<TranscriptionColumnIndex> columns;
+    /// The geometry with the room made for accidentals, worked out at the first paint (it needs
+    /// the pictures) and kept for the pages after it.
+    mutable std::optional<StaffGeometry> roomy;
+
+    const StaffGeometry &geometry(const PictureStore &pictures) const
+    {
+        if (roomy)
+            return *roomy;
+        roomy = geo;
+        if (standard) {
+            RoomInput input;
+            input.lineStartX = &geo.lineStartX;
+            input.rowZeroY = &geo.rowZeroY;
+            input.lineSpacing = geo.lineSpacing;
+            input.firstLineColumns = geo.firstLineColumns;
+            input.laterLineColumns = geo.laterLineColumns;
+            for (int staff = 1; staff <= geo.staffCount; ++staff)
+                input.headerRight << headerRight(pictures, *drawn, staff);
+            const QHash<const TranscriptionObject *, int> tips =
+                grouped ? beamedStemTips(*drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
+                                         geo.laterLineColumns)
+                        : QHash<const TranscriptionObject *, int>();
+            input.groupTips = &tips;
+            roomy->columnShift = accidentalRoom(pictures, *drawn, *columns, input);
+        }
+        return *roomy;
+    }
 };
 
 PreparedTranscription::PreparedTranscription(RiffSlot &slot, int width, int top)
@@ -255,6 +313,11 @@ PreparedTranscription::PreparedTranscription(RiffSlot &slot, int width, int top)
 }
 
 PreparedTranscription::~PreparedTranscription() = default;
+
+const StaffGeometry &PreparedTranscription::geometry(const PictureStore &pictures) const
+{
+    return mParts->geometry(pictures);
+}
 
 TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const PictureStore &pictures, RiffSlot &slot,
                                             const TranscriptionPaintOptions &options)
@@ -272,7 +335,7 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     const int top = options.top;
     const bool onScreen = !options.printing;
     const bool standard = parts.standard;
-    const StaffGeometry &geo = parts.geo;
+    const StaffGeometry &geo = parts.geometry(pictures);
     const int height = geo.slotHeight;
     slot.Height = height;
 
@@ -292,15 +355,19 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     const RiffSlot *drawn = parts.drawn;
     const TranscriptionColumnIndex &columns = *parts.columns;
 
-    drawElements(g, pictures, *drawn, columns, geo, standard, grouped, visible);
-    g.setColor(Qt::black);
     // Beams stay off the frame where their stems can be shortened for it.
     const int inset = StaffLayout::FrameMargin + FrameOutlineWidth;
     const QRect beamArea = onScreen ? band.adjusted(inset, inset, -inset, -inset) : band;
+    const QHash<const TranscriptionObject *, int> groupTips =
+        grouped ? beamedStemTips(*drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
+                                 geo.laterLineColumns, beamArea)
+                : QHash<const TranscriptionObject *, int>();
+    drawElements(g, pictures, *drawn, columns, geo, standard, grouped, visible, groupTips);
+    g.setColor(Qt::black);
     DrawBeamedNotes(g, pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
-                    geo.laterLineColumns, beamArea, visible);
+                    geo.laterLineColumns, beamArea, visible, geo.columnShift);
     DrawTranscriptionTriplets(g, *drawn, columns, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
-                              StaffLayout::ColumnWidth, geo.firstLineColumns, geo.laterLineColumns);
+                              StaffLayout::ColumnWidth, geo.firstLineColumns, geo.laterLineColumns, geo.columnShift);
 
     if (slot.IsDraggingIcon && options.drawDropTarget)
         options.drawDropTarget(g, geo);

@@ -49,6 +49,11 @@ public:
     PreparedTranscription(const PreparedTranscription &) = delete;
     PreparedTranscription &operator=(const PreparedTranscription &) = delete;
 
+    /// Where the slot is drawn: the grid geometry with the room made before columns whose
+    /// accidentals need more than the grid's space (StaffGeometry::columnShift), as every paint of
+    /// it places its symbols; for ink extents and hit-testing of what is drawn.
+    const StaffGeometry &geometry(const PictureStore &pictures) const;
+
     struct Parts;
     const Parts &parts() const { return *mParts; }
 

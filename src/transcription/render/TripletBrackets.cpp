@@ -23,7 +23,8 @@ constexpr int TripletFontSize = 10;
 class TripletPainter {
 public:
     TripletPainter(TranscriptionCanvas &g, const TranscriptionColumnIndex &columns, const QList<int> &lineStartX,
-                   const QList<int> &rowZeroY, int spacing, int columnWidth, int first, int later)
+                   const QList<int> &rowZeroY, int spacing, int columnWidth, int first, int later,
+                   const QHash<int, int> &columnShift)
         : mG(g)
         , mColumns(columns)
         , mLineStartX(lineStartX)
@@ -32,6 +33,7 @@ public:
         , mColumnWidth(columnWidth)
         , mFirst(first)
         , mLater(later)
+        , mShift(columnShift)
     {
     }
 
@@ -125,7 +127,8 @@ private:
     {
         const int staff = GetStaffNumberOfTranscriptionElement(column, mFirst, mLater);
         const int local = GetLocalColumnNumberOnStaffForColumn(column, mFirst, mLater);
-        return {getNoteXPosition(column, mLineStartX, mColumnWidth, mFirst, mLater, staff, local),
+        return {getNoteXPosition(column, mLineStartX, mColumnWidth, mFirst, mLater, staff, local)
+                    + mShift.value(column, 0),
                 getNoteYPosition(row, column, mRowZeroY, mSpacing, mFirst, mLater, staff)};
     }
 
@@ -145,16 +148,18 @@ private:
     int mColumnWidth;
     int mFirst;
     int mLater;
+    const QHash<int, int> &mShift;
 };
 
 } // namespace
 
 void DrawTranscriptionTriplets(TranscriptionCanvas &g, const RiffSlot &slot, const TranscriptionColumnIndex &columns,
                                const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing,
-                               int columnWidth, int firstLineColumns, int laterLineColumns)
+                               int columnWidth, int firstLineColumns, int laterLineColumns,
+                               const QHash<int, int> &columnShift)
 {
     TripletPainter painter(g, columns, lineStartX, rowZeroY, lineSpacing, columnWidth, firstLineColumns,
-                           laterLineColumns);
+                           laterLineColumns, columnShift);
     // Marks of staff lines out of sight are left out.
     const std::optional<QRect> visible = g.visibleArea();
     for (const QString &list : GetTripletColumnLists(slot)) {

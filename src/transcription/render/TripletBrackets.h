@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 
 namespace lumicord {
@@ -12,9 +13,11 @@ struct RiffSlot;
 /// triplet column and a bracket with a "3" in its middle over or under each run of three, placed
 /// by the staff tables and column counts of the paint. The column index, built after the beaming,
 /// answers the stem directions and the rows of each column. Once a mark is drawn the canvas is left
-/// black, in the triplet font and with a 1 × 1 pen; a slot without triplets changes nothing.
+/// black, in the triplet font and with a 1 × 1 pen; a slot without triplets changes nothing. Marks
+/// follow their columns into the room made for accidentals (`columnShift`, as StaffGeometry keeps it).
 void DrawTranscriptionTriplets(TranscriptionCanvas &g, const RiffSlot &slot, const TranscriptionColumnIndex &columns,
                                const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing,
-                               int columnWidth, int firstLineColumns, int laterLineColumns);
+                               int columnWidth, int firstLineColumns, int laterLineColumns,
+                               const QHash<int, int> &columnShift = {});
 
 } // namespace lumicord
