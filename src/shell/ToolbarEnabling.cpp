@@ -116,7 +116,9 @@ ToolbarEnabling activateProperToolbarButtons(const ToolbarInput &in)
     flag("ViewCollageMenuState", &S::ViewCollageMenuState, true);
     button("MetronomeButton", true);
 
-    flag("AddToSongMenuState", &S::AddToSongMenuState, in.riffOpen && in.activeSong);
+    // A chosen riff row whose riff could not be opened keeps the command: it says why it cannot add.
+    const bool riffRowChosen = !collage && in.rowSelected && isKind(in.rowKind, "SongRiff");
+    flag("AddToSongMenuState", &S::AddToSongMenuState, (in.riffOpen || riffRowChosen) && in.activeSong);
     // Both song-status flags start from false here: kept from an earlier call they would offer
     // moving a song that is not the one selected now.
     bool toComplete = false, toInProgress = false;
