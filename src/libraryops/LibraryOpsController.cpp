@@ -71,13 +71,13 @@ QString shownRiffName(const SongRiff &riff)
 // Why the riff folder at `folder` cannot be used, in the system's words where it gave some.
 QString riffFolderProblem(const QString &folder)
 {
+    const QByteArray path = QFile::encodeName(folder);
     struct stat st;
-    if (folder.isEmpty() || (::stat(QFile::encodeName(folder).constData(), &st) != 0 && errno == ENOENT))
+    const bool found = !folder.isEmpty() && ::stat(path.constData(), &st) == 0;
+    if ((!found && (folder.isEmpty() || errno == ENOENT || errno == ENOTDIR)) || (found && !S_ISDIR(st.st_mode)))
         return QStringLiteral("The riff's folder could not be found.");
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || ::access(QFile::encodeName(folder).constData(), R_OK | X_OK) != 0)
+    if (!found || ::access(path.constData(), R_OK | X_OK) != 0)
         return QStringLiteral("The riff's folder could not be read: %1.").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (!S_ISDIR(st.st_mode))
-        return QStringLiteral("The riff's folder could not be found.");
     return QStringLiteral("The riff's details could not be read.");
 }
 
@@ -585,8 +585,9 @@ void LibraryOpsController::AddSelectedSongRiffToSong(const RowNodePtr &songRow)
     const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
     if (!songRow || !riff || riff->SongRiffFolder.isEmpty())
         return;
-    const QString failed = QStringLiteral("The riff \"%1\" could not be added to the song \"%2\".")
-                               .arg(shownRiffName(*riff), GlobalFunctions::ReplaceNumberAndDashWithNumberAndColon(songRow->name()));
+    // The row shows the song's name without its number, as the message does.
+    const QString failed =
+        QStringLiteral("The riff \"%1\" could not be added to the song \"%2\".").arg(shownRiffName(*riff), songRow->name());
     if (!libraryAtHand(failed))
         return;
     const auto song = mWindow.libraryList().list().resolvedItemOf(*songRow);

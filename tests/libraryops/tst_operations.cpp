@@ -1052,29 +1052,40 @@ void TestLibraryOps::messagesNameWhatFailed_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("gone"); // "" the library folder, else the riff folder of that name
+    QTest::addColumn<QString>("reason");
+    const QString library = QStringLiteral("can no longer be found");
     // The riff chosen after the library went: its page is as the opening left it (opened with
     // nothing read, or not opened at all where the row was known to be missing).
     QTest::newRow("add riff clicked after the move, by the menu")
-        << "add clicked riff" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\".";
+        << "add clicked riff" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
     QTest::newRow("add riff clicked after the move, by the action button")
-        << "add clicked riff by action" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\".";
+        << "add clicked riff by action" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
     QTest::newRow("add riff that never opened, by the menu")
-        << "add unopened riff" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\".";
+        << "add unopened riff" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
     QTest::newRow("add riff that never opened, by the action button")
-        << "add unopened riff by action" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\".";
-    QTest::newRow("add open riff") << "add riff to target song" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\".";
+        << "add unopened riff by action" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
+    QTest::newRow("add open riff") << "add riff to target song" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
     QTest::newRow("remove riff from song") << "remove riff from song"
-                                           << "The riff \"Verse\" could not be taken out of the song \"Rock-Pop\".";
-    QTest::newRow("delete riff everywhere") << "delete riff everywhere" << "The riff \"Verse\" could not be deleted.";
-    QTest::newRow("delete riff in collage") << "delete riff in collage" << "The riff \"Coda\" could not be deleted.";
-    QTest::newRow("delete song") << "delete song keeping its riffs" << "The song \"Rock-Pop\" could not be deleted completely.";
-    QTest::newRow("delete linked file") << "delete linked file" << "The link to \"my-file.pdf\" could not be deleted.";
-    QTest::newRow("move song") << "move song to other status" << "The song \"Ballad\" could not be moved.";
-    QTest::newRow("flag riff") << "flag riff" << "The flag of \"Verse\" could not be saved.";
-    QTest::newRow("add linked file") << "add linked file" << "No file could be linked into the song \"Rock-Pop\".";
-    QTest::newRow("drag riff onto song") << "drag riff onto song" << "\"Coda\" could not be moved.";
-    QTest::newRow("new riff") << "new riff" << "The new riff could not be made.";
-    QTest::newRow("new song") << "new song" << "The new song could not be made.";
+                                           << "The riff \"Verse\" could not be taken out of the song \"Rock-Pop\"." << "" << library;
+    QTest::newRow("delete riff everywhere") << "delete riff everywhere" << "The riff \"Verse\" could not be deleted." << "" << library;
+    QTest::newRow("delete riff in collage") << "delete riff in collage" << "The riff \"Coda\" could not be deleted." << "" << library;
+    QTest::newRow("delete song") << "delete song keeping its riffs" << "The song \"Rock-Pop\" could not be deleted completely." << "" << library;
+    QTest::newRow("delete linked file") << "delete linked file" << "The link to \"my-file.pdf\" could not be deleted." << "" << library;
+    QTest::newRow("move song") << "move song to other status" << "The song \"Ballad\" could not be moved." << "" << library;
+    QTest::newRow("flag riff") << "flag riff" << "The flag of \"Verse\" could not be saved." << "" << library;
+    QTest::newRow("add linked file") << "add linked file" << "No file could be linked into the song \"Rock-Pop\"." << "" << library;
+    QTest::newRow("drag riff onto song") << "drag riff onto song" << "\"Coda\" could not be moved." << "" << library;
+    QTest::newRow("new riff") << "new riff" << "The new riff could not be made." << "" << library;
+    QTest::newRow("new song") << "new song" << "The new song could not be made." << "" << library;
+    // The library is there, the riff's own folder is not: nothing could be read from it, and the
+    // command says so with the reason instead of doing nothing.
+    QTest::newRow("add riff whose folder is gone, by the menu")
+        << "add unopened riff" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "3-Coda"
+        << "The riff's folder could not be found.";
+    QTest::newRow("add riff whose folder is gone, by the action button")
+        << "add unopened riff by action" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"."
+        << "3-Coda" << "The riff's folder could not be found.";
 }
 
 // With the library folder moved away, every operation still reachable says once what it could not
@@ -1083,6 +1094,8 @@ void TestLibraryOps::messagesNameWhatFailed()
 {
     QFETCH(QString, operation);
     QFETCH(QString, message);
+    QFETCH(QString, gone);
+    QFETCH(QString, reason);
     OpsLibrary l;
     std::function<void()> run;
     const bool clicked = operation.startsWith(QLatin1String("add clicked riff"));
@@ -1117,20 +1130,24 @@ void TestLibraryOps::messagesNameWhatFailed()
     }
     const QStringList diskBefore = l.disk();
     const qsizetype dialogsBefore = l.fakes().messageDialog.requests().size();
-    {
-        LibraryFault gone(LibraryFault::Vanished, l.fix.lib.root());
-        if (!gone.skipReason.isEmpty())
-            QSKIP(qPrintable(gone.skipReason));
+    if (gone.isEmpty()) {
+        LibraryFault away(LibraryFault::Vanished, l.fix.lib.root());
+        if (!away.skipReason.isEmpty())
+            QSKIP(qPrintable(away.skipReason));
         run();
         QVERIFY2(!QFileInfo::exists(l.fix.lib.root()), "something was made where the library was");
+    } else {
+        const QString folder = QDir(l.fix.folders.AllRiffsFolder).filePath(gone);
+        QVERIFY(QDir().rename(folder, folder + QStringLiteral(".away")));
+        run();
+        QVERIFY(QDir().rename(folder + QStringLiteral(".away"), folder));
     }
     QCOMPARE(l.disk(), diskBefore);
     const QList<MessageDialogRequest> shown = l.fakes().messageDialog.requests().mid(dialogsBefore);
     QCOMPARE(shown.size(), 1);
     QVERIFY2(!shown.first().cancelVisible, "a question was asked about a library that is not there");
     QCOMPARE(shown.first().message, message);
-    QVERIFY2(shown.first().explanation.contains(QLatin1String("can no longer be found")),
-             qPrintable(shown.first().explanation));
+    QVERIFY2(shown.first().explanation.contains(reason), qPrintable(shown.first().explanation));
 }
 
 void TestLibraryOps::linkedTopFolderIsNotShown_data()
