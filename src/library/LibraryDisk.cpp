@@ -587,18 +587,42 @@ FileResult LibraryDisk::ReorderFileInFolder(const QString &item, int position)
     return run({folderOf(item)}, [&] { return reorder(item, position); });
 }
 
-FileResult LibraryDisk::reorder(const QString &item, qint64 position)
+FileResult LibraryDisk::closeGaps(const QString &folder, QString *item)
 {
-    if (item.isEmpty() || !FileItems::exists(item))
+    const QStringList names = FileItems::unsortedEntryNames(folder);
+    const QList<NumberedEntry> entries = numberedEntriesByNumber(folder, names);
+    bool gaps = false;
+    qsizetype itemIndex = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        gaps = gaps || entries.at(i).number != i + 1;
+        if (item && itemIndex < 0 && entries.at(i).path == *item)
+            itemIndex = i;
+    }
+    if (!gaps)
         return FileResult::success();
-    const QString itemName = nameOf(item);
-    const auto numbered = numberOfNumberedName(itemName);
-    if (!numbered)
-        return notNumbered(item);
-    const qint64 current = *numbered;
+    if (const FileResult result = renumber(folder, names); !result)
+        return result;
+    if (itemIndex >= 0)
+        *item = numberedPath(childPrefix(folder), itemIndex + 1, GlobalFunctions::namePartOf(entries.at(itemIndex).name));
+    return FileResult::success();
+}
+
+FileResult LibraryDisk::reorder(const QString &given, qint64 position)
+{
+    if (given.isEmpty() || !FileItems::exists(given))
+        return FileResult::success();
+    if (!numberOfNumberedName(nameOf(given)))
+        return notNumbered(given);
+    const QString folder = folderOf(given);
+    // A place counts the folder's items 1, 2, 3 ...: numbers with gaps (a folder made outside the
+    // program) are closed first, so that the number given is the place the item is shown at.
+    QString item = joined({childPrefix(folder), nameOf(given)});
+    const qsizetype mark = mDone.size();
+    if (const FileResult closed = closeGaps(folder, &item); !closed)
+        return undoTo(mark, closed);
+    const qint64 current = *numberOfNumberedName(nameOf(item));
     if (current == position)
         return FileResult::success();
-    const QString folder = folderOf(item);
     QList<NumberedEntry> entries = numberedEntries(folder);
     if (position < 1 || position > highestNumber(entries))
         return FileResult::success();
@@ -609,7 +633,6 @@ FileResult LibraryDisk::reorder(const QString &item, qint64 position)
     if (itemIndex < 0)
         return FileResult::success();
 
-    const qsizetype mark = mDone.size();
     const QDir dir(folder);
     const QString itemPart = GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(entries.at(itemIndex).path));
     QList<qsizetype> shifted;
@@ -664,14 +687,20 @@ FileResult LibraryDisk::MoveFileToAnotherFolder(const QString &item, const QStri
     const QString source = folderOf(item);
     if (sameFolder(source, destination))
         return ReorderFileInFolder(item, position);
-    const qint64 highest = highestNumber(numberedEntries(destination));
-    if (highest == LargestNumber)
+    const QList<NumberedEntry> arrivedAmong = numberedEntries(destination);
+    const qint64 highest = highestNumber(arrivedAmong);
+    // The destination's numbers with gaps are closed before the item arrives (see reorder): the
+    // place given counts its items 1, 2, 3 ...
+    if (highest == LargestNumber && highest != arrivedAmong.size())
         return numberTooLarge(destination);
-    if (position < 1 || position > highest + 1)
+    if (position < 1 || position > std::min<qint64>(highest, arrivedAmong.size()) + 1)
         return FileResult::success();
 
     return run({source, destination}, [&]() -> FileResult {
         const qsizetype mark = mDone.size();
+        if (const FileResult closed = closeGaps(destination, nullptr); !closed)
+            return undoTo(mark, closed);
+        const qint64 highest = highestNumber(numberedEntries(destination));
         const QString namePart = GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(item));
         const QString leaving = QDir(source).filePath(MovePrefix + namePart);
         if (const FileResult result = renameItem(item, leaving); !result)

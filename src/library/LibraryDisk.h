@@ -52,14 +52,17 @@ public:
     FileResult RenumberFilesInFolder(const QString &folder);
 
     /// Gives the numbered entry `item` the number `position` in its folder, shifting the entries in
-    /// between by one (through "temp-" names). Does nothing when the item is missing, already has
-    /// that number, or the position is below 1 or above the folder's highest number; an item whose
-    /// name is not numbered is refused with a message. When a rename is refused, every rename made
-    /// is undone.
+    /// between by one (through "temp-" names). A folder whose numbers are not 1, 2, 3 ... (gaps left
+    /// by a change outside the program) is renumbered so first, the item included, so that the
+    /// position is the place among the items the list shows. Does nothing more when the item is
+    /// missing, already has that number, or the position is below 1 or above the folder's highest
+    /// number; an item whose name is not numbered is refused with a message. When a rename is
+    /// refused, every rename made is undone.
     FileResult ReorderFileInFolder(const QString &item, int position);
 
     /// Moves the numbered entry `item` into `destination` with the number `position` (through a
-    /// "Temp-" name) and renumbers the folder it left. Does nothing when either is missing or the
+    /// "Temp-" name; a destination whose numbers are not 1, 2, 3 ... is renumbered so first) and
+    /// renumbers the folder it left. Does nothing when either is missing or the
     /// position is below 1 or above the destination's highest number plus 1; an unnumbered item, or
     /// a number beyond 64 bits, is refused with a message. A refused rename undoes the whole move.
     FileResult MoveFileToAnotherFolder(const QString &item, const QString &destination, int position);
@@ -116,6 +119,10 @@ private:
     // `listing`: the folder's entries as listed during this operation (in any order), when they were.
     FileResult renumber(const QString &folder, const std::optional<QStringList> &listing = std::nullopt);
     FileResult reorder(const QString &item, qint64 position);
+    // Renumbers `folder` 1, 2, 3 ... when its numbered entries are not numbered so already (gaps,
+    // or a number twice); `item`, an entry of it given as the folder's path and its name, is set
+    // to the entry's new path.
+    FileResult closeGaps(const QString &folder, QString *item);
     // renameItem, made within the folder `in` holds open when given.
     FileResult renameItem(const QString &from, const QString &to, const FileItems::RenamingFolder *in);
     FileResult undoTo(qsizetype mark, FileResult failure);

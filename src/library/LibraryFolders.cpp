@@ -30,6 +30,26 @@ QString childOf(const QString &folder, QLatin1StringView name)
 
 } // namespace
 
+bool isTopFolderName(const QString &name)
+{
+    for (const QLatin1StringView top : {LibraryFolders::CompletedSongsName, LibraryFolders::InProgressSongsName,
+                                        LibraryFolders::AllRiffsName, LibraryFolders::UnusedRiffsName}) {
+        if (FileItems::sameName(name, QString(top)))
+            return true;
+    }
+    return false;
+}
+
+QString linkedTopFolderReason(const QString &path, const QString &target)
+{
+    return QStringLiteral("The folder \"%1\" of your library is a link to \"%2\". Lumicord never reads or changes its "
+                          "library through a link, so that nothing outside the library folder is written: what the "
+                          "link leads to is not shown, and songs and riffs cannot be made, moved, renamed or deleted "
+                          "until the folder itself is back in its place. Move the folder back from where the link "
+                          "leads, in place of the link, and start Lumicord again.")
+        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target));
+}
+
 QString defaultLibraryRoot()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -69,7 +89,9 @@ InitialFolders CreateInitialFolders(NamedStrings &prefs)
     for (const QLatin1StringView name : {LibraryFolders::CompletedSongsName, LibraryFolders::InProgressSongsName,
                                          LibraryFolders::UnusedRiffsName, LibraryFolders::AllRiffsName}) {
         const auto existing = FileItems::childByName(root, QString(name));
-        if (existing && QFileInfo(*existing).isDir())
+        // A link in its place (even one that leads nowhere) is the user's: no folder is made
+        // beside or through it; the library list tells why it is not shown.
+        if (existing && (QFileInfo(*existing).isDir() || FileItems::isSymLink(*existing)))
             continue;
         const QString folder = QDir(root).filePath(QString(name));
         if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {

@@ -28,6 +28,13 @@ struct LibraryFolders {
     bool operator==(const LibraryFolders &) const = default;
 };
 
+/// True when `name` is the name of one of the four top folders, letter case ignored.
+bool isTopFolderName(const QString &name);
+
+/// Why the top folder at `path`, a symbolic link leading to `target`, is not used: the library is
+/// never read or changed through a link, so that nothing outside the library folder is written.
+QString linkedTopFolderReason(const QString &path, const QString &target);
+
 /// The library root used when the preferences name none: "Lumicord" in the user's data folder;
 /// empty when this system has no data folder.
 QString defaultLibraryRoot();

@@ -250,8 +250,23 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
     // from the same maps and keeps the folders it lists itself (the songs') to itself.
     AliasResolver aliases = AliasResolver::forReadingPass(root);
     QList<TopFolder> tops;
-    for (const Entry &top : entriesOf(root, true, aliases, result.unreadableNames)) {
+    const QList<Entry> topEntries = entriesOf(root, true, aliases, result.unreadableNames);
+    // A top folder that is a link is never read through (nor written, see libraryAtHand): it is
+    // not shown, rather than shown as empty, and the build says so.
+    const auto linkedTop = [](const Entry &top) {
+        return top.listed.kind == FileItems::EntryKind::Link && isTopFolderName(targetName(top));
+    };
+    result.unusedRiffsNotShown = std::any_of(topEntries.cbegin(), topEntries.cend(), [&](const Entry &top) {
+        return linkedTop(top) && FileItems::sameName(targetName(top), LibraryFolders::AllRiffsName);
+    });
+    for (const Entry &top : topEntries) {
         const QString topName = targetName(top);
+        if (linkedTop(top)) {
+            result.linkedTopFolders << top.path;
+            continue;
+        }
+        if (result.unusedRiffsNotShown && FileItems::sameName(topName, LibraryFolders::UnusedRiffsName))
+            continue;
         const QStringList folderRow{GlobalFunctions::RemoveLeadingNumberAndDash(topName), QString(),
                                     itemReference(top.target), QString(RowKind::Folder)};
         TopFolder folder{top, makeNode(folderRow, top.target, top.target), {}, {}, 0, 0};
@@ -617,7 +632,12 @@ std::optional<QString> LibraryList::resolvedItemOf(const FakeFolderItemRow2 &nod
         // An item that is gone still stands for its path; only an alias can lead elsewhere.
         AliasResolver aliases(mFolders.ApplicationDocumentsFolder);
         struct stat st;
-        const bool plainFile = ::lstat(QFile::encodeName(item).constData(), &st) == 0 && S_ISREG(st.st_mode);
+        if (::lstat(QFile::encodeName(item).constData(), &st) != 0) {
+            // Not kept: within an operation the item may have been renamed already, its row
+            // re-pointed only when the operation ends; an alias found then leads elsewhere.
+            return item;
+        }
+        const bool plainFile = S_ISREG(st.st_mode);
         cache.target = plainFile ? aliases.resolveEntry(item) : std::optional<QString>(item);
         // Kept clean, as the item path is, so that re-pointing compares it as it is.
         if (cache.target)
@@ -755,8 +775,10 @@ void LibraryList::repointNode(FakeFolderItemRow2 &node, const PathMapping &mappi
     if (!movedItem && !movedTarget)
         return;
 
-    // The texts the node held are moved out to `released`, not copied.
+    // The texts the node held are moved out to `released`, not copied. Whether the item is
+    // missing is asked again at its new place.
     FakeFolderItemRow2::ReferenceCache cache = node.takeReferenceCache();
+    cache.missingKnown = false;
     if (movedTarget)
         released.push_back(std::exchange(*cache.target, std::move(*movedTarget)));
     if (movedItem) {

@@ -39,6 +39,11 @@ public:
         /// Paths of the items whose names are not valid UTF-8 and so cannot be shown (each bad
         /// byte as U+FFFD): in the folders the build lists and in the riff folders.
         QStringList unreadableNames;
+        /// Paths of the top folders that are symbolic links: never read through, so not shown.
+        QStringList linkedTopFolders;
+        /// True when "4-RIFFS - UNUSED" is not shown because "3-RIFFS - ALL", which holds the
+        /// riffs it names, is such a link: it would show as empty.
+        bool unusedRiffsNotShown = false;
     };
 
     /// A reading of the library made without touching the list, the database or anything else

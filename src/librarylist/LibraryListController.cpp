@@ -8,6 +8,7 @@
 #include "librarylist/LibraryListGeometry.h"
 #include "librarylist/ListOperations.h"
 #include "library/LibraryDisk.h"
+#include "library/LibraryFolders.h"
 #include "library/RiffInfoFile.h"
 #include "riffpage/RiffPageController.h"
 #include "slots/SlotsController.h"
@@ -162,6 +163,18 @@ void LibraryListController::takeBuild(const LibraryList::PopulateResult &built)
     // The first build is the one at start-up: items that cannot be shown are named then, once.
     if (std::exchange(mFirstBuild, false) && !built.unreadableNames.isEmpty())
         mWindow.ports().messageDialog->showMessage(unreadableNamesMessage(built.unreadableNames));
+    // A top folder not shown because it is a link is named once, at the first build that meets it.
+    for (const QString &link : built.linkedTopFolders) {
+        if (mToldLinks.contains(link))
+            continue;
+        mToldLinks.insert(link);
+        QString why = linkedTopFolderReason(link, QFileInfo(link).symLinkTarget());
+        if (built.unusedRiffsNotShown && FileItems::sameName(FileItems::lastNameOf(link), LibraryFolders::AllRiffsName))
+            why += QStringLiteral(" \"%1\" is not shown either: the riffs it names are in the folder that is a link.")
+                       .arg(QString(LibraryFolders::UnusedRiffsName));
+        mWindow.ports().messageDialog->showMessage(
+            QStringLiteral("The folder \"%1\" is not shown.").arg(FileItems::lastNameOf(link)), why);
+    }
 }
 
 QString unreadableNamesMessage(const QStringList &paths)

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<LibraryList> mList;
     std::unique_ptr<BackgroundListBuild> mBackgroundBuild; // declared after the list it fills
     bool mFirstBuild = true;
+    QSet<QString> mToldLinks; // top folders told of as links not shown
     bool mRebuildWhenLibraryIsBack = false;
     int mEditableRow = -1;
     std::optional<QString> mRenaming; // the name before the edit, while a row is renamed

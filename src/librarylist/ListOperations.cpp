@@ -277,6 +277,12 @@ FileResult libraryAtHand(const LibraryFolders &folders)
 {
     for (const QString &folder : {folders.ApplicationDocumentsFolder, folders.CompletedSongsFolder,
                                   folders.InProgressSongsFolder, folders.AllRiffsFolder, folders.UnusedRiffsFolder}) {
+        // The root may be reached through a link (the user chose it); a top folder that is one
+        // would lead the operation's writes outside the library, wherever it leads.
+        if (folder != folders.ApplicationDocumentsFolder && FileItems::isSymLink(folder)) {
+            return FileResult::failure(QStringLiteral("Nothing was changed. ")
+                                       + linkedTopFolderReason(folder, QFileInfo(folder).symLinkTarget()));
+        }
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             return FileResult::failure(
                 QStringLiteral("The library folder \"%1\" can no longer be found: it was moved, renamed or its disk "

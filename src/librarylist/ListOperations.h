@@ -13,9 +13,10 @@ class LibraryDisk;
 class LibraryList;
 struct LibraryFolders;
 
-/// Succeeds when the library folder and its four top folders are on disk; otherwise fails saying
-/// which is gone (moved, renamed or its disk taken away while the program runs). Operations refuse
-/// then without touching the disk or the rows, so the list is whole again once the folder is back.
+/// Succeeds when the library folder and its four top folders are on disk, none of the four a
+/// symbolic link; otherwise fails saying which is gone (moved, renamed or its disk taken away
+/// while the program runs) or is a link. Operations refuse then without touching the disk or the
+/// rows, so the list is whole again once the folder is back.
 FileResult libraryAtHand(const LibraryFolders &folders);
 
 /// Why a name typed into a row of the library list cannot be used; none when it can. The name

@@ -26,8 +26,14 @@
 #include "slots/SlotsController.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTableView>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumicord {
 
@@ -52,6 +58,28 @@ constexpr FlagChoice FlagChoices[] = {{"Red", "FlagRedImage"},       {"Magenta",
                                       {"Black", "FlagBlackImage"},   {"White", "FlagWhiteImage"},
                                       {"No Flag", "DeleteCircleImage"}};
 constexpr int FlagChoiceCount = int(std::size(FlagChoices));
+
+// The name a message gives the riff: its own, or, when its details could not be read, the name
+// its folder (and so its row) shows.
+QString shownRiffName(const SongRiff &riff)
+{
+    if (!riff.Name.isEmpty() || riff.SongRiffFolder.isEmpty())
+        return riff.Name;
+    return GlobalFunctions::RemoveLeadingNumberAndDash(FileItems::lastNameOf(riff.SongRiffFolder));
+}
+
+// Why the riff folder at `folder` cannot be used, in the system's words where it gave some.
+QString riffFolderProblem(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st;
+    const bool found = !folder.isEmpty() && ::stat(path.constData(), &st) == 0;
+    if ((!found && (folder.isEmpty() || errno == ENOENT || errno == ENOTDIR)) || (found && !S_ISDIR(st.st_mode)))
+        return QStringLiteral("The riff's folder could not be found.");
+    if (!found || ::access(path.constData(), R_OK | X_OK) != 0)
+        return QStringLiteral("The riff's folder could not be read: %1.").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("The riff's details could not be read.");
+}
 
 int flagCodeOfChoice(int t)
 {
@@ -143,7 +171,9 @@ void LibraryOpsController::PlusButton_Action()
     else if (FileItems::sameName(*chosen, AddNewSongItem))
         AddNewSong();
     else if (FileItems::sameName(*chosen, AddLinkedFileItem)
-             && libraryAtHand(QStringLiteral("The file could not be linked into the song.")))
+             && libraryAtHand(QStringLiteral("No file could be linked into the song \"%1\".")
+                                  .arg(GlobalFunctions::RemoveLeadingNumberAndDash(
+                                      FileItems::lastNameOf(mWindow.state().ActiveSongFolder)))))
         mWindow.libraryStorage().CreateLinkedFileInSongFolder();
 }
 
@@ -179,7 +209,9 @@ void LibraryOpsController::MinusButton_Action()
 void LibraryOpsController::ActionButton_Action()
 {
     QStringList items;
-    if (mWindow.state().SelectedSongRiff)
+    // A riff row whose riff could not be opened is offered too: the command then says why.
+    const RowNodePtr selected = selectedNode();
+    if (mWindow.state().SelectedSongRiff || (selected && selected->isKind(RowKind::SongRiff)))
         items << AddRiffToTargetSongItem;
     if (IsActiveSongInProgress())
         items << MoveToCompletedItem;
@@ -407,12 +439,18 @@ void LibraryOpsController::DeleteSongRiffInSelectedRow()
     const RowNodePtr node = selectedNode();
     if (!node || !node->parentRow())
         return;
-    if (!libraryAtHand(QStringLiteral("The riff \"%1\" could not be deleted.").arg(node->name())))
+    const RowNodePtr parent = std::static_pointer_cast<FakeFolderItemRow2>(node->parentRow());
+    // A riff of a song is first of all taken out of it; elsewhere the button deletes it.
+    const QString failed = parent->isKind(RowKind::Song)
+        ? QStringLiteral("The riff \"%1\" could not be taken out of the song \"%2\".").arg(node->name(), parent->name())
+        : QStringLiteral("The riff \"%1\" could not be deleted.").arg(node->name());
+    if (!libraryAtHand(failed))
         return;
     const auto riffFolder = mWindow.libraryList().list().resolvedItemOf(*node);
-    if (!riffFolder)
+    if (!riffFolder) {
+        tell(failed, QStringLiteral("The riff's folder could not be found."));
         return;
-    const RowNodePtr parent = std::static_pointer_cast<FakeFolderItemRow2>(node->parentRow());
+    }
     const MessageButton answer = mWindow.ports().messageDialog->showModal(riffDeletionQuestion(*node));
     if (answer == MessageButton::Cancel)
         return;
@@ -515,19 +553,29 @@ void LibraryOpsController::AddSelectedSongRiffToActiveSong()
 {
     Window1State &state = mWindow.state();
     const QString song = state.ActiveSongFolder;
-    if (song.isEmpty() || !state.SelectedSongRiff)
+    if (song.isEmpty())
         return;
-    const QString failed =
-        QStringLiteral("The riff \"%1\" could not be added to the song.").arg(state.SelectedSongRiff->Name);
+    const SongRiffPtr open = state.SelectedSongRiff;
+    // With no riff open, the riff row the user chose is one whose riff could not be opened: the
+    // command says why instead of doing nothing.
+    const RowNodePtr chosen = open ? nullptr : selectedNode();
+    if (!open && !(chosen && chosen->isKind(RowKind::SongRiff)))
+        return;
+    const QString songName = GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(song).fileName());
+    const QString failed = QStringLiteral("The riff \"%1\" could not be added to the song \"%2\".")
+                               .arg(open ? shownRiffName(*open) : chosen->name(), songName);
     if (!libraryAtHand(failed))
         return;
     const LibraryList &list = mWindow.libraryList().list();
+    if (!open) {
+        tell(failed, riffFolderProblem(list.resolvedItemOf(*chosen).value_or(QString())));
+        return;
+    }
     RowNodePtr row = songRowUnder(list, SongsCompletedRow, song);
     if (!row)
         row = songRowUnder(list, SongsInProgressRow, song);
     if (!row || !FileItems::isFolder(song)) {
-        tell(failed, QStringLiteral("The target song \"%1\" could not be found.")
-                         .arg(GlobalFunctions::RemoveLeadingNumberAndDash(QFileInfo(song).fileName())));
+        tell(failed, QStringLiteral("The target song \"%1\" could not be found.").arg(songName));
         return;
     }
     AddSelectedSongRiffToSong(row);
@@ -538,13 +586,19 @@ void LibraryOpsController::AddSelectedSongRiffToSong(const RowNodePtr &songRow)
     const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
     if (!songRow || !riff || riff->SongRiffFolder.isEmpty())
         return;
-    const QString failed = QStringLiteral("The riff \"%1\" could not be added to the song \"%2\".")
-                               .arg(riff->Name, GlobalFunctions::ReplaceNumberAndDashWithNumberAndColon(songRow->name()));
+    // The row shows the song's name without its number, as the message does.
+    const QString failed =
+        QStringLiteral("The riff \"%1\" could not be added to the song \"%2\".").arg(shownRiffName(*riff), songRow->name());
     if (!libraryAtHand(failed))
         return;
     const auto song = mWindow.libraryList().list().resolvedItemOf(*songRow);
     if (!song) {
         tell(failed, QStringLiteral("The song could not be found."));
+        return;
+    }
+    if (!FileItems::isFolder(riff->SongRiffFolder)) {
+        // An alias of a folder that is not there would stand in the song for nothing.
+        tell(failed, riffFolderProblem(riff->SongRiffFolder));
         return;
     }
     const QString selected = selectedEntry();

@@ -191,9 +191,8 @@ void repairFolder(const FolderToRepair &folderToRepair, LibraryRepairReport &rep
     const QString &folder = folderToRepair.path;
     const FolderKind kind = folderToRepair.kind;
     if (folder.isEmpty() || (!folderToRepair.foundInScan && !FileItems::isFolder(folder))) {
-        // A top folder that is a link is not repaired itself; the folders it holds still are.
-        if (folderToRepair.subfolders)
-            *folderToRepair.subfolders = subfoldersIn(folder, FileItems::scanFolder(folder));
+        // A top folder that is a link is not repaired, nor anything it holds: nothing is written
+        // through a link, where it may lead outside the library.
         return;
     }
 

@@ -43,8 +43,40 @@ qint64 ownVersionNumber()
     return qint64(AppVersion::MajorVersion) * 10000 + qint64(AppVersion::MinorVersion) * 100 + AppVersion::BugVersion;
 }
 
-UpdateCheckOutcome updateCheckOutcome(const QString &content, qint64 own)
+bool isVersionReply(const QString &content)
 {
+    QStringView version(content);
+    if (version.endsWith(QLatin1String("\r\n")))
+        version.chop(2);
+    else if (version.endsWith(QLatin1Char('\n')))
+        version.chop(1);
+    // Numbers joined by single dots: no empty field, no sign, nothing after the last digit.
+    bool fieldStarted = false;
+    for (const QChar c : version) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            fieldStarted = true;
+        else if (c == QLatin1Char('.') && fieldStarted)
+            fieldStarted = false;
+        else
+            return false;
+    }
+    return fieldStarted;
+}
+
+UpdateCheckOutcome updateCheckFailure()
+{
+    UpdateCheckOutcome outcome;
+    outcome.bigText = QStringLiteral("Could not connect to server.");
+    outcome.smallText = QStringLiteral("Make sure that your internet connection is active and try again.");
+    return outcome;
+}
+
+UpdateCheckOutcome updateCheckOutcome(int status, const QString &content, qint64 own)
+{
+    // A missing page or a server error is no answer to the question, whatever its body says;
+    // nor is a body that is not a version (a page of HTML, a message, a version with more after it).
+    if (status < 200 || status > 299 || !isVersionReply(content))
+        return updateCheckFailure();
     UpdateCheckOutcome outcome;
     // The reply is the server's text: shown as plain text, and only its beginning.
     QString shown = content.left(ShownCharacters);

@@ -19,8 +19,16 @@ struct UpdateCheckOutcome {
     bool newer = false; ///< the small text is the link to the download page
 };
 
-/// Returns the dialog's texts for the reply `content` to a program of version `own`: the reply,
-/// cut to about 100 characters, and either the link or the note that the software is up to date.
-UpdateCheckOutcome updateCheckOutcome(const QString &content, qint64 own);
+/// True when `content` is a version as the server sends it: numbers joined by ".", followed by
+/// at most one line break ("\n" or "\r\n").
+bool isVersionReply(const QString &content);
+
+/// Returns the texts of the failed check: no answer, or an answer that is no version.
+UpdateCheckOutcome updateCheckFailure();
+
+/// Returns the dialog's texts for the answer `content` with HTTP `status` to a program of version
+/// `own`: for a 2xx status and a version, the reply (cut to about 100 characters) and either the
+/// link or the note that the software is up to date; for anything else the failed check.
+UpdateCheckOutcome updateCheckOutcome(int status, const QString &content, qint64 own);
 
 } // namespace lumicord

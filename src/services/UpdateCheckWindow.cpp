@@ -85,13 +85,14 @@ void UpdateCheckWindow::CancelButton_Action()
 
 void UpdateCheckWindow::TCPSocket1_Error(int)
 {
-    BigText->setText(QStringLiteral("Could not connect to server."));
-    SmallText->setText(QStringLiteral("Make sure that your internet connection is active and try again."));
+    const UpdateCheckOutcome outcome = updateCheckFailure();
+    BigText->setText(outcome.bigText);
+    SmallText->setText(outcome.smallText);
 }
 
-void UpdateCheckWindow::TCPSocket1_PageReceived(int, const QString &content)
+void UpdateCheckWindow::TCPSocket1_PageReceived(int status, const QString &content)
 {
-    const UpdateCheckOutcome outcome = updateCheckOutcome(content, ownVersionNumber());
+    const UpdateCheckOutcome outcome = updateCheckOutcome(status, content, ownVersionNumber());
     BigText->setText(outcome.bigText);
     SmallText->setText(outcome.smallText);
     styleSmallText(outcome.newer);

@@ -427,7 +427,9 @@ void LibraryStorageController::CreateLinkedFileInSongFolder()
     const NewLinkedFile made = lumicord::CreateLinkedFileInSongFolder(op.storage, song, *file);
     if (!made.result) {
         mWindow.libraryList().rebuildRowsOnceLibraryIsBack();
-        tell(QStringLiteral("The file could not be linked into the song."), made.result.error);
+        tell(QStringLiteral("The file \"%1\" could not be linked into the song \"%2\".")
+                 .arg(FileItems::lastNameOf(*file), GlobalFunctions::RemoveLeadingNumberAndDash(FileItems::lastNameOf(song))),
+             made.result.error);
         return;
     }
     mWindow.riffSlots().ShowLinkedFile(made.link);

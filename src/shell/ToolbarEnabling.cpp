@@ -116,9 +116,11 @@ ToolbarEnabling activateProperToolbarButtons(const ToolbarInput &in)
     flag("ViewCollageMenuState", &S::ViewCollageMenuState, true);
     button("MetronomeButton", true);
 
-    // A linked file shown alone is no riff: it has no date, header or folder to act on.
+    // A linked file shown alone is no riff: it has no date, header or folder to act on. A chosen
+    // riff row whose riff could not be opened keeps the command: it says why it cannot add.
     const bool riff = in.riffOpen && in.riffHasFolder;
-    flag("AddToSongMenuState", &S::AddToSongMenuState, riff && in.activeSong);
+    const bool riffRowChosen = !collage && in.rowSelected && isKind(in.rowKind, "SongRiff");
+    flag("AddToSongMenuState", &S::AddToSongMenuState, (riff || riffRowChosen) && in.activeSong);
     // Both song-status flags start from false here: kept from an earlier call they would offer
     // moving a song that is not the one selected now.
     bool toComplete = false, toInProgress = false;

@@ -216,9 +216,17 @@ void FolderTreeTest::topFolderThatCannotBeMadeIsReported()
     prefs.Set(QStringLiteral("DocumentFolder"), QFileInfo(lib.root()));
 
     const InitialFolders made = CreateInitialFolders(prefs);
-    QVERIFY(!made);
     QCOMPARE(made.root, lib.root());
-    QVERIFY2(made.message.contains(QLatin1Char('"') + lib.path(blocked) + QLatin1Char('"')), qPrintable(made.message));
+    if (blocker == QLatin1String("link")) {
+        // A link in a top folder's place is the user's: nothing is made beside or through it,
+        // and the list, which does not show it, says why (once).
+        QVERIFY2(made.message.isEmpty(), qPrintable(made.message));
+        QVERIFY(QFileInfo(lib.path(blocked)).isSymLink());
+        QVERIFY(!QFileInfo::exists(lib.path("nowhere")));
+    } else {
+        QVERIFY(!made);
+        QVERIFY2(made.message.contains(QLatin1Char('"') + lib.path(blocked) + QLatin1Char('"')), qPrintable(made.message));
+    }
     // The other top folders are made all the same.
     for (const QString &name : TopFolders) {
         if (name != blocked)

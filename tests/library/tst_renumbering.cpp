@@ -42,6 +42,8 @@ private slots:
     void reorder_data();
     void reorder();
     void reorderUndoesWhenATemporaryNameIsTaken();
+    void reorderAndMoveInFoldersWithGaps_data();
+    void reorderAndMoveInFoldersWithGaps();
     void move_data();
     void move();
     void refusedMovePutsTheItemBack();
@@ -173,6 +175,71 @@ void RenumberingTest::reorderUndoesWhenATemporaryNameIsTaken()
     QCOMPARE(watcher.mappings.size(), 1);
     for (const char *name : {"1-A", "2-B", "3-C"})
         QCOMPARE(watcher.mappings.first().map(QDir(folder).filePath(QLatin1String(name))), std::nullopt);
+}
+
+void RenumberingTest::reorderAndMoveInFoldersWithGaps_data()
+{
+    QTest::addColumn<QStringList>("folder");      // the folder the item is in, or arrives in
+    QTest::addColumn<QString>("item");            // moved in its folder, or "X" of "S" moved in
+    QTest::addColumn<int>("position");            // its place among the items, counted from 1
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList gaps{"2-A", "4-B", "6-C", "8-D", "10-E"};
+    QTest::newRow("down to the end") << gaps << "4-B" << 5 << QStringList{"1-A", "2-C", "3-D", "4-E", "5-B"};
+    QTest::newRow("up to the front") << gaps << "8-D" << 1 << QStringList{"1-D", "2-A", "3-B", "4-C", "5-E"};
+    QTest::newRow("to the place it is shown at") << gaps << "4-B" << 2 << QStringList{"1-A", "2-B", "3-C", "4-D", "5-E"};
+    QTest::newRow("its number is the place asked") << gaps << "4-B" << 4
+                                                   << QStringList{"1-A", "2-C", "3-D", "4-B", "5-E"};
+    QTest::newRow("starting above 1") << QStringList{"3-A", "4-B", "5-C"} << "5-C" << 2
+                                      << QStringList{"1-A", "2-C", "3-B"};
+    QTest::newRow("a number twice") << QStringList{"1-A", "2-B", "2-C", "3-D"} << "3-D" << 2
+                                    << QStringList{"1-A", "2-D", "3-B", "4-C"};
+    QTest::newRow("unnumbered names stay") << QStringList{"2-A", "5-B", "notes", "9-C"} << "9-C" << 1
+                                           << QStringList{"1-C", "2-A", "3-B", "notes"};
+    QTest::newRow("moved in after the first") << QStringList{"3-P", "7-Q"} << "X" << 2
+                                              << QStringList{"1-P", "2-X", "3-Q"};
+    QTest::newRow("moved in first") << QStringList{"3-P", "7-Q"} << "X" << 1 << QStringList{"1-X", "2-P", "3-Q"};
+    QTest::newRow("moved in last") << QStringList{"3-P", "7-Q"} << "X" << 3 << QStringList{"1-P", "2-Q", "3-X"};
+    QTest::newRow("moved in beyond the last") << QStringList{"3-P", "7-Q"} << "X" << 4 << QStringList{"3-P", "7-Q"};
+}
+
+// A folder made outside the program, its numbers with gaps: the place given counts its items as the
+// list shows them, so the order on disk is the order the drop showed.
+void RenumberingTest::reorderAndMoveInFoldersWithGaps()
+{
+    QFETCH(QStringList, folder);
+    QFETCH(QString, item);
+    QFETCH(int, position);
+    QFETCH(QStringList, after);
+
+    FixtureLibrary f;
+    PathRepointer journal;
+    JournalWatcher watcher(journal);
+    LibraryDisk disk(f.folders, journal);
+    const QString path = makeEntries(f.lib, QStringLiteral("F"), folder);
+    if (item == QLatin1String("X")) {
+        const QString source = makeEntries(f.lib, QStringLiteral("S"), {"1-W", "2-X"});
+        QVERIFY(disk.MoveFileToAnotherFolder(QDir(source).filePath(QStringLiteral("2-X")), path, position));
+        if (after != folder) {
+            QCOMPARE(FixtureLibrary::names(source), QStringList{"1-W"});
+            // The item's row follows it to its final place in one mapping.
+            QCOMPARE(watcher.mappings.size(), 1);
+            QCOMPARE(watcher.mappings.first().map(QDir(source).filePath(QStringLiteral("2-X"))),
+                     std::optional<QString>(QDir(path).filePath(QStringLiteral("%1-X").arg(position))));
+        }
+    } else {
+        QVERIFY(disk.ReorderFileInFolder(QDir(path).filePath(item), position));
+        QCOMPARE(watcher.mappings.size(), 1);
+        // An item that ends under the name it had is mapped to nothing.
+        QCOMPARE(watcher.mappings.first().map(QDir(path).filePath(item)).value_or(QDir(path).filePath(item)),
+                 QDir(path).filePath(QStringLiteral("%1-%2").arg(position).arg(item.section('-', 1))));
+    }
+    QStringList byNumber = FixtureLibrary::names(path);
+    std::stable_sort(byNumber.begin(), byNumber.end(), [](const QString &a, const QString &b) {
+        const auto number = [](const QString &name) { return name.section('-', 0, 0).toLongLong(); };
+        return (number(a) ? number(a) : LLONG_MAX) < (number(b) ? number(b) : LLONG_MAX);
+    });
+    QCOMPARE(byNumber, after);
 }
 
 void RenumberingTest::move_data()
@@ -322,9 +389,13 @@ void RenumberingTest::onlyNumberedNamesTakePart_data()
         << QStringList{"1-P", "2-B", "2025 Demos"};
     QTest::newRow("unnumbered item is not moved")
         << source << QStringList{"1-P"} << "2024 Tour setlist" << 1 << false << source << QStringList{"1-P"};
+    // The gap up to the number beyond an int is closed first: the places count the items.
     QTest::newRow("moved beside a number beyond an int")
         << source << QStringList{"1-P", "2-Q", "99999999999-Backup"} << "2-B" << 2 << true
-        << QStringList{"1-A", "2024 Tour setlist"} << QStringList{"1-P", "100000000000-Backup", "2-B", "3-Q"};
+        << QStringList{"1-A", "2024 Tour setlist"} << QStringList{"1-P", "2-B", "3-Q", "4-Backup"};
+    QTest::newRow("reordered beside a number beyond an int")
+        << QStringList{"1-A", "2-B", "99999999999-Backup"} << QStringList() << "99999999999-Backup" << 1 << true
+        << QStringList{"1-Backup", "2-A", "3-B"} << QStringList();
     QTest::newRow("number beyond 64 bits: reported, nothing moved")
         << source << QStringList{"1-P", "99999999999999999999-Huge"} << "2-B" << 2 << false << source
         << QStringList{"1-P", "99999999999999999999-Huge"};

@@ -2,6 +2,7 @@
 #include "ListTrees.h"
 
 #include "library/LibraryDisk.h"
+#include "library/NumberedNames.h"
 #include "library/PathRepointer.h"
 #include "library/SongRiffDatabase.h"
 #include "librarylist/LibraryList.h"
@@ -290,6 +291,136 @@ private slots:
             QCOMPARE(shownAfterDrop, s.shown());
             QCOMPARE(movedAt, selected);
         }
+    }
+
+    // A library made outside the program, its numbers with gaps:
+    //   1-SONGS - COMPLETED: 3-Alpha, 7-Beta           2-SONGS - IN PROGRESS: 2-Song 2 ... 10-Song 10
+    //   3-RIFFS - ALL: 2-Intro, 5-Verse, 9-Hook        4-RIFFS - UNUSED: 3-Verse
+    //   10-Song 10 holds 1-Hook, 3-Intro, 5-Hook
+    // Each drop leaves the disk in the order the list shows, which a list built again keeps.
+    void dropsInFoldersWithGaps_data()
+    {
+        QTest::addColumn<QString>("sourceParent");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("sourceNth"); // among rows of that name under that parent
+        QTest::addColumn<QString>("targetParent");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("folder"); // the folder whose order is checked
+        QTest::addColumn<QStringList>("order"); // its entries by number after the drop
+
+        QTest::newRow("song 4 below song 10")
+            << InProgress << "Song 4" << 0 << InProgress << "Song 10" << "in progress"
+            << QStringList{"1-Song 2", "2-Song 6", "3-Song 8", "4-Song 10", "5-Song 4"};
+        QTest::newRow("song 8 below song 2")
+            << InProgress << "Song 8" << 0 << InProgress << "Song 2" << "in progress"
+            << QStringList{"1-Song 2", "2-Song 8", "3-Song 4", "4-Song 6", "5-Song 10"};
+        QTest::newRow("song 6 first")
+            << InProgress << "Song 6" << 0 << "" << InProgress << "in progress"
+            << QStringList{"1-Song 6", "2-Song 2", "3-Song 4", "4-Song 8", "5-Song 10"};
+        QTest::newRow("song 4 between two completed songs")
+            << InProgress << "Song 4" << 0 << Completed << "Alpha" << "completed"
+            << QStringList{"1-Alpha", "2-Song 4", "3-Beta"};
+        QTest::newRow("riff below the last riff")
+            << AllRiffs << "Intro" << 0 << AllRiffs << "Hook" << "riffs" << QStringList{"1-Verse", "2-Hook", "3-Intro"};
+        QTest::newRow("riff of a song below its next")
+            << "Song 10" << "Hook" << 0 << "Song 10" << "Intro" << "song 10" << QStringList{"1-Intro", "2-Hook", "3-Hook"};
+        QTest::newRow("unused riff into a song after its first item")
+            << Unused << "Verse" << 0 << "Song 10" << "Hook" << "song 10"
+            << QStringList{"1-Hook", "2-Verse", "3-Intro", "4-Hook"};
+    }
+    void dropsInFoldersWithGaps()
+    {
+        QFETCH(QString, sourceParent);
+        QFETCH(QString, source);
+        QFETCH(int, sourceNth);
+        QFETCH(QString, targetParent);
+        QFETCH(QString, target);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, order);
+
+        FixtureLibrary f;
+        PathRepointer journal;
+        SongRiffDatabase database;
+        LibraryList list(f.folders, database, journal);
+        LibraryDisk disk(f.folders, journal);
+        const QString intro = f.riff(2, QStringLiteral("Intro"));
+        const QString verse = f.riff(5, QStringLiteral("Verse"));
+        const QString hook = f.riff(9, QStringLiteral("Hook"));
+        f.song(true, 3, QStringLiteral("Alpha"));
+        f.song(true, 7, QStringLiteral("Beta"));
+        for (int n = 2; n <= 10; n += 2)
+            f.song(false, n, QStringLiteral("Song %1").arg(n));
+        const QString song10 = QDir(f.folders.InProgressSongsFolder).filePath(QStringLiteral("10-Song 10"));
+        f.alias(hook, song10, 1);
+        f.alias(intro, song10, 3);
+        f.alias(hook, song10, 5);
+        f.alias(verse, f.folders.UnusedRiffsFolder, 3);
+        list.PopulateLibraryListbox();
+        LibraryRowModel &rows = list.LibraryListbox();
+        for (int r = 0; r < rows.ListCount(); ++r)
+            rows.setExpanded(r, true);
+        const auto rowOf = [&](const QString &parent, const QString &name, int nth) {
+            for (int r = 0; r < rows.ListCount(); ++r) {
+                const RowNodePtr node = rows.CellTag(r);
+                const auto up = std::static_pointer_cast<FakeFolderItemRow2>(node->parentRow());
+                if (node->name() == name && (up ? up->name() : QString()) == parent && nth-- == 0)
+                    return r;
+            }
+            return -2;
+        };
+        const auto shown = [&] {
+            QStringList all;
+            for (int r = 0; r < rows.ListCount(); ++r)
+                all << QString(rows.depth(r), QLatin1Char(' ')) + rows.Cell(r, 0);
+            return all;
+        };
+
+        const int from = rowOf(sourceParent, source, sourceNth);
+        const int after = rowOf(targetParent, target, 0);
+        QVERIFY(from >= 0 && after >= 0);
+        QVERIFY(ValidateDragRowReorder(rows, from, after));
+        const DropResult dropped = DragReorderRows(list, disk, from, after);
+        QVERIFY2(dropped.disk, qPrintable(dropped.disk.error));
+        const QHash<QString, QString> folders{
+            {"riffs", f.folders.AllRiffsFolder},
+            {"completed", f.folders.CompletedSongsFolder},
+            {"in progress", f.folders.InProgressSongsFolder},
+        };
+        QString checked = folders.value(folder);
+        if (folder == QLatin1String("song 10")) // wherever the song now is
+            checked = *list.resolvedItemOf(*rows.CellTag(rowOf(InProgress, QStringLiteral("Song 10"), 0)));
+        QStringList byNumber = FixtureLibrary::names(checked);
+        std::sort(byNumber.begin(), byNumber.end(), [](const QString &a, const QString &b) {
+            return a.section(QLatin1Char('-'), 0, 0).toLongLong() < b.section(QLatin1Char('-'), 0, 0).toLongLong();
+        });
+        QCOMPARE(byNumber, order);
+
+        // The list shows that order; a list built from disk (a restart) shows the same.
+        if (!dropped.addedToSong)
+            QVERIFY(dropped.movedRow);
+        const QStringList shownAfterDrop = shown();
+        if (dropped.movedRow)
+            QCOMPARE(treeOf(rows), rebuiltTree(f.folders));
+        RebuildKeepingView(list, dropped.movedItem);
+        for (int r = 0; r < rows.ListCount(); ++r)
+            rows.setExpanded(r, true);
+        QCOMPARE(treeOf(rows), rebuiltTree(f.folders));
+        if (dropped.movedRow)
+            QCOMPARE(shown(), shownAfterDrop);
+        // Every folder the rows show lists its entries 1, 2, 3 ... in the shown order.
+        QStringList names;
+        for (const QString &entry : std::as_const(order))
+            names << GlobalFunctions::RemoveLeadingNumberAndDash(entry);
+        const int parentRow = folder == QLatin1String("song 10") ? rowOf(InProgress, QStringLiteral("Song 10"), 0)
+                            : folder == QLatin1String("riffs")     ? rowOf(QString(), AllRiffs, 0)
+                            : folder == QLatin1String("completed") ? rowOf(QString(), Completed, 0)
+                                                                   : rowOf(QString(), InProgress, 0);
+        QStringList children;
+        for (int r = parentRow + 1; r < rows.ListCount() && rows.depth(r) > rows.depth(parentRow); ++r) {
+            if (rows.depth(r) == rows.depth(parentRow) + 1)
+                children << rows.Cell(r, 0);
+        }
+        QCOMPARE(children, names);
     }
 
     void rebuildKeepsOpenRowsOnly()

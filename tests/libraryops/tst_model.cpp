@@ -1073,6 +1073,8 @@ private slots:
     void randomOperationsAgreeWithModelAndDisk();
     void sequencesThatFailedOnce_data();
     void sequencesThatFailedOnce();
+    void seedsThatFailedOnce_data();
+    void seedsThatFailedOnce();
     void rowSelectedByTheProgramCanBeClickedAway();
 };
 
@@ -1106,6 +1108,37 @@ void TestModel::sequencesThatFailedOnce_data()
     QTest::newRow("file linked into a song twice, the later link deleted")
         << libraryOf({QStringLiteral("Verse")}, {{QStringLiteral("Ballad"), {score, verse, score}}})
         << QList<Op>{{OpKind::DeleteLink, 1, 0, 0, 0}};
+    // A riff twice in a song, the second time and the riff after the first one added by the user
+    // (rows whose riff is looked up only when first needed): deleting the riff deletes its
+    // aliases one after the other, and the song renumbers in between. The row of the riff after
+    // it must still lead to that riff afterwards: its flag is saved, and deleting the song keeps it.
+    const ModelItem riff1{QStringLiteral("Riff 1")}, introLower{QStringLiteral("intro")};
+    QTest::newRow("riff deleted from a song that renumbers under a row not yet looked up")
+        << libraryOf({QStringLiteral("Riff 1"), QStringLiteral("intro"), QStringLiteral("5-Five")},
+                     {{QStringLiteral("Solo "), {riff1, introLower}}})
+        << QList<Op>{{OpKind::AddToSong, 2, 0, 0, 0},    // 5-Five added to the song
+                     {OpKind::AddToSong, 0, 0, 0, 0},    // Riff 1 added a second time
+                     {OpKind::DeleteRiff, 0, 0, 1, 0},   // Riff 1 deleted everywhere
+                     {OpKind::Flag, 1, 2, 6, 0},         // flag 6 on 5-Five, chosen in the song
+                     {OpKind::DeleteSong, 0, 3, 0, 0}};  // the song deleted, its riffs kept
+}
+
+void TestModel::seedsThatFailedOnce_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("operations");
+    // Its 48th operation found a song's riff row leading to its own alias file.
+    QTest::newRow("seed 14") << quint32(14) << 60;
+}
+
+// Whole random runs that once failed, replayed as they were found.
+void TestModel::seedsThatFailedOnce()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, operations);
+    QStringList log;
+    const auto failure = runOnce(seed, generateOps(seed, operations), &log);
+    QVERIFY2(!failure, qPrintable(printed(failure.value_or(QString()))));
 }
 
 void TestModel::sequencesThatFailedOnce()

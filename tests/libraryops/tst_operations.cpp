@@ -17,6 +17,10 @@
 #include "librarylist/LibraryListController.h"
 #include "libraryops/LibraryOps.h"
 #include "libraryops/LibraryOpsController.h"
+#include "libraryops/LibraryRepair.h"
+#include "library/LibraryFolders.h"
+#include "library/NamedStrings.h"
+#include "riffpage/RiffPageController.h"
 #include "media/MiniPickerViewCanvas.h"
 #include "search/SearchController.h"
 #include "shell/CanvasToggleButton.h"
@@ -416,6 +420,10 @@ private slots:
     void refusedOperationLeavesListAsDisk();
     void libraryVanishingDuringOperation_data();
     void libraryVanishingDuringOperation();
+    void messagesNameWhatFailed_data();
+    void messagesNameWhatFailed();
+    void linkedTopFolderIsNotShown_data();
+    void linkedTopFolderIsNotShown();
 };
 
 void TestLibraryOps::deleteRiffAnswers_data()
@@ -1037,6 +1045,189 @@ void TestLibraryOps::libraryVanishingDuringOperation()
     if (!told.isEmpty())
         QVERIFY2(told.first().contains(item), qPrintable(told.first()));
 
+    QCOMPARE(l.tree(), l.rebuilt());
+}
+
+void TestLibraryOps::messagesNameWhatFailed_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("gone"); // "" the library folder, else the riff folder of that name
+    QTest::addColumn<QString>("reason");
+    const QString library = QStringLiteral("can no longer be found");
+    // The riff chosen after the library went: its page is as the opening left it (opened with
+    // nothing read, or not opened at all where the row was known to be missing).
+    QTest::newRow("add riff clicked after the move, by the menu")
+        << "add clicked riff" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
+    QTest::newRow("add riff clicked after the move, by the action button")
+        << "add clicked riff by action" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
+    QTest::newRow("add riff that never opened, by the menu")
+        << "add unopened riff" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
+    QTest::newRow("add riff that never opened, by the action button")
+        << "add unopened riff by action" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
+    QTest::newRow("add open riff") << "add riff to target song" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
+    QTest::newRow("remove riff from song") << "remove riff from song"
+                                           << "The riff \"Verse\" could not be taken out of the song \"Rock-Pop\"." << "" << library;
+    QTest::newRow("delete riff everywhere") << "delete riff everywhere" << "The riff \"Verse\" could not be deleted." << "" << library;
+    QTest::newRow("delete riff in collage") << "delete riff in collage" << "The riff \"Coda\" could not be deleted." << "" << library;
+    QTest::newRow("delete song") << "delete song keeping its riffs" << "The song \"Rock-Pop\" could not be deleted completely." << "" << library;
+    QTest::newRow("delete linked file") << "delete linked file" << "The link to \"my-file.pdf\" could not be deleted." << "" << library;
+    QTest::newRow("move song") << "move song to other status" << "The song \"Ballad\" could not be moved." << "" << library;
+    QTest::newRow("flag riff") << "flag riff" << "The flag of \"Verse\" could not be saved." << "" << library;
+    QTest::newRow("add linked file") << "add linked file" << "No file could be linked into the song \"Rock-Pop\"." << "" << library;
+    QTest::newRow("drag riff onto song") << "drag riff onto song" << "\"Coda\" could not be moved." << "" << library;
+    QTest::newRow("new riff") << "new riff" << "The new riff could not be made." << "" << library;
+    QTest::newRow("new song") << "new song" << "The new song could not be made." << "" << library;
+    // The library is there, the riff's own folder is not: nothing could be read from it, and the
+    // command says so with the reason instead of doing nothing.
+    QTest::newRow("add riff whose folder is gone, by the menu")
+        << "add unopened riff" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "3-Coda"
+        << "The riff's folder could not be found.";
+    QTest::newRow("add riff whose folder is gone, by the action button")
+        << "add unopened riff by action" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"."
+        << "3-Coda" << "The riff's folder could not be found.";
+}
+
+// With the library folder moved away, every operation still reachable says once what it could not
+// do, naming the item as its row shows it, with the reason; nothing is asked first.
+void TestLibraryOps::messagesNameWhatFailed()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, message);
+    QFETCH(QString, gone);
+    QFETCH(QString, reason);
+    OpsLibrary l;
+    std::function<void()> run;
+    const bool clicked = operation.startsWith(QLatin1String("add clicked riff"));
+    const bool unopened = operation.startsWith(QLatin1String("add unopened riff"));
+    if (clicked || unopened) {
+        l.expand(QStringLiteral("SONGS - COMPLETED"));
+        l.rows().setListIndex(l.rowNamed(QStringLiteral("Rock-Pop"))); // the target song
+        l.expand(QStringLiteral("RIFFS - ALL"));
+        const int coda = l.select(QStringLiteral("Coda"), QStringLiteral("RIFFS - ALL")); // opens it
+        l.rows().setListIndex(-1);
+        l.w().riffPage().CloseOpenRiff();
+        QVERIFY(!l.w().state().SelectedSongRiff);
+        // As a painted list knows it before the move, or not until the click after it.
+        if (clicked)
+            QVERIFY(!l.w().libraryList().isMissingRow(coda));
+        const bool byAction = operation.endsWith(QLatin1String("by action"));
+        run = [&l, coda, byAction] {
+            l.rows().setListIndex(coda); // the click, with the library gone
+            if (byAction) {
+                l.fakes().popupMenu.pick(0);
+                l.ops().ActionButton_Action();
+                QCOMPARE(popupMenuTexts(l.fakes().popupMenu.requests().last()).value(0),
+                         QStringLiteral("Add Riff to Target Song"));
+            } else {
+                l.w().ActivateProperToolbarButtons();
+                QVERIFY(l.w().state().AddToSongMenuState);
+                l.ops().AddSelectedSongRiffToActiveSong();
+            }
+        };
+    } else {
+        run = readyOperation(l, operation);
+    }
+    const QStringList diskBefore = l.disk();
+    const qsizetype dialogsBefore = l.fakes().messageDialog.requests().size();
+    if (gone.isEmpty()) {
+        LibraryFault away(LibraryFault::Vanished, l.fix.lib.root());
+        if (!away.skipReason.isEmpty())
+            QSKIP(qPrintable(away.skipReason));
+        run();
+        QVERIFY2(!QFileInfo::exists(l.fix.lib.root()), "something was made where the library was");
+    } else {
+        const QString folder = QDir(l.fix.folders.AllRiffsFolder).filePath(gone);
+        QVERIFY(QDir().rename(folder, folder + QStringLiteral(".away")));
+        run();
+        QVERIFY(QDir().rename(folder + QStringLiteral(".away"), folder));
+    }
+    QCOMPARE(l.disk(), diskBefore);
+    const QList<MessageDialogRequest> shown = l.fakes().messageDialog.requests().mid(dialogsBefore);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(!shown.first().cancelVisible, "a question was asked about a library that is not there");
+    QCOMPARE(shown.first().message, message);
+    QVERIFY2(shown.first().explanation.contains(reason), qPrintable(shown.first().explanation));
+}
+
+void TestLibraryOps::linkedTopFolderIsNotShown_data()
+{
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QStringList>("shown"); // the top rows the list shows
+    QTest::addColumn<bool>("dangling");    // the link leads nowhere
+    const QString completed = QStringLiteral("SONGS - COMPLETED"), inProgress = QStringLiteral("SONGS - IN PROGRESS"),
+                  all = QStringLiteral("RIFFS - ALL"), unused = QStringLiteral("RIFFS - UNUSED");
+    QTest::newRow("completed songs") << "1-SONGS - COMPLETED" << QStringList{inProgress, all, unused} << false;
+    QTest::newRow("songs in progress") << "2-SONGS - IN PROGRESS" << QStringList{completed, all, unused} << false;
+    // Without the riffs, the riffs in no song cannot be shown either: not an empty folder.
+    QTest::newRow("all riffs") << "3-RIFFS - ALL" << QStringList{completed, inProgress} << false;
+    QTest::newRow("riffs in no song") << "4-RIFFS - UNUSED" << QStringList{completed, inProgress, all} << false;
+    QTest::newRow("completed songs, link to nothing") << "1-SONGS - COMPLETED" << QStringList{inProgress, all, unused}
+                                                      << true;
+}
+
+// A top folder moved elsewhere with a link left in its place: it is neither read nor written
+// through the link. The list does not show it (rather than show it empty) and says why once; the
+// operations refuse, the start-up repair leaves it alone, and nothing is made in its place.
+void TestLibraryOps::linkedTopFolderIsNotShown()
+{
+    QFETCH(QString, top);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, dangling);
+    OpsLibrary l;
+    const QString inLibrary = QDir(l.fix.lib.root()).filePath(top);
+    const QString elsewhere = QDir::cleanPath(l.fix.lib.root() + QStringLiteral("/../bigger disk/") + top);
+    QVERIFY(QDir().mkpath(QFileInfo(elsewhere).path()));
+    QVERIFY(QDir().rename(inLibrary, elsewhere));
+    // A leftover of an interrupted write inside it, which a repair would rename.
+    QVERIFY(QDir().mkdir(QDir(elsewhere).filePath(QStringLiteral("temp-9-Left over"))));
+    if (dangling)
+        QVERIFY(QDir().rename(elsewhere, elsewhere + QStringLiteral(" (gone)")));
+    QVERIFY(QFile::link(elsewhere, inLibrary));
+    const auto listing = [&] {
+        QStringList all;
+        QDirIterator it(QFileInfo(elsewhere).path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all << it.next();
+        all.sort();
+        return all;
+    };
+    const QStringList outsideBefore = listing();
+    const QStringList libraryBefore = FixtureLibrary::names(l.fix.lib.root());
+
+    const qsizetype before = l.fakes().messageDialog.requests().size();
+    l.w().libraryList().PopulateLibraryListbox(); // as at start
+    l.w().libraryList().PopulateLibraryListbox(); // and again: told once
+    QStringList tops;
+    for (int r = 0; r < l.rows().ListCount(); ++r) {
+        if (l.rows().depth(r) == 0)
+            tops << l.rows().Cell(r, 0);
+    }
+    QCOMPARE(tops, shown);
+    const QList<MessageDialogRequest> told = l.fakes().messageDialog.requests().mid(before);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().message, QStringLiteral("The folder \"%1\" is not shown.").arg(top));
+    QVERIFY2(told.first().explanation.contains(QStringLiteral("is a link to \"%1\"").arg(elsewhere)),
+             qPrintable(told.first().explanation));
+
+    // Operations that would write through it refuse, saying why; nothing is made anywhere.
+    l.w().state().ActiveSongFolder.clear();
+    l.ops().AddNewSong();
+    l.ops().CreateRiffButtonPressed();
+    const QList<MessageDialogRequest> refused = l.fakes().messageDialog.requests().mid(before + 1);
+    QCOMPARE(refused.size(), 2);
+    for (const MessageDialogRequest &request : refused)
+        QVERIFY2(request.explanation.contains(QLatin1String("is a link")), qPrintable(request.explanation));
+    // The start-up repair and the making of the top folders leave the link as it is.
+    const LibraryRepairReport repaired = repairInterruptedWrites(l.fix.folders);
+    QCOMPARE(repaired.renamed, 0);
+    NamedStrings prefs;
+    prefs.Set(QStringLiteral("DocumentFolder"), QFileInfo(l.fix.lib.root()));
+    CreateInitialFolders(prefs);
+    QVERIFY(QFileInfo(inLibrary).isSymLink());
+    QCOMPARE(FixtureLibrary::names(l.fix.lib.root()), libraryBefore);
+    QCOMPARE(listing(), outsideBefore);
     QCOMPARE(l.tree(), l.rebuilt());
 }
 

@@ -24,6 +24,8 @@ private slots:
     void versionNumbers_data();
     void versionNumbers();
     void longReplyIsCut();
+    void repliesThatAreNoAnswer_data();
+    void repliesThatAreNoAnswer();
     void checkAgainstServer_data();
     void checkAgainstServer();
     void linkOpensTheDownloadPage();
@@ -88,12 +90,59 @@ void UpdateCheckTest::versionNumbers()
 
 void UpdateCheckTest::longReplyIsCut()
 {
-    const UpdateCheckOutcome outcome = updateCheckOutcome(QString(300, 'x'), 10909);
-    QCOMPARE(outcome.bigText, "The current version of Lumicord is " + QString(100, 'x') + QChar(0x2026));
-    QVERIFY(!outcome.newer);
-    QVERIFY(updateCheckOutcome("2", 10909).newer);
-    QVERIFY(updateCheckOutcome("2.1", 10909).newer);
-    QVERIFY(!updateCheckOutcome("1.9.9", 10909).newer);
+    const UpdateCheckOutcome outcome = updateCheckOutcome(200, QString(300, '1'), 10909);
+    QCOMPARE(outcome.bigText, "The current version of Lumicord is " + QString(100, '1') + QChar(0x2026));
+    QVERIFY(outcome.newer);
+    QVERIFY(updateCheckOutcome(200, "2", 10909).newer);
+    QVERIFY(updateCheckOutcome(200, "2.1", 10909).newer);
+    QVERIFY(!updateCheckOutcome(200, "1.9.9", 10909).newer);
+}
+
+void UpdateCheckTest::repliesThatAreNoAnswer_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("failed");
+
+    QTest::newRow("version") << 200 << "1.4.2" << false;
+    QTest::newRow("version, line break") << 200 << "1.4.2\n" << false;
+    QTest::newRow("version, CR LF") << 200 << "1.4.2\r\n" << false;
+    QTest::newRow("one number") << 200 << "2" << false;
+    QTest::newRow("four numbers") << 200 << "1.4.2.7" << false;
+    QTest::newRow("other 2xx status") << 203 << "1.4.2" << false;
+    QTest::newRow("two line breaks") << 200 << "1.4.2\n\n" << true;
+    QTest::newRow("a lone CR") << 200 << "1.4.2\r" << true;
+    QTest::newRow("trailing text") << 200 << "1.4.2 beta" << true;
+    QTest::newRow("text after the line break") << 200 << "1.4.2\nsee the web site" << true;
+    QTest::newRow("leading blank") << 200 << " 1.4.2" << true;
+    QTest::newRow("leading line break") << 200 << "\n1.4.2" << true;
+    QTest::newRow("empty field") << 200 << "1..2" << true;
+    QTest::newRow("trailing dot") << 200 << "1.4." << true;
+    QTest::newRow("leading dot") << 200 << ".4.2" << true;
+    QTest::newRow("sign") << 200 << "-1.4.2" << true;
+    QTest::newRow("arabic-indic digits") << 200 << QString::fromUtf8("\u0661.\u0662") << true;
+    QTest::newRow("empty") << 200 << "" << true;
+    QTest::newRow("only a line break") << 200 << "\n" << true;
+    QTest::newRow("html page") << 200 << "<html><body>1.4.2</body></html>" << true;
+    QTest::newRow("404 with a version") << 404 << "1.4.2" << true;
+    QTest::newRow("500 with a version") << 500 << "9.0.0" << true;
+    QTest::newRow("301 with a version") << 301 << "9.0.0" << true;
+    QTest::newRow("no status") << 0 << "9.0.0" << true;
+}
+
+void UpdateCheckTest::repliesThatAreNoAnswer()
+{
+    QFETCH(int, status);
+    QFETCH(QString, reply);
+    QFETCH(bool, failed);
+    const UpdateCheckOutcome outcome = updateCheckOutcome(status, reply, 10909);
+    if (failed) {
+        QCOMPARE(outcome.bigText, "Could not connect to server.");
+        QCOMPARE(outcome.smallText, "Make sure that your internet connection is active and try again.");
+        QVERIFY(!outcome.newer);
+    } else {
+        QCOMPARE(outcome.bigText, "The current version of Lumicord is " + reply);
+    }
 }
 
 void UpdateCheckTest::checkAgainstServer_data()
@@ -114,10 +163,19 @@ void UpdateCheckTest::checkAgainstServer_data()
                            << "Click here to get update" << true;
     QTest::newRow("equal") << "answer" << 200 << QByteArray("1.0.0") << is + "1.0.0" << upToDate << false;
     QTest::newRow("older") << "answer" << 200 << QByteArray("0.9.9") << is + "0.9.9" << upToDate << false;
-    QTest::newRow("404 with a body") << "answer" << 404 << QByteArray("<html>Not Found</html>")
-                                     << is + "<html>Not Found</html>" << upToDate << false;
-    QTest::newRow("500 naming a version") << "answer" << 500 << QByteArray("9.0.0") << is + "9.0.0"
-                                          << "Click here to get update" << true;
+    QTest::newRow("version, CR LF") << "answer" << 200 << QByteArray("1.0.1\r\n") << is + "1.0.1\r\n"
+                                    << "Click here to get update" << true;
+    // A missing page, a server error or a body that is no version is a failed check, not an answer.
+    QTest::newRow("404 with an html page")
+        << "answer" << 404 << QByteArray("<html><body>Not Found</body></html>") << noServer << hint << false;
+    QTest::newRow("404 naming a version") << "answer" << 404 << QByteArray("9.0.0") << noServer << hint << false;
+    QTest::newRow("500 naming a version") << "answer" << 500 << QByteArray("9.0.0") << noServer << hint << false;
+    QTest::newRow("500, empty") << "answer" << 500 << QByteArray() << noServer << hint << false;
+    QTest::newRow("200 with an html page")
+        << "answer" << 200 << QByteArray("<html><body>Not Found</body></html>") << noServer << hint << false;
+    QTest::newRow("200, empty") << "answer" << 200 << QByteArray() << noServer << hint << false;
+    QTest::newRow("two line breaks") << "answer" << 200 << QByteArray("9.0.0\n\n") << noServer << hint << false;
+    QTest::newRow("trailing text") << "answer" << 200 << QByteArray("9.0.0 is out") << noServer << hint << false;
     QTest::newRow("refused") << "refuse" << 0 << QByteArray() << noServer << hint << false;
     QTest::newRow("timeout") << "silent" << 0 << QByteArray() << noServer << hint << false;
 }

@@ -116,6 +116,7 @@ private slots:
                                        "Found</title>\n</head><body>\n<h1>Not Found</h1>\n<p>The requested URL was not "
                                        "found on this server.</p>\n</body></html>\n";
         QTest::newRow("10 MB without a space") << QString(10 * 1024 * 1024, QLatin1Char('x'));
+        QTest::newRow("a version of 10 MB") << QString(10 * 1024 * 1024, QLatin1Char('9'));
         QTest::newRow("long words") << QString(20, QLatin1Char(' ')).replace(QLatin1Char(' '), QStringLiteral("Incomprehensibilities "));
     }
     void updateRepliesStayInTheirLabels()
@@ -126,13 +127,14 @@ private slots:
         FakeDesktop desktop;
         UpdateCheckWindow window(pictures, desktop, QUrl());
         window.TCPSocket1_PageReceived(200, reply);
-        QCOMPARE(window.BigText->text(), updateCheckOutcome(reply, ownVersionNumber()).bigText);
+        QCOMPARE(window.BigText->text(), updateCheckOutcome(200, reply, ownVersionNumber()).bigText);
         for (const FittingLabel *label : {window.BigText, window.SmallText}) {
             VERIFY_FITS(label->shownText(), label->font(), label->contentsRect());
             QVERIFY(window.rect().contains(label->geometry()));
         }
         QVERIFY(!window.BigText->geometry().intersects(window.SmallText->geometry()));
-        QVERIFY(window.SmallText->shownText() == window.SmallText->text()); // "Your software is up to date." whole
+        // The note ("Your software is up to date.", or the failed check's hint) is shown whole.
+        QCOMPARE(window.SmallText->shownText().replace(QLatin1Char('\n'), QLatin1Char(' ')), window.SmallText->text());
 
     }
 

@@ -88,6 +88,11 @@ void ToolbarEnablingTest::truthTable_data()
                                           << "minus action flag delRiff add importNew importCur export toSong songLink";
     QTest::newRow("riff already in the song") << normal << "SongRiff" << false << true << "holds it" << ""
                                               << "minus flag delRiff add importNew importCur export toSong songLink";
+    // The riff of the chosen row could not be opened: adding it stays on, to say why it cannot be done.
+    QTest::newRow("riff not opened, song elsewhere") << normal << "SongRiff" << false << false << "elsewhere" << ""
+                                                     << "minus action flag delRiff importNew toSong songLink";
+    QTest::newRow("riff not opened, no song") << normal << "SongRiff" << false << false << "" << ""
+                                              << "minus flag delRiff importNew";
     QTest::newRow("normal, linked file") << normal << "LinkedFile" << false << false << "" << ""
                                          << "minus importNew";
     // Shown alone, a linked file's page has no riff folder: nothing can be added to it, and it has
