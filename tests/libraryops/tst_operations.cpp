@@ -1055,16 +1055,14 @@ void TestLibraryOps::messagesNameWhatFailed_data()
     QTest::addColumn<QString>("gone"); // "" the library folder, else the riff folder of that name
     QTest::addColumn<QString>("reason");
     const QString library = QStringLiteral("can no longer be found");
-    // The riff chosen after the library went: its page is as the opening left it (opened with
-    // nothing read, or not opened at all where the row was known to be missing).
-    QTest::newRow("add riff clicked after the move, by the menu")
-        << "add clicked riff" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
+    // The riff chosen after the library went is not opened: its page says why, the row is let go
+    // and adding it is not offered, so there is nothing a dialog would have to say.
+    QTest::newRow("add riff clicked after the move, by the menu") << "add clicked riff" << "" << "" << library;
     QTest::newRow("add riff clicked after the move, by the action button")
-        << "add clicked riff by action" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
-    QTest::newRow("add riff that never opened, by the menu")
-        << "add unopened riff" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
-    QTest::newRow("add riff that never opened, by the action button")
-        << "add unopened riff by action" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
+        << "add clicked riff by action" << "" << "" << library;
+    QTest::newRow("add riff that never opened, by the menu") << "add unopened riff" << "" << "" << library;
+    QTest::newRow("add riff that never opened, by the action button") << "add unopened riff by action" << "" << ""
+                                                                       << library;
     QTest::newRow("add open riff") << "add riff to target song" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
     QTest::newRow("remove riff from song") << "remove riff from song"
                                            << "The riff \"Verse\" could not be taken out of the song \"Rock-Pop\"." << "" << library;
@@ -1078,14 +1076,11 @@ void TestLibraryOps::messagesNameWhatFailed_data()
     QTest::newRow("drag riff onto song") << "drag riff onto song" << "\"Coda\" could not be moved." << "" << library;
     QTest::newRow("new riff") << "new riff" << "The new riff could not be made." << "" << library;
     QTest::newRow("new song") << "new song" << "The new song could not be made." << "" << library;
-    // The library is there, the riff's own folder is not: nothing could be read from it, and the
-    // command says so with the reason instead of doing nothing.
-    QTest::newRow("add riff whose folder is gone, by the menu")
-        << "add unopened riff" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "3-Coda"
-        << "The riff's folder could not be found.";
-    QTest::newRow("add riff whose folder is gone, by the action button")
-        << "add unopened riff by action" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"."
-        << "3-Coda" << "The riff's folder could not be found.";
+    // The library is there, the riff's own folder is not: the same.
+    QTest::newRow("add riff whose folder is gone, by the menu") << "add unopened riff" << "" << "3-Coda"
+                                                                << "can no longer be found";
+    QTest::newRow("add riff whose folder is gone, by the action button") << "add unopened riff by action" << ""
+                                                                         << "3-Coda" << "can no longer be found";
 }
 
 // With the library folder moved away, every operation still reachable says once what it could not
@@ -1112,16 +1107,18 @@ void TestLibraryOps::messagesNameWhatFailed()
         if (clicked)
             QVERIFY(!l.w().libraryList().isMissingRow(coda));
         const bool byAction = operation.endsWith(QLatin1String("by action"));
-        run = [&l, coda, byAction] {
+        run = [&l, coda, byAction, reason] {
             l.rows().setListIndex(coda); // the click, with the library gone
+            QVERIFY(!l.w().state().SelectedSongRiff);
+            QVERIFY2(l.w().state().UnopenedRiffReason.contains(reason), qPrintable(l.w().state().UnopenedRiffReason));
+            QCOMPARE(l.rows().ListIndex(), -1);
             if (byAction) {
-                l.fakes().popupMenu.pick(0);
+                l.fakes().popupMenu.dismiss(); // the menu is left without a choice
                 l.ops().ActionButton_Action();
-                QCOMPARE(popupMenuTexts(l.fakes().popupMenu.requests().last()).value(0),
-                         QStringLiteral("Add Riff to Target Song"));
+                QVERIFY(!popupMenuTexts(l.fakes().popupMenu.requests().last()).contains(QStringLiteral("Add Riff to Target Song")));
             } else {
                 l.w().ActivateProperToolbarButtons();
-                QVERIFY(l.w().state().AddToSongMenuState);
+                QVERIFY(!l.w().state().AddToSongMenuState);
                 l.ops().AddSelectedSongRiffToActiveSong();
             }
         };
@@ -1144,6 +1141,10 @@ void TestLibraryOps::messagesNameWhatFailed()
     }
     QCOMPARE(l.disk(), diskBefore);
     const QList<MessageDialogRequest> shown = l.fakes().messageDialog.requests().mid(dialogsBefore);
+    if (message.isEmpty()) {
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.isEmpty() ? QString() : shown.first().message));
+        return;
+    }
     QCOMPARE(shown.size(), 1);
     QVERIFY2(!shown.first().cancelVisible, "a question was asked about a library that is not there");
     QCOMPARE(shown.first().message, message);
