@@ -107,7 +107,7 @@ void PrintedPages(benchmark::State &state)
         QPainter painter(&writer);
         printRiffSlots(painter, writer, riff, pictures(), [](int) { return nullptr; });
         painter.end();
-        pages = int(transcriptionPageBands(*riff.Slot.first(), int(printContentRect(writer).width()),
+        pages = int(transcriptionPageBands(pictures(), *riff.Slot.first(), int(printContentRect(writer).width()),
                                            int(printContentRect(writer).height()))
                         .size());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transcription/render/NotePositions.h"
+
 #include <QList>
 #include <QRect>
 
@@ -19,10 +21,12 @@ struct TranscriptionObject;
 /// per staff line) and the two column counts. A group whose beam would reach above or below `area`
 /// (when it is not null) has its stems shortened to stay inside, as far as every stem keeps two
 /// spaces beyond the group's innermost beam line. Groups on staff lines that cannot show in
-/// `visible` (when given) are left out. Leaves the pen at 1 × 1.
+/// `visible` (when given) are left out, and so are groups on staff lines outside `staffLines`.
+/// Leaves the pen at 1 × 1.
 void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                      const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns,
-                     int laterLineColumns, const QRect &area = {}, const std::optional<QRect> &visible = std::nullopt);
+                     int laterLineColumns, const QRect &area = {}, const std::optional<QRect> &visible = std::nullopt,
+                     const StaffLineRange &staffLines = {});
 
 /// Draws a standard-notation note that belongs to no group, which its own picture draws with stem
 /// and flag, as head, stem and flag where the picture would not do: when its stem would end short of

@@ -29,7 +29,6 @@ constexpr int ClefX = 50;
 constexpr int TimeSignatureFontSize = 32;
 constexpr int TimeSignatureBaseline = 24;
 const QColor FrameOutline(0x61, 0x61, 0x61);
-constexpr int FrameOutlineWidth = 6;
 
 int truncated(double value)
 {
@@ -109,12 +108,12 @@ void drawTimeSignature(TranscriptionCanvas &g, const RiffSlot &slot, int topLine
 }
 
 void drawStaffs(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot, const StaffGeometry &geo,
-                bool standard, const std::optional<QRect> &visible)
+                bool standard, const std::optional<QRect> &visible, const StaffLineRange &staffLines)
 {
     const int lines = TranscriptionGrid::drawableLineCount(slot);
     const int right = g.width() - StaffLineInset;
     for (int staff = 1; staff <= geo.staffCount; ++staff) {
-        if (!staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
+        if (!staffLines.contains(staff) || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
         const int topLineY = geo.topLineY.at(staff - 1);
         g.setColor(Qt::black);
@@ -172,7 +171,7 @@ int flagRoom(const PictureStore &pictures, const TranscriptionColumnIndex &colum
 
 void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                   const TranscriptionColumnIndex &columns, const StaffGeometry &geo, bool standard, bool grouped,
-                  const std::optional<QRect> &visible)
+                  const std::optional<QRect> &visible, const StaffLineRange &staffLines)
 {
     const int spacing = geo.lineSpacing;
     const int first = geo.firstLineColumns;
@@ -183,7 +182,8 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
             continue;
         const TranscriptionObject &e = *element;
         const int staff = GetStaffNumberOfTranscriptionElement(e.Column, first, later);
-        if (staff > geo.staffCount || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
+        if (staff > geo.staffCount || !staffLines.contains(staff)
+            || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
         const int local = GetLocalColumnNumberOnStaffForColumn(e.Column, first, later);
         const int x = getNoteXPosition(e.Column, geo.lineStartX, StaffLayout::ColumnWidth, first, later, staff, local);
@@ -286,21 +286,22 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     if (onScreen)
         drawFrame(g, top, height, options.slotListBackground);
     g.setColor(Qt::black);
-    drawStaffs(g, pictures, slot, geo, standard, visible);
+    drawStaffs(g, pictures, slot, geo, standard, visible, options.staffLines);
 
     const bool grouped = parts.grouped;
     const RiffSlot *drawn = parts.drawn;
     const TranscriptionColumnIndex &columns = *parts.columns;
 
-    drawElements(g, pictures, *drawn, columns, geo, standard, grouped, visible);
+    drawElements(g, pictures, *drawn, columns, geo, standard, grouped, visible, options.staffLines);
     g.setColor(Qt::black);
     // Beams stay off the frame where their stems can be shortened for it.
     const int inset = StaffLayout::FrameMargin + FrameOutlineWidth;
     const QRect beamArea = onScreen ? band.adjusted(inset, inset, -inset, -inset) : band;
     DrawBeamedNotes(g, pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
-                    geo.laterLineColumns, beamArea, visible);
+                    geo.laterLineColumns, beamArea, visible, options.staffLines);
     DrawTranscriptionTriplets(g, *drawn, columns, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
-                              StaffLayout::ColumnWidth, geo.firstLineColumns, geo.laterLineColumns);
+                              StaffLayout::ColumnWidth, geo.firstLineColumns, geo.laterLineColumns,
+                              options.staffLines);
 
     if (slot.IsDraggingIcon && options.drawDropTarget)
         options.drawDropTarget(g, geo);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transcription/render/NotePositions.h"
+
 #include <QList>
 
 namespace lumicord {
@@ -12,9 +14,10 @@ struct RiffSlot;
 /// triplet column and a bracket with a "3" in its middle over or under each run of three, placed
 /// by the staff tables and column counts of the paint. The column index, built after the beaming,
 /// answers the stem directions and the rows of each column. Once a mark is drawn the canvas is left
-/// black, in the triplet font and with a 1 × 1 pen; a slot without triplets changes nothing.
+/// black, in the triplet font and with a 1 × 1 pen; a slot without triplets changes nothing. Only
+/// the marks of the staff lines in `staffLines` are drawn.
 void DrawTranscriptionTriplets(TranscriptionCanvas &g, const RiffSlot &slot, const TranscriptionColumnIndex &columns,
                                const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing,
-                               int columnWidth, int firstLineColumns, int laterLineColumns);
+                               int columnWidth, int firstLineColumns, int laterLineColumns, const StaffLineRange &staffLines = {});
 
 } // namespace lumicord
