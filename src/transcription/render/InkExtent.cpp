@@ -188,6 +188,8 @@ std::pair<int, int> transcriptionInkRoom(const PictureStore &pictures, const Rif
     const QList<InkSpan> ink =
         staffLineInk(pictures, bare, width, 0, [](int staff, int count) { return staff == 1 || staff == count; });
     const QRect paper = transcriptionPaperRect(width, 0, transcriptionSlotHeight(bare, int(ink.size())));
+    // Ordinary music comes within a few pixels of the paper's edge (down stems from the bottom
+    // line), so room is added only for ink that would leave the paper.
     const int above = std::max(0, paper.top() - ink.first().top);
     const int below = std::max(0, ink.last().bottom - (paper.top() + paper.height()));
     return {above, below};
