@@ -2,7 +2,8 @@
 // of elements: the whole paint as the slot list does it on every repaint and during drags (the
 // grouping, the column index, every element with its marks and ledger lines, the beams and the
 // triplet marks). Screen and Printing paint into an image as tall as the slot, so nothing is
-// clipped away; Window into one as high as a window. PrintedPages prints the slot on pages.
+// clipped away; Window into one as high as a window. PrintedPages prints the slot on pages. InkRoom
+// measures what the first and last staff lines ink, as the layout pass does.
 
 #include "library/RiffSlot.h"
 #include "library/SongRiff.h"
@@ -11,6 +12,7 @@
 #include "transcription/layout/StaffLayout.h"
 #include "transcription/model/TranscriptionObject.h"
 #include "transcription/render/ElementPictures.h"
+#include "transcription/render/InkExtent.h"
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionPainter.h"
 
@@ -107,7 +109,7 @@ void PrintedPages(benchmark::State &state)
         QPainter painter(&writer);
         printRiffSlots(painter, writer, riff, pictures(), [](int) { return nullptr; });
         painter.end();
-        pages = int(transcriptionPageBands(*riff.Slot.first(), int(printContentRect(writer).width()),
+        pages = int(transcriptionPageBands(pictures(), *riff.Slot.first(), int(printContentRect(writer).width()),
                                            int(printContentRect(writer).height()))
                         .size());
     }
@@ -122,8 +124,18 @@ void Window(benchmark::State &state)
     paint(state, false, 800);
 }
 
+/// The room the slot list's layout pass measures for the ink of the slot's first and last staff
+/// lines, on every layout (also while the page scrolls).
+void InkRoom(benchmark::State &state)
+{
+    RiffSlot slot = musicSlot(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(transcriptionInkRoom(pictures(), slot, SlotListWidth));
+}
+
 } // namespace
 
+BENCHMARK(InkRoom)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Window)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Screen)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Printing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -46,6 +46,11 @@ struct RiffSlot {
     /// While above 0, the slot keeps at least this many staff lines: an element picked up from the
     /// last staff line leaves it standing until the drop, so the staff under the mouse stays put.
     int dragStaffCount = 0;
+    /// Room the layout pass adds above the first staff line and below the last one, so that the
+    /// ink of notes and marks far above or below them stays on the slot's paper; never stored in a
+    /// file. Kept as it is while an element is dragged, so the staffs stay put under the mouse.
+    int inkRoomAbove = 0;
+    int inkRoomBelow = 0;
     /// The beam groups of the last automatic beaming, then the groups of chords of large notes;
     /// never stored in a file. Replaced as a whole each time a standard-notation slot is grouped.
     QList<std::shared_ptr<TranscriptionBeamGroup>> BeamedNotes;

@@ -28,6 +28,7 @@
 #include "shell/Window1.h"
 #include "slots/ExpandingFTC.h"
 #include "slots/SlotCanvasButton.h"
+#include "transcription/render/InkExtent.h"
 #include "transcription/layout/StaffLayout.h"
 #include "transcription/render/EditingStripDrawing.h"
 #include "transcription/edit/TranscriptionEditController.h"
@@ -355,7 +356,7 @@ void setGeometryIfChanged(QWidget *widget, const QRect &rect)
 // canvas width, and the editing strip in edit mode.
 int transcriptionBandHeight(const RiffSlot &slot, int width)
 {
-    return transcriptionSlotHeight(GetNumberOfStaffsToDraw(slot, width))
+    return transcriptionSlotHeight(slot, GetNumberOfStaffsToDraw(slot, width))
            + (slot.IsBeingEdited ? SlotGeometry::TranscriptionEditExtra : 0);
 }
 
@@ -526,8 +527,11 @@ void RiffPageController::layoutOnce()
     for (const RiffSlotPtr &slot : riff->Slot) {
         if (isType(*slot, "LinkedFile"))
             slot->Height = SlotGeometry::LinkedFileHeight;
-        else if (isType(*slot, "Transcription"))
+        else if (isType(*slot, "Transcription")) {
+            // Room for what the first and last staff lines ink beyond the usual margins.
+            fitTranscriptionInkRoom(mWindow.pictures(), *slot, W);
             slot->Height = transcriptionBandHeight(*slot, W);
+        }
     }
     // Notes are read as they come into view, and a note read takes its own height: the page is
     // settled before anything is placed, so every control is placed for the bands paint draws.

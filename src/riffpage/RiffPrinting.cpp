@@ -3,14 +3,22 @@
 #include "library/SongRiff.h"
 #include "shell/PictureStore.h"
 #include "transcription/layout/StaffLayout.h"
+#include "transcription/render/InkExtent.h"
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionPainter.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QHash>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
+#include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace lumicord {
@@ -23,11 +31,74 @@ QPointF deviceScale(const QPagedPaintDevice &device)
     return {device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0};
 }
 
+// Pictures in a note go to the printer with at least this many pixels per inch on paper.
+constexpr double PrintedPicturePixelsPerInch = 300;
+
+// Gives every picture of `copy` (a clone of `note`) that would print with fewer pixels per inch
+// than the printer wants a smoothly enlarged copy drawn in the same place, so that it prints
+// without coarse steps; the note's own pictures stay as they are.
+void enlargeNotePictures(QTextDocument &copy, const QTextDocument &note)
+{
+    struct Change {
+        int position;
+        int length;
+        QTextImageFormat format;
+    };
+    QList<Change> changes;
+    QHash<QString, QString> enlarged;
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            const QVariant resource = note.resource(QTextDocument::ImageResource, QUrl(format.name()));
+            QImage picture = resource.typeId() == QMetaType::QPixmap ? resource.value<QPixmap>().toImage()
+                                                                    : resource.value<QImage>();
+            if (picture.isNull())
+                continue;
+            // The picture's place in the note, one point per pixel on paper.
+            const QSizeF natural = picture.deviceIndependentSize();
+            QSizeF place(format.width() > 0 ? format.width() : natural.width(),
+                         format.height() > 0 ? format.height() : natural.height());
+            if (format.width() > 0 && format.height() <= 0)
+                place.setHeight(natural.height() * format.width() / natural.width());
+            else if (format.height() > 0 && format.width() <= 0)
+                place.setWidth(natural.width() * format.height() / natural.height());
+            if (place.isEmpty())
+                continue;
+            const double perInch =
+                std::min(picture.width() / place.width(), picture.height() / place.height()) * 72.0;
+            if (perInch >= PrintedPicturePixelsPerInch)
+                continue;
+            QString &name = enlarged[format.name()];
+            if (name.isEmpty()) {
+                const int factor = int(std::ceil(PrintedPicturePixelsPerInch / perInch));
+                const QImage larger = picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio,
+                                                     Qt::SmoothTransformation);
+                name = QStringLiteral("printed-picture-%1").arg(enlarged.size());
+                copy.addResource(QTextDocument::ImageResource, QUrl(name), larger);
+            }
+            format.setName(name);
+            format.setWidth(place.width());
+            format.setHeight(place.height());
+            changes.append({fragment.position(), fragment.length(), format});
+        }
+    }
+    for (const Change &change : std::as_const(changes)) {
+        QTextCursor cursor(&copy);
+        cursor.setPosition(change.position);
+        cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(change.format);
+    }
+}
+
 // The note's text page after page, laid out on the content's size and drawn at the device's
 // resolution.
 void printNote(QPainter &painter, QPagedPaintDevice &device, const QTextDocument &note, const QRectF &content)
 {
     std::unique_ptr<QTextDocument> copy(note.clone());
+    enlargeNotePictures(*copy, note);
     const QPointF scale = deviceScale(device);
     copy->setPageSize(content.size());
     const int pages = copy->pageCount();
@@ -42,37 +113,74 @@ void printNote(QPainter &painter, QPagedPaintDevice &device, const QTextDocument
     }
 }
 
-void printTranscription(QPainter &painter, QPagedPaintDevice &device, const PictureStore &pictures,
-                        const RiffSlot &slot, const QRectF &content)
+// The slot as it prints `width` pixels wide: none of its screen state, and the room its first and
+// last staff lines ink beyond the usual margins.
+RiffSlot printedSlot(const PictureStore &pictures, const RiffSlot &slot, int width)
 {
-    // Printing changes nothing of the slot: its screen height and grouping stay as they are.
     RiffSlot copy = slot;
     copy.IsBeingEdited = false;
     copy.IsDraggingIcon = false;
     copy.dragStaffCount = 0;
+    fitTranscriptionInkRoom(pictures, copy, width);
+    return copy;
+}
+
+QList<TranscriptionPageBand> pageBands(const PictureStore &pictures, const RiffSlot &printed, int width,
+                                      int pageHeight)
+{
+    const QList<InkSpan> ink = transcriptionStaffLineInk(pictures, printed, width, 0);
+    QList<TranscriptionPageBand> bands;
+    for (int staff = 1; staff <= int(ink.size()); ++staff) {
+        const InkSpan &span = ink.at(staff - 1);
+        const int top = span.top - TranscriptionPagePaper;
+        const int bottom = span.bottom + TranscriptionPagePaper;
+        if (!bands.isEmpty()) {
+            TranscriptionPageBand &last = bands.last();
+            const int joinedTop = std::min(last.top, top);
+            const int joinedBottom = std::max(last.bottom, bottom);
+            if (joinedBottom - joinedTop <= pageHeight) {
+                last = {last.firstStaffLine, staff, joinedTop, joinedBottom};
+                continue;
+            }
+        }
+        bands.append({staff, staff, top, bottom});
+    }
+    return bands;
+}
+
+void printTranscription(QPainter &painter, QPagedPaintDevice &device, const PictureStore &pictures,
+                        const RiffSlot &slot, const QRectF &content)
+{
+    // Printing changes nothing of the slot: its screen height and grouping stay as they are.
     const int width = std::max(1, int(content.width()));
     const int pageHeight = std::max(1, int(content.height()));
+    RiffSlot copy = printedSlot(pictures, slot, width);
     const QPointF scale = deviceScale(device);
-    const QList<std::pair<int, int>> bands = transcriptionPageBands(copy, width, pageHeight);
+    const QList<TranscriptionPageBand> bands = pageBands(pictures, copy, width, pageHeight);
     // Grouped and laid out once for every page: each page then draws only what it holds.
     const PreparedTranscription prepared(copy, width, 0);
     bool first = true;
-    for (const auto &[top, bottom] : bands) {
+    for (const TranscriptionPageBand &band : bands) {
         if (!first)
             device.newPage();
         first = false;
-        // A staff line taller than the page is shrunk to fit it.
-        const double shrink = std::min(1.0, double(pageHeight) / (bottom - top));
+        // A staff line taller than the page is shrunk to fit it, whole.
+        const int height = band.bottom - band.top;
+        const double shrink = std::min(1.0, double(pageHeight) / height);
         painter.save();
         painter.scale(scale.x(), scale.y());
         painter.translate(content.topLeft());
         painter.scale(shrink, shrink);
-        painter.translate(0, -top);
-        painter.setClipRect(QRect(0, top, width, bottom - top));
+        painter.translate(0, -band.top);
+        painter.setClipRect(QRect(0, band.top, width, height));
         {
-            PainterCanvas canvas(painter, width);
+            // The pictures go to the printer as shapes, sharp at its resolution.
+            PainterCanvas canvas(painter, width, &pictures);
             TranscriptionPaintOptions options;
             options.printing = true;
+            // Only the page's own staff lines: ink of a neighbour reaching into its band prints
+            // whole on the neighbour's page.
+            options.staffLines = {band.firstStaffLine, band.lastStaffLine};
             PaintTranscription(canvas, pictures, prepared, options);
         }
         painter.restore();
@@ -95,31 +203,18 @@ QRectF printContentRect(const QPagedPaintDevice &device)
     return QRectF(left, top, std::max(1.0, area.width() - left - right), std::max(1.0, area.height() - top - bottom));
 }
 
-QList<std::pair<int, int>> transcriptionPageBands(const RiffSlot &slot, int width, int pageHeight)
+QList<TranscriptionPageBand> transcriptionPageBands(const PictureStore &pictures, const RiffSlot &slot, int width,
+                                                    int pageHeight)
 {
-    const StaffGeometry geo = transcriptionStaffGeometry(slot, width, 0);
-    // Cuts between staff lines lie halfway from one's bottom line to the next one's top line, so
-    // what reaches out of a staff line stays with it.
-    QList<int> cuts{0};
-    for (int staff = 1; staff < geo.staffCount; ++staff)
-        cuts.append((geo.topLineY.at(staff - 1) + geo.staffHeight + geo.topLineY.at(staff)) / 2);
-    cuts.append(geo.slotHeight);
-    QList<std::pair<int, int>> bands;
-    qsizetype from = 0;
-    while (from + 1 < cuts.size()) {
-        qsizetype to = from + 1;
-        while (to + 1 < cuts.size() && cuts.at(to + 1) - cuts.at(from) <= pageHeight)
-            ++to;
-        bands.append({cuts.at(from), cuts.at(to)});
-        from = to;
-    }
-    return bands;
+    return pageBands(pictures, printedSlot(pictures, slot, width), width, pageHeight);
 }
 
 int printRiffSlots(QPainter &painter, QPagedPaintDevice &device, SongRiff &riff, const PictureStore &pictures,
                    const std::function<const QTextDocument *(int index)> &noteDocument)
 {
     const QRectF content = printContentRect(device);
+    // A bitmap that still goes to the printer (a picture in a note) keeps every pixel as it is.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     int printed = 0;
     const qsizetype last = riff.Slot.size();
     for (qsizetype i = 0; i < last && i < riff.Slot.size(); ++i) {

@@ -23,10 +23,26 @@ inline constexpr double MinimumPrintMarginMillimetres = 12.0;
 /// to the paper's edge.
 QRectF printContentRect(const QPagedPaintDevice &device);
 
-/// The parts of a transcription laid out `width` pixels wide that go on pages `pageHeight` pixels
-/// high: each a band of whole staff lines from top to bottom of the slot, cut halfway between two
-/// staff lines. A staff line taller than a page gets a page of its own.
-QList<std::pair<int, int>> transcriptionPageBands(const RiffSlot &slot, int width, int pageHeight);
+/// Paper kept around the ink of a printed page's staff lines, in points.
+inline constexpr int TranscriptionPagePaper = 4;
+
+/// One printed page of a transcription: its staff lines `firstStaffLine` to `lastStaffLine`
+/// (from 1), shown from `top` to `bottom` of the slot as it prints.
+struct TranscriptionPageBand {
+    int firstStaffLine = 1;
+    int lastStaffLine = 1;
+    int top = 0;
+    int bottom = 0;
+};
+
+/// The pages of a transcription laid out `width` pixels wide on pages `pageHeight` pixels high, in
+/// order: each holds whole staff lines, as many as fit, and shows from the top of the highest ink of
+/// them to the bottom of the lowest (every element, mark, beam, tie, triplet mark and ledger line
+/// of those staff lines) with TranscriptionPagePaper to spare. A page prints its own staff lines
+/// only, so ink of neighbouring staff lines that reaches into each other's room never prints cut.
+/// A staff line taller than a page gets a page of its own and is printed shrunk to fit it.
+QList<TranscriptionPageBand> transcriptionPageBands(const PictureStore &pictures, const RiffSlot &slot, int width,
+                                                    int pageHeight);
 
 /// Prints the riff's notes and transcriptions on `device` through `painter`, each printed slot
 /// from a new page, inside the printable area and at least the minimum margin from the paper's

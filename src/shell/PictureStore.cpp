@@ -14,6 +14,8 @@ PictureStore::PictureStore(qreal devicePixelRatio)
 void PictureStore::addPicture(const QString &name, QSize size, Drawer draw)
 {
     mDrawers.insert(name, {size, std::move(draw)});
+    if (const auto drawn = mDrawn.constFind(name); drawn != mDrawn.constEnd())
+        mNameOfDrawn.remove(drawn->cacheKey());
     mDrawn.remove(name);
 }
 
@@ -35,7 +37,36 @@ QImage PictureStore::picture(const QString &name) const
         entry->draw(painter, entry->size);
     }
     mDrawn.insert(name, image);
+    mNameOfDrawn.insert(image.cacheKey(), name);
     return image;
+}
+
+bool PictureStore::drawArtwork(QPainter &painter, const QImage &picture, const QRectF &target) const
+{
+    if (picture.isNull())
+        return false;
+    const auto name = mNameOfDrawn.constFind(picture.cacheKey());
+    if (name == mNameOfDrawn.constEnd())
+        return false;
+    const auto entry = mDrawers.constFind(*name);
+    if (entry == mDrawers.constEnd() || entry->size.isEmpty())
+        return false;
+    if (target.isEmpty())
+        return true;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / entry->size.width(), target.height() / entry->size.height());
+    // The picture keeps to its own box, as its bitmap does.
+    painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(entry->size)), Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The state a fresh painter on the picture's bitmap starts with.
+    painter.setPen(QPen());
+    painter.setBrush(QBrush());
+    painter.setFont(QFont());
+    painter.setOpacity(1.0);
+    entry->draw(painter, entry->size);
+    painter.restore();
+    return true;
 }
 
 QStringList PictureStore::names() const

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,11 @@ public:
     /// Returns the names of every picture, sorted.
     QStringList names() const;
 
+    /// Draws `picture`, when it is one this store gave out, from its artwork: as shapes, scaled to
+    /// fill `target` in `painter`'s coordinates and kept inside it, sharp at any resolution (a
+    /// printer's). Returns false, drawing nothing, for any other picture.
+    bool drawArtwork(QPainter &painter, const QImage &picture, const QRectF &target) const;
+
 private:
     struct Entry {
         QSize size;
@@ -44,6 +50,7 @@ private:
     qreal mDevicePixelRatio;
     QHash<QString, Entry> mDrawers;
     mutable QHash<QString, QImage> mDrawn;
+    mutable QHash<qint64, QString> mNameOfDrawn; ///< by the drawn picture's cacheKey
 };
 
 } // namespace lumicord

@@ -2,6 +2,7 @@
 #include "riffpage/RiffPrinting.h"
 #include "shell/PictureStore.h"
 #include "transcription/model/TranscriptionObject.h"
+#include "transcription/render/ElementPictures.h"
 
 #include "TestMain.h"
 
@@ -15,7 +16,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 using namespace lumicord;
 
@@ -124,6 +127,97 @@ QString inkInMargin(const QImage &page)
     return {};
 }
 
+
+// The program's transcription pictures, as the window has them.
+const PictureStore &programPictures()
+{
+    static PictureStore *store = [] {
+        auto *s = new PictureStore;
+        installTranscriptionPictures(*s);
+        return s;
+    }();
+    return *store;
+}
+
+// A transcription of `count` elements as users write them: notes and rests far under and over
+// the staff (ledger lines, low rests), beamed eighths and sixteenths, lone flags, fermatas, ties,
+// accents and dotted notes, triplets, in the key and clef given.
+std::shared_ptr<RiffSlot> writtenTranscription(int count, int clef = 1, int key = 3)
+{
+    programPictures();
+    auto slot = slotOf(QStringLiteral("Transcription"));
+    slot->TranscriptionClef = clef;
+    slot->TranscriptionKey = key;
+    struct Kind {
+        const char *type;
+        int row;
+    };
+    static const Kind kinds[] = {{"Quarter Note", 0},  {"8th Note", 1},       {"8th Note", 3},  {"Quarter Rest", 0},
+                                 {"Half Note", 31},    {"16th Note", 29},     {"16th Note", 30}, {"Whole Rest", 1},
+                                 {"Quarter Note", 14}, {"8th Rest", 30},      {"8th Note", 0},  {"Quarter Note", 2},
+                                 {"8th Triplet Note", 2}, {"8th Triplet Note", 1}, {"8th Triplet Note", 0},
+                                 {"Whole Note", 31},   {"32nd Note", 28},     {"Half Rest", 2}};
+    constexpr int kindCount = int(sizeof kinds / sizeof kinds[0]);
+    for (int i = 0; i < count; ++i) {
+        auto e = std::make_shared<TranscriptionObject>();
+        const Kind &kind = kinds[i % kindCount];
+        e->objectType = QString::fromLatin1(kind.type);
+        e->Column = 2 * i;
+        e->Row = kind.row;
+        e->hasFermata = i % 7 == 0;
+        e->IsAccented = i % 11 == 3;
+        e->IsDotted = i % 13 == 5;
+        e->isStaccato = i % 9 == 4;
+        e->IsTiedToPrevious = i % 17 == 11;
+        e->IsSharp = i % 19 == 6;
+        slot->TranscriptionItem.append(e);
+    }
+    for (const auto &e : std::as_const(slot->TranscriptionItem))
+        e->setIconFromType(*slot);
+    return slot;
+}
+
+// The pictures of a PDF as `pdfimages -list` tells them: one line each.
+QStringList pdfPictures(const QString &pdf)
+{
+    QProcess list;
+    list.start(tool("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!list.waitForFinished(60000))
+        return {QStringLiteral("pdfimages did not finish")};
+    QStringList lines = QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.mid(2); // the heading and its rule
+}
+
+// The pictures of `lines` with fewer than 300 pixels per inch either way, or stored lossily.
+QStringList coarsePictures(const QStringList &lines)
+{
+    QStringList coarse;
+    for (const QString &line : lines) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        if (f.size() < 14 || f.at(12).toInt() < 300 || f.at(13).toInt() < 300 || f.at(8) == QLatin1String("jpeg")
+            || f.at(8) == QLatin1String("jpx"))
+            coarse << line;
+    }
+    return coarse;
+}
+
+// The rows of the page picture that hold ink, from `from` to `to`.
+QList<int> inkedRows(const QImage &page, int from, int to)
+{
+    QList<int> rows;
+    for (int y = std::max(0, from); y < std::min(page.height(), to); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            if (qRed(line[x]) < 235 || qGreen(line[x]) < 235 || qBlue(line[x]) < 235) {
+                rows << y;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 class PrintingTest : public QObject {
@@ -134,6 +228,9 @@ private slots:
     void everyElementPrintsInsideTheMargins_data();
     void everyElementPrintsInsideTheMargins();
     void noteFlowsOverPagesInsideTheMargins();
+    void longTranscriptionBreaksBetweenWholeStaffLines_data();
+    void longTranscriptionBreaksBetweenWholeStaffLines();
+    void picturesPrintSharp();
 };
 
 void PrintingTest::pages_data()
@@ -198,8 +295,8 @@ void PrintingTest::everyElementPrintsInsideTheMargins_data()
     QTest::addColumn<int>("pages");
 
     QTest::newRow("24 notes on A4 without margins") << 24 << QPageSize::A4 << 0.0 << 1;
-    QTest::newRow("24 notes on letter with wide margins, over two pages") << 24 << QPageSize::Letter << 30.0 << 2;
-    QTest::newRow("60 notes over A6 pages") << 60 << QPageSize::A6 << 5.0 << 17;
+    QTest::newRow("40 notes on letter with wide margins, over two pages") << 40 << QPageSize::Letter << 30.0 << 2;
+    QTest::newRow("60 notes over A6 pages") << 60 << QPageSize::A6 << 5.0 << 16;
 }
 
 void PrintingTest::everyElementPrintsInsideTheMargins()
@@ -289,6 +386,123 @@ void PrintingTest::noteFlowsOverPagesInsideTheMargins()
     QVERIFY(rendered.size() >= 4);
     for (const QImage &page : rendered)
         QVERIFY2(inkInMargin(page).isEmpty(), qPrintable(inkInMargin(page)));
+}
+
+void PrintingTest::longTranscriptionBreaksBetweenWholeStaffLines_data()
+{
+    QTest::addColumn<int>("elements");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<int>("clef");
+    QTest::newRow("150 elements on A4") << 150 << QPageSize::A4 << 1;
+    QTest::newRow("200 elements on A4") << 200 << QPageSize::A4 << 1;
+    QTest::newRow("200 elements on letter, bass clef") << 200 << QPageSize::Letter << 2;
+    QTest::newRow("400 elements on A5") << 400 << QPageSize::A5 << 1;
+}
+
+void PrintingTest::longTranscriptionBreaksBetweenWholeStaffLines()
+{
+    QFETCH(int, elements);
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(int, clef);
+    if (tool("pdftoppm").isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed: the printed pages cannot be looked at");
+    SongRiff riff;
+    riff.Slot.append(writtenTranscription(elements, clef));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("riff.pdf"));
+    QRectF content;
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(paper));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        content = printContentRect(writer);
+        QPainter painter(&writer);
+        QCOMPARE(printRiffSlots(painter, writer, riff, programPictures(), [](int) { return nullptr; }), 1);
+    }
+    const int width = int(content.width());
+    const int pageHeight = int(content.height());
+    const QList<TranscriptionPageBand> bands =
+        transcriptionPageBands(programPictures(), *riff.Slot.first(), width, pageHeight);
+    QVERIFY(bands.size() >= 2);
+    const QList<QImage> pages = renderedPages(pdf);
+    QCOMPARE(pages.size(), bands.size());
+    // Each page shows its whole staff lines; whatever their elements, beams and marks ink lies
+    // inside its band with paper to spare at both ends, so nothing was cut at the page's top or
+    // bottom edge.
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const double height = bands.at(i).bottom - bands.at(i).top;
+        const double shrink = std::min(1.0, pageHeight / height);
+        const int top = int(std::floor(content.top()));
+        const int bottom = int(std::ceil(content.top() + height * shrink));
+        const QList<int> rows = inkedRows(pages.at(i), 0, pages.at(i).height());
+        QVERIFY2(!rows.isEmpty(), qPrintable(QStringLiteral("page %1 is blank").arg(i + 1)));
+        QVERIFY2(rows.first() > top + 1 && rows.last() < bottom - 1,
+                 qPrintable(QStringLiteral("page %1: ink from row %2 to %3, band from %4 to %5")
+                                .arg(i + 1).arg(rows.first()).arg(rows.last()).arg(top).arg(bottom)));
+        if (i > 0)
+            QCOMPARE(bands.at(i).firstStaffLine, bands.at(i - 1).lastStaffLine + 1);
+    }
+}
+
+void PrintingTest::picturesPrintSharp()
+{
+    if (tool("pdfimages").isEmpty())
+        QSKIP("pdfimages (poppler-utils) is not installed: the printed pictures cannot be listed");
+    // Every kind of picture that prints: clefs, key signatures, heads, rests, flags, ornaments,
+    // tablature frets, and a picture in a note, small and large.
+    SongRiff riff;
+    riff.Slot.append(writtenTranscription(60, 1, 5));
+    riff.Slot.append(writtenTranscription(60, 2, 12));
+    auto frets = slotOf(QStringLiteral("Transcription"));
+    frets->TranscriptionClef = 0;
+    frets->TranscriptionLineCount = 6;
+    for (int i = 0; i < 24; ++i) {
+        auto e = std::make_shared<TranscriptionObject>();
+        e->objectType = QStringLiteral("Fret %1").arg(i % 13);
+        e->Column = 2 * i;
+        e->Row = 2 * (i % 6);
+        e->hasFermata = i % 5 == 0;
+        e->setIconFromType(*frets);
+        frets->TranscriptionItem.append(e);
+    }
+    riff.Slot.append(frets);
+    riff.Slot.append(slotOf(QStringLiteral("Note")));
+
+    QImage small(48, 32, QImage::Format_RGB32);
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            small.setPixel(x, y, qRgb(x * 5, y * 7, (x * y) % 256));
+    const QImage photo = small.scaled(1200, 800);
+    QTextDocument note;
+    note.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("small.png")), small);
+    note.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("photo.png")), photo);
+    note.setHtml(QStringLiteral("<p>Fingering: <img src=\"small.png\"></p><p><img src=\"photo.png\" width=\"300\"></p>"
+                                "<p>After the pictures</p>"));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("riff.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        QCOMPARE(printRiffSlots(painter, writer, riff, programPictures(), [&](int) { return &note; }), 4);
+    }
+    const QStringList pictures = pdfPictures(pdf);
+    QVERIFY2(coarsePictures(pictures).isEmpty(), qPrintable(coarsePictures(pictures).join(QLatin1Char('\n'))));
+    // The music went as shapes: the only pictures are the note's (each with its mask, if any).
+    QVERIFY2(!pictures.isEmpty(), "the note's pictures are printed");
+    for (const QString &line : pictures)
+        QVERIFY2(line.simplified().section(QLatin1Char(' '), 0, 0).toInt() == pdfPages(pdf), qPrintable(line));
+
+    // The music is printed: the transcription pages hold plenty of ink.
+    if (!tool("pdftoppm").isEmpty()) {
+        const QList<QImage> pages = renderedPages(pdf);
+        QVERIFY(pages.size() >= 4);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(inkedRows(pages.at(i), 0, pages.at(i).height()).size() > 100);
+    }
 }
 
 LUMICORD_TEST_MAIN_GUI(PrintingTest)

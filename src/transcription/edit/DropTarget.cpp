@@ -12,6 +12,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumicord {
@@ -31,6 +32,7 @@ struct VerticalLayout {
     int height = 0;  // D: top line to bottom line
     int below = 0;   // B
     int staffs = 1;
+    int room = 0;    // the ink room above the first staff line
 };
 
 VerticalLayout verticalLayout(const RiffSlot &slot, int width)
@@ -43,6 +45,7 @@ VerticalLayout verticalLayout(const RiffSlot &slot, int width)
     v.height = v.spacing * (v.lines - 1);
     v.below = StaffLayout::SingleStaffSlotHeight - 2 * SlotTopMargin - v.above - v.height;
     v.staffs = GetNumberOfStaffsToDraw(slot, width);
+    v.room = std::max(0, slot.inkRoomAbove);
     return v;
 }
 
@@ -53,7 +56,7 @@ int truncated(double value)
 
 int topLineOf(const VerticalLayout &v, int staff)
 {
-    return SlotTopMargin + (staff - 1) * StaffLayout::StaffLineDistance + v.above;
+    return SlotTopMargin + v.room + (staff - 1) * StaffLayout::StaffLineDistance + v.above;
 }
 
 // The staff line whose column band holds y, from 1; 0 for none.

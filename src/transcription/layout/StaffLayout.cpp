@@ -77,7 +77,7 @@ int lineStartX(const RiffSlot &slot, int staffNumber)
 
 int staffTopLineY(const RiffSlot &slot, int top, int staffNumber)
 {
-    return clampedToInt(double(top) + FrameMargin + staffMarginAboveTopLine(slot)
+    return clampedToInt(double(top) + FrameMargin + std::max(0, slot.inkRoomAbove) + staffMarginAboveTopLine(slot)
                         + double(StaffLineDistance) * (double(staffNumber) - 1));
 }
 
@@ -133,6 +133,12 @@ int transcriptionSlotHeight(int staffCount)
     return clampedToInt(SingleStaffSlotHeight + double(StaffLineDistance) * (std::max(1, staffCount) - 1));
 }
 
+int transcriptionSlotHeight(const RiffSlot &slot, int staffCount)
+{
+    return clampedToInt(double(transcriptionSlotHeight(staffCount)) + std::max(0, slot.inkRoomAbove)
+                        + std::max(0, slot.inkRoomBelow));
+}
+
 StaffGeometry transcriptionStaffGeometry(const RiffSlot &slot, int width, int top)
 {
     StaffGeometry geometry;
@@ -141,7 +147,7 @@ StaffGeometry transcriptionStaffGeometry(const RiffSlot &slot, int width, int to
     geometry.staffCount = GetNumberOfStaffsToDraw(slot, width);
     geometry.lineSpacing = staffLineSpacing(slot);
     geometry.staffHeight = geometry.lineSpacing * (TranscriptionGrid::drawableLineCount(slot) - 1);
-    geometry.slotHeight = transcriptionSlotHeight(geometry.staffCount);
+    geometry.slotHeight = transcriptionSlotHeight(slot, geometry.staffCount);
     for (int staff = 1; staff <= geometry.staffCount; ++staff) {
         geometry.lineStartX << lineStartX(slot, staff);
         geometry.topLineY << staffTopLineY(slot, top, staff);

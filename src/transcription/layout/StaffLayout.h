@@ -58,7 +58,8 @@ int columnCountMargin(const RiffSlot &slot);
 /// Without a time signature every staff line starts like a later line of a slot that has one.
 int lineStartX(const RiffSlot &slot, int staffNumber);
 
-/// The y of the top line of the staff line (numbered from 1) in a slot that begins at top.
+/// The y of the top line of the staff line (numbered from 1) in a slot that begins at top, below
+/// the slot's ink room above its first staff line.
 int staffTopLineY(const RiffSlot &slot, int top, int staffNumber);
 
 /// The y of row 0 on the staff line: the bottom line in tablature, five line spacings below it in
@@ -84,6 +85,10 @@ int GetLocalColumnNumberOnStaffForColumn(int column, int firstLineCount, int lat
 
 /// The height of a slot of that many staff lines: 210 for one, 170 more for each further one.
 int transcriptionSlotHeight(int staffCount);
+
+/// The height of the slot with that many staff lines and the ink room its layout pass gave it
+/// above the first staff line and below the last.
+int transcriptionSlotHeight(const RiffSlot &slot, int staffCount);
 
 /// The whole grid geometry of a slot for one paint or hit test, computed once: the column counts
 /// that place any number of columns (GetStaffNumberOfTranscriptionElement and

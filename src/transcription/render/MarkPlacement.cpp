@@ -1,6 +1,7 @@
 #include "transcription/render/MarkPlacement.h"
 
 #include "library/RiffSlot.h"
+#include "transcription/render/InkExtent.h"
 #include "shell/PictureStore.h"
 #include "transcription/layout/ColumnQueries.h"
 #include "transcription/layout/ElementKinds.h"
@@ -176,27 +177,13 @@ QRect inkBounds(const QImage &picture)
     const auto found = known.constFind(picture.cacheKey());
     if (found != known.constEnd())
         return *found;
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    int left = argb.width();
-    int top = argb.height();
-    int right = -1;
-    int bottom = -1;
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            if (qAlpha(line[x]) < 64)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
+    const QRect shown = shownPixels(picture, 64);
     QRect ink;
-    if (right >= 0) {
+    if (!shown.isEmpty()) {
         const double ratio = picture.devicePixelRatio() > 0 ? picture.devicePixelRatio() : 1.0;
         const auto scaled = [ratio](int v) { return int(std::floor(v / ratio)); };
-        ink = QRect(QPoint(scaled(left), scaled(top)), QPoint(scaled(right), scaled(bottom)));
+        ink = QRect(QPoint(scaled(shown.left()), scaled(shown.top())),
+                    QPoint(scaled(shown.right()), scaled(shown.bottom())));
     }
     // Pictures made afresh get new keys: keep the table from growing without end.
     if (known.size() >= 1024)

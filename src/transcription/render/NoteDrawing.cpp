@@ -365,13 +365,16 @@ void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const Trans
 void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                      const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns,
                      int laterLineColumns, const QRect &area, const std::optional<QRect> &visible,
-                     const QHash<int, int> &columnShift)
+                     const QHash<int, int> &columnShift, const StaffLineRange &staffLines)
 {
     for (const std::shared_ptr<TranscriptionBeamGroup> &group : slot.BeamedNotes) {
         if (!group || group->Element.isEmpty() || !group->Element.first() || !group->Element.last())
             continue;
         const GroupGeometry geometry(*group, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns,
                                      columnShift);
+        if (!staffLines.contains(
+                GetStaffNumberOfTranscriptionElement(geometry.firstColumn(), firstLineColumns, laterLineColumns)))
+            continue;
         if (drawable(*group, geometry) && geometry.mayShow(visible))
             drawGroup(g, pictures, *group, geometry, lineSpacing, area);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transcription/render/NotePositions.h"
+
 #include <QHash>
 #include <QList>
 #include <QRect>
@@ -20,13 +22,13 @@ struct TranscriptionObject;
 /// per staff line) and the two column counts. A group whose beam would reach above or below `area`
 /// (when it is not null) has its stems shortened to stay inside, as far as every stem keeps two
 /// spaces beyond the group's innermost beam line. Groups on staff lines that cannot show in
-/// `visible` (when given) are left out. Leaves the pen at 1 × 1.
-/// Every member stands in its column's place after the room made for accidentals (`columnShift`,
-/// as StaffGeometry keeps it).
+/// `visible` (when given) are left out, and so are groups on staff lines outside `staffLines`.
+/// Leaves the pen at 1 × 1. Every member stands in its column's place after the room made for
+/// accidentals (`columnShift`, as StaffGeometry keeps it).
 void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                      const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns,
                      int laterLineColumns, const QRect &area = {}, const std::optional<QRect> &visible = std::nullopt,
-                     const QHash<int, int> &columnShift = {});
+                     const QHash<int, int> &columnShift = {}, const StaffLineRange &staffLines = {});
 
 /// For every member of the slot's groups, the y of the outermost ink DrawBeamedNotes draws at its
 /// stem's end (with the same tables and `area`): the beam's or flag's far edge.

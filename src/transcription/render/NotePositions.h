@@ -40,4 +40,12 @@ void DrawLowerLedgerLines(TranscriptionCanvas &g, int x, int y, int row, int lin
 /// pixels above row 0 and 200 below it. Without a visible area everything may show.
 bool staffLineMayShow(int rowZeroY, const std::optional<QRect> &visible);
 
+/// The staff lines a paint draws, numbered from 1: `first` to `last`, or all of them when `first`
+/// is 0.
+struct StaffLineRange {
+    int first = 0;
+    int last = 0;
+    bool contains(int staff) const { return first <= 0 || (staff >= first && staff <= last); }
+};
+
 } // namespace lumicord

@@ -1,6 +1,7 @@
 #include "transcription/render/TranscriptionCanvas.h"
 
 #include "shell/Gradient.h"
+#include "shell/PictureStore.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -102,9 +103,10 @@ QPolygon sweptLinePolygon(QPoint from, QPoint to, QSize pen)
                        to + QPoint(w, 0), to + QPoint(w, h), to + QPoint(0, h)});
 }
 
-PainterCanvas::PainterCanvas(QPainter &painter, int width)
+PainterCanvas::PainterCanvas(QPainter &painter, int width, const PictureStore *artwork)
     : mPainter(painter)
     , mWidth(width)
+    , mArtwork(artwork)
     , mFont(QStringLiteral("DejaVu Sans"))
 {
     mFont.setPixelSize(12);
@@ -205,13 +207,18 @@ void PainterCanvas::drawText(const QString &text, QPoint baselineLeft)
 
 void PainterCanvas::drawPicture(const QImage &picture, QPoint topLeft)
 {
-    if (!picture.isNull())
-        mPainter.drawImage(topLeft, picture);
+    if (picture.isNull())
+        return;
+    if (mArtwork && mArtwork->drawArtwork(mPainter, picture, QRectF(topLeft, picture.deviceIndependentSize())))
+        return;
+    mPainter.drawImage(topLeft, picture);
 }
 
 void PainterCanvas::drawPictureScaled(const QImage &picture, const QRect &box)
 {
     if (picture.isNull() || box.isEmpty())
+        return;
+    if (mArtwork && mArtwork->drawArtwork(mPainter, picture, QRectF(box)))
         return;
     // Drawn from a copy scaled once: the painter's own scaling works through the whole height of
     // the surface on every call, so that a tall slot with a clef on every staff line cost time in

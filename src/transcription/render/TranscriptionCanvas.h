@@ -16,6 +16,8 @@ class QPainter;
 
 namespace lumicord {
 
+class PictureStore;
+
 /// The drawing surface a transcription is painted on. Like the graphics the transcription drawing
 /// was designed for, it keeps a pen colour, a rectangular pen and a text font between calls, and
 /// every coordinate is a whole pixel.
@@ -91,7 +93,9 @@ QPolygon sweptLinePolygon(QPoint from, QPoint to, QSize pen);
 class PainterCanvas : public TranscriptionCanvas {
 public:
     /// A canvas on `painter` whose surface is `width` pixels wide; starts black, 1 × 1, DejaVu Sans.
-    PainterCanvas(QPainter &painter, int width);
+    /// With `artwork`, pictures that store gave out are drawn from their artwork as shapes (for a
+    /// printer, whose resolution no bitmap matches); other pictures stay bitmaps.
+    PainterCanvas(QPainter &painter, int width, const PictureStore *artwork = nullptr);
     /// Gives the painter back the state it had when the canvas was made, clips included.
     ~PainterCanvas() override;
     PainterCanvas(const PainterCanvas &) = delete;
@@ -127,6 +131,7 @@ private:
 
     QPainter &mPainter;
     int mWidth;
+    const PictureStore *mArtwork = nullptr;
     QColor mColor{Qt::black};
     QSize mPen{1, 1};
     QFont mFont;

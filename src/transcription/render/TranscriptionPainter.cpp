@@ -32,7 +32,6 @@ constexpr int KeySignatureX = 90;
 constexpr int TimeSignatureFontSize = 32;
 constexpr int TimeSignatureBaseline = 24;
 const QColor FrameOutline(0x61, 0x61, 0x61);
-constexpr int FrameOutlineWidth = 6;
 
 int truncated(double value)
 {
@@ -137,12 +136,12 @@ int headerRight(const PictureStore &pictures, const RiffSlot &slot, int staff)
 }
 
 void drawStaffs(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot, const StaffGeometry &geo,
-                bool standard, const std::optional<QRect> &visible)
+                bool standard, const std::optional<QRect> &visible, const StaffLineRange &staffLines)
 {
     const int lines = TranscriptionGrid::drawableLineCount(slot);
     const int right = g.width() - StaffLineInset;
     for (int staff = 1; staff <= geo.staffCount; ++staff) {
-        if (!staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
+        if (!staffLines.contains(staff) || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
         const int topLineY = geo.topLineY.at(staff - 1);
         g.setColor(Qt::black);
@@ -201,7 +200,8 @@ int flagRoom(const PictureStore &pictures, const TranscriptionColumnIndex &colum
 
 void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                   const TranscriptionColumnIndex &columns, const StaffGeometry &geo, bool standard, bool grouped,
-                  const std::optional<QRect> &visible, const QHash<const TranscriptionObject *, int> &groupTips)
+                  const std::optional<QRect> &visible, const QHash<const TranscriptionObject *, int> &groupTips,
+                  const StaffLineRange &staffLines)
 {
     const int spacing = geo.lineSpacing;
     const int first = geo.firstLineColumns;
@@ -212,7 +212,8 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
             continue;
         const TranscriptionObject &e = *element;
         const int staff = GetStaffNumberOfTranscriptionElement(e.Column, first, later);
-        if (staff > geo.staffCount || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
+        if (staff > geo.staffCount || !staffLines.contains(staff)
+            || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
         const int local = GetLocalColumnNumberOnStaffForColumn(e.Column, first, later);
         const int x = getNoteXPosition(e.Column, geo.lineStartX, StaffLayout::ColumnWidth, first, later, staff, local)
@@ -349,7 +350,7 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     if (onScreen)
         drawFrame(g, top, height, options.slotListBackground);
     g.setColor(Qt::black);
-    drawStaffs(g, pictures, slot, geo, standard, visible);
+    drawStaffs(g, pictures, slot, geo, standard, visible, options.staffLines);
 
     const bool grouped = parts.grouped;
     const RiffSlot *drawn = parts.drawn;
@@ -362,12 +363,13 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
         grouped ? beamedStemTips(*drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
                                  geo.laterLineColumns, beamArea)
                 : QHash<const TranscriptionObject *, int>();
-    drawElements(g, pictures, *drawn, columns, geo, standard, grouped, visible, groupTips);
+    drawElements(g, pictures, *drawn, columns, geo, standard, grouped, visible, groupTips, options.staffLines);
     g.setColor(Qt::black);
     DrawBeamedNotes(g, pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
-                    geo.laterLineColumns, beamArea, visible, geo.columnShift);
+                    geo.laterLineColumns, beamArea, visible, geo.columnShift, options.staffLines);
     DrawTranscriptionTriplets(g, *drawn, columns, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
-                              StaffLayout::ColumnWidth, geo.firstLineColumns, geo.laterLineColumns, geo.columnShift);
+                              StaffLayout::ColumnWidth, geo.firstLineColumns, geo.laterLineColumns, geo.columnShift,
+                              options.staffLines);
 
     if (slot.IsDraggingIcon && options.drawDropTarget)
         options.drawDropTarget(g, geo);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transcription/render/EditingStripDrawing.h"
+#include "transcription/render/NotePositions.h"
 
 #include <QColor>
 #include <QImage>
@@ -17,11 +18,17 @@ class TranscriptionCanvas;
 struct RiffSlot;
 struct StaffGeometry;
 
+/// How thick the outline of a slot's paper is drawn on screen, inside the paper's edge.
+inline constexpr int FrameOutlineWidth = 6;
+
 /// What a paint of a transcription slot needs besides the slot: where and how it is painted, and
 /// the state of the slot's buttons, which the painting shows but never moves.
 struct TranscriptionPaintOptions {
     int top = 0;           ///< the y at which the slot's band begins
     bool printing = false; ///< a printed page: no background, frame, buttons or editing strip
+    /// The staff lines drawn, with their own elements, beams and marks (to measure what one staff
+    /// line inks, or to print the staff lines a page holds); all by default.
+    StaffLineRange staffLines;
     QColor slotListBackground{0x7E, 0x7E, 0x7E};
     EditingStripButtons stripButtons;  ///< the strip's buttons while the slot is in edit mode
     QImage removeButtonPicture;        ///< the remove button's current picture, drawn on screen

@@ -156,7 +156,7 @@ private:
 void DrawTranscriptionTriplets(TranscriptionCanvas &g, const RiffSlot &slot, const TranscriptionColumnIndex &columns,
                                const QList<int> &lineStartX, const QList<int> &rowZeroY, int lineSpacing,
                                int columnWidth, int firstLineColumns, int laterLineColumns,
-                               const QHash<int, int> &columnShift)
+                               const QHash<int, int> &columnShift, const StaffLineRange &staffLines)
 {
     TripletPainter painter(g, columns, lineStartX, rowZeroY, lineSpacing, columnWidth, firstLineColumns,
                            laterLineColumns, columnShift);
@@ -174,6 +174,8 @@ void DrawTranscriptionTriplets(TranscriptionCanvas &g, const RiffSlot &slot, con
             valid = valid && ok && TranscriptionGrid::isColumnOnGrid(c[i]);
         }
         if (!valid || !painter.mayShow(c[0], visible))
+            continue;
+        if (!staffLines.contains(GetStaffNumberOfTranscriptionElement(c[0], firstLineColumns, laterLineColumns)))
             continue;
         if (parts.size() == 1)
             painter.single(c[0]);

@@ -1,0 +1,210 @@
+#include "transcription/render/InkExtent.h"
+
+#include "library/RiffSlot.h"
+#include "transcription/layout/StaffLayout.h"
+#include "transcription/render/TranscriptionCanvas.h"
+#include "transcription/render/TranscriptionPainter.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <functional>
+
+namespace lumicord {
+
+namespace {
+
+// The area a filled polygon with its corners on pixel corners covers.
+QRect polygonArea(const QPolygon &polygon)
+{
+    if (polygon.isEmpty())
+        return {};
+    const QRect corners = polygon.boundingRect();
+    return QRect(corners.topLeft(), QSize(corners.width() - 1, corners.height() - 1));
+}
+
+// A canvas that draws nothing and keeps the rows of everything it was asked to draw, clips left
+// out: what a paint would ink if nothing cut it off.
+class InkBoundsCanvas : public TranscriptionCanvas {
+public:
+    explicit InkBoundsCanvas(int width)
+        : mWidth(width)
+    {
+    }
+
+    // The ink so far, whole pixels.
+    QRect ink() const { return mInk.toAlignedRect(); }
+    void clear() { mInk = QRectF(); }
+
+    void setColor(QColor color) override { mColor = color; }
+    QColor color() const override { return mColor; }
+    void setPenSize(int width, int height) override { mPen = QSize(std::max(1, width), std::max(1, height)); }
+    QSize penSize() const override { return mPen; }
+    void setFont(const QFont &font) override { mFont = font; }
+    QFont font() const override { return mFont; }
+    int width() const override { return mWidth; }
+    int textWidth(const QString &text) const override { return QFontMetrics(mFont).horizontalAdvance(text); }
+
+    void drawLine(QPoint from, QPoint to) override { add(polygonArea(sweptLinePolygon(from, to, mPen))); }
+    void fillRect(const QRect &rect) override { add(rect); }
+    void fillPolygon(const QPolygon &polygon) override { add(polygonArea(polygon)); }
+    void fillOval(const QRect &rect) override { add(rect); }
+    void fillRoundRect(const QRect &rect, QSize) override { add(rect); }
+    void drawRoundRect(const QRect &rect, QSize) override { add(rect); }
+    void drawText(const QString &text, QPoint baselineLeft) override
+    {
+        // Smoothing may shade a pixel beyond the glyphs' outlines.
+        add(QRectF(QFontMetrics(mFont).tightBoundingRect(text)).translated(baselineLeft).adjusted(-1, -1, 1, 1));
+    }
+    void drawPicture(const QImage &picture, QPoint topLeft) override { add(pictureInk(picture).translated(topLeft)); }
+    void drawPictureScaled(const QImage &picture, const QRect &box) override
+    {
+        const QSizeF size = picture.deviceIndependentSize();
+        const QRectF ink = pictureInk(picture);
+        if (ink.isEmpty() || size.isEmpty() || box.isEmpty())
+            return;
+        const double sx = box.width() / size.width();
+        const double sy = box.height() / size.height();
+        add(QRectF(box.x() + ink.x() * sx, box.y() + ink.y() * sy, ink.width() * sx, ink.height() * sy));
+    }
+    // Gradients belong to the screen's band and strip, not to the music.
+    void gradient(int, int, QRgb, QRgb, QRgb) override {}
+    void pushClip(const QRect &) override {}
+    void popClip() override {}
+
+private:
+    void add(const QRectF &rect)
+    {
+        if (!rect.isEmpty())
+            mInk = mInk.isNull() ? rect : mInk.united(rect);
+    }
+
+    int mWidth;
+    QColor mColor{Qt::black};
+    QSize mPen{1, 1};
+    QFont mFont;
+    QRectF mInk;
+};
+
+// The ink of the staff lines `measured` picks (by number from 1), painted as the slot prints; the
+// others get the span of their staff lines alone.
+QList<InkSpan> staffLineInk(const PictureStore &pictures, const RiffSlot &slot, int width, int top,
+                            const std::function<bool(int staff, int staffCount)> &measured)
+{
+    // Measured as it prints: nothing of the screen's band, buttons, strip or dragged picture.
+    RiffSlot copy = slot;
+    copy.IsBeingEdited = false;
+    copy.IsDraggingIcon = false;
+    const PreparedTranscription prepared(copy, width, top);
+    const StaffGeometry geo = transcriptionStaffGeometry(copy, width, top);
+    QList<InkSpan> spans;
+    InkBoundsCanvas canvas(width);
+    for (int staff = 1; staff <= geo.staffCount; ++staff) {
+        const int topLine = geo.topLineY.at(staff - 1);
+        InkSpan span{topLine, topLine + geo.staffHeight + 1};
+        if (measured(staff, geo.staffCount)) {
+            canvas.clear();
+            TranscriptionPaintOptions options;
+            options.top = top;
+            options.printing = true;
+            options.staffLines = {staff, staff};
+            PaintTranscription(canvas, pictures, prepared, options);
+            const QRect ink = canvas.ink();
+            if (!ink.isEmpty()) {
+                span.top = std::min(span.top, ink.top());
+                span.bottom = std::max(span.bottom, ink.top() + ink.height());
+            }
+        }
+        spans << span;
+    }
+    return spans;
+}
+
+} // namespace
+
+QRect shownPixels(const QImage &picture, int leastAlpha)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QRect shown;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) < leastAlpha)
+                continue;
+            if (left < 0)
+                left = x;
+            right = x;
+        }
+        if (left >= 0)
+            shown |= QRect(left, y, right - left + 1, 1);
+    }
+    return shown;
+}
+
+QRectF pictureInk(const QImage &picture)
+{
+    if (picture.isNull())
+        return {};
+    static QMutex mutex;
+    static QHash<qint64, QRectF> known;
+    const QMutexLocker lock(&mutex);
+    const auto found = known.constFind(picture.cacheKey());
+    if (found != known.constEnd())
+        return *found;
+    const QRect shown = shownPixels(picture, 1);
+    const qreal ratio = picture.devicePixelRatio() > 0 ? picture.devicePixelRatio() : 1.0;
+    const QRectF ink = shown.isEmpty() ? QRectF()
+                                       : QRectF(shown.x() / ratio, shown.y() / ratio, shown.width() / ratio,
+                                                shown.height() / ratio);
+    constexpr qsizetype MostKept = 4096;
+    if (known.size() >= MostKept)
+        known.clear();
+    known.insert(picture.cacheKey(), ink);
+    return ink;
+}
+
+QList<InkSpan> transcriptionStaffLineInk(const PictureStore &pictures, const RiffSlot &slot, int width, int top)
+{
+    return staffLineInk(pictures, slot, width, top, [](int, int) { return true; });
+}
+
+QRect transcriptionPaperRect(int width, int top, int height)
+{
+    const int inset = StaffLayout::FrameMargin + FrameOutlineWidth;
+    return QRect(inset, top + inset, std::max(0, width - 2 * inset), std::max(0, height - 2 * inset));
+}
+
+std::pair<int, int> transcriptionInkRoom(const PictureStore &pictures, const RiffSlot &slot, int width)
+{
+    RiffSlot bare = slot;
+    bare.inkRoomAbove = 0;
+    bare.inkRoomBelow = 0;
+    // Only the first and the last staff line can reach beyond the paper.
+    const QList<InkSpan> ink =
+        staffLineInk(pictures, bare, width, 0, [](int staff, int count) { return staff == 1 || staff == count; });
+    const QRect paper = transcriptionPaperRect(width, 0, transcriptionSlotHeight(bare, int(ink.size())));
+    // Ordinary music comes within a few pixels of the paper's edge (down stems from the bottom
+    // line), so room is added only for ink that would leave the paper.
+    const int above = std::max(0, paper.top() - ink.first().top);
+    const int below = std::max(0, ink.last().bottom - (paper.top() + paper.height()));
+    return {above, below};
+}
+
+bool fitTranscriptionInkRoom(const PictureStore &pictures, RiffSlot &slot, int width)
+{
+    if (slot.IsDraggingIcon)
+        return false;
+    const auto [above, below] = transcriptionInkRoom(pictures, slot, width);
+    if (above == slot.inkRoomAbove && below == slot.inkRoomBelow)
+        return false;
+    slot.inkRoomAbove = above;
+    slot.inkRoomBelow = below;
+    return true;
+}
+
+} // namespace lumicord

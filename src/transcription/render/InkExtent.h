@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QRectF>
+
+#include <utility>
+
+namespace lumicord {
+
+class PictureStore;
+struct RiffSlot;
+
+/// The rows a staff line's ink covers, from `top` down to `bottom` (not included).
+struct InkSpan {
+    int top = 0;
+    int bottom = 0;
+    bool operator==(const InkSpan &) const = default;
+};
+
+/// The pixels of a picture at least `leastAlpha` opaque, in the image's own pixels; an empty
+/// rectangle where none is.
+QRect shownPixels(const QImage &picture, int leastAlpha);
+
+/// The part of a picture that shows (any pixel not wholly transparent), in the picture's own
+/// pixels at a device pixel ratio of 1; an empty rectangle for a blank or null picture.
+QRectF pictureInk(const QImage &picture);
+
+/// What each staff line of the slot inks when it is painted `width` pixels wide from y `top`, one
+/// entry per staff line from the first: the union of its staff lines, clef and signatures and of
+/// every element with its marks, ledger lines, stems, flags, beams, ties and triplet marks, as the
+/// printed paint draws them, unclipped, in whole pixels.
+QList<InkSpan> transcriptionStaffLineInk(const PictureStore &pictures, const RiffSlot &slot, int width, int top = 0);
+
+/// The white paper of a transcription slot's band on screen, inside the outline of its frame.
+QRect transcriptionPaperRect(int width, int top, int height);
+
+/// The room the slot needs above its first staff line and below its last (its inkRoomAbove and
+/// inkRoomBelow) so that everything those staff lines ink lies on its paper at this width.
+std::pair<int, int> transcriptionInkRoom(const PictureStore &pictures, const RiffSlot &slot, int width);
+
+/// Gives the slot the ink room it needs at this width; leaves it as it is while an element is
+/// dragged. Returns true when the room changed.
+bool fitTranscriptionInkRoom(const PictureStore &pictures, RiffSlot &slot, int width);
+
+} // namespace lumicord
