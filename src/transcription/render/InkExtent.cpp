@@ -125,7 +125,9 @@ QList<InkSpan> staffLineInk(const PictureStore &pictures, const RiffSlot &slot, 
 
 } // namespace
 
-QRect shownPixels(const QImage &picture, int leastAlpha)
+namespace {
+
+QRect scanShownPixels(const QImage &picture, int leastAlpha)
 {
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
     QRect shown;
@@ -146,26 +148,36 @@ QRect shownPixels(const QImage &picture, int leastAlpha)
     return shown;
 }
 
-QRectF pictureInk(const QImage &picture)
+} // namespace
+
+QRect shownPixels(const QImage &picture, int leastAlpha)
 {
     if (picture.isNull())
         return {};
+    // Every paint asks again for the same few pictures: each is scanned once.
     static QMutex mutex;
-    static QHash<qint64, QRectF> known;
+    static QHash<std::pair<qint64, int>, QRect> known;
+    const std::pair<qint64, int> key{picture.cacheKey(), leastAlpha};
     const QMutexLocker lock(&mutex);
-    const auto found = known.constFind(picture.cacheKey());
+    const auto found = known.constFind(key);
     if (found != known.constEnd())
         return *found;
-    const QRect shown = shownPixels(picture, 1);
-    const qreal ratio = picture.devicePixelRatio() > 0 ? picture.devicePixelRatio() : 1.0;
-    const QRectF ink = shown.isEmpty() ? QRectF()
-                                       : QRectF(shown.x() / ratio, shown.y() / ratio, shown.width() / ratio,
-                                                shown.height() / ratio);
+    const QRect shown = scanShownPixels(picture, leastAlpha);
+    // Pictures made afresh get new keys: keep the table from growing without end.
     constexpr qsizetype MostKept = 4096;
     if (known.size() >= MostKept)
         known.clear();
-    known.insert(picture.cacheKey(), ink);
-    return ink;
+    known.insert(key, shown);
+    return shown;
+}
+
+QRectF pictureInk(const QImage &picture)
+{
+    const QRect shown = shownPixels(picture, 1);
+    if (shown.isEmpty())
+        return {};
+    const qreal ratio = picture.devicePixelRatio() > 0 ? picture.devicePixelRatio() : 1.0;
+    return QRectF(shown.x() / ratio, shown.y() / ratio, shown.width() / ratio, shown.height() / ratio);
 }
 
 QList<InkSpan> transcriptionStaffLineInk(const PictureStore &pictures, const RiffSlot &slot, int width, int top)

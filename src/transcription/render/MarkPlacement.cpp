@@ -12,8 +12,6 @@
 #include "transcription/render/NoteDrawing.h"
 
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <cmath>
@@ -169,27 +167,12 @@ QRect noteInk(const TranscriptionColumnIndex &columns, const TranscriptionObject
 
 QRect inkBounds(const QImage &picture)
 {
-    if (picture.isNull())
-        return {};
-    static QMutex mutex;
-    static QHash<qint64, QRect> known;
-    const QMutexLocker lock(&mutex);
-    const auto found = known.constFind(picture.cacheKey());
-    if (found != known.constEnd())
-        return *found;
     const QRect shown = shownPixels(picture, 64);
-    QRect ink;
-    if (!shown.isEmpty()) {
-        const double ratio = picture.devicePixelRatio() > 0 ? picture.devicePixelRatio() : 1.0;
-        const auto scaled = [ratio](int v) { return int(std::floor(v / ratio)); };
-        ink = QRect(QPoint(scaled(shown.left()), scaled(shown.top())),
-                    QPoint(scaled(shown.right()), scaled(shown.bottom())));
-    }
-    // Pictures made afresh get new keys: keep the table from growing without end.
-    if (known.size() >= 1024)
-        known.clear();
-    known.insert(picture.cacheKey(), ink);
-    return ink;
+    if (shown.isEmpty())
+        return {};
+    const double ratio = picture.devicePixelRatio() > 0 ? picture.devicePixelRatio() : 1.0;
+    const auto scaled = [ratio](int v) { return int(std::floor(v / ratio)); };
+    return QRect(QPoint(scaled(shown.left()), scaled(shown.top())), QPoint(scaled(shown.right()), scaled(shown.bottom())));
 }
 
 int rowY(int row, int rowZeroY, int lineSpacing)
