@@ -8,6 +8,7 @@
 
 #include "transcription/render/TranscriptionPainter.h"
 
+#include "transcription/edit/DropTarget.h"
 #include "transcription/layout/StaffLayout.h"
 #include "transcription/model/TranscriptionGrid.h"
 #include "transcription/render/TranscriptionCanvas.h"
@@ -457,6 +458,28 @@ private slots:
         shown.erase(std::remove_if(shown.begin(), shown.end(), [&printed](const QString &l) { return !printed.contains(l); }),
                     shown.end());
         QCOMPARE(shown, printed);
+    }
+
+    // A drag over a moved column highlights its note where the note is drawn, not where the grid
+    // alone would put it.
+    void dropTargetFollowsTheMovedColumn()
+    {
+        RiffSlot slot = engravedSlot("Quarter Note 0/9; Quarter Note 2/4 +sharp; Quarter Note 2/6 +flat; "
+                                     "Quarter Note 2/8 +natural",
+                                     0);
+        const PreparedTranscription prepared(slot, 944, 0);
+        const StaffGeometry &geometry = prepared.geometry(paintPictures());
+        const int shift = geometry.shiftOf(2);
+        QVERIFY(shift > 0);
+        slot.dragObjectType = QStringLiteral("Quarter Rest"); // a rest marks the column it lands in
+        const QPoint mouse(154 + 36, geometry.topLineY.at(0) + 2 * geometry.lineSpacing);
+        const TranscriptionObjectPtr target = dropTargetElement(slot, slot.dragObjectType, mouse.x(), mouse.y(), 944);
+        QVERIFY(target);
+        QCOMPARE(target->Column, 2);
+        RecordingCanvas g = recordingCanvas();
+        DrawHighlightedDropTarget(g, slot, mouse, geometry, 944);
+        QCOMPARE(g.primitives().size(), 1);
+        QCOMPARE(g.primitives().first().rect.left(), 154 + 36 + shift + target->iconXOffset);
     }
 
     void pictures_data()

@@ -163,8 +163,10 @@ void DrawHighlightedDropTarget(TranscriptionCanvas &g, const RiffSlot &slot, QPo
     if (staff > geometry.staffCount)
         return;
     const int local = GetLocalColumnNumberOnStaffForColumn(target->Column, first, later);
+    // Over the note as it is drawn: after the room made for its column's accidentals.
     const int px = getNoteXPosition(target->Column, geometry.lineStartX, StaffLayout::ColumnWidth, first, later, staff,
-                                    local);
+                                    local)
+        + geometry.shiftOf(target->Column);
     const int py = getNoteYPosition(target->Row, target->Column, geometry.rowZeroY, geometry.lineSpacing, first, later,
                                     staff);
 
