@@ -52,6 +52,7 @@
 #include <QWheelEvent>
 
 #include <limits>
+#include <utility>
 
 namespace lumicord {
 
@@ -231,6 +232,7 @@ void RiffPageController::ScrollBar1_ValueChanged()
 {
     const Window1Controls &c = mWindow.controls();
     if (!mBarIsCollages) {
+        mScrollOnly = !mLayingOut;
         LayoutSlotControls();
         c.SlotList->update();
     }
@@ -502,6 +504,7 @@ void RiffPageController::LayoutSlotControls()
 
 void RiffPageController::layoutOnce()
 {
+    const bool scrollOnly = std::exchange(mScrollOnly, false);
     const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
     const Window1Controls &c = mWindow.controls();
     SlotControls &sc = mWindow.slotControls();
@@ -528,8 +531,10 @@ void RiffPageController::layoutOnce()
         if (isType(*slot, "LinkedFile"))
             slot->Height = SlotGeometry::LinkedFileHeight;
         else if (isType(*slot, "Transcription")) {
-            // Room for what the first and last staff lines ink beyond the usual margins.
-            fitTranscriptionInkRoom(mWindow.pictures(), *slot, W);
+            // Room for what the first and last staff lines ink beyond the usual margins: it
+            // changes with an edit or the page's width, never with the scroll position.
+            if (!scrollOnly)
+                fitTranscriptionInkRoom(mWindow.pictures(), *slot, W);
             slot->Height = transcriptionBandHeight(*slot, W);
         }
     }

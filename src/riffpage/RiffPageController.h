@@ -138,6 +138,9 @@ private:
     bool mLayoutPending = false;
     bool mLayingOut = false;
     bool mLayoutAgain = false;
+    /// The next pass only follows the scroll bar: no band changed its content or width, so the
+    /// transcriptions' ink is not measured again.
+    bool mScrollOnly = false;
     /// Whose place the shared scroll bar holds now, and the other view's place meanwhile.
     bool mBarIsCollages = false;
     int mPageScrollValue = 0;
