@@ -471,12 +471,14 @@ void RiffPageController::keepEditingStripsInView()
     for (const RiffSlotPtr &slot : riff->Slot) {
         if (slot->IsBeingEdited && isType(*slot, "Transcription")) {
             edited.insert(slot.get(), slot->Height);
-            // A transcription that took its editing strip (below the edit button just clicked),
-            // or grew while edited (a new staff), brings the strip into view.
+            // A transcription that took its editing strip (below the edit button just clicked)
+            // brings the strip into view; so does one that grew while edited (a new staff) as
+            // long as its strip was in view: where the user works elsewhere on it, the page stays.
             const auto before = mEditedHeights.constFind(slot.get());
-            const bool grew = before == mEditedHeights.constEnd() || *before < slot->Height;
+            const bool took = before == mEditedHeights.constEnd();
+            const bool followed = !took && *before < slot->Height && contentTop + *before - scrollOffset() <= V;
             const int bottom = contentTop + slot->Height;
-            if (grew && bottom - scrollOffset() > V) {
+            if ((took || followed) && bottom - scrollOffset() > V) {
                 const QSignalBlocker quiet(bar);
                 bar->setValue(std::min(bar->maximum(), bottom - V));
             }
@@ -736,6 +738,7 @@ void RiffPageController::SlotList_Paint(QPainter &g)
                 TranscriptionEditController &editing = mWindow.transcriptionEdit();
                 options.stripButtons = editing.editingStripButtons(i);
                 options.drawDropTarget = editing.dropTargetPainter(i, top);
+                options.dragPicturePoint = editing.dragPicturePoint(i, top);
                 PaintTranscription(canvasPainter, mWindow.pictures(), slot, options);
                 moves();
             } else if (isType(slot, "LinkedFile")) {

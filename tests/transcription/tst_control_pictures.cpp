@@ -205,21 +205,21 @@ void ControlPicturesTest::paletteEntries_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QPoint>("offset");
-    QTest::newRow("whole note") << true << 0 << 1 << "Whole Note" << "WholeNoteImage" << QPoint(-11, -7);
+    QTest::newRow("whole note") << true << 0 << 1 << "Whole Note" << "WholeNoteImage" << QPoint(-9, -6);
     QTest::newRow("32nd rest") << true << 0 << 12 << "32nd Rest" << "ThirtysecondRestImage" << QPoint(-10, -18);
     QTest::newRow("triplets drag the plain value")
-        << true << 1 << 3 << "Quarter Triplet Note" << "QuarterNoteImage" << QPoint(-9, -47);
+        << true << 1 << 3 << "Quarter Triplet Note" << "QuarterNoteImage" << QPoint(-7, -43);
     QTest::newRow("8th triplet rest") << true << 1 << 10 << "8th Triplet Rest" << "EighthRestImage" << QPoint(-14, -14);
-    QTest::newRow("whole X note drags the X head") << true << 2 << 1 << "Whole X Note" << "XNoteHead" << QPoint(-9, -10);
+    QTest::newRow("whole X note drags the X head") << true << 2 << 1 << "Whole X Note" << "XNoteHead" << QPoint(-6, -6);
     QTest::newRow("32nd slash note")
-        << true << 2 << 12 << "32nd Slash Note" << "ThirtySecondSlashNoteImage" << QPoint(-9, -53);
+        << true << 2 << 12 << "32nd Slash Note" << "ThirtySecondSlashNoteImage" << QPoint(-7, -49);
     QTest::newRow("staccato drags the dot") << true << 3 << 12 << "Ornament Staccato" << "DotDragImage" << QPoint(-4, -4);
     QTest::newRow("down pick lies below the mouse") << true << 3 << 9 << "Ornament Down Pick" << "DownPickImage"
                                                     << QPoint(-9, 1);
     QTest::newRow("up pick") << false << 3 << 10 << "Ornament Up Pick" << "UpPickImage" << QPoint(-9, 1);
-    QTest::newRow("fret 0") << false << 0 << 1 << "Fret 0" << "Fret0Image" << QPoint(-9, -11);
-    QTest::newRow("fret 23") << false << 1 << 12 << "Fret 23" << "Fret23Image" << QPoint(-9, -11);
-    QTest::newRow("fret 26") << false << 2 << 3 << "Fret 26" << "Fret26Image" << QPoint(-9, -11);
+    QTest::newRow("fret 0") << false << 0 << 1 << "Fret 0" << "Fret0Image" << QPoint(-7, -8);
+    QTest::newRow("fret 23") << false << 1 << 12 << "Fret 23" << "Fret23Image" << QPoint(-7, -8);
+    QTest::newRow("fret 26") << false << 2 << 3 << "Fret 26" << "Fret26Image" << QPoint(-7, -8);
     QTest::newRow("tie in tablature") << false << 2 << 6 << "Ornament Tie" << "TieLowerShortImage" << QPoint(-20, -4);
     QTest::newRow("tie in standard notation") << true << 1 << 2 << "Ornament Tie" << "TieLowerShortImage"
                                               << QPoint(-20, -4);

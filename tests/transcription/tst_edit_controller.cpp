@@ -11,11 +11,14 @@
 #include "shell/CanvasInvisibleButton.h"
 #include "shell/MenuBar1.h"
 #include "shell/SlotControls.h"
+#include "transcription/bars/NoteTimes.h"
+#include "transcription/edit/DropInsertion.h"
 #include "transcription/edit/TranscriptionEditController.h"
 #include "transcription/layout/StaffLayout.h"
 #include "transcription/model/TranscriptionFile.h"
 #include "transcription/model/TranscriptionObject.h"
 #include "transcription/render/ElementPictures.h"
+#include "transcription/render/ControlPictures.h"
 #include "transcription/render/ToolPaletteTable.h"
 
 #include "TestMain.h"
@@ -23,6 +26,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,24 +129,113 @@ struct Fixture : test::ShellFixture {
         QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(5, 5));
     }
 
+    // Opens one slot in edit mode in the notation (clef 0 tablature, 1 treble, 2 bass) with that
+    // many lines, with bar lines placed by hand so that drops add nothing else.
+    void openNotation(int clef, int lines)
+    {
+        open();
+        slot().TranscriptionClef = clef;
+        slot().TranscriptionLineCount = lines;
+        slot().TranscriptionBarSetting = 1;
+        edit().SetTranscriptionControlsEnabledState(0);
+        settle();
+    }
+    // The y of every line of slot 0's first staff line as the page shows it: the single pixel
+    // rows dark all across the middle of the staff (the frame's edges are thicker), top to bottom.
+    QList<int> drawnStaffLines()
+    {
+        const QImage image = page();
+        const auto dark = [&image](int y) {
+            for (int x = 400; x < 600; ++x)
+                if (qGray(image.pixel(x, y)) >= 100)
+                    return false;
+            return true;
+        };
+        QList<int> lines;
+        for (int y = 1; y < StaffLayout::SingleStaffSlotHeight; ++y)
+            if (dark(y) && !dark(y - 1) && !dark(y + 1))
+                lines << y;
+        return lines;
+    }
+    // The row of every place a note or fret can be aimed at on the drawn staff, with its y: each
+    // string in tablature; in standard notation each line and space from two ledger lines below
+    // the staff to four above it.
+    QList<std::pair<int, int>> aimedPlaces(bool standard, const QList<int> &lines)
+    {
+        QList<std::pair<int, int>> places;
+        if (standard) {
+            const double step = (lines.last() - lines.first()) / 8.0;
+            for (int row = 2; row <= 26; ++row)
+                places.append({row, int(std::lround(lines.last() - (row - 10) * step))});
+        } else {
+            for (int string = 0; string < lines.size(); ++string)
+                places.append({2 * string, lines.at(lines.size() - 1 - string)});
+        }
+        return places;
+    }
+    // The rows slot 0's elements in the column stand on.
+    QList<int> rowsIn(int column)
+    {
+        QList<int> rows;
+        for (const TranscriptionObjectPtr &e : slot().TranscriptionItem)
+            if (e->Column == column)
+                rows << e->Row;
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
     QTemporaryDir folder;
     SongRiffPtr riff = std::make_shared<SongRiff>();
 };
 
+// The first and last pixel rows where the two pictures differ, within the columns around x and
+// above the editing strip: (-1, -1) when they do not.
+std::pair<int, int> changedRows(const QImage &before, const QImage &after, int x, int bottom)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < bottom; ++y)
+        for (int dx = -30; dx <= 30; ++dx)
+            if (before.pixel(x + dx, y) != after.pixel(x + dx, y)) {
+                if (first == -1)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+QString joined(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (int n : numbers)
+        texts << QString::number(n);
+    return texts.join(',');
+}
+
+void layoutsTable()
+{
+    QTest::addColumn<int>("clef");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("treble") << 1 << 5;
+    QTest::newRow("bass") << 2 << 5;
+    QTest::newRow("4 strings") << 0 << 4;
+    QTest::newRow("5 strings") << 0 << 5;
+    QTest::newRow("6 strings") << 0 << 6;
+    QTest::newRow("7 strings") << 0 << 7;
+}
+
 // Standard notation in C with 4/4, slot 0 at the top of the page: column c's x on the first staff
 // line, and the y of a row.
 constexpr int FirstColumnX = 154;
+// Column 0 of tablature.
+constexpr int TablatureColumnX = 95;
 int columnX(int column)
 {
     return FirstColumnX + StaffLayout::ColumnWidth * column;
 }
-// The middle of a row's band: the rows divide the band from y 7 to y 194 into 31 equal parts.
+// Where the row's notes are drawn, which is where the user aims.
 int rowY(int row)
-{
-    return 194 - int(std::lround(row * 187 / 31.0));
-}
-// Where the row's notes are drawn.
-int drawnRowY(int row)
 {
     return 190 - row * 6;
 }
@@ -388,13 +483,186 @@ private slots:
         QCOMPARE(f.elements(), before);
     }
 
+    // Aiming at each string line or staff position as drawn, on it or a little above or below it:
+    // a palette drop lands on that row, and a press there picks up the element on that row (and
+    // its release where it was pressed puts it back). In tablature "a little" reaches to just short
+    // of half the line spacing, in standard notation to just short of half a step.
+    void dropAndPressTakeTheRowAimedAt_data() { layoutsTable(); }
+    void dropAndPressTakeTheRowAimedAt()
+    {
+        QFETCH(int, clef);
+        QFETCH(int, lines);
+        Fixture f;
+        f.openNotation(clef, lines);
+        const bool standard = clef != 0;
+        const QList<int> drawn = f.drawnStaffLines();
+        QCOMPARE(drawn.size(), lines);
+        const int spacing = (drawn.last() - drawn.first()) / (lines - 1);
+        const int step = standard ? spacing / 2 : spacing;
+        const int near = (step + 1) / 2 - 1;
+        const QList<int> offsets{0, -2, 2, -near, near};
+        const int x = standard ? columnX(0) : TablatureColumnX;
+        const int cell = standard ? 1 : 8; // a whole note; fret 7
+        const QString kind = standard ? QStringLiteral("Whole Note") : QStringLiteral("Fret 7");
+
+        QStringList wrong;
+        QList<int> expected;
+        for (const auto &[row, y] : f.aimedPlaces(standard, drawn)) {
+            expected << row;
+            for (int offset : offsets) {
+                f.dragFromPalette(cell, QPoint(x, y + offset));
+                const TranscriptionObject &e = *f.slot().TranscriptionItem.last();
+                if (e.Row != row || e.Column != 0 || e.objectType != kind)
+                    wrong << QStringLiteral("drop at %1%2%3: %4 %5/%6")
+                                 .arg(row).arg(offset < 0 ? "" : "+").arg(offset).arg(e.objectType).arg(e.Column).arg(e.Row);
+            }
+        }
+        QCOMPARE(wrong, QStringList());
+        QCOMPARE(f.rowsIn(0), expected);
+        QCOMPARE(f.fileElements(), f.elements());
+
+        for (const auto &[row, y] : f.aimedPlaces(standard, drawn)) {
+            for (int offset : offsets) {
+                const QPoint at(x, y + offset);
+                f.pointAt(at);
+                QTest::mousePress(f.slotList(), Qt::LeftButton, {}, at);
+                QList<int> left = expected;
+                left.removeOne(row);
+                if (!f.slot().IsDraggingIcon || f.rowsIn(0) != left)
+                    wrong << QStringLiteral("press at %1%2%3 left %4")
+                                 .arg(row).arg(offset < 0 ? "" : "+").arg(offset)
+                                 .arg(joined(f.rowsIn(0)));
+                f.edit().DragTimer_Action();
+                QTest::mouseRelease(f.slotList(), Qt::LeftButton, {}, at);
+                if (f.rowsIn(0) != expected)
+                    wrong << QStringLiteral("put back at %1%2%3").arg(row).arg(offset < 0 ? "" : "+").arg(offset);
+            }
+        }
+        QCOMPARE(wrong, QStringList());
+    }
+
+    // While a note or fret is dragged over a place, its picture stands where the release there
+    // draws the element: its head or figure changes the same pixel rows.
+    void dragPictureStandsWhereItLands_data() { layoutsTable(); }
+    void dragPictureStandsWhereItLands()
+    {
+        QFETCH(int, clef);
+        QFETCH(int, lines);
+        Fixture f;
+        f.openNotation(clef, lines);
+        const bool standard = clef != 0;
+        const int x = standard ? columnX(0) : TablatureColumnX;
+        const int cell = standard ? 3 : 8; // a quarter note; fret 7
+        const int stripTop = f.slot().Height - EditingStrip::Height;
+        const QImage empty = f.page();
+        QStringList wrong;
+        for (const auto &[row, y] : f.aimedPlaces(standard, f.drawnStaffLines())) {
+            if (standard && row >= 14)
+                break; // the palette's note has its stem up, as notes below the middle line
+            for (int offset : {0, -2, 2}) {
+                Canvas *c = f.cell(cell);
+                f.pointAt(c->geometry().center());
+                QTest::mousePress(c, Qt::LeftButton, {}, QPoint(5, 5));
+                f.pointAt(QPoint(x, y + offset));
+                f.edit().DragTimer_Action();
+                const std::pair<int, int> dragged = changedRows(empty, f.page(), x, stripTop);
+                QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(5, 5));
+                const std::pair<int, int> dropped = changedRows(empty, f.page(), x, stripTop);
+                // A note's head is the lowest of its picture; the stem of a note standing alone
+                // may reach further up on the staff than in the palette's picture.
+                const bool same = standard ? dragged.second == dropped.second : dragged == dropped;
+                if (!same || dropped.first == -1)
+                    wrong << QStringLiteral("row %1%2%3: dragged %4-%5, dropped %6-%7")
+                                 .arg(row).arg(offset < 0 ? "" : "+").arg(offset)
+                                 .arg(dragged.first).arg(dragged.second).arg(dropped.first).arg(dropped.second);
+                f.slot().TranscriptionItem.clear();
+            }
+        }
+        QCOMPARE(wrong, QStringList());
+    }
+
+    // A long transcription edited at its first bar, reached with the wheel while a note is held:
+    // the drop makes the slot a staff line longer, and the page stays where the user dropped.
+    void dropKeepsThePagePlace()
+    {
+        Fixture f;
+        f.open();
+        RiffSlot &slot = f.slot();
+        const int width = f.slotList()->width();
+        const auto lineOf = [&](int column) {
+            return GetStaffNumberOfTranscriptionElement(column, GetNumberOfColumnsOnFirstStaffLine(slot, width),
+                                                        GetNumberOfColumnsOnSecondStaffLine(slot, width));
+        };
+        // Sixty bars of quarter notes, then as many more as the last staff line holds.
+        for (int n = 0; n < 240 || lineOf(getLastColumnInTranscription(slot) + 2)
+                                        == lineOf(getLastColumnInTranscription(slot)); ++n) {
+            auto e = std::make_shared<TranscriptionObject>();
+            e->objectType = QStringLiteral("Quarter Note");
+            e->Column = getLastColumnInTranscription(slot) + 2;
+            e->Row = 10;
+            e->setIconFromType(slot);
+            slot.TranscriptionItem << e;
+            recalculateBars(slot);
+        }
+        f.settle();
+        QScrollBar *bar = f.w().controls().ScrollBar1;
+        QVERIFY(bar->maximum() > 1000);
+        bar->setValue(bar->maximum()); // at the strip
+        f.settle();
+        const int height = slot.Height;
+
+        Canvas *c = f.cell(3);
+        f.pointAt(c->geometry().center());
+        QTest::mousePress(c, Qt::LeftButton, {}, QPoint(5, 5));
+        for (int turn = 0; turn < 200 && bar->value() > 0; ++turn) {
+            const QPoint over(400, 300);
+            QWheelEvent wheel(over, f.slotList()->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::LeftButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(f.slotList(), &wheel);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(bar->value(), 0);
+        f.pointAt(QPoint(columnX(1), rowY(12)));
+        f.edit().DragMouseMoved();
+        QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(5, 5));
+        f.settle();
+
+        QVERIFY(slot.Height > height);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(f.rowsIn(2), QList<int>({12}));
+    }
+
+    // A click anywhere on the key control's picture, not only on its arrow, opens the key menu.
+    void keyPictureOpensTheMenu_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::newRow("left edge") << 140;
+        QTest::newRow("key letter") << 155;
+        QTest::newRow("arrow") << 180;
+        QTest::newRow("right edge") << 192;
+    }
+    void keyPictureOpensTheMenu()
+    {
+        QFETCH(int, x);
+        Fixture f;
+        f.open();
+        const QPoint at(x, f.slot().Height - EditingStrip::Height + 15);
+        QWidget *under = f.slotList()->childAt(at);
+        QVERIFY(under);
+        f.fakes.popupMenu.dismiss();
+        f.pointAt(at);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(f.slotList(), at));
+        QCOMPARE(f.fakes.popupMenu.requests().size(), 1);
+        QCOMPARE(f.fakes.popupMenu.requests().first().items.size(), 15);
+    }
+
     // Mid-drag, the element a release would hit is painted as a red silhouette.
     void dropHighlight()
     {
         Fixture f;
         f.open();
         f.dragFromPalette(1, QPoint(columnX(0), rowY(10)));
-        const QPoint head(columnX(0), drawnRowY(10));
+        const QPoint head(columnX(0), rowY(10));
         QVERIFY(!hasRedNear(f.page(), head, 3));
 
         // A whole rest over the column, well above the note: the column's note is the target.

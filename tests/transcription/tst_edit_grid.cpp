@@ -191,15 +191,24 @@ private slots:
         QTest::addColumn<bool>("standard");
         QTest::addColumn<int>("y");
         QTest::addColumn<int>("row");
+        // Row 0 is drawn at y 190, row 31 at 4, one row every 6 pixels; strings 14 apart from the
+        // bottom line at y 140 to the top line at 70.
         QTest::newRow("bottom of the range") << true << 193 << 0;
         QTest::newRow("below the range") << true << 194 << -1;
-        QTest::newRow("top of the range") << true << 8 << 31;
-        QTest::newRow("above the range") << true << 7 << -1;
-        QTest::newRow("middle line") << true << 110 << 14;
-        QTest::newRow("tablature bottom line") << false << 143 << 0;
-        QTest::newRow("tablature rounds to a string") << false << 140 << 2;
-        QTest::newRow("tablature above the top line") << false << 65 << 10;
-        QTest::newRow("tablature off the band") << false << 64 << -1;
+        QTest::newRow("top of the range") << true << 1 << 31;
+        QTest::newRow("above the range") << true << 0 << -1;
+        QTest::newRow("middle line") << true << 106 << 14;
+        QTest::newRow("just below the middle line") << true << 108 << 14;
+        QTest::newRow("half a step below the middle line") << true << 109 << 14;
+        QTest::newRow("space below the middle line") << true << 112 << 13;
+        QTest::newRow("tablature bottom line") << false << 140 << 0;
+        QTest::newRow("tablature just above the bottom line") << false << 134 << 0;
+        QTest::newRow("tablature between two strings") << false << 133 << 2;
+        QTest::newRow("tablature half a spacing below") << false << 147 << 0;
+        QTest::newRow("tablature below the band") << false << 148 << -1;
+        QTest::newRow("tablature top line") << false << 70 << 10;
+        QTest::newRow("tablature half a spacing above") << false << 63 << 10;
+        QTest::newRow("tablature off the band") << false << 62 << -1;
     }
     void dropRow()
     {

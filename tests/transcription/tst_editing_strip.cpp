@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(layout.stripTop, 210);
         const QList<QRect> buttons{layout.numberOfLines, layout.clef, layout.key, layout.numerator, layout.denominator,
                                    layout.bar, layout.beam, layout.beat, layout.bankUp, layout.bankDown};
-        QCOMPARE(buttons, (QList<QRect>{QRect(53, 215, 22, 22), QRect(113, 215, 20, 22), QRect(172, 215, 20, 22),
+        QCOMPARE(buttons, (QList<QRect>{QRect(53, 215, 22, 22), QRect(113, 215, 20, 22), QRect(139, 215, 55, 22),
                                         QRect(199, 215, 20, 22), QRect(232, 215, 20, 22), QRect(290, 215, 20, 22),
                                         QRect(349, 215, 20, 22), QRect(408, 215, 20, 22), QRect(456, 215, 20, 22),
                                         QRect(921, 215, 20, 22)}));

@@ -139,7 +139,7 @@ void ElementPicturesTest::pictureTable_data()
     single("Whole Note", 2, "WholeNoteImage", {-9, -6}, -8, -8, -6, {-9, -6});
     single("Whole Note", 25, "WholeNoteImage", {-9, -6}, -8, -8, -6, {-9, -6});
     single("whole note", 14, "WholeNoteImage", {-9, -6}, -8, -8, -6, {-9, -6});
-    single("Whole X Note", 16, "XNoteHead", {-6, -6}, -5, -5, -6, {-9, -10});
+    single("Whole X Note", 16, "XNoteHead", {-6, -6}, -5, -5, -6, {-6, -6});
     single("Whole Slash Note", 18, "WholeSlashNoteImage", {-12, 8}, -9, -9, -9, {-17, -18});
     single("Whole Slash Note", 3, "WholeSlashNoteImage", {-12, 8}, -9, -9, -9, {-17, -18});
     // Rests keep their inverted head offset.
@@ -187,7 +187,7 @@ void ElementPicturesTest::pictureTable_data()
     const auto tablature = [](const char *kind, int row, const char *picture) {
         QTest::addRow("%s on %d", kind, row) << QString::fromLatin1(kind) << row << 6 << 0
                                              << QString::fromLatin1(picture) << QPoint(-7, -8) << Kept << Untouched
-                                             << Untouched << Untouched << QPoint(-9, -11);
+                                             << Untouched << Untouched << QPoint(-7, -8);
     };
     tablature("Fret 0", 0, "Fret0Image");
     tablature("Fret 12", 6, "Fret12Image");

@@ -14,38 +14,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lumicord {
 
 namespace {
 
-constexpr int SlotTopMargin = StaffLayout::FrameMargin;
 constexpr int DropMarginWidth = 40;
 constexpr int StaffRightInset = 45;
 
-// The vertical numbers of a slot's staff lines, as the painter has them.
+// The vertical numbers of a slot's staff lines, as the painter has them: the shared staff
+// geometry of the slot beginning at y 0, so that whatever moves a staff line moves its drop area.
 struct VerticalLayout {
+    StaffGeometry geometry;
     bool standard = false;
     int lines = 0;
     int above = 0;   // T: frame top to top line
-    int spacing = 0; // v
-    int height = 0;  // D: top line to bottom line
-    int below = 0;   // B
-    int staffs = 1;
-    int room = 0;    // the ink room above the first staff line
+    int below = 0;   // B: bottom line to frame bottom
 };
 
 VerticalLayout verticalLayout(const RiffSlot &slot, int width)
 {
     VerticalLayout v;
+    v.geometry = transcriptionStaffGeometry(slot, width, 0);
     v.standard = IsTranscriptionStandardNotation(slot);
     v.lines = TranscriptionGrid::drawableLineCount(slot);
     v.above = staffMarginAboveTopLine(slot);
-    v.spacing = staffLineSpacing(slot);
-    v.height = v.spacing * (v.lines - 1);
-    v.below = StaffLayout::SingleStaffSlotHeight - 2 * SlotTopMargin - v.above - v.height;
-    v.staffs = GetNumberOfStaffsToDraw(slot, width);
-    v.room = std::max(0, slot.inkRoomAbove);
+    v.below = StaffLayout::SingleStaffSlotHeight - 2 * StaffLayout::FrameMargin - v.above - v.geometry.staffHeight;
     return v;
 }
 
@@ -54,27 +49,57 @@ int truncated(double value)
     return int(std::trunc(value));
 }
 
-int topLineOf(const VerticalLayout &v, int staff)
-{
-    return SlotTopMargin + v.room + (staff - 1) * StaffLayout::StaffLineDistance + v.above;
-}
-
 // The staff line whose column band holds y, from 1; 0 for none.
 int columnBandStaff(const VerticalLayout &v, int y)
 {
-    for (int j = 1; j <= v.staffs; ++j) {
-        double top = topLineOf(v, j);
-        double bottom = top + v.height + 1;
+    const StaffGeometry &g = v.geometry;
+    for (int j = 1; j <= g.staffCount; ++j) {
+        double top = g.topLineY.at(j - 1);
+        double bottom = top + g.staffHeight + 1;
         if (v.standard) {
             top = truncated(top - 0.75 * v.above);
             bottom = truncated(bottom + 0.75 * v.below);
         }
-        top = truncated(top - 0.5 * v.spacing);
-        bottom = truncated(bottom + 0.5 * v.spacing);
+        top = truncated(top - 0.5 * g.lineSpacing);
+        bottom = truncated(bottom + 0.5 * g.lineSpacing);
         if (top < y && y < bottom)
             return j;
     }
     return 0;
+}
+
+struct DropRow {
+    int staff = 0; // from 1; 0 for none
+    int row = -1;
+};
+
+// The row a point at height y stands for: the row drawn nearest to y, on the staff line whose
+// middle is nearest, as long as y lies within half a step of that staff line's outermost rows. A
+// step is the distance between neighbouring rows an object can take: half a line spacing in
+// standard notation (lines and spaces), a whole one in tablature (strings only).
+DropRow dropRowAt(const VerticalLayout &v, int y)
+{
+    const StaffGeometry &g = v.geometry;
+    const int rowsPerStep = v.standard ? 1 : 2;
+    const int highestRow = v.standard ? TranscriptionGrid::StandardNotationMaxRow : 2 * (v.lines - 1);
+    const int highestStep = highestRow / rowsPerStep;
+    const double step = g.lineSpacing * 0.5 * rowsPerStep;
+    if (step <= 0)
+        return {};
+    DropRow found;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int j = 1; j <= g.staffCount; ++j) {
+        const double steps = (double(g.rowZeroY.at(j - 1)) - y) / step;
+        if (steps < -0.5 || steps > highestStep + 0.5)
+            continue;
+        const double middle = g.topLineY.at(j - 1) + g.staffHeight / 2.0;
+        if (std::abs(y - middle) >= nearest)
+            continue;
+        nearest = std::abs(y - middle);
+        found.staff = j;
+        found.row = int(std::clamp<long>(std::lround(steps), 0, highestStep)) * rowsPerStep;
+    }
+    return found;
 }
 
 } // namespace
@@ -85,9 +110,9 @@ int CalculateNotationDropColumn(const RiffSlot &slot, int x, int y, int width)
     const int staff = columnBandStaff(v, y);
     if (staff == 0)
         return -1;
-    const int first = GetNumberOfColumnsOnFirstStaffLine(slot, width);
-    const int later = GetNumberOfColumnsOnSecondStaffLine(slot, width);
-    const int start = lineStartX(slot, staff);
+    const int first = v.geometry.firstLineColumns;
+    const int later = v.geometry.laterLineColumns;
+    const int start = v.geometry.lineStartX.at(staff - 1);
     const int staffWidth = width - start - StaffRightInset;
     if (x < start - DropMarginWidth || x > start + staffWidth + DropMarginWidth)
         return -1;
@@ -110,28 +135,21 @@ int CalculateNotationDropColumn(const RiffSlot &slot, int x, int y, int width)
 
 int CalculateNotationDropRow(const RiffSlot &slot, int, int y, int width)
 {
+    return dropRowAt(verticalLayout(slot, width), y).row;
+}
+
+QPoint dragPicturePoint(const RiffSlot &slot, QPoint mouse, int width)
+{
+    const QString &type = slot.dragObjectType;
+    if (NoteTypeDoesNotHaveAUserDefinedRow(type) || type.contains(QLatin1String("Ornament"), Qt::CaseInsensitive))
+        return mouse;
     const VerticalLayout v = verticalLayout(slot, width);
-    for (int j = 1; j <= v.staffs; ++j) {
-        double top = topLineOf(v, j);
-        double bottom = top + v.height + 1;
-        if (v.standard) {
-            top = truncated(top - 6 * v.spacing - 0.25 * v.spacing);
-            bottom = truncated(bottom + 5 * v.spacing + 0.25 * v.spacing);
-        } else {
-            top = truncated(top - 0.4 * v.spacing);
-            bottom = truncated(bottom + 0.4 * v.spacing);
-        }
-        if (!(top < y && y < bottom))
-            continue;
-        const int highest = 2 * v.lines - 1 + (v.standard ? 22 : 0);
-        int row = int(std::lround((bottom - y) / ((bottom - top) / highest)));
-        if (!v.standard)
-            row = int(std::lround(row / 2.0)) * 2;
-        if (row > highest)
-            row = highest - 1;
-        return row;
-    }
-    return -1;
+    const DropRow landing = dropRowAt(v, mouse.y());
+    if (landing.row == -1 || CalculateNotationDropColumn(slot, mouse.x(), mouse.y(), width) == -1)
+        return mouse;
+    const StaffGeometry &g = v.geometry;
+    return {mouse.x(), getNoteYPosition(landing.row, 0, g.rowZeroY, g.lineSpacing, g.firstLineColumns,
+                                        g.laterLineColumns, landing.staff)};
 }
 
 std::shared_ptr<TranscriptionObject> dropTargetElement(const RiffSlot &slot, const QString &objectType, int x, int y,

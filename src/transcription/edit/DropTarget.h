@@ -27,9 +27,16 @@ inline constexpr int DropMarginCode = 10000;
 /// right of a staff line's last column is the gap after it.
 int CalculateNotationDropColumn(const RiffSlot &slot, int x, int y, int width);
 
-/// The grid row under the point: 0 to 31 in standard notation, an even row from 0 to the top line
-/// in tablature, or -1 off every staff line.
+/// The grid row under the point: the row drawn nearest to y (0 to 31 in standard notation; in
+/// tablature the nearest string, an even row from 0 to the top line) on the nearest staff line, or
+/// -1 more than half a step (half a line spacing in tablature) beyond its outermost rows.
 int CalculateNotationDropRow(const RiffSlot &slot, int x, int y, int width);
+
+/// Where the dragged picture's point (a note's head, a fret's figure) is drawn for the pointer at
+/// `mouse` (y from the slot's top): at the pointer's x on the row a release there gives the slot's
+/// dragObjectType; at the pointer itself for a kind that keeps no row of its own, an ornament, or
+/// where a release drops nothing.
+QPoint dragPicturePoint(const RiffSlot &slot, QPoint mouse, int width);
 
 /// The element a drop of `objectType` at the point would hit: the one standing at the drop column
 /// and row (row 18 for a kind that stands for its whole column); for a rest or bar kind over a

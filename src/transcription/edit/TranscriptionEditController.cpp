@@ -200,6 +200,18 @@ std::function<void(TranscriptionCanvas &, const StaffGeometry &)> TranscriptionE
     };
 }
 
+std::function<QPoint()> TranscriptionEditController::dragPicturePoint(int index, int top)
+{
+    return [this, index, top] {
+        const RiffSlot *slot = slotAt(index);
+        if (!slot)
+            return QPoint();
+        const QPoint inSlot = lumicord::dragPicturePoint(*slot, QPoint(slot->dragIconX, slot->dragIconY - top),
+                                                         slotListWidth());
+        return inSlot + QPoint(0, top);
+    };
+}
+
 // ---- Palette cells -----------------------------------------------------------------------------
 
 bool TranscriptionEditController::paletteCellDown(int cell, int index)

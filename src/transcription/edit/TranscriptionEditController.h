@@ -73,6 +73,9 @@ public:
     /// What the painter calls to draw slot `index`'s drop highlight, the slot's band beginning at
     /// `top` in the slot list.
     std::function<void(TranscriptionCanvas &g, const StaffGeometry &geometry)> dropTargetPainter(int index, int top);
+    /// What the painter calls for the point slot `index`'s dragged picture is drawn from (its head
+    /// or fret on the row a release would give it), the slot's band beginning at `top`.
+    std::function<QPoint()> dragPicturePoint(int index, int top);
 
     /// The writer of the transcription files (tests and benchmarks wait on it).
     TranscriptionSaveQueue &saveQueue() { return mSaver; }

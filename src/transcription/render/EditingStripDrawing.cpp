@@ -73,7 +73,8 @@ EditingStripLayout editingStripLayout(int stripTop)
     layout.stripTop = stripTop;
     layout.numberOfLines = button(53, 22, stripTop);
     layout.clef = button(113, 20, stripTop);
-    layout.key = button(172, 20, stripTop);
+    // The whole key picture opens the key menu, not only its arrow.
+    layout.key = button(KeyControlX, EditingStrip::SettingPictureWidth, stripTop);
     layout.numerator = button(199, 20, stripTop);
     layout.denominator = button(232, 20, stripTop);
     layout.bar = button(290, 20, stripTop);

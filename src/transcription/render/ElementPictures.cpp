@@ -79,7 +79,7 @@ const std::vector<SinglePicture> &singlePictures()
 {
     static const std::vector<SinglePicture> table{
         {{"Whole Note"}, "WholeNoteImage", {-9, -6}, -8, -8, -6, {-9, -6}},
-        {{"Whole X Note"}, "XNoteHead", {-6, -6}, -5, -5, -6, {-9, -10}},
+        {{"Whole X Note"}, "XNoteHead", {-6, -6}, -5, -5, -6, {-6, -6}},
         {{"Whole Slash Note"}, "WholeSlashNoteImage", {-12, 8}, -9, -9, -9, {-17, -18}},
         {{"Whole Rest"}, "WholeRestImage", {-14, 11}, -8, std::nullopt, -6, {-17, -8}},
         {{"Half Rest"}, "HalfRestImage", {-13, 17}, -8, std::nullopt, -6, {-15, -8}},
@@ -139,7 +139,6 @@ const std::vector<BarPictures> &barPictures()
 
 constexpr int HighestFret = 26;
 const QPoint FretIconOffset(-7, -8);
-const QPoint FretDragOffset(-9, -11);
 
 // Kinds are looked up by their case-folded name.
 QString key(const QString &kind)
@@ -245,7 +244,7 @@ std::optional<ElementPictureChoice> elementPictureChoice(const QString &objectTy
         ElementPictureChoice choice;
         choice.icon = picture;
         choice.iconOffset = FretIconOffset;
-        choice.dragIconOffset = FretDragOffset;
+        choice.dragIconOffset = FretIconOffset;
         return choice;
     }
     return std::nullopt;

@@ -1,5 +1,8 @@
 #include "transcription/render/ToolPaletteTable.h"
 
+#include "transcription/layout/ElementKinds.h"
+#include "transcription/render/ElementPictures.h"
+
 #include <array>
 
 namespace lumicord {
@@ -9,6 +12,8 @@ namespace {
 struct Entry {
     const char *objectType;
     const char *dragPicture;
+    // From the pointer to the picture's corner, for what keeps no row of its own; a kind that lands
+    // on a row is held by its point instead (heldByItsPoint).
     int x;
     int y;
 };
@@ -33,12 +38,12 @@ constexpr Bank BarsAndOrnaments{{
 
 constexpr std::array<Bank, ToolPaletteBankCount> StandardNotation{{
     {{
-        {"Whole Note", "WholeNoteImage", -11, -7},
-        {"Half Note", "HalfNoteImage", -7, -43},
-        {"Quarter Note", "QuarterNoteImage", -9, -47},
-        {"8th Note", "EigthNoteImage", -9, -47},
-        {"16th Note", "SixteenthNoteImage", -9, -47},
-        {"32nd Note", "ThirtySecondNoteImage", -9, -53},
+        {"Whole Note", "WholeNoteImage", 0, 0},
+        {"Half Note", "HalfNoteImage", 0, 0},
+        {"Quarter Note", "QuarterNoteImage", 0, 0},
+        {"8th Note", "EigthNoteImage", 0, 0},
+        {"16th Note", "SixteenthNoteImage", 0, 0},
+        {"32nd Note", "ThirtySecondNoteImage", 0, 0},
         {"Whole Rest", "WholeRestImage", -17, -8},
         {"Half Rest", "HalfRestImage", -15, -8},
         {"Quarter Rest", "QuarterRestImage", -8, -14},
@@ -49,9 +54,9 @@ constexpr std::array<Bank, ToolPaletteBankCount> StandardNotation{{
     {{
         {"Ornament Dot", "DotDragImage", -4, -4},
         {"Ornament Tie", "TieLowerShortImage", -20, -4},
-        {"Quarter Triplet Note", "QuarterNoteImage", -9, -47},
-        {"8th Triplet Note", "EigthNoteImage", -9, -47},
-        {"16th Triplet Note", "SixteenthNoteImage", -9, -47},
+        {"Quarter Triplet Note", "QuarterNoteImage", 0, 0},
+        {"8th Triplet Note", "EigthNoteImage", 0, 0},
+        {"16th Triplet Note", "SixteenthNoteImage", 0, 0},
         {"Ornament Sharp", "SharpImage", -20, -20},
         {"Ornament Flat", "FlatImage", -15, -20},
         {"Ornament Natural", "NaturalImage", -10, -20},
@@ -61,27 +66,27 @@ constexpr std::array<Bank, ToolPaletteBankCount> StandardNotation{{
         {"Ornament Accent", "AccentImage", -10, -6},
     }},
     {{
-        {"Whole X Note", "XNoteHead", -9, -10},
-        {"Half X Note", "HalfXNoteImage", -9, -43},
-        {"Quarter X Note", "QuarterXNoteImage", -9, -47},
-        {"8th X Note", "EigthXNoteImage", -9, -47},
-        {"16th X Note", "SixteenthXNoteImage", -9, -47},
-        {"32nd X Note", "ThirtySecondXNoteImage", -9, -53},
+        {"Whole X Note", "XNoteHead", 0, 0},
+        {"Half X Note", "HalfXNoteImage", 0, 0},
+        {"Quarter X Note", "QuarterXNoteImage", 0, 0},
+        {"8th X Note", "EigthXNoteImage", 0, 0},
+        {"16th X Note", "SixteenthXNoteImage", 0, 0},
+        {"32nd X Note", "ThirtySecondXNoteImage", 0, 0},
         {"Whole Slash Note", "WholeSlashNoteImage", -17, -18},
-        {"Half Slash Note", "HalfSlashNoteImage", -7, -43},
-        {"Quarter Slash Note", "QuarterSlashNoteImage", -9, -47},
-        {"8th Slash Note", "EigthSlashNoteImage", -9, -47},
-        {"16th Slash Note", "SixteenthSlashNoteImage", -9, -47},
-        {"32nd Slash Note", "ThirtySecondSlashNoteImage", -9, -53},
+        {"Half Slash Note", "HalfSlashNoteImage", 0, 0},
+        {"Quarter Slash Note", "QuarterSlashNoteImage", 0, 0},
+        {"8th Slash Note", "EigthSlashNoteImage", 0, 0},
+        {"16th Slash Note", "SixteenthSlashNoteImage", 0, 0},
+        {"32nd Slash Note", "ThirtySecondSlashNoteImage", 0, 0},
     }},
     BarsAndOrnaments,
 }};
 
 constexpr Bank TablatureLastFrets{{
-    {"Fret 24", "Fret24Image", -9, -11},
-    {"Fret 25", "Fret25Image", -9, -11},
-    {"Fret 26", "Fret26Image", -9, -11},
-    {"Tab X Note", "XNoteTabImage", -9, -11},
+    {"Fret 24", "Fret24Image", 0, 0},
+    {"Fret 25", "Fret25Image", 0, 0},
+    {"Fret 26", "Fret26Image", 0, 0},
+    {"Tab X Note", "XNoteTabImage", 0, 0},
     {"Ornament Accent", "AccentImage", -10, -6},
     {"Ornament Tie", "TieLowerShortImage", -20, -4},
     {"Ornament Bend Up Quarter", "BendUpQuarterImage", -7, -21},
@@ -93,11 +98,26 @@ constexpr Bank TablatureLastFrets{{
 }};
 
 constexpr int FretsPerBank = ToolPaletteCellCount;
-const QPoint FretDragOffset(-9, -11);
 
 bool inRange(int bank, int cell)
 {
     return bank >= 0 && bank < ToolPaletteBankCount && cell >= 1 && cell <= ToolPaletteCellCount;
+}
+
+// A kind that lands on the row under the pointer is dragged by the point it stands on, as its
+// picture is drawn on the staff (a stem-up note by its head, a fret by its figure), so that the
+// dragged picture shows where it lands.
+ToolPaletteEntry heldByItsPoint(ToolPaletteEntry entry, bool standardNotation)
+{
+    if (NoteTypeDoesNotHaveAUserDefinedRow(entry.objectType)
+        || entry.objectType.contains(QLatin1String("Ornament"), Qt::CaseInsensitive))
+        return entry;
+    const int lowRow = 0; // stems up
+    const std::optional<ElementPictureChoice> drawn =
+        elementPictureChoice(entry.objectType, lowRow, standardNotation ? 5 : 6, standardNotation);
+    if (drawn && drawn->icon == entry.dragPicture && drawn->dragIconOffset)
+        entry.dragOffset = *drawn->dragIconOffset;
+    return entry;
 }
 
 ToolPaletteEntry entryOf(const Entry &entry)
@@ -112,14 +132,14 @@ std::optional<ToolPaletteEntry> toolPaletteEntry(bool standardNotation, int bank
     if (!inRange(bank, cell))
         return std::nullopt;
     if (standardNotation)
-        return entryOf(StandardNotation[bank][cell - 1]);
+        return heldByItsPoint(entryOf(StandardNotation[bank][cell - 1]), true);
     // Tablature: frets 0 to 23 in the first two banks, then the last frets, bends and ornaments.
     if (bank < 2) {
         const int fret = bank * FretsPerBank + cell - 1;
-        return ToolPaletteEntry{QStringLiteral("Fret %1").arg(fret), QStringLiteral("Fret%1Image").arg(fret),
-                                FretDragOffset};
+        return heldByItsPoint(
+            {QStringLiteral("Fret %1").arg(fret), QStringLiteral("Fret%1Image").arg(fret), QPoint()}, false);
     }
-    return entryOf(bank == 2 ? TablatureLastFrets[cell - 1] : BarsAndOrnaments[cell - 1]);
+    return heldByItsPoint(entryOf(bank == 2 ? TablatureLastFrets[cell - 1] : BarsAndOrnaments[cell - 1]), false);
 }
 
 std::optional<QString> toolPalettePictureName(bool standardNotation, int bank)

@@ -387,8 +387,8 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     }
 
     if (slot.IsDraggingIcon) {
-        g.drawPicture(slot.dragIcon,
-                      QPoint(slot.dragIconX + slot.dragIconXOffset, slot.dragIconY + slot.dragIconYOffset));
+        const QPoint point = options.dragPicturePoint ? options.dragPicturePoint() : QPoint(slot.dragIconX, slot.dragIconY);
+        g.drawPicture(slot.dragIcon, point + QPoint(slot.dragIconXOffset, slot.dragIconYOffset));
     }
 
     const int editHeight = options.editButtonPicture.deviceIndependentSize().toSize().height();

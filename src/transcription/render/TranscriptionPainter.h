@@ -36,6 +36,9 @@ struct TranscriptionPaintOptions {
     /// Highlights the drop target while an element is dragged over the slot, on the paint's
     /// geometry; the editing code supplies it.
     std::function<void(TranscriptionCanvas &g, const StaffGeometry &geometry)> drawDropTarget;
+    /// The point the dragged picture's offsets count from, in the slot list's coordinates: the
+    /// place the drag would land; the editing code supplies it. Without it, the pointer.
+    std::function<QPoint()> dragPicturePoint;
 };
 
 /// Where the interface places the slot's widgets after a paint, in the slot list's coordinates.
