@@ -518,7 +518,8 @@ void LibraryListController::LibraryListbox_DoubleClick()
                || kind.compare(RowKind::SongRiff, Qt::CaseInsensitive) == 0) {
         // No name is typed that could not be used: while the library is away, it says why at once.
         if (const FileResult allowed = renamingAllowed(*mList, row); !allowed) {
-            mWindow.ports().messageDialog->showMessage(allowed.error);
+            mWindow.ports().messageDialog->showMessage(
+                QStringLiteral("\"%1\" could not be renamed.").arg(rows.Cell(row, 0)), allowed.error);
             return;
         }
         // Rename in place: the name cell becomes editable with its whole text selected.

@@ -348,9 +348,7 @@ FileResult renamingAllowed(const LibraryList &list, int row)
     const RowNodePtr node = list.LibraryListbox().CellTag(row);
     if (!node)
         return FileResult::failure(QStringLiteral("There is no item to rename."));
-    if (const FileResult atHand = libraryAtHand(list.folders()); !atHand)
-        return FileResult::failure(QStringLiteral("\"%1\" could not be renamed. %2").arg(node->name(), atHand.error));
-    return FileResult::success();
+    return libraryAtHand(list.folders());
 }
 
 FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QString &newName, bool *diskTried)
@@ -364,7 +362,7 @@ FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QS
     if (const auto problem = typedNameProblem(newName))
         return FileResult::failure(*problem);
     if (const FileResult allowed = renamingAllowed(list, row); !allowed)
-        return allowed;
+        return FileResult::failure(QStringLiteral("\"%1\" could not be renamed. %2").arg(node->name(), allowed.error));
     const std::optional<QString> item = list.resolvedItemOf(*node);
     if (!item || !QFileInfo(*item).isDir()) {
         return FileResult::failure(

@@ -25,7 +25,7 @@ FileResult libraryAtHand(const LibraryFolders &folders);
 std::optional<QString> typedNameProblem(const QString &name);
 
 /// Whether the song or riff of `row` may be renamed now: not while the library is away (the
-/// refusal names the item and says why).
+/// refusal says why).
 FileResult renamingAllowed(const LibraryList &list, int row);
 
 /// Renames the song or riff of `row` to `newName` on disk, keeping its leading number, and then
