@@ -620,8 +620,12 @@ public:
         line("BM_DeleteFirstRiff", "the delete's core", 2, "BM_DeleteFirstRiffFloor");
         line("BM_DeleteFirstRiffWithBatch", "the whole batch including the sync", 4, "BM_DeleteFirstRiffFloor");
         line("BM_DeleteFirstRiffAsSeen", "the delete as the user sees it", 2, "BM_DeleteFirstRiffSeenFloor");
-        line("BM_DeleteFirstRiffFlagRefused", "the delete's core where the no-replace flag is refused", 2,
-             "BM_DeleteFirstRiffFloor");
+        // No goal of its own: what looking for each new name costs, against the delete with the flag.
+        if (const auto refused = mTimes.find("BM_DeleteFirstRiffFlagRefused"), kept = mTimes.find("BM_DeleteFirstRiff");
+            refused != mTimes.end() && kept != mTimes.end() && kept->second.ms > 0)
+            std::printf("The delete's core where the no-replace flag is refused: %.1f ms = %.2fx the delete with it "
+                        "(%.1f ms)\n",
+                        refused->second.ms, refused->second.ms / kept->second.ms, kept->second.ms);
         for (const char *name : {"BM_CreateRiffAsSeen", "BM_RenameRiffAsSeen", "BM_AddRiffToSongAsSeen",
                                  "BM_DragRiffInSongAsSeen", "BM_FlagRiffAsSeen"}) {
             const auto found = mTimes.find(name);
