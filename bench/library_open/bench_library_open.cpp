@@ -261,6 +261,16 @@ void BM_DeleteFirstRiff(benchmark::State &state)
 }
 BENCHMARK(BM_DeleteFirstRiff)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The same delete as on a file system that refuses the no-replace flag (FUSE, network shares):
+// each rename looks for its new name first.
+void BM_DeleteFirstRiffFlagRefused(benchmark::State &state)
+{
+    FileItems::setNoReplaceFlagRefused(true);
+    deleteFirstRiff(state, false);
+    FileItems::setNoReplaceFlagRefused(false);
+}
+BENCHMARK(BM_DeleteFirstRiffFlagRefused)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // The same delete until the alias batch is written and synced to disk.
 void BM_DeleteFirstRiffWithBatch(benchmark::State &state)
 {
@@ -610,6 +620,12 @@ public:
         line("BM_DeleteFirstRiff", "the delete's core", 2, "BM_DeleteFirstRiffFloor");
         line("BM_DeleteFirstRiffWithBatch", "the whole batch including the sync", 4, "BM_DeleteFirstRiffFloor");
         line("BM_DeleteFirstRiffAsSeen", "the delete as the user sees it", 2, "BM_DeleteFirstRiffSeenFloor");
+        // No goal of its own: what looking for each new name costs, against the delete with the flag.
+        if (const auto refused = mTimes.find("BM_DeleteFirstRiffFlagRefused"), kept = mTimes.find("BM_DeleteFirstRiff");
+            refused != mTimes.end() && kept != mTimes.end() && kept->second.ms > 0)
+            std::printf("The delete's core where the no-replace flag is refused: %.1f ms = %.2fx the delete with it "
+                        "(%.1f ms)\n",
+                        refused->second.ms, refused->second.ms / kept->second.ms, kept->second.ms);
         for (const char *name : {"BM_CreateRiffAsSeen", "BM_RenameRiffAsSeen", "BM_AddRiffToSongAsSeen",
                                  "BM_DragRiffInSongAsSeen", "BM_FlagRiffAsSeen"}) {
             const auto found = mTimes.find(name);

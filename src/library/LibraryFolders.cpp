@@ -42,12 +42,18 @@ bool isTopFolderName(const QString &name)
 
 QString linkedTopFolderReason(const QString &path, const QString &target)
 {
+    // A link to nothing: the folder is neither in the library nor where the link leads.
+    const bool dangling = !QFileInfo(path).exists();
+    const QString advice = dangling
+        ? QStringLiteral("Nothing can be found where the link leads: find the folder, move it into the library in "
+                         "place of the link, and start Lumicord again.")
+        : QStringLiteral("Move the folder from where the link leads back into the library, in place of the link, and "
+                         "start Lumicord again.");
     return QStringLiteral("The folder \"%1\" of your library is a link to \"%2\". Lumicord never reads or changes its "
                           "library through a link, so that nothing outside the library folder is written: what the "
                           "link leads to is not shown, and songs and riffs cannot be made, moved, renamed or deleted "
-                          "until the folder itself is back in its place. Move the folder back from where the link "
-                          "leads, in place of the link, and start Lumicord again.")
-        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target));
+                          "until the folder itself is back in its place. %3")
+        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target), advice);
 }
 
 QString defaultLibraryRoot()

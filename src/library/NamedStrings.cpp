@@ -5,11 +5,19 @@
 #include "library/ItemReference.h"
 #include "library/MiscHelpers.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumicord {
 
@@ -62,18 +70,56 @@ NamedStrings::NamedStrings(const QString &file)
     Read(file);
 }
 
+namespace {
+
+// The whole content of `file` (a link followed: the user may keep the file elsewhere), or why a
+// file that is there could not be read; nothing and no reason when there is no file. A pipe or a
+// device is never waited on.
+std::optional<QByteArray> readPreferencesFile(const QString &file, QString &problem)
+{
+    const QString shown = QDir::toNativeSeparators(file);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            problem = QStringLiteral("\"%1\" could not be read: %2.").arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
+        return std::nullopt;
+    }
+    QByteArray contents;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = QStringLiteral("\"%1\" is not a file.").arg(shown);
+    } else {
+        char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                problem = QStringLiteral("\"%1\" could not be read: %2.").arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
+                break;
+            }
+            if (n == 0)
+                break;
+            contents.append(buffer, n);
+        }
+    }
+    ::close(fd);
+    if (!problem.isEmpty())
+        return std::nullopt;
+    return contents;
+}
+
+} // namespace
+
 void NamedStrings::Read(const QString &file)
 {
     Clear();
     mLastFileUsed = file;
+    mReadProblem.clear();
     if (file.isEmpty())
         return;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray contents = in.readAll();
-    in.close();
-    readContents(contents);
+    if (const auto contents = readPreferencesFile(file, mReadProblem))
+        readContents(*contents);
 }
 
 void NamedStrings::readContents(const QByteArray &contents)
@@ -92,10 +138,15 @@ void NamedStrings::readContents(const QByteArray &contents)
 
 FileResult NamedStrings::Save(const QString &file)
 {
-    if (!file.isEmpty())
+    if (!file.isEmpty() && file != mLastFileUsed) {
         mLastFileUsed = file;
+        mReadProblem.clear();
+    }
     if (mLastFileUsed.isEmpty())
         return FileResult::success();
+    // What could not be read is never written over: it may hold every setting the user made.
+    if (!mReadProblem.isEmpty())
+        return FileResult::failure(mReadProblem);
     QByteArray text;
     for (const Entry &entry : std::as_const(mItems))
         text += (entry.key + Separator() + entry.value + QLatin1Char('\n')).toUtf8();

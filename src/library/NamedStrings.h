@@ -26,11 +26,16 @@ public:
     explicit NamedStrings(const QString &file);
 
     /// Replaces the whole content by the file's; an empty store when the file is empty or unreadable.
+    /// A file that is there but cannot be read (no permission, not a file) is never written over:
+    /// readProblem() says why it could not be read, and Save to it refuses.
     void Read(const QString &file);
+    /// Why the file last read is there but could not be read; empty when it was read or is not there.
+    QString readProblem() const { return mReadProblem; }
     /// Replaces the whole content by what the file text holds, as Read does; the file last used stays.
     void readContents(const QByteArray &contents);
     /// Writes the whole content to `file`, or to the file last read or saved when `file` is empty;
-    /// returns the message to show when the file cannot be written.
+    /// returns the message to show when the file cannot be written, or when it is the file last
+    /// read and that could not be read.
     FileResult Save(const QString &file = QString());
     /// The file last read, or last given to Save; empty when none.
     QString lastFileUsed() const { return mLastFileUsed; }
@@ -100,6 +105,7 @@ private:
     };
 
     QString mLastFileUsed;
+    QString mReadProblem;
     QMap<QString, Entry> mItems; // keyed by the case-folded key
 };
 

@@ -50,13 +50,25 @@ PreferencesFileLocation PreferencesFile(const QString &name)
 FileResult savePrefs()
 {
     const std::unique_ptr<NamedStrings> &prefs = store();
-    if (!prefs)
+    // A file that could not be read is left as it is; the user was told why at start.
+    if (!prefs || !prefs->readProblem().isEmpty())
         return FileResult::success();
     // A fresh account may not have its configuration folder yet.
     const QString file = prefs->lastFileUsed();
     if (!file.isEmpty())
         QDir().mkpath(QFileInfo(file).absolutePath());
     return prefs->Save();
+}
+
+QString readProblemMessage()
+{
+    const std::unique_ptr<NamedStrings> &prefs = store();
+    if (!prefs || prefs->readProblem().isEmpty())
+        return QString();
+    return QStringLiteral("Lumicord could not read its preferences. %1 Lumicord starts with its first settings and "
+                          "the library in its own folder, and leaves the file as it is: nothing in it is written over. "
+                          "Make the file readable again, then quit and start Lumicord again.")
+        .arg(prefs->readProblem());
 }
 
 void setPrefs(std::unique_ptr<NamedStrings> prefs)

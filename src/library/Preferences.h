@@ -25,8 +25,13 @@ NamedStrings &Prefs();
 PreferencesFileLocation PreferencesFile(const QString &name);
 
 /// Writes the preferences to the file they were read from; returns the message to show when it
-/// cannot be written. Does nothing when the store was never made. Called once, when the program quits.
+/// cannot be written. Does nothing when the store was never made, or when the file is there but
+/// could not be read. Called once, when the program quits.
 FileResult savePrefs();
+
+/// What to tell the user when the preferences file is there but could not be read (it is then
+/// never written); empty otherwise.
+QString readProblemMessage();
 
 /// Puts `store` in place of the one store, or forgets it when null so that the next Prefs()
 /// reads the file again. For tests.

@@ -167,6 +167,14 @@ QString riffFolderMissingText()
     return QStringLiteral("The riff's folder can no longer be found.");
 }
 
+QString riffFolderLinkedText(const QString &folder)
+{
+    return QStringLiteral("The riff's folder \"%1\" is a link to \"%2\". Lumicord never reads or changes a riff "
+                          "through a link, so that nothing outside the library folder is written. Put the folder "
+                          "itself in place of the link to open the riff.")
+        .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(QFileInfo(folder).symLinkTarget()));
+}
+
 QByteArray riffInfoFileContents(const SongRiff &riff)
 {
     QString text;
@@ -212,6 +220,8 @@ FileResult SaveSongRiffInfoFile(SongRiff &riff)
         return FileResult::failure(riff.InfoFileUnreadable);
     if (riff.SongRiffFolder.isEmpty())
         return FileResult::failure(QString());
+    if (FileItems::isSymLink(riff.SongRiffFolder))
+        return FileResult::failure(riffFolderLinkedText(riff.SongRiffFolder));
     if (!isExistingFolder(riff.SongRiffFolder))
         return FileResult::failure(riffFolderMissingText());
     const QString file = FileItems::childByName(riff.SongRiffFolder, riffInfoFileName())
@@ -246,6 +256,8 @@ bool OpenInfoFileToSongRiff(SongRiff &riff)
         riff.InfoFileUnreadable = why;
         return false;
     };
+    if (FileItems::isSymLink(riff.SongRiffFolder))
+        return unreadable(riffFolderLinkedText(riff.SongRiffFolder));
     if (!isExistingFolder(riff.SongRiffFolder))
         return unreadable(riffFolderMissingText());
     const auto file = FileItems::childByName(riff.SongRiffFolder, riffInfoFileName());

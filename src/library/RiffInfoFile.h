@@ -15,6 +15,8 @@ inline QString riffInfoFileName() { return QStringLiteral("info.txt"); }
 
 /// What the user is told of a riff whose folder is gone.
 QString riffFolderMissingText();
+/// Why the riff whose folder `folder` is a symbolic link is not opened.
+QString riffFolderLinkedText(const QString &folder);
 
 /// The info file's content for the riff: 23 "key TAB value" lines, each ending in LF. A TAB, CR or
 /// LF inside a value is written as a blank. A riff without a date is written with today's.

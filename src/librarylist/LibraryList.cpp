@@ -190,6 +190,18 @@ RiffRead readRiffFolder(const QString &folder, const LibraryList::FolderRepair *
     return entry;
 }
 
+// A riff folder that is a symbolic link, never read through: shown as a riff that cannot be
+// opened, with the reason, so that the list holds every entry a renumbering counts.
+RiffRead linkedRiffFolder(const QString &link)
+{
+    RiffRead entry;
+    entry.riff = std::make_shared<SongRiff>();
+    entry.riff->SongRiffFolder = link;
+    entry.riff->Name = GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(link));
+    entry.riff->InfoFileUnreadable = riffFolderLinkedText(link);
+    return entry;
+}
+
 // The row of `read` shown as `name` with `reference`: the riff's own row with those two replaced.
 QStringList riffRow(RiffRead &read, const QString &name, const QString &reference)
 {
@@ -281,6 +293,7 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
     QStringList riffFolders;
     std::vector<bool> riffRepaired; // a riff folder of "3-RIFFS - ALL" itself, handed to `repair`
     std::vector<bool> recordTaken;  // by a row of "3-RIFFS - ALL"
+    std::vector<bool> riffLinked;   // a riff folder of "3-RIFFS - ALL" that is a symbolic link
     QHash<QString, qsizetype> riffIndex;
     for (TopFolder &top : tops) {
         top.firstJob = qsizetype(jobs.size());
@@ -292,7 +305,8 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
             const QString entryName = targetName(entry);
             if (allRiffs)
                 result.RiffCount = std::max(result.RiffCount, leadingNumberOfName(entryName));
-            if (!entry.isFolder || (!songs && !riffs))
+            const bool linkedRiff = allRiffs && entry.listed.kind == FileItems::EntryKind::Link;
+            if ((!entry.isFolder && !linkedRiff) || (!songs && !riffs))
                 continue;
             RowJob job;
             job.entry = &entry;
@@ -308,12 +322,13 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
                     riffFolders.append(entry.target);
                     riffRepaired.push_back(false);
                     recordTaken.push_back(false);
+                    riffLinked.push_back(linkedRiff);
                 }
                 if (allRiffs && !recordTaken[std::size_t(job.riff)]) {
                     job.takesRecord = true;
                     recordTaken[std::size_t(job.riff)] = true;
                 }
-                if (allRiffs && entry.path == entry.target)
+                if (allRiffs && entry.path == entry.target && !linkedRiff)
                     riffRepaired[std::size_t(job.riff)] = true;
             }
             jobs.push_back(std::move(job));
@@ -325,7 +340,9 @@ LibraryList::Reading LibraryList::readLibrary(const QString &libraryRoot, int re
     std::vector<RiffRead> riffsRead(std::size_t(riffFolders.size()));
     forEachInParallelOnThreads(riffFolders.size(), readers, [&](qsizetype i, int) {
         RiffRead &read = riffsRead[std::size_t(i)];
-        read = readRiffFolder(riffFolders.at(i), riffRepaired[std::size_t(i)] ? &repair : nullptr);
+        read = riffLinked[std::size_t(i)]
+            ? linkedRiffFolder(riffFolders.at(i))
+            : readRiffFolder(riffFolders.at(i), riffRepaired[std::size_t(i)] ? &repair : nullptr);
         riffRow(read, GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(riffFolders.at(i))),
                 itemReference(riffFolders.at(i)));
     });

@@ -17,6 +17,7 @@
 #include "shell/Gradient.h"
 #include "shell/LibraryStorageController.h"
 #include "shell/PictureStore.h"
+#include "platform/FileItems.h"
 #include "platform/ports/Ports.h"
 #include "shell/TextField.h"
 #include "shell/Window1.h"
@@ -157,6 +158,7 @@ void LibraryListController::takeBuild(const LibraryList::PopulateResult &built)
     Window1State &state = mWindow.state();
     state.RiffCount = built.RiffCount;
     state.SongCount = built.SongCount;
+    noteWhetherNewRiffsCanBeMade();
     // The riff header shows the keywords read last, unless a search is refilling the list.
     if (built.lastKeywordsRead && !state.IsReconstructingRows)
         mWindow.controls().KeywordField->setText(*built.lastKeywordsRead);
@@ -370,7 +372,14 @@ bool LibraryListController::LibraryListbox_CellTextPaint(QPainter &g, int row, i
 
 bool LibraryListController::LibraryListbox_CellClick(int row, int, int, int)
 {
-    mWindow.state().mLastClickRow = row;
+    Window1State &state = mWindow.state();
+    state.mLastClickRow = row;
+    // A click on the chosen row of a riff that could not be opened tries again: the selection
+    // does not change, so nothing else would.
+    const LibraryRowModel &rows = mList->LibraryListbox();
+    if (row == rows.ListIndex() && !state.SelectedSongRiff && !state.UnopenedRiffName.isEmpty()
+        && rows.Cell(row, RowField::Kind).compare(RowKind::SongRiff, Qt::CaseInsensitive) == 0)
+        LibraryListbox_Change();
     return false;
 }
 
@@ -465,15 +474,20 @@ void LibraryListController::LibraryListbox_Change()
         state.q = nullptr;
         auto riff = std::make_shared<SongRiff>();
         riff->SongRiffFolder = item();
-        // An entry whose riff cannot be found never opens: it would show as an empty riff.
-        if (mList->isMissing(*node))
+        // An entry whose riff cannot be found never opens: it would show as an empty riff. A riff
+        // folder that is a link to nothing is told as a link.
+        if (mList->isMissing(*node) && !FileItems::isSymLink(riff->SongRiffFolder))
             riff->InfoFileUnreadable = riffFolderMissingText();
         else
             OpenInfoFileToSongRiff(*riff);
         if (!riff->InfoFileUnreadable.isEmpty()) {
             // A riff whose details cannot be read is not shown as a blank one, which a save
-            // would write over them: the page says why instead.
-            mWindow.riffPage().ShowUnopenedRiff(node->name(), riff->InfoFileUnreadable);
+            // would write over them: the page says why instead. While the library itself is
+            // away its row stays chosen, so that each command on it says why it cannot run.
+            const bool libraryAway = !libraryAtHand(mList->folders());
+            mWindow.riffPage().ShowUnopenedRiff(node->name(), riff->InfoFileUnreadable,
+                                                libraryAway ? RiffPageController::UnopenedRow::Kept
+                                                            : RiffPageController::UnopenedRow::LetGo);
             mWindow.ActivateProperToolbarButtons();
             return;
         }
@@ -502,6 +516,12 @@ void LibraryListController::LibraryListbox_DoubleClick()
         rows.setExpanded(row, !rows.Expanded(row));
     } else if (kind.compare(RowKind::Song, Qt::CaseInsensitive) == 0
                || kind.compare(RowKind::SongRiff, Qt::CaseInsensitive) == 0) {
+        // No name is typed that could not be used: while the library is away, it says why at once.
+        if (const FileResult allowed = renamingAllowed(*mList, row); !allowed) {
+            mWindow.ports().messageDialog->showMessage(
+                QStringLiteral("\"%1\" could not be renamed.").arg(rows.Cell(row, 0)), allowed.error);
+            return;
+        }
         // Rename in place: the name cell becomes editable with its whole text selected.
         mEditableRow = row;
         mRenaming = rows.Cell(row, 0);
@@ -584,6 +604,16 @@ void LibraryListController::rebuildRowsOnceLibraryIsBack()
 {
     if (!libraryAtHand(mList->folders()))
         mRebuildWhenLibraryIsBack = true;
+}
+
+void LibraryListController::noteWhetherNewRiffsCanBeMade()
+{
+    const FileResult atHand = libraryAtHand(mList->folders());
+    QString &refusal = mWindow.state().NewRiffRefusal;
+    if (refusal == atHand.error)
+        return;
+    refusal = atHand.error;
+    mWindow.controls().RiffHeader->update();
 }
 
 void LibraryListController::RefreshLibraryListboxTimer_Action()

@@ -100,6 +100,9 @@ public:
     /// operation ran, and what the operation made could not be undone), the rows are built from
     /// disk once it is back.
     void rebuildRowsOnceLibraryIsBack();
+    /// Looks whether the library is at hand, so that the riff header invites a new riff only
+    /// while one can be made; repaints the header when that changed.
+    void noteWhetherNewRiffsCanBeMade();
 
 private:
     // The place the list shows is kept while rows come and go: the first row shown stays first

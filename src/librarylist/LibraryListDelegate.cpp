@@ -1,5 +1,6 @@
 #include "librarylist/LibraryListDelegate.h"
 
+#include "library/LibraryDisk.h"
 #include "librarylist/LibraryListController.h"
 #include "librarylist/LibraryListGeometry.h"
 #include "librarylist/LibraryRowModel.h"
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace lumicord {
 
 namespace {
@@ -20,6 +23,8 @@ namespace {
 constexpr int IndentPerLevel = 16;
 constexpr int TriangleWidth = 16;
 constexpr int PictureSize = 16;
+// The editor's text as last taken: what a refused keystroke goes back to.
+constexpr const char *AcceptedText = "acceptedText";
 
 } // namespace
 
@@ -47,8 +52,21 @@ QWidget *LibraryListDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     editor->setFrame(false);
     const int row = index.row();
     const int column = index.column();
-    connect(editor, &QLineEdit::textEdited, this,
-            [this, row, column](const QString &text) { mController.LibraryListbox_CellTextChange(row, column, text); });
+    connect(editor, &QLineEdit::textEdited, this, [this, editor, row, column](const QString &text) {
+        // A name too long for the disk is refused as it is typed, saying why, not first at Return.
+        const QString accepted = editor->property(AcceptedText).toString();
+        const qsizetype bytes = text.toUtf8().size();
+        if (bytes > MaximumItemNameBytes && bytes > accepted.toUtf8().size()) {
+            const int cursor = std::max(0, editor->cursorPosition() - int(text.size() - accepted.size()));
+            editor->setText(accepted);
+            editor->setCursorPosition(cursor);
+            QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), itemNameProblem(text).value_or(QString()),
+                               editor);
+            return;
+        }
+        editor->setProperty(AcceptedText, text);
+        mController.LibraryListbox_CellTextChange(row, column, text);
+    });
     // The edit ends when the field loses the focus or the user presses Return: the rename is
     // committed then, after the typed text reached the cell.
     connect(this, &QAbstractItemDelegate::closeEditor, editor, [this, editor, row, column](QWidget *closed) {
@@ -62,6 +80,7 @@ void LibraryListDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
 {
     auto *field = static_cast<QLineEdit *>(editor);
     field->setText(index.data(Qt::DisplayRole).toString());
+    field->setProperty(AcceptedText, field->text());
     field->selectAll();
 }
 

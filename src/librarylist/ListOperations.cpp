@@ -343,6 +343,14 @@ std::optional<QString> typedNameProblem(const QString &name)
     return itemNameProblem(name);
 }
 
+FileResult renamingAllowed(const LibraryList &list, int row)
+{
+    const RowNodePtr node = list.LibraryListbox().CellTag(row);
+    if (!node)
+        return FileResult::failure(QStringLiteral("There is no item to rename."));
+    return libraryAtHand(list.folders());
+}
+
 FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QString &newName, bool *diskTried)
 {
     const RowNodePtr node = list.LibraryListbox().CellTag(row);
@@ -353,8 +361,8 @@ FileResult renameRowItem(LibraryList &list, LibraryDisk &disk, int row, const QS
         return FileResult::failure(QStringLiteral("Only songs and riffs can be renamed."));
     if (const auto problem = typedNameProblem(newName))
         return FileResult::failure(*problem);
-    if (const FileResult atHand = libraryAtHand(list.folders()); !atHand)
-        return FileResult::failure(QStringLiteral("\"%1\" could not be renamed. %2").arg(node->name(), atHand.error));
+    if (const FileResult allowed = renamingAllowed(list, row); !allowed)
+        return FileResult::failure(QStringLiteral("\"%1\" could not be renamed. %2").arg(node->name(), allowed.error));
     const std::optional<QString> item = list.resolvedItemOf(*node);
     if (!item || !QFileInfo(*item).isDir()) {
         return FileResult::failure(

@@ -24,6 +24,10 @@ FileResult libraryAtHand(const LibraryFolders &folders);
 /// empty, "." or "..", nor hold "/", NUL, a tab, a line break or ";".
 std::optional<QString> typedNameProblem(const QString &name);
 
+/// Whether the song or riff of `row` may be renamed now: not while the library is away (the
+/// refusal says why).
+FileResult renamingAllowed(const LibraryList &list, int row);
+
 /// Renames the song or riff of `row` to `newName` on disk, keeping its leading number, and then
 /// every row of that item: a riff's folder and its aliases in the songs and in "4-RIFFS - UNUSED",
 /// a song's folder. A name that cannot be used, one another song or riff has already (letter case

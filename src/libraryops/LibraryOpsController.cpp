@@ -119,6 +119,7 @@ void LibraryOpsController::tell(const QString &message, const QString &explanati
 bool LibraryOpsController::libraryAtHand(const QString &failed)
 {
     const FileResult atHand = lumicord::libraryAtHand(mWindow.libraryList().list().folders());
+    mWindow.libraryList().noteWhetherNewRiffsCanBeMade();
     if (!atHand)
         tell(failed, atHand.error);
     return atHand.ok;

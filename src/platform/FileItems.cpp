@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -356,6 +357,33 @@ bool folderIsOrLiesIn(int folderFd, dev_t device, ino_t inode)
     return false;
 }
 
+std::atomic<bool> &noReplaceRefused()
+{
+    static std::atomic<bool> refused{false};
+    return refused;
+}
+
+// Renames `fromName` (reached from `fromFd`) to `toName` (from `toFd`) without replacing what
+// `toName` holds; 0 or the errno. Where the file system refuses the no-replace flag (EINVAL: FUSE
+// file systems, network shares), the new name is looked for first and the rename made without
+// the flag only when nothing answers to it. A rename that is refused for what it asks (a folder
+// into itself) is refused by the plain rename the same way.
+int renameWithoutReplacing(int fromFd, const char *fromName, int toFd, const char *toName)
+{
+    if (!noReplaceRefused().load(std::memory_order_relaxed)) {
+        if (::renameat2(fromFd, fromName, toFd, toName, RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL)
+            return errno;
+    }
+    struct stat st;
+    if (::fstatat(toFd, toName, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::renameat(fromFd, fromName, toFd, toName) == 0 ? 0 : errno;
+}
+
 bool renamedExactly(const QString &to)
 {
     const auto parent = parentOf(to);
@@ -376,13 +404,10 @@ FileResult respell(const QString &from, const QString &to)
     // Some file systems take a rename between two spellings of one entry as done already:
     // a free temporary name in between makes the new spelling stick.
     const QString temporary = to + TemporaryNames::Respelling + QString::number(::getpid());
-    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(temporary).constData(), RENAME_NOREPLACE)
-        != 0)
-        return errnoFailure(QStringLiteral("Cannot rename"), from, errno);
-    if (::renameat2(AT_FDCWD, native(temporary).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE)
-        != 0) {
-        const int err = errno;
-        ::renameat2(AT_FDCWD, native(temporary).constData(), AT_FDCWD, native(from).constData(), RENAME_NOREPLACE);
+    if (const int err = renameWithoutReplacing(AT_FDCWD, native(from).constData(), AT_FDCWD, native(temporary).constData()))
+        return errnoFailure(QStringLiteral("Cannot rename"), from, err);
+    if (const int err = renameWithoutReplacing(AT_FDCWD, native(temporary).constData(), AT_FDCWD, native(to).constData())) {
+        renameWithoutReplacing(AT_FDCWD, native(temporary).constData(), AT_FDCWD, native(from).constData());
         return errnoFailure(QStringLiteral("Cannot rename"), from, err);
     }
     return FileResult::success();
@@ -720,6 +745,11 @@ void setFaultInjector(FaultInjector injector)
     faultInjector() = std::move(injector);
 }
 
+void setNoReplaceFlagRefused(bool refused)
+{
+    noReplaceRefused().store(refused, std::memory_order_relaxed);
+}
+
 FileResult injectedFault(FileStep step, const QString &path)
 {
     const FaultInjector &injector = faultInjector();
@@ -766,9 +796,9 @@ FileResult mayRename(const QString &from, const QString &to)
 // paths in every message.
 FileResult renameAt(int folderFd, QStringView fromName, QStringView toName, const QString &from, const QString &to)
 {
-    if (::renameat2(folderFd, NativeName(fromName).data(), folderFd, NativeName(toName).data(), RENAME_NOREPLACE) == 0)
+    const int err = renameWithoutReplacing(folderFd, NativeName(fromName).data(), folderFd, NativeName(toName).data());
+    if (err == 0)
         return FileResult::success();
-    const int err = errno;
     if (err == EEXIST) {
         // On a file system that ignores letter case, "5-Foo" and "5-foo" are one entry, which
         // "already exists" under the new name: only its spelling changes.

@@ -129,8 +129,9 @@ bool isSymLink(const QString &path);
 /// has it for "5-Foo" and "5-foo": the same device and inode, and not a file with other hard links.
 bool namesOneEntry(const QString &a, const QString &b);
 
-/// Renames or moves `from` to `to` (same file system) and never replaces an existing entry.
-/// When both names lead to one entry (only their letter case differs on a file system that
+/// Renames or moves `from` to `to` (same file system) and never replaces an existing entry,
+/// also where the file system refuses the no-replace flag (the new name is then looked for
+/// first). When both names lead to one entry (only their letter case differs on a file system that
 /// ignores it), the entry takes the new spelling.
 FileResult renameNoReplace(const QString &from, const QString &to);
 
@@ -200,6 +201,11 @@ void setFaultInjector(FaultInjector injector);
 
 /// What the fault injector says of a step: success when there is none or it lets the step run.
 FileResult injectedFault(FileStep step, const QString &path);
+
+/// Makes every rename go as on a file system that refuses renameat2's no-replace flag (FUSE
+/// file systems, network shares answer EINVAL), for tests on a machine without one: the new
+/// name is looked for, and the entry renamed without the flag only when it is free.
+void setNoReplaceFlagRefused(bool refused);
 
 /// True when two names are equal without regard to letter case.
 bool sameName(const QString &a, const QString &b);

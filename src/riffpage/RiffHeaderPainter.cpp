@@ -161,12 +161,14 @@ void paintUnopenedRiffHeader(QPainter &g, const PictureStore &pictures, int widt
                reason);
 }
 
-bool paintRiffHeader(QPainter &g, SongRiff *riff, const PictureStore &pictures, int width, int height)
+bool paintRiffHeader(QPainter &g, SongRiff *riff, const PictureStore &pictures, int width, int height,
+                     bool newRiffsCanBeMade)
 {
     g.fillRect(QRect(0, 0, width, height), QColor(0x2B, 0x2B, 0x2B));
     g.drawImage(QPoint(0, 0), pictures.picture(QStringLiteral("HeaderImageSlate")));
     if (!riff) {
-        PaintStartupMessage(g, width);
+        if (newRiffsCanBeMade)
+            PaintStartupMessage(g, width);
         return false;
     }
     if (riff->SongRiffFolder.isEmpty())

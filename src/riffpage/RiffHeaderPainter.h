@@ -37,9 +37,11 @@ QFont progressionCellFont(QFont font, const QString &text, int markerWidth);
 /// twelve "Unspecified" cells.
 void fillUnspecifiedHeaderValues(SongRiff &riff, bool characteristics, bool progressions);
 
-/// Draws the riff header `width` x `height` for `riff` (none: the start-up message). Empty values
-/// are written back into the riff as "Unspecified". Returns true when the keyword field shows.
-bool paintRiffHeader(QPainter &g, SongRiff *riff, const PictureStore &pictures, int width, int height);
+/// Draws the riff header `width` x `height` for `riff` (none: the start-up message, which invites a
+/// new riff, only when `newRiffsCanBeMade`). Empty values are written back into the riff as
+/// "Unspecified". Returns true when the keyword field shows.
+bool paintRiffHeader(QPainter &g, SongRiff *riff, const PictureStore &pictures, int width, int height,
+                     bool newRiffsCanBeMade = true);
 
 /// Draws the riff header `width` x `height` for a riff that could not be opened: its name and
 /// why, in place of its values.

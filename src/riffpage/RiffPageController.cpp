@@ -148,7 +148,8 @@ void RiffPageController::RiffHeader_Paint(QPainter &g)
                                 state.UnopenedRiffName, state.UnopenedRiffReason);
         return;
     }
-    paintRiffHeader(g, riff, mWindow.pictures(), g.device()->width(), g.device()->height());
+    paintRiffHeader(g, riff, mWindow.pictures(), g.device()->width(), g.device()->height(),
+                    state.NewRiffRefusal.isEmpty());
 }
 
 void RiffPageController::KeywordField_TextChange()
@@ -400,10 +401,10 @@ void RiffPageController::requestLayout()
     });
 }
 
-void RiffPageController::ShowUnopenedRiff(const QString &name, const QString &reason)
+void RiffPageController::ShowUnopenedRiff(const QString &name, const QString &reason, UnopenedRow row)
 {
     // Nothing of the riff is open, so nothing of it can be saved over what it holds.
-    CloseOpenRiff();
+    closeOpenRiff(row == UnopenedRow::LetGo);
     Window1State &state = mWindow.state();
     state.UnopenedRiffName = name;
     state.UnopenedRiffReason = reason;
@@ -413,6 +414,11 @@ void RiffPageController::ShowUnopenedRiff(const QString &name, const QString &re
 
 void RiffPageController::CloseOpenRiff()
 {
+    closeOpenRiff(true);
+}
+
+void RiffPageController::closeOpenRiff(bool letRowGo)
+{
     Window1State &state = mWindow.state();
     mWindow.riffSlots().DeleteRiffControls();
     state.SelectedSongRiff.reset();
@@ -421,7 +427,8 @@ void RiffPageController::CloseOpenRiff()
     // click on it would change nothing: the next click on any such row opens it. A song row stays
     // chosen as the target song.
     LibraryRowModel &rows = mWindow.libraryList().list().LibraryListbox();
-    if (const RowNodePtr row = rows.CellTag(rows.ListIndex()); row && !row->isKind(RowKind::Song) && !row->isKind(RowKind::Folder))
+    if (const RowNodePtr row = rows.CellTag(rows.ListIndex());
+        letRowGo && row && !row->isKind(RowKind::Song) && !row->isKind(RowKind::Folder))
         rows.setListIndex(-1);
     // Now, not on a later turn: a window minimised or covered in between would otherwise come back
     // with the closed riff's bands still in its picture.

@@ -79,10 +79,15 @@ public:
     /// page and the header are laid out and painted blank at once, and the toolbar and the menus
     /// follow the window's state. The caller saves the riff's slots first where they are kept.
     void CloseOpenRiff();
+    /// What becomes of the chosen row of a riff that could not be opened.
+    enum class UnopenedRow {
+        LetGo, ///< a click on it tries again
+        Kept,  ///< the commands on it (delete, add, flag, rename) stay at hand and say why they cannot run
+    };
     /// Shows, in place of the riff `name` the user chose, why it cannot be shown (its folder gone,
     /// its info file unreadable): the riff that was open closes as CloseOpenRiff closes it, and
     /// nothing of the chosen one is open, so nothing of it is ever saved.
-    void ShowUnopenedRiff(const QString &name, const QString &reason);
+    void ShowUnopenedRiff(const QString &name, const QString &reason, UnopenedRow row = UnopenedRow::LetGo);
     /// Scrolls the page back to its top (kept for the page while the collage has the scroll bar).
     void resetPageScroll();
     /// Gives the scroll bar shared by the page and the collage to the collage or back to the
@@ -108,6 +113,8 @@ public:
     void PaintLinkedFileSlot(int index, int top, QPainter &g);
 
 private:
+    /// CloseOpenRiff, letting a chosen riff or linked-file row go or keeping it chosen.
+    void closeOpenRiff(bool letRowGo);
     /// Adds the entry field's text to its cell's choices (characteristic or progression), then
     /// hides and empties the field.
     void commitEntry(bool characteristic);

@@ -143,6 +143,8 @@ void App::start(bool listInBackground)
     // The riff page is laid out for what is open (nothing yet): no keyword field over the hint.
     mWindow->riffPage().LayoutSlotControls();
     mWindow->show();
+    if (const QString unread = Preferences::readProblemMessage(); !unread.isEmpty())
+        mPorts.messageDialog->showMessage(unread);
 }
 
 void App::Event_Open()

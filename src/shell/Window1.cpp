@@ -752,6 +752,7 @@ void Window1::Event_Restore()
 void Window1::Event_Activate()
 {
     libraryList().rebuildRowsIfLibraryIsBack();
+    libraryList().noteWhetherNewRiffsCanBeMade();
     requestMenuUpdate();
 }
 

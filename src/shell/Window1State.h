@@ -30,6 +30,9 @@ struct Window1State : LibraryFolders {
     /// its name and why, which the riff header shows in its place. Empty otherwise.
     QString UnopenedRiffName;
     QString UnopenedRiffReason;
+    /// Why new riffs cannot be made now (the library away, a top folder a link), as last looked at;
+    /// empty when they can. The riff header then says so instead of inviting a new riff.
+    QString NewRiffRefusal;
     int mLastClickRow = 0;                  ///< row of the last cell click in the library list
     int RiffCount = 0;                      ///< highest leading number used by a riff folder
     std::shared_ptr<MyGrabber> q;           ///< the capture of the recording in progress; null when none

@@ -454,7 +454,8 @@ void BuildTest::itemsAreFoundAsTheResolverFindsThem_data()
     QTest::newRow("renamed outside the program") << "rename" << "Hook" << "hook words";
     QTest::newRow("copied back from a backup (new inode)") << "copy" << "Hook" << "hook words";
     QTest::newRow("deleted") << "delete" << "Hook" << "";
-    QTest::newRow("replaced by a link to a copy of it") << "link" << "Hook" << "hook words";
+    // A riff folder that is a link is never read through: its riff shows as one that cannot be opened.
+    QTest::newRow("replaced by a link to a copy of it") << "link" << "Hook" << "";
     QTest::newRow("info file named in capitals") << "capitals" << "Hook" << "hook words";
     QTest::newRow("info file is a link") << "info link" << "Hook" << "hook words";
     QTest::newRow("info file is a folder") << "info folder" << "Hook" << "";

@@ -23,21 +23,27 @@
 #include "riffpage/RiffPageController.h"
 #include "media/MiniPickerViewCanvas.h"
 #include "search/SearchController.h"
+#include "shell/Canvas.h"
 #include "shell/CanvasToggleButton.h"
 #include "shell/IconDisplayButton.h"
 #include "shell/LibraryStorageController.h"
+#include "shell/MenuBar1.h"
 #include "shell/SlotControls.h"
 #include "shell/Window1Controls.h"
 #include "slots/ExpandingFTC.h"
 #include "slots/SlotsController.h"
 
 #include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTest>
+#include <QToolTip>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -271,25 +277,43 @@ private:
     QList<std::pair<QString, mode_t>> mModes;
 };
 
+// Opens the name editor of the row `name` under `parent`, as a double click on it does.
+void startRenaming(OpsLibrary &l, const QString &name, const QString &parent, const QString &top = QString())
+{
+    l.select(name, parent, top);
+    l.w().state().mLastClickRow = l.rows().ListIndex();
+    l.w().libraryList().LibraryListbox_DoubleClick();
+}
+
+// The field of the name editor that is open; null when none is.
+QLineEdit *nameField(OpsLibrary &l)
+{
+    const int row = l.w().libraryList().editableRow();
+    return qobject_cast<QLineEdit *>(l.w().controls().LibraryListbox->indexWidget(l.rows().index(row, 0)));
+}
+
+// Ends the edit in `field` as Return does: the name it holds is taken.
+void endRenaming(OpsLibrary &l, QLineEdit *field)
+{
+    QTableView *view = l.w().controls().LibraryListbox;
+    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(l.rows().index(l.w().libraryList().editableRow(), 0));
+    emit delegate->commitData(field);
+    emit delegate->closeEditor(field, QAbstractItemDelegate::SubmitModelCache);
+}
+
 // The library operations a failure is tried on: each gets ready (selections, open riff, dialog
 // answers) before the fault, and its step, run with the fault, is returned.
 std::function<void()> readyOperation(OpsLibrary &l, const QString &operation)
 {
     LibraryOpsController &ops = l.ops();
     const auto rename = [&l](const QString &name, const QString &parent, const QString &top, const QString &typed) {
-        l.select(name, parent, top);
-        l.w().state().mLastClickRow = l.rows().ListIndex();
-        l.w().libraryList().LibraryListbox_DoubleClick();
+        startRenaming(l, name, parent, top);
         return [&l, typed] {
-            QTableView *view = l.w().controls().LibraryListbox;
-            const int row = l.w().libraryList().editableRow();
-            auto *field = qobject_cast<QLineEdit *>(view->indexWidget(l.rows().index(row, 0)));
+            QLineEdit *field = nameField(l);
             QVERIFY(field);
             field->setText(typed);
             emit field->textEdited(typed);
-            QAbstractItemDelegate *delegate = view->itemDelegateForIndex(l.rows().index(row, 0));
-            emit delegate->commitData(field);
-            emit delegate->closeEditor(field, QAbstractItemDelegate::SubmitModelCache);
+            endRenaming(l, field);
         };
     };
     const auto drag = [&l](const QString &name, const QString &parent, const QString &top, const QString &onto,
@@ -355,6 +379,9 @@ std::function<void()> readyOperation(OpsLibrary &l, const QString &operation)
         return rename(QStringLiteral("Ballad"), inProgress, QString(), QStringLiteral("Hymn"));
     if (operation == QLatin1String("drag riff onto song"))
         return drag(QStringLiteral("Coda"), QStringLiteral("RIFFS - UNUSED"), QString(), QStringLiteral("Ballad"), QString());
+    if (operation == QLatin1String("drag riff within all riffs"))
+        return drag(QStringLiteral("Coda"), QStringLiteral("RIFFS - ALL"), QString(), QStringLiteral("Intro"),
+                    QStringLiteral("RIFFS - ALL"));
     if (operation == QLatin1String("drag riff to another song"))
         return drag(QStringLiteral("Intro"), QStringLiteral("Rock-Pop"), completed, QStringLiteral("Verse"),
                     QStringLiteral("Ballad"));
@@ -381,6 +408,71 @@ std::function<void()> readyOperation(OpsLibrary &l, const QString &operation)
     }
     qFatal("no operation %s", qPrintable(operation));
 }
+
+// A file system image mounted through FUSE (FAT with fusefat, NTFS with ntfs-3g): file systems
+// that refuse renameat2's no-replace flag, as exFAT and network shares do; unmounted when the
+// fixture goes.
+class FuseMount {
+public:
+    explicit FuseMount(const QString &kind)
+    {
+        const bool fat = kind == QLatin1String("fat");
+        const QStringList sbin{"/usr/sbin", "/sbin", "/usr/bin", "/bin"};
+        const QString mkfs = QStandardPaths::findExecutable(fat ? QStringLiteral("mkfs.vfat") : QStringLiteral("mkntfs"), sbin);
+        const QString mount = QStandardPaths::findExecutable(fat ? QStringLiteral("fusefat") : QStringLiteral("ntfs-3g"), sbin);
+        if (mkfs.isEmpty() || mount.isEmpty()) {
+            skipReason = QStringLiteral("%1 is not installed").arg(fat ? "fusefat or mkfs.vfat" : "ntfs-3g or mkntfs");
+            return;
+        }
+        if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
+            skipReason = QStringLiteral("this machine has no /dev/fuse");
+            return;
+        }
+        const QString image = mFolder.filePath(QStringLiteral("image"));
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(16 * 1024 * 1024)) {
+            skipReason = QStringLiteral("no room for the image");
+            return;
+        }
+        file.close();
+        mountPoint = mFolder.filePath(QStringLiteral("mnt"));
+        QDir().mkdir(mountPoint);
+        const QStringList format = fat ? QStringList{image} : QStringList{"-F", "-q", "-f", image};
+        const QStringList mounting = fat ? QStringList{"-o", "rw+", image, mountPoint} : QStringList{image, mountPoint};
+        QProcess::execute(mkfs, format);
+        QProcess::execute(mount, mounting);
+        if (FileItems::identityOf(mountPoint).device == FileItems::identityOf(mFolder.path()).device) {
+            skipReason = QStringLiteral("this machine does not let the test mount a FUSE file system");
+            return;
+        }
+        mMounted = true;
+        // A file system that loses what a renamed folder holds cannot keep a library at all.
+        const QString probe = mountPoint + QStringLiteral("/probe");
+        QDir().mkpath(probe + QStringLiteral("/a"));
+        QFile inside(probe + QStringLiteral("/a/f"));
+        const bool written = inside.open(QIODevice::WriteOnly) && inside.write("x") == 1;
+        inside.close();
+        const bool kept = written && QDir().rename(probe + QStringLiteral("/a"), probe + QStringLiteral("/b"))
+            && QDir(probe + QStringLiteral("/b")).entryList(QDir::Files) == QStringList{"f"};
+        QDir(probe).removeRecursively();
+        if (!kept)
+            skipReason = QStringLiteral("%1 on this machine loses the entries of a folder it renames").arg(mount);
+    }
+    ~FuseMount()
+    {
+        if (mMounted)
+            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), mountPoint});
+    }
+    FuseMount(const FuseMount &) = delete;
+    FuseMount &operator=(const FuseMount &) = delete;
+
+    QString skipReason;
+    QString mountPoint;
+
+private:
+    QTemporaryDir mFolder;
+    bool mMounted = false;
+};
 
 // The messages (not the questions) shown since `before`, each as "message | explanation".
 QStringList toldSince(OpsLibrary &l, qsizetype before)
@@ -424,6 +516,16 @@ private slots:
     void messagesNameWhatFailed();
     void linkedTopFolderIsNotShown_data();
     void linkedTopFolderIsNotShown();
+    void operationsWhereNoReplaceFlagIsRefused_data();
+    void operationsWhereNoReplaceFlagIsRefused();
+    void commandsOnRiffChosenWhileLibraryIsAway_data();
+    void commandsOnRiffChosenWhileLibraryIsAway();
+    void linkedRiffFolderIsShownUnopened_data();
+    void linkedRiffFolderIsShownUnopened();
+    void longNameRefusedAsTyped_data();
+    void longNameRefusedAsTyped();
+    void newRiffInvitedOnlyWhenOneCanBeMade_data();
+    void newRiffInvitedOnlyWhenOneCanBeMade();
 };
 
 void TestLibraryOps::deleteRiffAnswers_data()
@@ -1055,14 +1157,15 @@ void TestLibraryOps::messagesNameWhatFailed_data()
     QTest::addColumn<QString>("gone"); // "" the library folder, else the riff folder of that name
     QTest::addColumn<QString>("reason");
     const QString library = QStringLiteral("can no longer be found");
-    // The riff chosen after the library went is not opened: its page says why, the row is let go
-    // and adding it is not offered, so there is nothing a dialog would have to say.
-    QTest::newRow("add riff clicked after the move, by the menu") << "add clicked riff" << "" << "" << library;
+    // The riff chosen after the library went is not opened: its page says why, its row stays
+    // chosen, and adding it says why it cannot be added.
+    const QString notAdded = QStringLiteral("The riff \"Coda\" could not be added to the song \"Rock-Pop\".");
+    QTest::newRow("add riff clicked after the move, by the menu") << "add clicked riff" << notAdded << "" << library;
     QTest::newRow("add riff clicked after the move, by the action button")
-        << "add clicked riff by action" << "" << "" << library;
-    QTest::newRow("add riff that never opened, by the menu") << "add unopened riff" << "" << "" << library;
-    QTest::newRow("add riff that never opened, by the action button") << "add unopened riff by action" << "" << ""
-                                                                       << library;
+        << "add clicked riff by action" << notAdded << "" << library;
+    QTest::newRow("add riff that never opened, by the menu") << "add unopened riff" << notAdded << "" << library;
+    QTest::newRow("add riff that never opened, by the action button") << "add unopened riff by action" << notAdded
+                                                                       << "" << library;
     QTest::newRow("add open riff") << "add riff to target song" << "The riff \"Coda\" could not be added to the song \"Rock-Pop\"." << "" << library;
     QTest::newRow("remove riff from song") << "remove riff from song"
                                            << "The riff \"Verse\" could not be taken out of the song \"Rock-Pop\"." << "" << library;
@@ -1107,19 +1210,26 @@ void TestLibraryOps::messagesNameWhatFailed()
         if (clicked)
             QVERIFY(!l.w().libraryList().isMissingRow(coda));
         const bool byAction = operation.endsWith(QLatin1String("by action"));
-        run = [&l, coda, byAction, reason] {
+        const bool libraryGone = gone.isEmpty();
+        run = [&l, coda, byAction, reason, libraryGone] {
             l.rows().setListIndex(coda); // the click, with the library gone
             QVERIFY(!l.w().state().SelectedSongRiff);
             QVERIFY2(l.w().state().UnopenedRiffReason.contains(reason), qPrintable(l.w().state().UnopenedRiffReason));
-            QCOMPARE(l.rows().ListIndex(), -1);
+            // Only while the library is away does the row stay chosen for the commands on it.
+            QCOMPARE(l.rows().ListIndex(), libraryGone ? coda : -1);
             if (byAction) {
-                l.fakes().popupMenu.dismiss(); // the menu is left without a choice
+                if (libraryGone)
+                    l.fakes().popupMenu.pick(0);
+                else
+                    l.fakes().popupMenu.dismiss(); // the menu is left without a choice
                 l.ops().ActionButton_Action();
-                QVERIFY(!popupMenuTexts(l.fakes().popupMenu.requests().last()).contains(QStringLiteral("Add Riff to Target Song")));
+                QCOMPARE(popupMenuTexts(l.fakes().popupMenu.requests().last()).contains(QStringLiteral("Add Riff to Target Song")),
+                         libraryGone);
             } else {
                 l.w().ActivateProperToolbarButtons();
-                QVERIFY(!l.w().state().AddToSongMenuState);
-                l.ops().AddSelectedSongRiffToActiveSong();
+                QCOMPARE(l.w().state().AddToSongMenuState, libraryGone);
+                l.w().requestMenuUpdate();
+                QCOMPARE(l.w().menuBar1().choose(QStringLiteral("RiffAddtoTargetSong")), libraryGone);
             }
         };
     } else {
@@ -1211,6 +1321,10 @@ void TestLibraryOps::linkedTopFolderIsNotShown()
     QCOMPARE(told.first().message, QStringLiteral("The folder \"%1\" is not shown.").arg(top));
     QVERIFY2(told.first().explanation.contains(QStringLiteral("is a link to \"%1\"").arg(elsewhere)),
              qPrintable(told.first().explanation));
+    // The advice fits where the folder is: at the link's end, or lost (then it must be found first).
+    const QString advice = dangling ? QStringLiteral("Nothing can be found where the link leads: find the folder, move it into the library in place of the link")
+                                    : QStringLiteral("Move the folder from where the link leads back into the library, in place of the link");
+    QVERIFY2(told.first().explanation.contains(advice), qPrintable(told.first().explanation));
 
     // Operations that would write through it refuse, saying why; nothing is made anywhere.
     l.w().state().ActiveSongFolder.clear();
@@ -1229,6 +1343,312 @@ void TestLibraryOps::linkedTopFolderIsNotShown()
     QVERIFY(QFileInfo(inLibrary).isSymLink());
     QCOMPARE(FixtureLibrary::names(l.fix.lib.root()), libraryBefore);
     QCOMPARE(listing(), outsideBefore);
+    QCOMPARE(l.tree(), l.rebuilt());
+}
+
+void TestLibraryOps::operationsWhereNoReplaceFlagIsRefused_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("fileSystem"); // "": every rename acts as the flag were refused
+    const char *const operations[] = {
+        "rename riff",                   // the riff folder, then its aliases in two songs
+        "rename song",
+        "drag riff within all riffs",    // a renumbering
+        "delete riff everywhere",        // a riff in two songs: both renumbered
+        "remove riff from song",
+        "delete song keeping its riffs", // its riffs become unused
+        "move song to other status",
+        "drag riff to another song",
+    };
+    for (const char *operation : operations) {
+        QTest::addRow("%s, flag refused", operation) << operation << "";
+        QTest::addRow("%s, FAT image (fusefat)", operation) << operation << "fat";
+        QTest::addRow("%s, NTFS image (ntfs-3g)", operation) << operation << "ntfs";
+    }
+}
+
+// Where the file system refuses the no-replace rename, every operation still finishes, and leaves
+// the disk as it does where the flag is kept.
+void TestLibraryOps::operationsWhereNoReplaceFlagIsRefused()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, fileSystem);
+    const bool mounted = !fileSystem.isEmpty();
+    QStringList expected;
+    QStringList expectedTree;
+    {
+        OpsLibrary plain;
+        const std::function<void()> run = readyOperation(plain, operation);
+        const QStringList before = plain.disk();
+        run();
+        expected = plain.disk();
+        QVERIFY(expected != before);
+        expectedTree = plain.tree();
+    }
+    std::unique_ptr<FuseMount> fuse;
+    const QByteArray tmp = qgetenv("TMPDIR");
+    if (mounted) {
+        fuse = std::make_unique<FuseMount>(fileSystem);
+        if (!fuse->skipReason.isEmpty())
+            QSKIP(qPrintable(fuse->skipReason));
+        qputenv("TMPDIR", QFile::encodeName(fuse->mountPoint));
+    } else {
+        FileItems::setNoReplaceFlagRefused(true);
+    }
+    const auto restore = qScopeGuard([&] {
+        FileItems::setNoReplaceFlagRefused(false);
+        if (tmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmp);
+    });
+    auto l = std::make_unique<OpsLibrary>();
+    if (mounted)
+        QVERIFY2(l->fix.lib.root().startsWith(fuse->mountPoint), qPrintable(l->fix.lib.root()));
+    const std::function<void()> run = readyOperation(*l, operation);
+    const qsizetype dialogsBefore = l->fakes().messageDialog.requests().size();
+    run();
+    const QStringList told = toldSince(*l, dialogsBefore);
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(QStringLiteral(" // "))));
+    QCOMPARE(l->disk(), expected);
+    // Every riff keeps its details, and the rows are those of the same operation on an ordinary disk
+    // (their references are relative to the library root).
+    QCOMPARE(l->tree(), expectedTree);
+    QStringList tree = l->tree(), rebuilt = l->rebuilt();
+    // The rows of "RIFFS - UNUSED" are shown by riff, not in the disk's order.
+    if (operation.startsWith(QLatin1String("delete song"))) {
+        tree.sort();
+        rebuilt.sort();
+    }
+    QCOMPARE(tree, rebuilt);
+}
+
+void TestLibraryOps::commandsOnRiffChosenWhileLibraryIsAway_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("riff");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("delete riff (Ctrl+Delete)") << "RiffDelete" << "Verse" << "RIFFS - ALL"
+                                               << "The riff \"Verse\" could not be deleted.";
+    QTest::newRow("remove from song") << "minus" << "Verse" << "Rock-Pop"
+                                      << "The riff \"Verse\" could not be taken out of the song \"Rock-Pop\".";
+    QTest::newRow("add to song (Ctrl+U)") << "RiffAddtoTargetSong" << "Coda" << "RIFFS - ALL"
+                                          << "The riff \"Coda\" could not be added to the song \"Rock-Pop\".";
+    QTest::newRow("rename riff") << "double click" << "Intro" << "RIFFS - ALL" << "\"Intro\" could not be renamed.";
+    QTest::newRow("rename riff in a song") << "double click" << "Intro" << "Rock-Pop" << "\"Intro\" could not be renamed.";
+    QTest::newRow("flag") << "flag" << "Verse" << "RIFFS - ALL" << "The flag of \"Verse\" could not be saved.";
+}
+
+// The library folder is moved away, then the user chooses a riff (which cannot open) and gives a
+// command on it: each says once why it cannot run, and nothing changes. Once the folder is back, a
+// click on the same row opens the riff.
+void TestLibraryOps::commandsOnRiffChosenWhileLibraryIsAway()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, riff);
+    QFETCH(QString, parent);
+    QFETCH(QString, message);
+    OpsLibrary l;
+    l.expand(QStringLiteral("SONGS - COMPLETED"));
+    l.rows().setListIndex(l.rowNamed(QStringLiteral("Rock-Pop"))); // the target song
+    const int row = l.select(riff, parent);
+    l.w().riffPage().CloseOpenRiff();
+    const QStringList diskBefore = l.disk();
+    const QStringList treeBefore = l.tree();
+    const qsizetype dialogsBefore = l.fakes().messageDialog.requests().size();
+    {
+        LibraryFault away(LibraryFault::Vanished, l.fix.lib.root());
+        if (!away.skipReason.isEmpty())
+            QSKIP(qPrintable(away.skipReason));
+        l.w().libraryList().LibraryListbox_CellClick(row, 0, 1, 1);
+        l.rows().setListIndex(row);
+        QVERIFY(!l.w().state().SelectedSongRiff);
+        QCOMPARE(l.rows().ListIndex(), row);
+        l.w().requestMenuUpdate();
+        if (command == QLatin1String("minus")) {
+            l.ops().MinusButton_Action();
+        } else if (command == QLatin1String("flag")) {
+            l.ops().FlagButton_Action();
+        } else if (command == QLatin1String("double click")) {
+            l.w().libraryList().LibraryListbox_DoubleClick();
+            QCOMPARE(l.w().libraryList().editableRow(), -1);
+        } else {
+            QVERIFY2(l.w().menuBar1().choose(command), "the command is not at hand");
+        }
+        QVERIFY2(!QFileInfo::exists(l.fix.lib.root()), "something was made where the library was");
+    }
+    const QList<MessageDialogRequest> shown = l.fakes().messageDialog.requests().mid(dialogsBefore);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(!shown.first().cancelVisible, "a question was asked about a library that is not there");
+    QVERIFY2(shown.first().message.startsWith(message), qPrintable(shown.first().message));
+    QVERIFY2((shown.first().message + shown.first().explanation).contains(QLatin1String("can no longer be found")),
+             qPrintable(shown.first().message + shown.first().explanation));
+    QCOMPARE(l.disk(), diskBefore);
+    QCOMPARE(l.tree(), treeBefore);
+    // Back: a click on the chosen row opens its riff.
+    l.w().libraryList().LibraryListbox_CellClick(row, 0, 1, 1);
+    QVERIFY(l.w().state().SelectedSongRiff);
+    QCOMPARE(l.w().state().SelectedSongRiff->Name, riff);
+    QCOMPARE(l.tree(), l.rebuilt());
+}
+
+void TestLibraryOps::linkedRiffFolderIsShownUnopened_data()
+{
+    QTest::addColumn<bool>("dangling"); // the link leads nowhere
+    QTest::addColumn<QString>("dragged");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("riffsAfter"); // "3-RIFFS - ALL" on disk after the drag
+    QTest::newRow("link to a riff folder, riff dragged below it")
+        << false << "Intro" << "Solo" << "1-Verse, 2-Coda, 3-Solo, 4-Intro";
+    QTest::newRow("link to a riff folder, itself dragged") << false << "Solo" << "Intro" << "1-Intro, 2-Solo, 3-Verse, 4-Coda";
+    QTest::newRow("link to nothing, riff dragged below it") << true << "Verse" << "Solo" << "1-Intro, 2-Coda, 3-Solo, 4-Verse";
+}
+
+// A riff folder moved elsewhere with a link left in its place is listed as a riff that cannot be
+// opened, saying why; a drag then renumbers the entries the list shows, which are the ones on disk,
+// and nothing is read or written through the link.
+void TestLibraryOps::linkedRiffFolderIsShownUnopened()
+{
+    QFETCH(bool, dangling);
+    QFETCH(QString, dragged);
+    QFETCH(QString, after);
+    QFETCH(QString, riffsAfter);
+    OpsLibrary l;
+    const QString elsewhere = QDir::cleanPath(l.fix.lib.root() + QStringLiteral("/../other disk/4-Solo"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    SongRiff solo;
+    solo.SongRiffFolder = elsewhere;
+    solo.CreationDate = QDate(2022, 1, 2);
+    solo.Keywords = QStringLiteral("outside");
+    QVERIFY(SaveSongRiffInfoFile(solo));
+    const QString target = dangling ? elsewhere + QStringLiteral(" (gone)") : elsewhere;
+    QVERIFY(QFile::link(target, QDir(l.fix.folders.AllRiffsFolder).filePath(QStringLiteral("4-Solo"))));
+    const auto outside = [&] {
+        QStringList all;
+        QDirIterator it(QFileInfo(elsewhere).path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            all << it.filePath() + QLatin1Char('=') + (file.open(QIODevice::ReadOnly) ? file.readAll().toBase64() : QByteArray());
+        }
+        all.sort();
+        return all;
+    };
+    const QStringList outsideBefore = outside();
+    l.w().libraryList().PopulateLibraryListbox();
+    QCOMPARE(l.tree(), l.rebuilt());
+
+    // Chosen, it does not open, and says why; a flag has nothing to go to.
+    const qsizetype dialogsBefore = l.fakes().messageDialog.requests().size();
+    l.select(QStringLiteral("Solo"), QStringLiteral("RIFFS - ALL"));
+    QVERIFY(!l.w().state().SelectedSongRiff);
+    QCOMPARE(l.w().state().UnopenedRiffName, QStringLiteral("Solo"));
+    QVERIFY2(l.w().state().UnopenedRiffReason.contains(QLatin1String("is a link to")),
+             qPrintable(l.w().state().UnopenedRiffReason));
+    QCOMPARE(l.fakes().messageDialog.requests().size(), dialogsBefore);
+
+    const int source = l.select(dragged, QStringLiteral("RIFFS - ALL"));
+    const int onto = l.select(after, QStringLiteral("RIFFS - ALL"));
+    l.w().libraryList().LibraryListbox_DragReorderRows(source, onto);
+    QCOMPARE(FixtureLibrary::names(l.fix.folders.AllRiffsFolder).join(QStringLiteral(", ")), riffsAfter);
+    QCOMPARE(l.tree(), l.rebuilt());
+    const QString link = QDir(l.fix.folders.AllRiffsFolder).filePath(riffsAfter.section(QStringLiteral("-Solo"), 0, 0).right(1)
+                                                                     + QStringLiteral("-Solo"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(outside(), outsideBefore);
+}
+
+void TestLibraryOps::longNameRefusedAsTyped_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    const QString twoBytes = QStringLiteral("\u00e9");
+    QTest::newRow("riff, 245 bytes") << "Intro" << "RIFFS - ALL" << QString(245, QLatin1Char('a')) << true;
+    QTest::newRow("riff, 246 bytes") << "Intro" << "RIFFS - ALL" << QString(246, QLatin1Char('a')) << false;
+    QTest::newRow("song, 244 bytes of two-byte letters") << "Ballad" << "SONGS - IN PROGRESS" << twoBytes.repeated(122)
+                                                         << true;
+    QTest::newRow("song, 246 bytes of two-byte letters") << "Ballad" << "SONGS - IN PROGRESS" << twoBytes.repeated(123)
+                                                         << false;
+}
+
+// A name too long for the disk is refused as it is typed: the field keeps what it held, and a tip
+// beside it says why. What it holds is what the rename takes.
+void TestLibraryOps::longNameRefusedAsTyped()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, parent);
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    OpsLibrary l;
+    l.w().show();
+    startRenaming(l, item, parent);
+    QLineEdit *field = nameField(l);
+    QVERIFY(field);
+    field->setText(typed);
+    emit field->textEdited(typed);
+    QCOMPARE(field->text(), taken ? typed : item);
+    QCOMPARE(QToolTip::text().contains(QLatin1String("The name is too long")), !taken);
+    endRenaming(l, field);
+    QVERIFY(l.fakes().messageDialog.requests().isEmpty());
+    const QString folder = parent == QLatin1String("RIFFS - ALL") ? l.fix.folders.AllRiffsFolder : l.fix.folders.InProgressSongsFolder;
+    QVERIFY(FixtureLibrary::names(folder).contains(QStringLiteral("1-") + (taken ? typed : item)));
+    QCOMPARE(l.tree(), l.rebuilt());
+}
+
+void TestLibraryOps::newRiffInvitedOnlyWhenOneCanBeMade_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("library moved away") << "vanished";
+    QTest::newRow("riffs folder a link") << "link";
+}
+
+// With no riff open the header invites the user to make a new riff, but not while new riffs are
+// refused; once the library is back (the user returns to the window), it does again.
+void TestLibraryOps::newRiffInvitedOnlyWhenOneCanBeMade()
+{
+    QFETCH(QString, fault);
+    OpsLibrary l;
+    l.w().riffPage().CloseOpenRiff();
+    Canvas *header = l.w().controls().RiffHeader;
+    // The white text of the invitation, in the band where its title stands.
+    const auto invited = [header] {
+        const QImage shot = header->grab().toImage();
+        for (int y = 20; y < 65 && y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == Qt::white)
+                    return true;
+        return false;
+    };
+    l.w().Event_Activate();
+    QVERIFY(invited());
+    const QString riffs = l.fix.folders.AllRiffsFolder;
+    {
+        std::unique_ptr<LibraryFault> away;
+        if (fault == QLatin1String("vanished")) {
+            away = std::make_unique<LibraryFault>(LibraryFault::Vanished, l.fix.lib.root());
+            if (!away->skipReason.isEmpty())
+                QSKIP(qPrintable(away->skipReason));
+        } else {
+            QVERIFY(QDir().rename(riffs, riffs + QStringLiteral(" moved")));
+            QVERIFY(QFile::link(riffs + QStringLiteral(" moved"), riffs));
+        }
+        l.w().Event_Activate();
+        QVERIFY2(!invited(), "a new riff is invited while none can be made");
+        // Asked all the same, the new riff says why once.
+        const qsizetype before = l.fakes().messageDialog.requests().size();
+        l.ops().CreateRiffButtonPressed();
+        QCOMPARE(l.fakes().messageDialog.requests().size(), before + 1);
+        if (fault == QLatin1String("link")) {
+            QVERIFY(QFile::remove(riffs));
+            QVERIFY(QDir().rename(riffs + QStringLiteral(" moved"), riffs));
+        }
+    }
+    l.w().Event_Activate();
+    QVERIFY(invited());
     QCOMPARE(l.tree(), l.rebuilt());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,6 +38,8 @@ private slots:
     void childByName();
     void renameNeverReplaces();
     void renameMovesWhenFree();
+    void renameWhereNoReplaceFlagIsRefused_data();
+    void renameWhereNoReplaceFlagIsRefused();
     void deleteDoesNotFollowLinks();
     void deleteRefusesNonEmptyFolder();
     void deleteTreeLeavesLinkTargets();
@@ -162,6 +165,62 @@ void FileItemsTest::renameMovesWhenFree()
     QVERIFY(!FileItems::exists(a));
     QVERIFY(FileItems::exists(target));
     QVERIFY(!FileItems::renameNoReplace(a, target + QStringLiteral("2")).ok); // source gone
+}
+
+void FileItemsTest::renameWhereNoReplaceFlagIsRefused_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("inOneFolder"); // by the held folder a renumbering uses
+    QTest::addColumn<QString>("refusal"); // empty: renamed
+    QTest::addColumn<QStringList>("after"); // the tree, each file with its content
+    const QStringList before = {"d", "d/1-a=first", "d/2-b=second", "d/3-c", "d/4-link", "d/5-Foo=foo"};
+    const QStringList aMoved = {"d", "d/2-b=second", "d/3-c", "d/3-c/1-a=first", "d/4-link", "d/5-Foo=foo"};
+    QTest::newRow("file to a free name") << "d/1-a" << "d/9-a" << false << ""
+                                         << QStringList{"d", "d/2-b=second", "d/3-c", "d/4-link", "d/5-Foo=foo", "d/9-a=first"};
+    QTest::newRow("file to a free name, in one folder") << "d/1-a" << "d/9-a" << true << ""
+                                                        << QStringList{"d", "d/2-b=second", "d/3-c", "d/4-link", "d/5-Foo=foo", "d/9-a=first"};
+    QTest::newRow("file into a folder") << "d/1-a" << "d/3-c/1-a" << false << "" << aMoved;
+    QTest::newRow("file onto a file") << "d/1-a" << "d/2-b" << false << "already exists" << before;
+    QTest::newRow("file onto a file, in one folder") << "d/1-a" << "d/2-b" << true << "already exists" << before;
+    QTest::newRow("file onto a folder") << "d/1-a" << "d/3-c" << false << "already exists" << before;
+    QTest::newRow("folder onto a file") << "d/3-c" << "d/2-b" << true << "already exists" << before;
+    QTest::newRow("file onto a link to nothing") << "d/1-a" << "d/4-link" << true << "already exists" << before;
+    QTest::newRow("folder into itself") << "d/3-c" << "d/3-c/x" << false << "Invalid argument" << before;
+    QTest::newRow("gone") << "d/7-gone" << "d/8-gone" << true << "No such file" << before;
+    QTest::newRow("other spelling of one entry") << "d/5-Foo" << "d/./5-Foo" << false << "" << before;
+}
+
+// Where the file system refuses renameat2's no-replace flag, a rename still never replaces
+// anything, and what it may do it does.
+void FileItemsTest::renameWhereNoReplaceFlagIsRefused()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, inOneFolder);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, after);
+    test::TempLibrary lib;
+    lib.writeFile(QStringLiteral("d/1-a"), "first");
+    lib.writeFile(QStringLiteral("d/2-b"), "second");
+    lib.makeFolder(QStringLiteral("d/3-c"));
+    QVERIFY(QFile::link(lib.path(QStringLiteral("nowhere")), lib.path(QStringLiteral("d/4-link"))));
+    lib.writeFile(QStringLiteral("d/5-Foo"), "foo");
+    FileItems::setNoReplaceFlagRefused(true);
+    const auto restore = qScopeGuard([] { FileItems::setNoReplaceFlagRefused(false); });
+
+    const FileItems::RenamingFolder folder(lib.path(QStringLiteral("d/")));
+    const FileResult result = inOneFolder ? folder.renameNoReplace(lib.path(from), lib.path(to))
+                                          : FileItems::renameNoReplace(lib.path(from), lib.path(to));
+    QVERIFY2(result.ok == refusal.isEmpty() && result.error.contains(refusal), qPrintable(result.error));
+    QStringList tree;
+    for (const QString &entry : treeOf(lib.root())) {
+        QFile file(lib.path(entry));
+        const bool plainFile = !FileItems::isFolder(lib.path(entry)) && !FileItems::isSymLink(lib.path(entry));
+        tree << (plainFile && file.open(QIODevice::ReadOnly) ? entry + QLatin1Char('=') + QString::fromUtf8(file.readAll())
+                                                             : entry);
+    }
+    QCOMPARE(tree, after);
 }
 
 void FileItemsTest::deleteDoesNotFollowLinks()

@@ -13,7 +13,12 @@
 #include <QFile>
 #include <QTimer>
 
+#include <QScopeGuard>
+
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumicord;
 using namespace lumicord::test;
@@ -24,6 +29,8 @@ private slots:
     void init();
     void startShowsTheWindowAndQuittingWritesThePreferences();
     void unwritablePreferences();
+    void unreadablePreferencesAreLeftAsTheyAre_data();
+    void unreadablePreferencesAreLeftAsTheyAre();
     void mailingListOffer_data();
     void mailingListOffer();
     void quitGoesThroughTheWindow();
@@ -69,6 +76,78 @@ void AppTest::unwritablePreferences()
     QCOMPARE(a.fakes.sound.played(), QStringList{"beep"});
     QCOMPARE(a.fakes.messageDialog.requests().size(), 1);
     QVERIFY(a.fakes.messageDialog.requests().first().message.startsWith("Can't create the text file \""));
+}
+
+void AppTest::unreadablePreferencesAreLeftAsTheyAre_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file without read permission") << "mode 000" << "Permission denied";
+    QTest::newRow("a folder") << "folder" << "is not a file";
+    QTest::newRow("a pipe") << "pipe" << "is not a file";
+}
+
+// A preferences file that is there but cannot be read: the program starts on its first settings,
+// says once why, and at quit leaves the file exactly as it was.
+void AppTest::unreadablePreferencesAreLeftAsTheyAre()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString file = preferencesFile();
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    const auto remove = qScopeGuard([&] {
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(file);
+        QDir().rmdir(file);
+    });
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(file));
+    } else if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else {
+        QFile settings(file);
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("DocumentFolder\tL2hvbWUvbWUvTXkgTGlicmFyeQ==\nUseSoundEffects\tNo\n");
+        settings.close();
+        QVERIFY(QFile::setPermissions(file, {}));
+    }
+    // The entry as it stands: its kind, permissions and bytes (read as the test may read them).
+    const auto entry = [&file] {
+        struct stat st;
+        if (::lstat(QFile::encodeName(file).constData(), &st) != 0)
+            return QByteArray("gone");
+        QByteArray described = QByteArray::number(st.st_mode, 8);
+        if (S_ISREG(st.st_mode)) {
+            const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+            QFile bytes;
+            if (fd >= 0 && bytes.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle))
+                described += ' ' + bytes.readAll();
+        }
+        return described;
+    };
+    const QByteArray before = entry();
+    // Root reads whatever its permissions say: the store is read as nobody, as the user would.
+    bool asNobody = false;
+    if (kind == QLatin1String("mode 000") && ::geteuid() == 0) {
+        if (::seteuid(65534) != 0)
+            QSKIP("running as root, and this machine does not let the test act as another user");
+        asNobody = true;
+    }
+    Preferences::Prefs();
+    if (asNobody && ::seteuid(0) != 0)
+        qFatal("cannot take back the root user id");
+
+    FakeApp a;
+    a.app.start();
+    QCOMPARE(a.app.window()->state().AllRiffsFolder, defaultLibraryRoot() + "/3-RIFFS - ALL");
+    QCOMPARE(a.fakes.messageDialog.requests().size(), 1);
+    const MessageDialogRequest told = a.fakes.messageDialog.requests().first();
+    QVERIFY2(told.message.startsWith(QLatin1String("Lumicord could not read its preferences.")), qPrintable(told.message));
+    QVERIFY2(told.message.contains(reason), qPrintable(told.message));
+    a.app.Event_Close();
+    QCOMPARE(a.fakes.messageDialog.requests().size(), 1);
+    QVERIFY(a.fakes.sound.played().isEmpty());
+    QCOMPARE(entry(), before);
 }
 
 void AppTest::mailingListOffer_data()

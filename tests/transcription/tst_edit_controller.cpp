@@ -441,6 +441,7 @@ private slots:
         QVERIFY(!sc.TranscriptionNumberOfLinesButton(0)->isEnabled());
         QVERIFY(sc.TranscriptionKeyButton(0)->isEnabled());
         f.fakes.popupMenu.pick(2);
+        f.fakes.messageDialog.press(MessageButton::Action); // the element goes
         f.edit().TranscriptionClefButton_Action(0);
         QCOMPARE(f.slot().TranscriptionClef, 0);
         QCOMPARE(f.slot().TranscriptionLineCount, 6);
@@ -845,6 +846,61 @@ private slots:
                                              "|-----------|-------------|\n"
                                              "|-----------|-------------|\n"
                                              "|-----------|-------------|\n"));
+    }
+
+    // Another clef empties the transcription, once the user said so; Cancel (or Escape) leaves
+    // it and its file as they were.
+    void clefChangeAsksFirst_data()
+    {
+        QTest::addColumn<int>("choice"); // treble, bass, tablature
+        QTest::addColumn<int>("notes");  // whole notes dropped first
+        QTest::addColumn<int>("answer"); // -1: no question
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("clefAfter");
+        const int action = int(MessageButton::Action), cancel = int(MessageButton::Cancel);
+        // %1: the elements the transcription holds, its bar lines among them.
+        const QString all = QStringLiteral("Changing the clef removes the %1 notes, rests and marks of this transcription.");
+        QTest::newRow("to tablature, changed") << 2 << 2 << action << all << 0;
+        QTest::newRow("to tablature, cancelled") << 2 << 2 << cancel << all << 1;
+        QTest::newRow("to bass, cancelled") << 1 << 2 << cancel << all << 1;
+        QTest::newRow("to bass, changed") << 1 << 2 << action << all << 2;
+        QTest::newRow("the same clef") << 0 << 2 << -1 << "" << 1;
+        QTest::newRow("empty transcription") << 2 << 0 << -1 << "" << 0;
+    }
+    void clefChangeAsksFirst()
+    {
+        QFETCH(int, choice);
+        QFETCH(int, notes);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(int, clefAfter);
+        Fixture f;
+        f.open();
+        for (int n = 0; n < notes; ++n)
+            f.dragFromPalette(1, QPoint(columnX(4 * n), rowY(10)));
+        const QStringList before = f.elements();
+        const QStringList fileBefore = notes > 0 ? f.fileElements() : QStringList();
+        const int writtenBefore = f.written();
+        f.fakes.popupMenu.pick(choice);
+        if (answer >= 0)
+            f.fakes.messageDialog.press(MessageButton(answer));
+        f.edit().TranscriptionClefButton_Action(0);
+
+        const QList<MessageDialogRequest> asked = f.fakes.messageDialog.requests();
+        QCOMPARE(asked.size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            QCOMPARE(asked.first().message, question.arg(before.size()));
+            QVERIFY(asked.first().cancelVisible);
+        }
+        QCOMPARE(f.slot().TranscriptionClef, clefAfter);
+        const bool emptied = answer == int(MessageButton::Action) || notes == 0;
+        QCOMPARE(f.elements(), emptied ? QStringList() : before);
+        if (answer == int(MessageButton::Cancel)) {
+            QCOMPARE(f.written(), writtenBefore);
+            QCOMPARE(f.fileElements(), fileBefore);
+        } else {
+            QCOMPARE(f.fileElements(), f.elements());
+        }
     }
 };
 

@@ -41,6 +41,8 @@ QString noTimeSignature()
     return QStringLiteral("No Time Signature");
 }
 
+constexpr std::array<int, 3> ClefOfChoice{1, 2, 0}; // the clef menu's order: treble, bass, tablature
+
 void changeClef(RiffSlot &slot, int clef, int defaultStaffLines)
 {
     const int old = slot.TranscriptionClef;
@@ -60,6 +62,27 @@ void changeClef(RiffSlot &slot, int clef, int defaultStaffLines)
 }
 
 } // namespace
+
+int elementsRemovedByChoice(TranscriptionSetting setting, const RiffSlot &slot, int index)
+{
+    if (setting != TranscriptionSetting::Clef || index < 0 || index > 2
+        || ClefOfChoice[std::size_t(index)] == slot.TranscriptionClef)
+        return 0;
+    return int(slot.TranscriptionItem.size());
+}
+
+MessageDialogRequest removingElementsQuestion(int count)
+{
+    MessageDialogRequest question;
+    question.icon = MessageIcon::Caution;
+    question.message = count == 1
+        ? QStringLiteral("Changing the clef removes the one note, rest or mark of this transcription.")
+        : QStringLiteral("Changing the clef removes the %1 notes, rests and marks of this transcription.").arg(count);
+    question.explanation = QStringLiteral("Nothing is transposed or converted to the new clef.");
+    question.actionCaption = QStringLiteral("Change Clef");
+    question.cancelVisible = true;
+    return question;
+}
 
 int tablatureLineCountFromPreference(int stored)
 {
@@ -124,10 +147,9 @@ void applySettingChoice(TranscriptionSetting setting, RiffSlot &slot, int index,
         ResetAllBarIcons(slot);
         break;
     case TranscriptionSetting::Clef: {
-        static const std::array<int, 3> clefs{1, 2, 0};
         if (index < 0 || index > 2)
             return;
-        changeClef(slot, clefs[std::size_t(index)], defaultStaffLines);
+        changeClef(slot, ClefOfChoice[std::size_t(index)], defaultStaffLines);
         ResetAllBarIcons(slot);
         break;
     }

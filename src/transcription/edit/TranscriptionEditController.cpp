@@ -399,6 +399,10 @@ void TranscriptionEditController::chooseSetting(int index, TranscriptionSetting 
     const std::optional<int> chosen = mWindow.ports().popupMenu->popUp(request);
     if (!chosen)
         return;
+    // Another clef empties the transcription: the user says so first.
+    if (const int removed = elementsRemovedByChoice(setting, *slot, *chosen);
+        removed > 0 && mWindow.ports().messageDialog->showModal(removingElementsQuestion(removed)) != MessageButton::Action)
+        return;
     int defaultStaffLines = 0;
     if (setting == TranscriptionSetting::Clef)
         Preferences::Prefs().Get(QStringLiteral("DefaultStaffLines"), defaultStaffLines);
