@@ -781,11 +781,21 @@ bool SlotsController::saveOrRecover(bool mustEnd, bool &settled)
         // recovery file, as does what still fails when nobody can answer or saving again did not help.
         const bool recoverAll = mustEnd || savingAgain;
         QList<UnsavedRiff> lost = mUnsaved.takeLost();
+        // Why each goes there: its riff is gone, or what saving said.
+        QStringList reasons = recoverAll ? failures : QStringList();
+        const auto gone = [&](const UnsavedRiff &riff) {
+            reasons << QStringLiteral("\"%1\": %2").arg(riff.name.isEmpty() ? riff.folder.name : riff.name,
+                                                          riffFolderMissingText());
+        };
+        for (const UnsavedRiff &riff : std::as_const(lost))
+            gone(riff);
         if (recoverAll)
             lost << mUnsaved.takeAll();
         QList<UnsavedRiff> open{unsavedOfOpenRiff()};
         const bool openUnsaved = !open.first().isEmpty() && !openRecovered;
         const bool recoverOpen = openUnsaved && (recoverAll || !openRiffFolderIsAtHand());
+        if (recoverOpen && !recoverAll)
+            gone(open.first());
         if (lost.isEmpty() && !openUnsaved && mUnsaved.isEmpty())
             return true;
         QStringList recoveryFailures;
@@ -813,7 +823,7 @@ bool SlotsController::saveOrRecover(bool mustEnd, bool &settled)
         if (!recovered.isEmpty()) {
             mWindow.ports().messageDialog->showMessage(
                 QStringLiteral("What you typed could not be saved in its riff, so it was saved in a recovery file."),
-                recovered.join(QLatin1Char('\n'))
+                reasons.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + recovered.join(QLatin1Char('\n'))
                     + QStringLiteral("\n\nRecovery files are kept in \"%1\".").arg(where));
         }
         if (!unsavedLeft)

@@ -686,9 +686,10 @@ void SavingTest::keptWorkNeverReachesAnotherFolder()
     const QString file = recovered.firstKey();
     QVERIFY2(file.startsWith(QLatin1String("2-Take ")) && file.endsWith(QLatin1String(" 1-Note.rtf")), qPrintable(file));
     QCOMPARE(readRtf(recovered.first()).document->toPlainText().trimmed(), TypedIntoTake);
-    // One message, naming the file.
+    // One message, naming the file and why.
     QCOMPARE(p.dialogs(), dialogsBefore + 1);
     QVERIFY2(p.lastDialog().contains(QDir(recoveryFolder()).filePath(file)), qPrintable(p.lastDialog()));
+    QVERIFY2(p.lastDialog().contains(riffFolderMissingText()), qPrintable(p.lastDialog()));
     QDir(away).removeRecursively();
 }
 
@@ -774,6 +775,8 @@ void SavingTest::quitQuestion()
     if (answer == QLatin1String("Save again, full")) {
         QCOMPARE(shown.size(), 2);
         QVERIFY2(shown.last().explanation.contains(QDir(recoveryFolder()).filePath(recovered.firstKey())),
+                 qPrintable(shown.last().explanation));
+        QVERIFY2(shown.last().explanation.contains(QStringLiteral("No space left on device")),
                  qPrintable(shown.last().explanation));
     }
     if (answer == QLatin1String("Save again, recovery refused")) {
