@@ -104,7 +104,8 @@ FileResult save(const QString &file, const QByteArray &bytes, const FileItems::E
     if (name.isEmpty() || name == "." || name == "..")
         return failure(file, QStringLiteral("it is not a file name"));
 
-    const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that must be a given item is that folder itself, never a link in its place.
+    const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (expectedFolder ? O_NOFOLLOW : 0));
     if (folder < 0)
         return failure(file, systemReason(errno));
     const auto closeFolder = qScopeGuard([folder] { ::close(folder); });

@@ -152,6 +152,9 @@ public:
     bool ensureNoteLoaded(int index);
     /// Reads every note of the open riff that still waits.
     void loadAllNotes();
+    /// The identity of the open riff's folder as the riff was opened: the item what is typed and
+    /// edited on its page belongs to; nothing is written into another folder put at its path.
+    FileItems::EntryIdentity openRiffFolderIdentity() const;
 
 private:
     /// Where a note is written and the plain-text files its RTF replaces.
@@ -175,8 +178,6 @@ private:
     QStringList saveChangesOfOpenRiff();
     /// What of the open riff is unsaved, to be kept once the riff closes.
     UnsavedRiff unsavedOfOpenRiff() const;
-    /// The identity of the open riff's folder as the riff was opened: the item its notes belong to.
-    FileItems::EntryIdentity openRiffFolderIdentity() const;
     /// Whether the open riff's folder is still that item at the riff's path.
     bool openRiffFolderIsAtHand() const;
     /// Saves what is unsaved; what cannot be saved is asked about unless `mustEnd`, or written to
