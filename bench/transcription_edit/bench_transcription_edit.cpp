@@ -70,11 +70,12 @@ void DropChain(benchmark::State &state)
     const QPoint at(geometry.lineStartX.at(0) + 4 * StaffLayout::ColumnWidth,
                     geometry.rowZeroY.at(0) - 18 * geometry.lineSpacing / 2);
     TranscriptionSaveQueue saver;
+    const FileItems::EntryIdentity riffFolder = FileItems::identityOf(riff.SongRiffFolder);
     QImage window(SlotListWidth, WindowHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         const DropOutcome outcome = dropTranscriptionObject(slot, QStringLiteral("8th Note"), at, SlotListWidth);
         benchmark::DoNotOptimize(outcome);
-        saver.save(riff, slot);
+        saver.save(riff, slot, riffFolder);
         QPainter painter(&window);
         PainterCanvas canvas(painter, SlotListWidth);
         TranscriptionPaintOptions options;
@@ -105,8 +106,9 @@ void SaveOnly(benchmark::State &state)
     riff.SongRiffFolder = folder.path();
     riff.Slot << musicSlot(int(state.range(0)));
     TranscriptionSaveQueue saver;
+    const FileItems::EntryIdentity riffFolder = FileItems::identityOf(riff.SongRiffFolder);
     for (auto _ : state)
-        benchmark::DoNotOptimize(saver.save(riff, *riff.Slot.first()));
+        benchmark::DoNotOptimize(saver.save(riff, *riff.Slot.first(), riffFolder));
     saver.waitUntilWritten();
     state.counters["elements"] = double(riff.Slot.first()->TranscriptionItem.size());
 }

@@ -157,6 +157,44 @@ std::optional<QString> AliasResolver::resolveRecord(const AliasRecord &record)
         return haveId ? findById(parentOf(path), id) : std::nullopt;
     }
 
+    const std::optional<QString> path = libraryPathOf(record);
+    if (!path)
+        return std::nullopt;
+    const QString folder = parentOf(*path);
+    const EntryState at = stateOf(*path);
+
+    if (at.exists && haveId && at.id == id)
+        return path;
+    const std::optional<QString> byId = haveId ? findById(folder, id) : std::nullopt;
+    if (byId && sameNameButNumber(*byId, record, *path))
+        return byId;
+    if (at.exists)
+        return path;
+    if (const auto variant = findCaseVariant(folder, nameOf(*path)))
+        return variant;
+    return byId;
+}
+
+std::optional<QString> AliasResolver::resolveSameItem(const AliasRecord &record)
+{
+    if (record.inode == 0)
+        return std::nullopt;
+    const std::optional<QString> path = record.relative.isEmpty()
+        ? (QDir::isAbsolutePath(record.absolute) ? std::optional<QString>(QDir::cleanPath(record.absolute)) : std::nullopt)
+        : libraryPathOf(record);
+    if (!path)
+        return std::nullopt;
+    const FileId id(record.device, record.inode);
+    if (const EntryState at = stateOf(*path); at.exists && at.id == id)
+        return path;
+    const std::optional<QString> byId = findById(parentOf(*path), id);
+    if (byId && sameNameButNumber(*byId, record, *path))
+        return byId;
+    return std::nullopt;
+}
+
+std::optional<QString> AliasResolver::libraryPathOf(const AliasRecord &record) const
+{
     // An item of this library: inside the current root only.
     if (mRoot.isEmpty() || QDir::isAbsolutePath(record.relative))
         return std::nullopt;
@@ -164,21 +202,13 @@ std::optional<QString> AliasResolver::resolveRecord(const AliasRecord &record)
     if (relative == QLatin1String(".") || relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")))
         return std::nullopt;
     // A clean relative path that stays inside, after a clean root, is a clean path.
-    const QString path = FileItems::joinPath(mCleanRoot, relative);
-    const QString folder = parentOf(path);
-    const EntryState at = stateOf(path);
+    return FileItems::joinPath(mCleanRoot, relative);
+}
 
-    if (at.exists && haveId && at.id == id)
-        return path;
-    const std::optional<QString> byId = haveId ? findById(folder, id) : std::nullopt;
-    const QString recordedName = record.name.isEmpty() ? nameOf(path) : record.name;
-    if (byId && withoutNumber(nameOf(*byId)) == withoutNumber(recordedName))
-        return byId;
-    if (at.exists)
-        return path;
-    if (const auto variant = findCaseVariant(folder, nameOf(path)))
-        return variant;
-    return byId;
+bool AliasResolver::sameNameButNumber(const QString &found, const AliasRecord &record, const QString &recordedPath)
+{
+    const QString recordedName = record.name.isEmpty() ? nameOf(recordedPath) : record.name;
+    return withoutNumber(nameOf(found)) == withoutNumber(recordedName);
 }
 
 std::optional<QString> AliasResolver::resolveEntry(const QString &entry)

@@ -55,6 +55,14 @@ public:
     /// The target the record names; none when it is gone.
     std::optional<QString> resolveRecord(const AliasRecord &record);
 
+    /// The item the record names only while it is still that very item: the entry with the
+    /// recorded device and inode at the recorded path (relative, or absolute when the relative path
+    /// is empty), else the entry with them in that folder whose name without its leading "<n>-" is
+    /// the recorded one without it (renumbered). Never an entry by its path alone, and never one
+    /// renamed to another name outside the program, whose inode may be one the system gave anew:
+    /// for writing what belongs to an item, which must not reach another put in its place.
+    std::optional<QString> resolveSameItem(const AliasRecord &record);
+
     /// The item an entry stands for: the target of an alias file, any other existing entry itself;
     /// none for an alias whose target is gone or an entry that does not exist.
     std::optional<QString> resolveEntry(const QString &entry);
@@ -98,6 +106,10 @@ private:
     };
 
     EntryState stateOf(const QString &path);
+    /// The path a record of an item of this library names, inside the root; none when it leads outside.
+    std::optional<QString> libraryPathOf(const AliasRecord &record) const;
+    /// Whether `found` has the record's name (that of `recordedPath` when it records none), leading numbers aside.
+    static bool sameNameButNumber(const QString &found, const AliasRecord &record, const QString &recordedPath);
     std::optional<QString> findById(const QString &folder, FileId id);
     std::optional<QString> findCaseVariant(const QString &folder, const QString &name);
     const FolderMap &folderMap(const QString &folder);

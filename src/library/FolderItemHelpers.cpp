@@ -93,7 +93,7 @@ std::optional<QString> followLinks(const QString &file)
     return std::nullopt;
 }
 
-FileResult save(const QString &file, const QByteArray &bytes)
+FileResult save(const QString &file, const QByteArray &bytes, const FileItems::EntryIdentity *expectedFolder = nullptr)
 {
     if (const FileResult fault = FileItems::injectedFault(FileItems::FileStep::Write, file); !fault)
         return fault;
@@ -104,10 +104,19 @@ FileResult save(const QString &file, const QByteArray &bytes)
     if (name.isEmpty() || name == "." || name == "..")
         return failure(file, QStringLiteral("it is not a file name"));
 
-    const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that must be a given item is that folder itself, never a link in its place.
+    const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (expectedFolder ? O_NOFOLLOW : 0));
     if (folder < 0)
         return failure(file, systemReason(errno));
     const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    // The folder opened is the one written into: when it must be a given item, it is that item
+    // which is checked, so that nothing lands in another folder put at the same path.
+    if (expectedFolder) {
+        struct stat opened;
+        if (::fstat(folder, &opened) != 0 || !expectedFolder->exists || quint64(opened.st_dev) != expectedFolder->device
+            || quint64(opened.st_ino) != expectedFolder->inode)
+            return failure(file, QStringLiteral("its folder is no longer the one it belongs in"));
+    }
 
     // A new file gets the permissions a new file gets; a replaced one keeps its own.
     struct stat old;
@@ -154,6 +163,21 @@ FileResult save(const QString &file, const QByteArray &bytes)
     return FileResult::success();
 }
 
+// A link placed in the library could make a save overwrite any file of the user's. Only a plain
+// file, or no entry yet, is written.
+FileResult refuseAllButPlainFile(const QString &file)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        const QString what = S_ISLNK(st.st_mode) ? QStringLiteral("it is a symbolic link, and Lumicord never writes "
+                                                                  "through links")
+                                                 : QStringLiteral("it is not a plain file");
+        return FileResult::failure(
+            QStringLiteral("Cannot write \"%1\": %2.").arg(QDir::toNativeSeparators(file), what));
+    }
+    return FileResult::success();
+}
+
 } // namespace
 
 QByteArray temporarySaveName(const QByteArray &fileName, const QByteArray &unique)
@@ -182,17 +206,18 @@ FileResult writeWholeFile(const QString &file, const QByteArray &bytes)
 {
     if (file.isEmpty())
         return FileResult::failure(QStringLiteral("Cannot write a file without a name"));
-    // A link placed in the library could make a save overwrite any file of the user's. Only a
-    // plain file, or no entry yet, is written.
-    struct stat st;
-    if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        const QString what = S_ISLNK(st.st_mode) ? QStringLiteral("it is a symbolic link, and Lumicord never writes "
-                                                                  "through links")
-                                                 : QStringLiteral("it is not a plain file");
-        return FileResult::failure(
-            QStringLiteral("Cannot write \"%1\": %2.").arg(QDir::toNativeSeparators(file), what));
-    }
+    if (const FileResult plain = refuseAllButPlainFile(file); !plain)
+        return plain;
     return save(file, bytes);
+}
+
+FileResult writeWholeFileInFolder(const FileItems::EntryIdentity &folder, const QString &file, const QByteArray &bytes)
+{
+    if (file.isEmpty())
+        return FileResult::failure(QStringLiteral("Cannot write a file without a name"));
+    if (const FileResult plain = refuseAllButPlainFile(file); !plain)
+        return plain;
+    return save(file, bytes, &folder);
 }
 
 FileResult writeWholeFileFollowingLinks(const QString &file, const QByteArray &bytes)

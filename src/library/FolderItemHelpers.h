@@ -29,6 +29,11 @@ FileResult Text(const QString &file, const QString &text, Links links = Links::R
 /// ("No space left on device").
 FileResult writeWholeFile(const QString &file, const QByteArray &bytes);
 
+/// As writeWholeFile, only into the folder `folder` names (its device and inode): the folder that
+/// holds `file` is opened and checked to be that item before anything is written into it, so that
+/// what belongs to one item never lands in another folder put at its path.
+FileResult writeWholeFileInFolder(const FileItems::EntryIdentity &folder, const QString &file, const QByteArray &bytes);
+
 /// As writeWholeFile, but a symbolic link at `file` is followed: only for the user's own files
 /// outside the library, such as the preferences file or a file chosen in a save dialog.
 FileResult writeWholeFileFollowingLinks(const QString &file, const QByteArray &bytes);

@@ -478,6 +478,9 @@ void LibraryOpsController::runRiffDeletion(const RiffDeletion &deletion)
         : QStringLiteral("The riff \"%1\" could not be taken out of the song \"%2\".")
               .arg(deletion.riffRow->name(), song ? song->name() : QString());
     const QString selected = selectedEntry();
+    // The riff's kept work goes with it: found by its folder as an item, since the renumbering
+    // gives its path to another riff.
+    const FileItems::EntryIdentity deleted = FileItems::identityOf(deletion.riffFolder);
     FileResult result;
     {
         LibraryOperation op(mWindow);
@@ -485,7 +488,7 @@ void LibraryOpsController::runRiffDeletion(const RiffDeletion &deletion)
     }
     mWindow.riffPage().CloseOpenRiff();
     if (everywhere) {
-        mWindow.riffSlots().forgetUnsaved(deletion.riffFolder);
+        mWindow.riffSlots().forgetUnsaved(deleted);
         state.RiffCount = FindHighestSongRiffNumberUsed(state);
         mWindow.media().collageListChanged();
     }

@@ -15,6 +15,7 @@
 #include "shell/ToolbarPictures.h"
 #include "shell/Window1.h"
 #include "shell/WindowMenu.h"
+#include "slots/SlotsController.h"
 #include "transcription/model/TranscriptionObject.h"
 #include "transcription/render/ElementPictures.h"
 
@@ -109,6 +110,9 @@ int App::run(std::unique_ptr<LibraryReading> readingAhead)
             return;
         if (inMainLoop && !quitAsked && QThread::currentThread()->loopLevel() == 1) {
             quitAsked = true;
+            // Nobody can answer now: what cannot be saved goes to recovery files, unasked.
+            if (mWindow)
+                mWindow->state().SessionEnding = true;
             FileQuit();
         }
     };
@@ -118,6 +122,11 @@ int App::run(std::unique_ptr<LibraryReading> readingAhead)
         endStep();
     });
     QObject::connect(&cancelDialogs, &QTimer::timeout, qApp, endStep);
+    // The desktop's session manager asks the program to save before the session ends (the
+    // session may yet go on when another program refuses), and whatever ends the event loop
+    // without the window's quit still leaves nothing typed unsaved.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [this] { SaveForSessionEnd(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [this] { SaveForSessionEnd(); });
     // The window shows at once; a large library's list fills a moment later.
     start(true);
     QTimer::singleShot(0, qApp, [&] {
@@ -241,6 +250,12 @@ bool App::HelpJoineList()
     if (mWindow)
         mWindow->services().ShowJoinMailingList(true);
     return true;
+}
+
+void App::SaveForSessionEnd()
+{
+    if (mWindow)
+        mWindow->riffSlots().SaveForSessionEnd();
 }
 
 bool App::FileQuit()

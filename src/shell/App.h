@@ -80,6 +80,9 @@ public:
     bool HelpJoineList();
     /// Asks the program to quit; the main window decides when; returns true.
     bool FileQuit();
+    /// Saves what is typed and unsaved as the session ends, asking nothing: what cannot be saved
+    /// in its riff goes to recovery files.
+    void SaveForSessionEnd();
     /// Opens "Lumicord User Guide.pdf" from the "Resources" folder beside the program's folder,
     /// when it is there.
     void ShowUserGuide();

@@ -278,12 +278,14 @@ void LibraryStorageController::DeleteSongRiff(const SongRiffPtr &riff)
     if (!wasOpen)
         mWindow.riffSlots().LeaveOpenRiff();
     mWindow.riffPage().CloseOpenRiff();
-    mWindow.riffSlots().forgetUnsaved(riff->SongRiffFolder);
+    const FileItems::EntryIdentity deleted = FileItems::identityOf(riff->SongRiffFolder);
     state.ActiveTranscriptionPalletNumber = 0;
     mWindow.transcriptionEdit().SetupTranscriptionPaletteMenus();
 
     LibraryOperation op(mWindow);
     const FileResult result = deleteSongRiffRecord(op.storage, riff);
+    // The riff's kept work goes with it, once it is gone.
+    mWindow.riffSlots().forgetUnsaved(deleted);
     state.RiffCount = int(std::min<qint64>(highestNumberedNameInFolder(state.AllRiffsFolder), std::numeric_limits<int>::max()));
     mWindow.media().CreatePreviewPlayers();
     if (!result) {

@@ -673,7 +673,9 @@ void Window1::FitWindowToScreen()
 bool Window1::Event_CancelClose()
 {
     // Only what is unsaved is written; what cannot be written is asked about, never lost unseen.
-    riffSlots().SaveBeforeQuitting();
+    // The user may cancel the quit there: the window stays and nothing ends.
+    if (!riffSlots().SaveBeforeQuitting())
+        return true;
     // Alias files still being written in the background are finished before the program goes.
     libraryStorage().FinishLibraryWrites();
     if (mState.WindowShouldClose)

@@ -67,6 +67,9 @@ struct Window1State : LibraryFolders {
     int CharacteristicRowBeingEdited = 0;
     int CharacteristicColumnBeingEdited = 0;
     bool WindowShouldClose = false;         ///< lets the next close request through
+    /// The program must end (the session ends, a signal asks it to): nobody is there to answer a
+    /// question, and nothing may keep it from ending.
+    bool SessionEnding = false;
     bool NewRiffMenuState = false;
     bool NewSongMenuState = false;
     bool PaletteMenusState = false;

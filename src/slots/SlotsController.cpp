@@ -3,6 +3,7 @@
 #include "library/AliasResolver.h"
 #include "library/FolderItemHelpers.h"
 #include "library/LibraryDisk.h"
+#include "library/PathRepointer.h"
 #include "library/Preferences.h"
 #include "library/RiffInfoFile.h"
 #include "library/RiffSlot.h"
@@ -27,6 +28,7 @@
 #include "transcription/model/TranscriptionFile.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +83,13 @@ double estimatedNoteHeightOfFile(const QString &file)
 SlotsController::SlotsController(Window1 &window)
     : mWindow(window)
 {
+    // Kept work follows its riff through the program's renames (renumbering, drags, renames).
+    mRenameSubscription = mWindow.repointer().subscribe([this](const PathMapping &mapping) { mUnsaved.follow(mapping); });
+}
+
+SlotsController::~SlotsController()
+{
+    mWindow.repointer().unsubscribe(mRenameSubscription);
 }
 
 SongRiff *SlotsController::openRiff() const
@@ -133,6 +142,9 @@ void SlotsController::OpenSlotContents(SongRiff &riff)
     mWindow.transcriptionEdit().CancelTranscriptionDrag();
     DeleteRiffControls();
     riff.Slot.clear();
+    // What is typed here belongs to this folder as the item it is now.
+    mIdentifiedRiff = &riff;
+    mOpenRiffFolder = FileItems::identityOf(riff.SongRiffFolder);
     Window1State &state = mWindow.state();
     state.ActiveTranscriptionPalletNumber = 0;
     mWindow.transcriptionEdit().SetupTranscriptionPaletteMenus();
@@ -502,18 +514,19 @@ FileResult SlotsController::SaveNoteSlot(int index)
     if (!noteIsUnsaved(index))
         return FileResult::success();
     RiffSlot &slot = *riff->Slot[index];
-    // Typed text is never dropped without a word: a folder that is gone is a failure to tell.
-    if (!FileItems::isFolder(folder))
+    // Typed text is never dropped without a word: a folder that is gone, or another one put in
+    // its place, is a failure to tell.
+    if (!openRiffFolderIsAtHand())
         return FileResult::failure(QStringLiteral("The note could not be saved: %1").arg(riffFolderMissingText()));
     const NoteSavePlan plan = planNoteSave(*riff, slot);
     if (!plan.problem)
         return plan.problem;
     const QByteArray rtf = writeRtf(*mWindow.slotControls().SlotTextField(index)->document());
-    if (const FileResult written = FolderItemHelpers::writeWholeFile(plan.file, rtf); !written)
+    if (const FileResult written = FolderItemHelpers::writeWholeFileInFolder(mOpenRiffFolder, plan.file, rtf); !written)
         return written;
     FileResult result;
     for (const QString &text : plan.replaced) {
-        if (FileItems::exists(text) && !FileItems::deleteItem(text)) {
+        if (FileItems::exists(text) && (!openRiffFolderIsAtHand() || !FileItems::deleteItem(text))) {
             result = FileResult::failure(QStringLiteral("The note was saved, but \"%1\" could not be removed.")
                                              .arg(QDir::toNativeSeparators(text)));
         }
@@ -556,6 +569,10 @@ QStringList SlotsController::saveChangesOfOpenRiff()
             if (const FileResult saved = SaveNoteSlot(i); !saved && noteHasTypedChanges(i))
                 failures << saved.error;
         } else if (transcriptionIsUnsaved(slot)) {
+            if (!openRiffFolderIsAtHand()) {
+                failures << QStringLiteral("The transcription could not be saved: %1").arg(riffFolderMissingText());
+                continue;
+            }
             // Only what differs from its file is written: a transcription only shown is left alone.
             const TranscriptionWriteResult written = TranscriptionToXML(*riff, slot);
             if (written.outcome == TranscriptionWriteResult::Outcome::Written)
@@ -567,7 +584,9 @@ QStringList SlotsController::saveChangesOfOpenRiff()
         }
     }
     if (riff->HeaderUnsaved) {
-        if (const FileResult saved = mWindow.libraryStorage().saveInfoFile(*riff); !saved)
+        if (!openRiffFolderIsAtHand())
+            failures << riffFolderMissingText();
+        else if (const FileResult saved = mWindow.libraryStorage().saveInfoFile(*riff); !saved)
             failures << (saved.error.isEmpty() ? riffFolderMissingText() : saved.error);
     }
     return failures;
@@ -593,26 +612,26 @@ void SlotsController::tellUnsaved(const SongRiff &riff, const QStringList &failu
 
 UnsavedRiff SlotsController::unsavedOfOpenRiff() const
 {
-    UnsavedRiff kept;
     const SongRiff *riff = openRiff();
     if (!riff)
-        return kept;
-    kept.folder = riff->SongRiffFolder;
-    kept.name = riff->Name;
+        return {};
+    UnsavedRiff kept = unsavedRiffIn(riff->SongRiffFolder, openRiffFolderIdentity(),
+                                     mWindow.state().ApplicationDocumentsFolder, riff->Name);
     if (riff->HeaderUnsaved)
         kept.keywords = riff->Keywords;
     for (int i = 0; i < riff->Slot.size(); ++i) {
         const RiffSlotPtr &slot = riff->Slot.at(i);
+        // The files are named within the riff's folder, wherever it is when they are written.
         UnsavedSlot unsaved;
-        unsaved.file = slot->SlotFile;
+        unsaved.file = FileItems::lastNameOf(slot->SlotFile);
         if (noteHasTypedChanges(i)) {
             const NoteSavePlan plan = planNoteSave(*riff, *slot);
-            unsaved.target = plan.file;
-            unsaved.replaces = plan.replaced;
+            unsaved.target = FileItems::lastNameOf(plan.file);
+            for (const QString &replaced : plan.replaced)
+                unsaved.replaces << FileItems::lastNameOf(replaced);
             unsaved.note = writeRtf(*mWindow.slotControls().SlotTextField(i)->document());
         } else if (transcriptionIsUnsaved(*slot)) {
-            unsaved.target = !slot->SlotFile.isEmpty() ? slot->SlotFile
-                                                       : QDir(kept.folder).filePath(transcriptionFileName(i));
+            unsaved.target = !slot->SlotFile.isEmpty() ? unsaved.file : transcriptionFileName(i);
             unsaved.transcription = slot;
         } else {
             continue;
@@ -638,9 +657,32 @@ void SlotsController::LeaveOpenRiff()
                 QStringLiteral("It is kept, and saved again when you come back to the riff or quit."));
 }
 
-void SlotsController::forgetUnsaved(const QString &folder)
+void SlotsController::forgetUnsaved(const FileItems::EntryIdentity &folder)
 {
-    mUnsaved.take(folder);
+    mUnsaved.forgetDeleted(folder);
+}
+
+FileItems::EntryIdentity SlotsController::openRiffFolderIdentity() const
+{
+    const SongRiff *riff = openRiff();
+    if (!riff)
+        return {};
+    // A riff made open without its slots being read here is taken as its folder holds it now.
+    if (riff != mIdentifiedRiff) {
+        mIdentifiedRiff = riff;
+        mOpenRiffFolder = FileItems::identityOf(riff->SongRiffFolder);
+    }
+    return mOpenRiffFolder;
+}
+
+bool SlotsController::openRiffFolderIsAtHand() const
+{
+    const SongRiff *riff = openRiff();
+    if (!riff || riff->SongRiffFolder.isEmpty() || !FileItems::isFolder(riff->SongRiffFolder))
+        return false;
+    const FileItems::EntryIdentity opened = openRiffFolderIdentity();
+    const FileItems::EntryIdentity now = FileItems::identityOf(riff->SongRiffFolder);
+    return opened.exists && now.exists && opened.device == now.device && opened.inode == now.inode;
 }
 
 bool SlotsController::restoreUnsaved(SongRiff &riff)
@@ -656,7 +698,7 @@ bool SlotsController::restoreUnsaved(SongRiff &riff)
     for (const UnsavedSlot &unsaved : std::as_const(kept->unsavedSlots)) {
         int index = -1;
         for (int i = 0; i < riff.Slot.size() && index < 0; ++i) {
-            if (!unsaved.file.isEmpty() && riff.Slot.at(i)->SlotFile == unsaved.file)
+            if (!unsaved.file.isEmpty() && FileItems::lastNameOf(riff.Slot.at(i)->SlotFile) == unsaved.file)
                 index = i;
         }
         if (unsaved.transcription) {
@@ -694,29 +736,121 @@ void SlotsController::takeTranscription(RiffSlot &slot, const RiffSlot &kept)
     slot.transcriptionFileUnreadable = false;
 }
 
-void SlotsController::SaveBeforeQuitting()
+bool SlotsController::SaveBeforeQuitting()
 {
-    if (mDiscardedAtQuit)
+    if (mQuitSettled)
+        return true;
+    bool settled = false;
+    const bool mayEnd = saveOrRecover(mWindow.state().SessionEnding, settled);
+    mQuitSettled = settled;
+    return mayEnd;
+}
+
+void SlotsController::SaveForSessionEnd()
+{
+    if (mQuitSettled)
         return;
-    for (;;) {
+    // The session may yet go on (another program kept it from ending): nothing is settled here.
+    bool settled = false;
+    saveOrRecover(true, settled);
+}
+
+QStringList SlotsController::recover(QList<UnsavedRiff> &lost, QStringList &failures)
+{
+    QStringList written;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (UnsavedRiff &riff : lost) {
+        for (const RecoveryWrite &write : writeRecoveryFiles(riff, now)) {
+            if (write.result)
+                written << QDir::toNativeSeparators(write.file);
+            else
+                failures << write.result.error;
+        }
+    }
+    return written;
+}
+
+bool SlotsController::saveOrRecover(bool mustEnd, bool &settled)
+{
+    settled = false;
+    bool openRecovered = false;
+    for (bool savingAgain = false;; savingAgain = true) {
         QStringList failures = saveChangesOfOpenRiff();
         failures << mUnsaved.saveAll();
-        if (failures.isEmpty())
-            return;
+        // Work whose riff cannot be found as the same item cannot go back to it: it goes to a
+        // recovery file, as does what still fails when nobody can answer or saving again did not help.
+        const bool recoverAll = mustEnd || savingAgain;
+        QList<UnsavedRiff> lost = mUnsaved.takeLost();
+        // Why each goes there: its riff is gone, or what saving said.
+        QStringList reasons = recoverAll ? failures : QStringList();
+        const auto gone = [&](const UnsavedRiff &riff) {
+            reasons << QStringLiteral("\"%1\": %2").arg(riff.name.isEmpty() ? riff.folder.name : riff.name,
+                                                          riffFolderMissingText());
+        };
+        for (const UnsavedRiff &riff : std::as_const(lost))
+            gone(riff);
+        if (recoverAll)
+            lost << mUnsaved.takeAll();
+        QList<UnsavedRiff> open{unsavedOfOpenRiff()};
+        const bool openUnsaved = !open.first().isEmpty() && !openRecovered;
+        const bool recoverOpen = openUnsaved && (recoverAll || !openRiffFolderIsAtHand());
+        if (recoverOpen && !recoverAll)
+            gone(open.first());
+        if (lost.isEmpty() && !openUnsaved && mUnsaved.isEmpty())
+            return true;
+        QStringList recoveryFailures;
+        QStringList recovered = recover(lost, recoveryFailures);
+        for (const UnsavedRiff &left : std::as_const(lost)) {
+            // What could not be written even there is kept for the next try.
+            if (!left.isEmpty())
+                mUnsaved.keep(left);
+        }
+        if (recoverOpen) {
+            recovered << recover(open, recoveryFailures);
+            openRecovered = open.first().isEmpty();
+        }
+        settled = !recovered.isEmpty();
+        const bool unsavedLeft = !mUnsaved.isEmpty() || (openUnsaved && !openRecovered);
+        const QString where = QDir::toNativeSeparators(recoveryFolder());
+        if (mustEnd) {
+            for (const QString &file : recovered)
+                qWarning("What could not be saved in its riff was saved in \"%s\".", qPrintable(file));
+            for (const QString &failure : std::as_const(recoveryFailures))
+                qWarning("%s", qPrintable(failure));
+            settled = true;
+            return true;
+        }
+        if (!recovered.isEmpty()) {
+            mWindow.ports().messageDialog->showMessage(
+                QStringLiteral("What you typed could not be saved in its riff, so it was saved in a recovery file."),
+                reasons.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + recovered.join(QLatin1Char('\n'))
+                    + QStringLiteral("\n\nRecovery files are kept in \"%1\".").arg(where));
+        }
+        if (!unsavedLeft)
+            return true;
         MessageDialogRequest question;
         question.icon = MessageIcon::Caution;
         question.message = QStringLiteral("Some of what you typed could not be saved.");
-        question.explanation = failures.join(QLatin1Char('\n'))
-            + QStringLiteral("\n\nSave again once the cause is mended, or discard what could not be saved and quit.");
+        question.explanation = (failures + recoveryFailures).join(QLatin1Char('\n'))
+            + QStringLiteral("\n\nSave again once the cause is mended: what still cannot be saved then goes to a "
+                             "recovery file in \"%1\". Discard lets it go and quits; Cancel goes back to Lumicord.")
+                  .arg(where);
         question.actionCaption = QStringLiteral("Save again");
         question.alternateVisible = true;
         question.alternateCaption = QStringLiteral("Discard");
-        // Closed without an answer, as when the session ends and nobody is there to give one,
-        // the question lets the program end.
-        if (mWindow.ports().messageDialog->showModal(question) != MessageButton::Action) {
+        question.cancelVisible = true;
+        // Escape and closing the box cancel the quit.
+        const MessageButton answer = mWindow.ports().messageDialog->showModal(question);
+        if (answer == MessageButton::Alternate) {
             mUnsaved.clear();
-            mDiscardedAtQuit = true;
-            return;
+            settled = true;
+            return true;
+        }
+        if (answer != MessageButton::Action) {
+            // The program goes on: what it shows is saved at the next quit, also what was
+            // written to a recovery file meanwhile.
+            settled = false;
+            return false;
         }
     }
 }

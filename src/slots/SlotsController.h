@@ -27,6 +27,9 @@ class Window1;
 class SlotsController {
 public:
     explicit SlotsController(Window1 &window);
+    ~SlotsController();
+    SlotsController(const SlotsController &) = delete;
+    SlotsController &operator=(const SlotsController &) = delete;
 
     /// Adds a note slot to the open riff.
     void AddNoteButton_Action();
@@ -46,10 +49,17 @@ public:
     /// at quitting.
     void LeaveOpenRiff();
     /// Saves what is unsaved of the open riff and of the riffs left before, as the program quits;
-    /// while anything fails the user is asked to save again or to discard it.
-    void SaveBeforeQuitting();
-    /// Lets go what is kept unsaved of the riff in `folder` (a riff deleted).
-    void forgetUnsaved(const QString &folder);
+    /// returns whether the program may end. While anything fails the user is asked to save again,
+    /// to discard it or to cancel the quit (false). What cannot go back to its riff (the riff is
+    /// gone, saving again did not help, or the session ends and nobody can answer) is written to
+    /// a recovery file, which the message names.
+    bool SaveBeforeQuitting();
+    /// Saves what is unsaved as the session ends without asking anything: what cannot be saved in
+    /// its riff goes to recovery files. Nothing once the quit was settled (discarded, recovered).
+    void SaveForSessionEnd();
+    /// Lets go what is kept unsaved of the riff whose folder had the identity `folder` before it
+    /// was deleted, once it is gone.
+    void forgetUnsaved(const FileItems::EntryIdentity &folder);
 
     /// Adds a note slot to the open riff.
     void CreateNoteSlot();
@@ -142,6 +152,9 @@ public:
     bool ensureNoteLoaded(int index);
     /// Reads every note of the open riff that still waits.
     void loadAllNotes();
+    /// The identity of the open riff's folder as the riff was opened: the item what is typed and
+    /// edited on its page belongs to; nothing is written into another folder put at its path.
+    FileItems::EntryIdentity openRiffFolderIdentity() const;
 
 private:
     /// Where a note is written and the plain-text files its RTF replaces.
@@ -165,6 +178,15 @@ private:
     QStringList saveChangesOfOpenRiff();
     /// What of the open riff is unsaved, to be kept once the riff closes.
     UnsavedRiff unsavedOfOpenRiff() const;
+    /// Whether the open riff's folder is still that item at the riff's path.
+    bool openRiffFolderIsAtHand() const;
+    /// Saves what is unsaved; what cannot be saved is asked about unless `mustEnd`, or written to
+    /// recovery files. Returns whether the program may end; `settled` tells whether what was
+    /// unsaved is settled for good (discarded or written to recovery files).
+    bool saveOrRecover(bool mustEnd, bool &settled);
+    /// Writes `lost` as recovery files; returns the lines naming the files written, and adds a
+    /// line to `failures` for each that could not be.
+    QStringList recover(QList<UnsavedRiff> &lost, QStringList &failures);
     /// Shows on the page of `riff`, just opened, what was kept unsaved of it; returns whether
     /// anything was.
     bool restoreUnsaved(SongRiff &riff);
@@ -196,8 +218,14 @@ private:
     QHash<const RiffSlot *, QString> mPendingNotes;
     /// What could not be saved of the riffs left, until it is saved or discarded.
     UnsavedRiffs mUnsaved;
-    /// The user let the unsaved work go as the program quits: the last close saves nothing.
-    bool mDiscardedAtQuit = false;
+    /// The open riff and the identity of its folder when it was opened (or first looked at).
+    mutable const SongRiff *mIdentifiedRiff = nullptr;
+    mutable FileItems::EntryIdentity mOpenRiffFolder;
+    /// Hears of the program's renames, so that kept work follows its riffs.
+    int mRenameSubscription = 0;
+    /// What was unsaved at quitting was let go or written to recovery files: the last close saves
+    /// nothing.
+    bool mQuitSettled = false;
     bool mOpening = false;          ///< a riff's slots are being read
     QStringList mOpeningMessages;   ///< what could not be read while opening
 };

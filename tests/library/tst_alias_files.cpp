@@ -89,6 +89,8 @@ private slots:
     void copiedOrRestoredLibraryKeepsItsRiffs_data();
     void copiedOrRestoredLibraryKeepsItsRiffs();
     void renamedOutsideTheProgram();
+    void sameItemOnly_data();
+    void sameItemOnly();
     void sameBareNameRenumberedBeforeTheAliasesWereRewritten();
     void aliasFileInFolder();
     void riffFolderInSong();
@@ -358,6 +360,52 @@ void AliasFilesTest::copiedOrRestoredLibraryKeepsItsRiffs()
         for (auto it = originalAliases.cbegin(); it != originalAliases.cend(); ++it)
             QCOMPARE(contentsOf(QDir(song).filePath(it.key())), it.value());
     }
+}
+
+void AliasFilesTest::sameItemOnly_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("found"); // the folder's name; empty: none
+    QTest::newRow("unchanged") << "" << "2-Take";
+    QTest::newRow("renumbered") << "renumber" << "1-Take";
+    QTest::newRow("renumbered, the riff of the same name in its place") << "renumber both" << "1-Take";
+    QTest::newRow("another folder made at its path") << "replace" << "";
+    QTest::newRow("the library copied in its place") << "copy" << "";
+    QTest::newRow("renamed outside the program") << "rename" << "";
+    QTest::newRow("gone") << "delete" << "";
+}
+
+// What belongs to an item is only ever led to that item: never to another entry by its path.
+void AliasFilesTest::sameItemOnly()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, found);
+    FixtureLibrary f;
+    const QString take = f.riff(2, QStringLiteral("Take"));
+    const QString other = f.riff(3, QStringLiteral("Take"));
+    const std::optional<AliasRecord> record = aliasRecordFor(take, f.lib.root());
+    QVERIFY(record);
+    const QString all = f.folders.AllRiffsFolder;
+    const auto at = [&](const QString &name) { return QDir(all).filePath(name); };
+    if (change.startsWith(QLatin1String("renumber")))
+        QVERIFY(QDir().rename(take, at(QStringLiteral("1-Take"))));
+    if (change == QLatin1String("renumber both"))
+        QVERIFY(QDir().rename(other, take));
+    if (change == QLatin1String("replace")) {
+        QVERIFY(QDir().rename(take, at(QStringLiteral("9-Kept"))));
+        QVERIFY(QDir().mkdir(take));
+    }
+    if (change == QLatin1String("copy")) {
+        QVERIFY(QDir().rename(all, all + QStringLiteral(".away")));
+        QVERIFY(FileItems::copyNoOverwrite(all + QStringLiteral(".away"), all));
+    }
+    if (change == QLatin1String("rename"))
+        QVERIFY(QDir().rename(take, at(QStringLiteral("2-Solo"))));
+    if (change == QLatin1String("delete"))
+        QVERIFY(QDir(take).removeRecursively());
+    const std::optional<QString> expected = found.isEmpty() ? std::nullopt : std::optional<QString>(at(found));
+    QCOMPARE(AliasResolver(f.lib.root()).resolveSameItem(*record), expected);
+    QCOMPARE(AliasResolver(f.lib.root(), true).resolveSameItem(*record), expected);
 }
 
 void AliasFilesTest::renamedOutsideTheProgram()

@@ -111,6 +111,8 @@ private slots:
     void temporaryNamesStayWithinTheNameLimit_data();
     void temporaryNamesStayWithinTheNameLimit();
     void fullDiskKeepsEveryFile();
+    void writesOnlyIntoTheSameFolder_data();
+    void writesOnlyIntoTheSameFolder();
 };
 
 void SaveFaultsTest::failedStepKeepsTheOldFile_data()
@@ -242,6 +244,42 @@ void SaveFaultsTest::fullDiskKeepsEveryFile()
     for (int i = 0; i < files.size(); ++i)
         QCOMPARE(contents(files[i]), before[i]);
     QCOMPARE(entries(riff.folder), folderBefore);
+}
+
+void SaveFaultsTest::writesOnlyIntoTheSameFolder_data()
+{
+    QTest::addColumn<QString>("atPath"); // what is at the folder's path when the file is written
+    QTest::addColumn<bool>("written");
+    QTest::newRow("the folder itself") << "same" << true;
+    QTest::newRow("the folder renamed and another made in its place") << "another" << false;
+    QTest::newRow("a link to the folder in its place") << "link" << false;
+    QTest::newRow("nothing") << "gone" << false;
+}
+
+// A file written for a folder as an item never lands in another folder at its path.
+void SaveFaultsTest::writesOnlyIntoTheSameFolder()
+{
+    QFETCH(QString, atPath);
+    QFETCH(bool, written);
+    QTemporaryDir root;
+    const QString folder = QDir(root.path()).filePath(QStringLiteral("2-Take"));
+    const QString moved = QDir(root.path()).filePath(QStringLiteral("1-Take"));
+    QVERIFY(QDir().mkdir(folder));
+    const FileItems::EntryIdentity item = FileItems::identityOf(folder);
+    if (atPath != QLatin1String("same"))
+        QVERIFY(QDir().rename(folder, moved));
+    if (atPath == QLatin1String("another"))
+        QVERIFY(QDir().mkdir(folder));
+    if (atPath == QLatin1String("link"))
+        QVERIFY(QFile::link(moved, folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("1-Note.rtf"));
+    const FileResult result = FolderItemHelpers::writeWholeFileInFolder(item, file, "{\\rtf1 typed}");
+    QCOMPARE(bool(result), written);
+    QCOMPARE(contents(file), written ? QByteArray("{\\rtf1 typed}") : QByteArray("<unreadable>"));
+    if (!written)
+        QCOMPARE(entries(moved), QStringList());
+    if (atPath == QLatin1String("another"))
+        QCOMPARE(entries(folder), QStringList());
 }
 
 LUMICORD_TEST_MAIN_GUI(SaveFaultsTest)

@@ -152,6 +152,8 @@ void PortDialogsTest::messageDialogReturnsTheButton_data()
     QTest::newRow("question, click Cancel") << true << false << "Cancel" << cancel;
     QTest::newRow("three buttons, click alternate") << true << true << "Keep" << alternate;
     QTest::newRow("three buttons, Return") << true << true << "Return" << action;
+    QTest::newRow("three buttons, Escape") << true << true << "Escape" << cancel;
+    QTest::newRow("three buttons, close box") << true << true << "close" << cancel;
     QTest::newRow("no cancel button, Escape") << false << true << "Escape" << cancel;
 }
 

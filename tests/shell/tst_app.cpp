@@ -1,10 +1,12 @@
 #include "../library/LibraryFixture.h"
 
+#include "library/FolderItemHelpers.h"
 #include "library/Preferences.h"
 #include "library/RiffInfoFile.h"
 #include "platform/fakes/FakePorts.h"
 #include "shell/App.h"
 #include "shell/Window1.h"
+#include "slots/UnsavedRiffs.h"
 
 #include "FakeApp.h"
 #include "TestMain.h"
@@ -15,6 +17,7 @@
 
 #include <QScopeGuard>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -189,14 +192,18 @@ void AppTest::quitGoesThroughTheWindow()
 void AppTest::quitSignals_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGTERM, logging out") << int(SIGTERM);
-    QTest::newRow("SIGHUP") << int(SIGHUP);
-    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("SIGTERM, logging out") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM, logging out with the disk full") << int(SIGTERM) << true;
 }
 
 void AppTest::quitSignals()
 {
     QFETCH(int, signalNumber);
+    QFETCH(bool, fullDisk);
+    QDir(recoveryFolder()).removeRecursively();
     test::FixtureLibrary library;
     const QString folder = library.riff(2, "Verse");
     const QString infoFile = folder + QLatin1Char('/') + riffInfoFileName();
@@ -214,17 +221,39 @@ void AppTest::quitSignals()
         riff->HeaderUnsaved = true;
         w.state().SelectedSongRiff = riff;
         QFile::remove(infoFile);
+        if (fullDisk)
+            FolderItemHelpers::setSaveFaultInjector([](FolderItemHelpers::SaveStep step, const QString &) {
+                return step == FolderItemHelpers::SaveStep::Create ? ENOSPC : 0;
+            });
         signalled = ::raise(signalNumber) == 0;
     });
+    // Room again once the window has quit, for the preferences.
+    QObject quitting;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &quitting,
+                     [] { FolderItemHelpers::setSaveFaultInjector(nullptr); });
     const int code = a.app.run();
 
     QVERIFY(signalled);
     QCOMPARE(code, 0);
-    // The normal quit: the riff saved, the metronome player told, the window closed...
-    SongRiff reread;
-    reread.SongRiffFolder = folder;
-    QVERIFY(OpenInfoFileToSongRiff(reread));
-    QCOMPARE(reread.Keywords, QStringLiteral("typed before logging out"));
+    // The normal quit: the riff saved (on a full disk, in a recovery file, unasked), the
+    // metronome player told, the window closed...
+    QDir recovered(recoveryFolder());
+    if (fullDisk) {
+        QVERIFY(!QFile::exists(infoFile));
+        const QStringList files = recovered.entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.first().startsWith(QLatin1String("2-Verse ")) && files.first().endsWith(QLatin1String(" Keywords.txt")),
+                 qPrintable(files.first()));
+        QFile kept(recovered.filePath(files.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("typed before logging out"));
+    } else {
+        QVERIFY(!recovered.exists());
+        SongRiff reread;
+        reread.SongRiffFolder = folder;
+        QVERIFY(OpenInfoFileToSongRiff(reread));
+        QCOMPARE(reread.Keywords, QStringLiteral("typed before logging out"));
+    }
     QVERIFY(a.app.window()->state().WindowShouldClose);
     QVERIFY(!a.app.window()->isVisible());
     // ...and the preferences written.

@@ -15,8 +15,12 @@
 #include "riffpage/RiffPageController.h"
 #include "search/CalBlock.h"
 #include "search/CalendarDialog.h"
+#include "librarylist/ListOperations.h"
+#include "shell/LibraryOperation.h"
+#include "shell/LibraryStorageController.h"
 #include "shell/Window1.h"
 #include "services/ChoiceLists.h"
+#include "slots/UnsavedRiffs.h"
 #include "shell/SlotControls.h"
 #include "shell/TextField.h"
 #include "slots/ExpandingFTC.h"
@@ -64,6 +68,34 @@ QMap<QString, QByteArray> filesUnder(const QString &root)
     return files;
 }
 
+// The notes of a library: every file but the riffs' info files, with its bytes.
+QMap<QString, QByteArray> notesUnder(const QString &root)
+{
+    QMap<QString, QByteArray> notes = filesUnder(root);
+    for (const QString &file : notes.keys()) {
+        if (file.endsWith(QLatin1String("/info.txt")))
+            notes.remove(file);
+    }
+    return notes;
+}
+
+// The name of the entry of `folder` that is the item `id`; empty when none is.
+QString nameOfItem(const QString &folder, const FileItems::EntryIdentity &id)
+{
+    for (const QString &name : FileItems::entryNames(folder)) {
+        const FileItems::EntryIdentity entry = FileItems::identityOf(QDir(folder).filePath(name));
+        if (entry.device == id.device && entry.inode == id.inode)
+            return name;
+    }
+    return QString();
+}
+
+// The recovery files written, with their bytes.
+QMap<QString, QByteArray> recoveryFiles()
+{
+    return filesUnder(recoveryFolder());
+}
+
 QByteArray bytesOf(const QString &path)
 {
     QFile in(path);
@@ -92,6 +124,19 @@ struct FailingWrites {
 // transcription.
 struct Program {
     Program()
+        : Program([](Program &p) { p.makeIntroAndVerse(); })
+    {
+    }
+    // The program started on the library `make` makes.
+    explicit Program(const std::function<void(Program &)> &make)
+    {
+        make(*this);
+        Preferences::Prefs().Set(QStringLiteral("DocumentFolder"), QFileInfo(fix.lib.root()));
+        a.app.start();
+        quit = std::make_unique<QSignalSpy>(&w(), &Window1::quitRequested);
+        before = filesUnder(fix.lib.root());
+    }
+    void makeIntroAndVerse()
     {
         intro = fix.riff(1, QStringLiteral("Intro"), 2, QStringLiteral("thumb"));
         verse = fix.riff(2, QStringLiteral("Verse"), 5);
@@ -103,10 +148,6 @@ struct Program {
         tab.TranscriptionTimeSignatureUpper = 3;
         tab.TranscriptionTimeSignatureLower = 4;
         fix.lib.writeFile(QStringLiteral("3-RIFFS - ALL/2-Verse/1-Transcription.tab"), transcriptionXml(tab));
-        Preferences::Prefs().Set(QStringLiteral("DocumentFolder"), QFileInfo(fix.lib.root()));
-        a.app.start();
-        quit = std::make_unique<QSignalSpy>(&w(), &Window1::quitRequested);
-        before = filesUnder(fix.lib.root());
     }
 
     Window1 &w() { return *a.app.window(); }
@@ -137,6 +178,18 @@ struct Program {
         return -1;
     }
     void click(const QString &name) { rows().setListIndex(riffRow(name)); }
+    // The row of the riff `n`th (from 0) under "RIFFS - ALL", that folder expanded: two riffs may
+    // share a name.
+    int riffRowAt(int n)
+    {
+        const QList<int> top = list().GetLibraryListRowContainingName(QStringLiteral("RIFFS - ALL"));
+        if (top.isEmpty())
+            return -1;
+        if (!rows().Expanded(top.first()))
+            rows().setExpanded(top.first(), true);
+        return top.first() + 1 + n;
+    }
+    void clickAt(int n) { rows().setListIndex(riffRowAt(n)); }
     void typeIntoNote(int index, const QString &text)
     {
         QTextCursor cursor(w().slotControls().SlotTextField(index)->document());
@@ -164,7 +217,11 @@ struct Program {
 class SavingTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { Preferences::setPrefs(std::make_unique<NamedStrings>()); }
+    void init()
+    {
+        Preferences::setPrefs(std::make_unique<NamedStrings>());
+        QDir(recoveryFolder()).removeRecursively();
+    }
     void vanishedLibraryIsNeverWritten_data();
     void vanishedLibraryIsNeverWritten();
     void failedHeaderSaveShowsWhatDiskHolds_data();
@@ -175,6 +232,12 @@ private slots:
     void typedNoteSurvivesFailedSave_data();
     void typedNoteSurvivesFailedSave();
     void typedKeywordsSurviveFailedSave();
+    void keptWorkFollowsItsRiff_data();
+    void keptWorkFollowsItsRiff();
+    void keptWorkNeverReachesAnotherFolder_data();
+    void keptWorkNeverReachesAnotherFolder();
+    void quitQuestion_data();
+    void quitQuestion();
     void unreadableDetailsAreNeverWritten_data();
     void unreadableDetailsAreNeverWritten();
 };
@@ -471,6 +534,264 @@ void SavingTest::typedKeywordsSurviveFailedSave()
     QCOMPARE(reread.FlagColor, 2);
     QVERIFY(p.quitNow());
     QCOMPARE(p.dialogs(), 2);
+}
+
+const QByteArray LeadNote = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Sans;}}\n\\f0\\fs24 Lead line\\par\n}";
+
+// A library where two riffs share a name, as takes do: "1-Lead" with an RTF note, "2-Take"
+// with an RTF note (the riff typed into) and "3-Take" with a plain-text note.
+void makeTakes(Program &p)
+{
+    p.fix.riff(1, QStringLiteral("Lead"));
+    p.fix.lib.writeFile(QStringLiteral("3-RIFFS - ALL/1-Lead/1-Note.rtf"), LeadNote);
+    p.intro = p.fix.riff(2, QStringLiteral("Take"));
+    p.fix.lib.writeFile(QStringLiteral("3-RIFFS - ALL/2-Take/1-Note.rtf"), IntroNote);
+    p.verse = p.fix.riff(3, QStringLiteral("Take"));
+    p.fix.lib.writeFile(QStringLiteral("3-RIFFS - ALL/3-Take/1-Note.txt"), "The other take");
+}
+
+const QString TypedIntoTake = QStringLiteral("Slow, with the thumb, then faster");
+
+// Opens "2-Take", types into its note and leaves it for "1-Lead" while the disk is full: the text
+// is kept.
+void typeIntoTakeOnFullDisk(Program &p)
+{
+    p.clickAt(1);
+    QCOMPARE(p.w().state().SelectedSongRiff->SongRiffFolder, p.intro);
+    p.typeIntoNote(0, QStringLiteral(", then faster"));
+    FailingWrites full(ENOSPC);
+    p.clickAt(0);
+    QCOMPARE(p.dialogs(), 1);
+    QVERIFY2(p.lastDialog().contains(QStringLiteral("It is kept")), qPrintable(p.lastDialog()));
+}
+
+void SavingTest::keptWorkFollowsItsRiff_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("comeBack");
+    QTest::addColumn<QString>("typedRiffAfter"); // the folder of the riff typed into
+    QTest::addColumn<QString>("otherTakeAfter");
+    QTest::addColumn<QString>("leadAfter");      // empty: deleted
+    for (const bool back : {true, false}) {
+        const char *then = back ? "come back" : "quit";
+        QTest::addRow("delete riff 1, %s", then) << "delete" << back << "1-Take" << "2-Take" << "";
+        QTest::addRow("drag riff 1 below riff 3, %s", then) << "drag" << back << "1-Take" << "2-Take" << "3-Lead";
+        QTest::addRow("rename the riff, %s", then) << "rename" << back << "2-Solo" << "3-Take" << "1-Lead";
+    }
+}
+
+// Kept text belongs to the riff it was typed into, whatever number or name that riff takes
+// later: it is shown there and saved there, and the other riff of the same name keeps its note.
+void SavingTest::keptWorkFollowsItsRiff()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, comeBack);
+    QFETCH(QString, typedRiffAfter);
+    QFETCH(QString, otherTakeAfter);
+    QFETCH(QString, leadAfter);
+    Program p(makeTakes);
+    const QString all = QDir(p.fix.lib.root()).filePath(QStringLiteral("3-RIFFS - ALL"));
+    const FileItems::EntryIdentity typed = FileItems::identityOf(p.intro);
+    const FileItems::EntryIdentity other = FileItems::identityOf(p.verse);
+    typeIntoTakeOnFullDisk(p);
+
+    if (change == QLatin1String("delete")) {
+        p.clickAt(0);
+        p.a.fakes.messageDialog.press(MessageButton::Action);
+        p.w().libraryOps().DeleteSongRiffInSelectedRow();
+    } else if (change == QLatin1String("drag")) {
+        p.w().libraryList().LibraryListbox_DragReorderRows(p.riffRowAt(0), p.riffRowAt(2));
+    } else {
+        LibraryOperation op(p.w());
+        QVERIFY(renameRowItem(p.list(), op.disk, p.riffRowAt(1), QStringLiteral("Solo")));
+    }
+    p.w().libraryStorage().libraryWriter().waitUntilIdle();
+    QCOMPARE(nameOfItem(all, typed), typedRiffAfter);
+    QCOMPARE(nameOfItem(all, other), otherTakeAfter);
+    // Nothing said but the kept message (and the delete's question).
+    const int dialogs = change == QLatin1String("delete") ? 2 : 1;
+    QCOMPARE(p.dialogs(), dialogs);
+
+    const QString typedFolder = QDir(all).filePath(typedRiffAfter);
+    if (comeBack) {
+        p.clickAt(change == QLatin1String("rename") ? 1 : 0);
+        QCOMPARE(p.w().state().SelectedSongRiff->SongRiffFolder, typedFolder);
+        QCOMPARE(p.noteText(0), TypedIntoTake);
+    }
+    QVERIFY(p.quitNow());
+    QCOMPARE(p.dialogs(), dialogs);
+
+    // Every note as it was, in its riff's folder wherever that went; the riff typed into holds the
+    // typed text, and nothing was written anywhere else.
+    QMap<QString, QByteArray> expected;
+    expected.insert(QStringLiteral("3-RIFFS - ALL/%1/1-Note.txt").arg(otherTakeAfter), "The other take");
+    if (!leadAfter.isEmpty())
+        expected.insert(QStringLiteral("3-RIFFS - ALL/%1/1-Note.rtf").arg(leadAfter), LeadNote);
+    const QString typedNote = QStringLiteral("3-RIFFS - ALL/%1/1-Note.rtf").arg(typedRiffAfter);
+    QMap<QString, QByteArray> notes = notesUnder(p.fix.lib.root());
+    QCOMPARE(readRtf(notes.take(typedNote)).document->toPlainText().trimmed(), TypedIntoTake);
+    QCOMPARE(notes, expected);
+    QVERIFY(recoveryFiles().isEmpty());
+}
+
+void SavingTest::keptWorkNeverReachesAnotherFolder_data()
+{
+    QTest::addColumn<QString>("inPlace"); // what takes the library's place
+    QTest::addColumn<bool>("kept");       // the text was kept (else still on the open riff's page)
+    for (const bool kept : {true, false}) {
+        const char *how = kept ? "kept" : "on the page";
+        QTest::addRow("a copy of the library, %s", how) << "copy" << kept;
+        QTest::addRow("a second library at the same path, %s", how) << "second library" << kept;
+        QTest::addRow("an empty folder, %s", how) << "empty folder" << kept;
+    }
+}
+
+// The library is moved away and something else is put at its path: the text typed is written
+// into none of it, nor into the library moved away, but into a recovery file the message names.
+void SavingTest::keptWorkNeverReachesAnotherFolder()
+{
+    QFETCH(QString, inPlace);
+    QFETCH(bool, kept);
+    Program p(makeTakes);
+    if (kept) {
+        typeIntoTakeOnFullDisk(p);
+    } else {
+        p.clickAt(1);
+        p.typeIntoNote(0, QStringLiteral(", then faster"));
+    }
+    const int dialogsBefore = p.dialogs();
+    const QString root = p.fix.lib.root();
+    const QString away = root + QStringLiteral("-away");
+    QVERIFY(QDir().rename(root, away));
+    if (inPlace == QLatin1String("copy")) {
+        QVERIFY(FileItems::copyNoOverwrite(away, root));
+    } else {
+        QVERIFY(QDir().mkdir(root));
+        if (inPlace == QLatin1String("second library")) {
+            for (const char *folder : {"3-RIFFS - ALL/1-Lead", "3-RIFFS - ALL/2-Take", "3-RIFFS - ALL/3-Take"})
+                QVERIFY(QDir(root).mkpath(QString::fromLatin1(folder)));
+            QFile note(QDir(root).filePath(QStringLiteral("3-RIFFS - ALL/2-Take/1-Note.txt")));
+            QVERIFY(note.open(QIODevice::WriteOnly) && note.write("A note of the second library") > 0);
+        }
+    }
+    const QMap<QString, QByteArray> inPlaceBefore = filesUnder(root);
+    const QMap<QString, QByteArray> awayBefore = filesUnder(away);
+
+    QVERIFY(p.quitNow());
+    QCOMPARE(filesUnder(root), inPlaceBefore);
+    // The library moved away is the riff's, but no longer the library: it is not written either.
+    QCOMPARE(filesUnder(away), awayBefore);
+    const QMap<QString, QByteArray> recovered = recoveryFiles();
+    QCOMPARE(recovered.size(), 1);
+    const QString file = recovered.firstKey();
+    QVERIFY2(file.startsWith(QLatin1String("2-Take ")) && file.endsWith(QLatin1String(" 1-Note.rtf")), qPrintable(file));
+    QCOMPARE(readRtf(recovered.first()).document->toPlainText().trimmed(), TypedIntoTake);
+    // One message, naming the file and why.
+    QCOMPARE(p.dialogs(), dialogsBefore + 1);
+    QVERIFY2(p.lastDialog().contains(QDir(recoveryFolder()).filePath(file)), qPrintable(p.lastDialog()));
+    QVERIFY2(p.lastDialog().contains(riffFolderMissingText()), qPrintable(p.lastDialog()));
+    QDir(away).removeRecursively();
+}
+
+void SavingTest::quitQuestion_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("cancel") << "Cancel";
+    QTest::newRow("discard") << "Discard";
+    QTest::newRow("save again with room") << "Save again";
+    QTest::newRow("save again, still no room") << "Save again, full";
+    QTest::newRow("save again, no room for a recovery file either") << "Save again, recovery refused";
+    QTest::newRow("the session ends") << "session ends";
+    QTest::newRow("the session manager asks to save") << "session saves";
+}
+
+// The quit question over a note that cannot be saved: Cancel goes back with the text on the
+// page, Discard lets it go, Save again saves it or puts it in a recovery file; when the session
+// ends nobody is asked and the text goes to a recovery file.
+void SavingTest::quitQuestion()
+{
+    QFETCH(QString, answer);
+    Program p;
+    const QString note = QDir(p.intro).filePath(QStringLiteral("1-Note.rtf"));
+    const QString typed = QStringLiteral("Slow, with the thumb and the fingers");
+    p.click(QStringLiteral("Intro"));
+    p.typeIntoNote(0, QStringLiteral(" and the fingers"));
+    if (answer == QLatin1String("Save again, recovery refused")) {
+        // A file where the recovery folder would be: nothing can be written there.
+        QVERIFY(QDir().mkpath(QFileInfo(recoveryFolder()).path()));
+        QFile blocker(recoveryFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const auto pressed = [&](MessageButton button) { p.a.fakes.messageDialog.press(button); };
+    if (answer == QLatin1String("Cancel"))
+        pressed(MessageButton::Cancel);
+    else if (answer == QLatin1String("Discard"))
+        pressed(MessageButton::Alternate);
+    else if (answer.startsWith(QLatin1String("Save again")))
+        pressed(MessageButton::Action);
+    if (answer == QLatin1String("Save again, recovery refused"))
+        pressed(MessageButton::Cancel);
+    if (answer == QLatin1String("session ends"))
+        p.w().state().SessionEnding = true;
+
+    bool quit = false;
+    {
+        FailingWrites full(ENOSPC, answer == QLatin1String("Save again") ? 1 : -1);
+        if (answer == QLatin1String("session saves"))
+            p.a.app.SaveForSessionEnd();
+        else
+            quit = p.quitNow();
+    }
+    const bool goesOn = answer == QLatin1String("Cancel") || answer == QLatin1String("Save again, recovery refused")
+        || answer == QLatin1String("session saves");
+    QCOMPARE(quit, !goesOn);
+    QCOMPARE(p.a.fakes.messageDialog.pendingAnswers(), 0);
+
+    const QMap<QString, QByteArray> recovered = answer == QLatin1String("Save again, recovery refused")
+        ? QMap<QString, QByteArray>()
+        : recoveryFiles();
+    const bool recovers = answer == QLatin1String("Save again, full") || answer.startsWith(QLatin1String("session"));
+    QCOMPARE(recovered.size(), recovers ? 1 : 0);
+    if (recovers) {
+        const QString file = recovered.firstKey();
+        QVERIFY2(file.startsWith(QLatin1String("1-Intro ")) && file.endsWith(QLatin1String(" 1-Note.rtf")), qPrintable(file));
+        QCOMPARE(readRtf(recovered.first()).document->toPlainText().trimmed(), typed);
+    }
+    if (answer == QLatin1String("Save again"))
+        QCOMPARE(readRtf(bytesOf(note)).document->toPlainText().trimmed(), typed);
+    else
+        QCOMPARE(bytesOf(note), IntroNote);
+
+    // The question offers all three answers, Cancel among them.
+    const QList<MessageDialogRequest> &shown = p.a.fakes.messageDialog.requests();
+    if (answer.startsWith(QLatin1String("session"))) {
+        QCOMPARE(shown.size(), 0);
+    } else {
+        QCOMPARE(shown.first().actionCaption, QStringLiteral("Save again"));
+        QCOMPARE(shown.first().alternateCaption, QStringLiteral("Discard"));
+        QVERIFY(shown.first().cancelVisible);
+        QVERIFY(shown.first().explanation.contains(QStringLiteral("No space left on device")));
+    }
+    if (answer == QLatin1String("Save again, full")) {
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.last().explanation.contains(QDir(recoveryFolder()).filePath(recovered.firstKey())),
+                 qPrintable(shown.last().explanation));
+        QVERIFY2(shown.last().explanation.contains(QStringLiteral("No space left on device")),
+                 qPrintable(shown.last().explanation));
+    }
+    if (answer == QLatin1String("Save again, recovery refused")) {
+        // Asked again, saying why not even a recovery file could be written.
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.last().explanation.contains(QStringLiteral("No recovery file")), qPrintable(shown.last().explanation));
+        QVERIFY(QFile::remove(recoveryFolder()));
+    }
+    if (goesOn) {
+        // The program goes on with the text on the page; with room, the next quit saves it.
+        QVERIFY(p.w().isVisible() || answer == QLatin1String("session saves"));
+        QCOMPARE(p.noteText(0), typed);
+        QVERIFY(p.quitNow());
+        QCOMPARE(readRtf(bytesOf(note)).document->toPlainText().trimmed(), typed);
+    }
 }
 
 void SavingTest::unreadableDetailsAreNeverWritten_data()

@@ -75,7 +75,7 @@ void TranscriptionEditController::refreshSlotList()
 void TranscriptionEditController::saveSlot(RiffSlot &slot)
 {
     if (const SongRiffPtr riff = mWindow.state().SelectedSongRiff)
-        mSaver.save(*riff, slot);
+        mSaver.save(*riff, slot, mWindow.riffSlots().openRiffFolderIdentity());
 }
 
 // ---- Dragging ----------------------------------------------------------------------------------

@@ -70,7 +70,7 @@ TranscriptionSaveQueue::~TranscriptionSaveQueue()
     mThread.join();
 }
 
-bool TranscriptionSaveQueue::save(const SongRiff &riff, RiffSlot &slot)
+bool TranscriptionSaveQueue::save(const SongRiff &riff, RiffSlot &slot, const FileItems::EntryIdentity &folderItem)
 {
     const QString folder = riff.SongRiffFolder;
     if (folder.isEmpty() || !QFileInfo(folder).isDir() || slot.transcriptionFileUnreadable)
@@ -86,7 +86,7 @@ bool TranscriptionSaveQueue::save(const SongRiff &riff, RiffSlot &slot)
         return false;
     const QString name = transcriptionFileName(int(index));
     const QString file = FileItems::childByName(folder, name).value_or(QDir(folder).filePath(name));
-    Write write{file, storedCopy(slot)};
+    Write write{file, storedCopy(slot), folderItem};
     slot.SlotFile = file;
     {
         std::lock_guard lock(mMutex);
@@ -94,6 +94,7 @@ bool TranscriptionSaveQueue::save(const SongRiff &riff, RiffSlot &slot)
         for (Write &waiting : mPending) {
             if (waiting.file == file) {
                 waiting.slot = std::move(write.slot);
+                waiting.folder = write.folder;
                 replaced = true;
                 break;
             }
@@ -137,7 +138,8 @@ void TranscriptionSaveQueue::run()
         mPending.pop_front();
         mBusy = true;
         lock.unlock();
-        const FileResult result = FolderItemHelpers::writeWholeFile(write.file, transcriptionXml(*write.slot));
+        const FileResult result =
+            FolderItemHelpers::writeWholeFileInFolder(write.folder, write.file, transcriptionXml(*write.slot));
         lock.lock();
         mBusy = false;
         ++mWritten;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileItems.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -30,7 +32,9 @@ public:
     /// Queues the slot's file "<index + 1>-Transcription.tab" in the riff's folder and makes it the
     /// slot's SlotFile, as TranscriptionToXML does. Returns false, writing nothing, when the riff
     /// has no folder, the slot is not one of the riff's, or its file could not be read when opened.
-    bool save(const SongRiff &riff, RiffSlot &slot);
+    /// The file is written only while the folder that holds it is the item `folder` names, so that
+    /// an edit never lands in another folder put at the riff's path.
+    bool save(const SongRiff &riff, RiffSlot &slot, const FileItems::EntryIdentity &folder);
 
     /// Waits until every write asked for so far is done.
     void waitUntilWritten();
@@ -44,6 +48,7 @@ private:
     struct Write {
         QString file;
         std::shared_ptr<const RiffSlot> slot; ///< what is stored of the slot when the save was asked
+        FileItems::EntryIdentity folder;      ///< the riff's folder it must be written into
     };
     void run();
 
