@@ -19,6 +19,8 @@
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace lumicord {
@@ -51,6 +53,7 @@ struct CharState
     int vertical = 0; // 0 normal, 1 superscript, -1 subscript
     int foreground = 0;
     int background = 0;
+    bool operator==(const CharState &) const = default;
 };
 
 struct ParaState
@@ -66,6 +69,7 @@ struct ParaState
     int oldListStyle = 0; // the older numbering (\pn): a QTextListFormat::Style, 0 for none
     int oldListLevel = 0;
     bool inTable = false;
+    bool operator==(const ParaState &) const = default;
 };
 
 // One level of a list of the list table: how its items are numbered.
@@ -191,8 +195,8 @@ private:
     void appendText(const QString &text);
     void flushRun();
     void endParagraph(bool pageBreakAfter);
-    QTextCharFormat charFormat() const;
-    QTextBlockFormat blockFormat() const;
+    QTextCharFormat charFormat();
+    QTextBlockFormat blockFormat();
     void setBlockFormat();
     void placeContent();
     void takeListText();
@@ -236,6 +240,9 @@ private:
     QByteArray mBytes;
     int mBytesCodePage = rtf::Windows1252;
     QString mRun;
+    // The formats last made and the states they were made of: most words and paragraphs keep them.
+    std::optional<std::pair<CharState, QTextCharFormat>> mLastCharFormat;
+    std::optional<std::tuple<ParaState, bool, QTextBlockFormat>> mLastBlockFormat;
     QTextCharFormat mRunFormat;
     bool mRunFormatValid = false;
     bool mPageBreakBefore = false;
@@ -271,7 +278,6 @@ private:
 
 QStringList Reader::run()
 {
-    mDoc.clear();
     if (mIn.size() > mLimits.maxInputBytes) {
         note(QStringLiteral("The note is too large; only its beginning was read."));
         mIn.truncate(mLimits.maxInputBytes);
@@ -427,6 +433,8 @@ void Reader::closeGroup(qsizetype at)
             mListOverrides.insert(mListOverride.number, mListOverride.listId);
         mListOverride = ListOverride{};
     }
+    if (closing == Dest::FontTable || closing == Dest::ColorTable)
+        mLastCharFormat.reset();
     if (closing == Dest::FontTable && mTableFont >= 0 && !mFonts[mTableFont].nameBytes.isEmpty()) {
         Font &f = mFonts[mTableFont];
         f.name = rtf::decode(f.nameBytes, f.codePage ? f.codePage : mDocCodePage).trimmed();
@@ -471,6 +479,7 @@ void Reader::textByte(char byte)
         appendLevelText(QLatin1Char(byte));
         return;
     case Dest::ColorTable:
+        mLastCharFormat.reset();
         if (byte == ';') {
             mColors.append(mRed < 0 && mGreen < 0 && mBlue < 0
                                ? QColor()
@@ -479,6 +488,7 @@ void Reader::textByte(char byte)
         }
         return;
     case Dest::FontTable:
+        mLastCharFormat.reset();
         if (mTableFont < 0)
             return;
         if (byte == ';') {
@@ -514,6 +524,7 @@ void Reader::hexByte(int value)
         return;
     }
     if (d == Dest::FontTable) {
+        mLastCharFormat.reset();
         if (mTableFont >= 0 && mFonts[mTableFont].nameBytes.size() < 256)
             mFonts[mTableFont].nameBytes.append(char(value));
         return;
@@ -544,6 +555,7 @@ void Reader::unicodeChar(qint64 value)
     } else if (d == Dest::ListLevelText) {
         appendLevelText(QChar(char16_t(value)));
     } else if (d == Dest::FontTable && mTableFont >= 0) {
+        mLastCharFormat.reset();
         // A font name spelt in Unicode: keep its UTF-8 so the name decodes whole.
         Font &f = mFonts[mTableFont];
         if (f.codePage == 0 || f.codePage == 65001 || f.nameBytes.isEmpty())
@@ -720,9 +732,11 @@ void Reader::flushBytes()
     appendText(rtf::decode(bytes, mBytesCodePage));
 }
 
-QTextCharFormat Reader::charFormat() const
+QTextCharFormat Reader::charFormat()
 {
     const CharState &c = mStack.last().ch;
+    if (mLastCharFormat && mLastCharFormat->first == c)
+        return mLastCharFormat->second;
     QTextCharFormat f;
     const auto font = mFonts.constFind(c.font);
     if (font != mFonts.constEnd() && !font->name.isEmpty())
@@ -752,12 +766,15 @@ QTextCharFormat Reader::charFormat() const
     const QColor text = foreground.isValid() ? foreground : QColor(Qt::black);
     if (background.isValid() && background.rgb() != text.rgb())
         f.setBackground(background);
+    mLastCharFormat.emplace(c, f);
     return f;
 }
 
-QTextBlockFormat Reader::blockFormat() const
+QTextBlockFormat Reader::blockFormat()
 {
     const ParaState &p = mStack.last().para;
+    if (mLastBlockFormat && std::get<0>(*mLastBlockFormat) == p && std::get<1>(*mLastBlockFormat) == mPageBreakBefore)
+        return std::get<2>(*mLastBlockFormat);
     QTextBlockFormat f;
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     f.setAlignment(aligns[p.align]);
@@ -778,6 +795,7 @@ QTextBlockFormat Reader::blockFormat() const
         f.setTabPositions(p.tabs);
     if (mPageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    mLastBlockFormat.emplace(p, mPageBreakBefore, f);
     return f;
 }
 
@@ -961,6 +979,8 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
         else if (word == "picscaley") mPict.scaley = p;
         return;
     }
+    if (s.dest == Dest::ColorTable || s.dest == Dest::FontTable)
+        mLastCharFormat.reset();
     if (s.dest == Dest::ColorTable) {
         if (word == "red") mRed = p;
         else if (word == "green") mGreen = p;
@@ -983,6 +1003,22 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
         return;
     }
 
+    // The words that come most often, ahead of the long list below.
+    if (s.dest == Dest::Text) {
+        if (word == "par") {
+            endParagraph(false);
+            return;
+        }
+        if (word == "cell") {
+            endCell();
+            return;
+        }
+        if (word == "intbl") {
+            para.inTable = true;
+            return;
+        }
+    }
+
     if (word == "rtf" || word == "ansi") mDocCodePage = rtf::Windows1252;
     else if (word == "mac") mDocCodePage = rtf::MacRoman;
     else if (word == "pc") mDocCodePage = 437;
@@ -1003,6 +1039,7 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
         s.dest = Dest::ListText;
     }
     else if (word == "colortbl") {
+        mLastCharFormat.reset();
         s.dest = Dest::ColorTable;
         mColors.clear();
         mRed = mGreen = mBlue = -1;
@@ -1493,8 +1530,14 @@ QStringList readRtfInto(QTextDocument &document, const QByteArray &rtf, const Rt
     // Loading is not an edit: the note's undo history starts after it.
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
+    document.clear();
+    // One edit for the whole note: outside an edit, every insertion lays out its paragraph again
+    // to place the cursor, which costs time with the square of a long paragraph or table.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
     Reader reader(document, rtf, limits);
     const QStringList messages = reader.run();
+    edit.endEditBlock();
     document.setUndoRedoEnabled(undo);
     return messages;
 }
