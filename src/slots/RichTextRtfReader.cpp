@@ -171,6 +171,7 @@ public:
     }
 
     QStringList run();
+    bool tooLarge() const { return mTooLarge; }
 
 private:
     void note(const QString &message)
@@ -191,6 +192,17 @@ private:
     void binary(qint64 length);
 
     void finishDocument();
+    // Counts a paragraph or cell made; beyond the limit the note is too large to show and reading
+    // stops.
+    void countBlock()
+    {
+        if (++mBlocks <= mLimits.maxBlocks || mStopped)
+            return;
+        mTooLarge = mStopped = true;
+        note(QStringLiteral("The note is too large to show: its %1 hold more than %2 paragraphs and table cells.")
+                 .arg(rtfSizeText(mIn.size()))
+                 .arg(mLimits.maxBlocks));
+    }
     void flushBytes();
     void appendText(const QString &text);
     void flushRun();
@@ -229,6 +241,9 @@ private:
     int mSkipChars = 0;
     qsizetype mPos = 0;
     bool mEnded = false;
+    qsizetype mBlocks = 0; // paragraphs and cells made so far
+    bool mTooLarge = false;
+    bool mStopped = false; // reading ended early: the note has too many paragraphs and cells
 
     int mDocCodePage = rtf::Windows1252;
     int mDefaultFont = 0;
@@ -279,7 +294,9 @@ private:
 QStringList Reader::run()
 {
     if (mIn.size() > mLimits.maxInputBytes) {
-        note(QStringLiteral("The note is too large; only its beginning was read."));
+        note(QStringLiteral("The note is too large to show: it has %1, and a note may have at most %2.")
+                 .arg(rtfSizeText(mIn.size()), rtfSizeText(mLimits.maxInputBytes)));
+        mTooLarge = true;
         mIn.truncate(mLimits.maxInputBytes);
     }
     if (!mIn.startsWith("{\\rtf"))
@@ -288,7 +305,7 @@ QStringList Reader::run()
     mStack.append(State{});
     const qsizetype n = mIn.size();
     mPos = 0;
-    while (mPos < n) {
+    while (mPos < n && !mStopped) {
         const char c = mIn.at(mPos);
         // A stray closing brace must not cost the rest of a damaged note: read on, and say so.
         if (mEnded && c != '\r' && c != '\n' && c != ' ' && c != '\t' && c != '\0')
@@ -838,6 +855,7 @@ void Reader::endParagraph(bool pageBreakAfter)
         mCursor.setBlockCharFormat(charFormat());
     setBlockFormat();
     mPageBreakBefore = pageBreakAfter;
+    countBlock();
     mCursor.insertBlock(QTextBlockFormat(), charFormat());
     mAfterPar = !pageBreakAfter;
 }
@@ -1349,6 +1367,7 @@ void Reader::placeContent()
         format.setBorder(0);
         format.setCellSpacing(0);
         format.setCellPadding(0);
+        countBlock();
         mTable = mCursor.insertTable(1, 1, format);
         mRow = mColumn = 0;
         mCellEnded = mRowEnded = false;
@@ -1385,6 +1404,7 @@ void Reader::placeContent()
         return;
     }
     mRowEnded = mCellEnded = false;
+    countBlock();
     mCursor = mTable->cellAt(mRow, mColumn).firstCursorPosition();
     mAfterPar = false;
 }
@@ -1525,7 +1545,16 @@ void Reader::endTable()
 
 } // namespace
 
-QStringList readRtfInto(QTextDocument &document, const QByteArray &rtf, const RtfLimits &limits)
+QString rtfSizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 bytes").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1 KB").arg(QString::number(bytes / 1024.0, 'f', 1));
+    return QStringLiteral("%1 MB").arg(QString::number(bytes / (1024.0 * 1024.0), 'f', 1));
+}
+
+QStringList readRtfInto(QTextDocument &document, const QByteArray &rtf, const RtfLimits &limits, bool *tooLarge)
 {
     // Loading is not an edit: the note's undo history starts after it.
     const bool undo = document.isUndoRedoEnabled();
@@ -1539,6 +1568,8 @@ QStringList readRtfInto(QTextDocument &document, const QByteArray &rtf, const Rt
     const QStringList messages = reader.run();
     edit.endEditBlock();
     document.setUndoRedoEnabled(undo);
+    if (tooLarge)
+        *tooLarge = reader.tooLarge();
     return messages;
 }
 
@@ -1546,7 +1577,7 @@ RtfReadResult readRtf(const QByteArray &rtf, const RtfLimits &limits)
 {
     RtfReadResult result;
     result.document = std::make_unique<QTextDocument>();
-    result.messages = readRtfInto(*result.document, rtf, limits);
+    result.messages = readRtfInto(*result.document, rtf, limits, &result.tooLarge);
     return result;
 }
 
