@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QPixmap>
 #include <QTextBlock>
@@ -72,16 +74,18 @@ QString familyOf(const QTextCharFormat &f, const QString &fallback)
 
 int halfPointsOf(const QTextCharFormat &f, const QFont &fallback)
 {
-    // One pixel is one point (see the header); formats from elsewhere may carry points.
-    double size = 0;
-    if (f.hasProperty(QTextFormat::FontPixelSize))
-        size = f.intProperty(QTextFormat::FontPixelSize);
-    else if (f.hasProperty(QTextFormat::FontPointSize))
-        size = f.fontPointSize();
-    else if (fallback.pixelSize() > 0)
-        size = fallback.pixelSize();
-    else
-        size = fallback.pointSizeF();
+    // One pixel is one point (see the header), and the size written is the one the text shows:
+    // the document's formats carry their font resolved, a heading's size step (pasted HTML's
+    // <h1>, <font size>) included, which wins over a size given in points; points show at the
+    // screen's resolution.
+    const QFont shown = f.font().resolve(fallback);
+    double size = shown.pixelSize();
+    if (size <= 0) {
+        const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                                    ? QGuiApplication::primaryScreen()
+                                    : nullptr;
+        size = shown.pointSizeF() * (screen ? screen->logicalDotsPerInchY() : 96.0) / 72.0;
+    }
     return qMax(1, int(std::lround(size * 2)));
 }
 
