@@ -53,6 +53,7 @@ struct CharState
     int vertical = 0; // 0 normal, 1 superscript, -1 subscript
     int foreground = 0;
     int background = 0;
+    bool hidden = false; // \v: text that is not shown
     bool operator==(const CharState &) const = default;
 };
 
@@ -102,6 +103,7 @@ struct CellDefinition
     int width = 0;            // \clwWidth: with type 2, fiftieths of a per cent
     bool mergedWithLeft = false;  // \clmrg: covered by the cell before it
     bool mergedWithAbove = false; // \clvmrg: covered by the cell above it
+    int shading = 0;              // \clcbpat: the colour table's entry of its background; 0 for none
 };
 
 struct State
@@ -268,6 +270,8 @@ private:
     QByteArray mShapeProperty;
     // The last paragraph was ended by \par and nothing has been put into the one after it yet.
     bool mAfterPar = false;
+    // The paragraph being read has held hidden text and nothing shown yet.
+    bool mOnlyHidden = false;
 
     // Lists: the list table, the numbers paragraphs name lists by, and the lists made so far by
     // list and level.
@@ -825,6 +829,11 @@ void Reader::appendText(const QString &text)
             mListText += text;
         return;
     }
+    if (st().ch.hidden) {
+        mOnlyHidden = mRun.isEmpty() && mCursor.block().length() <= 1;
+        return;
+    }
+    mOnlyHidden = false;
     takeListText();
     placeContent();
     const QTextCharFormat f = charFormat();
@@ -849,6 +858,9 @@ void Reader::endParagraph(bool pageBreakAfter)
 {
     flushBytes();
     takeListText();
+    // A paragraph of hidden text alone is not shown at all, its end included.
+    if (std::exchange(mOnlyHidden, false) && mRun.isEmpty() && mCursor.block().length() <= 1 && !pageBreakAfter)
+        return;
     placeContent();
     flushRun();
     if (mCursor.block().length() <= 1)
@@ -1080,6 +1092,7 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
     } else if (word == "f") c.font = p;
     else if (word == "fs") c.halfPoints = hasParam && p > 0 ? p : 24;
     else if (word == "b") c.bold = on();
+    else if (word == "v") c.hidden = on();
     else if (word == "i") c.italic = on();
     else if (word == "ul" || word == "uld" || word == "uldb" || word == "uldash" || word == "uldashd"
              || word == "uldashdd" || word == "ulth" || word == "ulw" || word == "ulwave" || word == "uldb")
@@ -1116,7 +1129,7 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
         para.nextTabType = QTextOption::LeftTab;
     } else if (s.dest == Dest::Text && (word == "trowd" || word == "cellx" || word == "trgaph"
                                          || word == "clftsWidth" || word == "clwWidth" || word == "clpadl"
-                                         || word == "clmrg" || word == "clvmrg"
+                                         || word == "clmrg" || word == "clvmrg" || word == "clcbpat"
                                          || word.startsWith("clbrdr") || word.startsWith("brdr")
                                          || word == "box")) {
         tableWord(word, p);
@@ -1322,6 +1335,8 @@ void Reader::tableWord(const QByteArray &word, int param)
         mNextCell.mergedWithLeft = true;
     } else if (word == "clvmrg") {
         mNextCell.mergedWithAbove = true;
+    } else if (word == "clcbpat") {
+        mNextCell.shading = param;
     } else if (word == "clpadl") {
         if (mRowGap <= 0)
             mRowGap = param; // the space inside a cell, where a writer gives it per cell
@@ -1505,6 +1520,11 @@ void Reader::endTable()
             side(1, &QTextTableCellFormat::setLeftBorder, &QTextTableCellFormat::setLeftBorderStyle);
             side(2, &QTextTableCellFormat::setBottomBorder, &QTextTableCellFormat::setBottomBorderStyle);
             side(3, &QTextTableCellFormat::setRightBorder, &QTextTableCellFormat::setRightBorderStyle);
+            const QColor shade = d.shading > 0 && d.shading < mColors.size() ? mColors.at(d.shading) : QColor();
+            if (shade.isValid()) {
+                f.setBackground(shade);
+                cell.setFormat(f);
+            }
             if (any) {
                 cell.setFormat(f);
                 borders = true;

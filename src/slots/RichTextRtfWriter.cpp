@@ -75,16 +75,27 @@ QString familyOf(const QTextCharFormat &f, const QString &fallback)
 int halfPointsOf(const QTextCharFormat &f, const QFont &fallback)
 {
     // One pixel is one point (see the header), and the size written is the one the text shows:
-    // the document's formats carry their font resolved, a heading's size step (pasted HTML's
-    // <h1>, <font size>) included, which wins over a size given in points; points show at the
-    // screen's resolution.
-    const QFont shown = f.font().resolve(fallback);
-    double size = shown.pixelSize();
-    if (size <= 0) {
+    // points show at the screen's resolution, and a heading's size step (pasted HTML's <h1>,
+    // <font size>) scales the document's size whatever size the run gives, as Qt shows it.
+    const auto pixels = [](const QFont &font, double points) {
+        if (font.pixelSize() > 0)
+            return double(font.pixelSize());
         const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
                                     ? QGuiApplication::primaryScreen()
                                     : nullptr;
-        size = shown.pointSizeF() * (screen ? screen->logicalDotsPerInchY() : 96.0) / 72.0;
+        return points * (screen ? screen->logicalDotsPerInchY() : 96.0) / 72.0;
+    };
+    double size = 0;
+    if (f.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        static constexpr double steps[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+        const int step = qBound(0, f.intProperty(QTextFormat::FontSizeAdjustment) + 2, 6);
+        size = steps[step] * pixels(fallback, fallback.pointSizeF());
+    } else if (f.hasProperty(QTextFormat::FontPixelSize)) {
+        size = f.intProperty(QTextFormat::FontPixelSize);
+    } else if (f.hasProperty(QTextFormat::FontPointSize)) {
+        size = pixels(QFont(), f.fontPointSize());
+    } else {
+        size = pixels(fallback, fallback.pointSizeF());
     }
     return qMax(1, int(std::lround(size * 2)));
 }
@@ -177,6 +188,7 @@ private:
     QList<QTextList *> mLists;
     bool mRaised = false; // the words last written turned on \super or \sub
     bool mParagraphOpen = false; // a paragraph was written that no \par has ended yet
+    bool mLastWasListItem = false; // the paragraph last written is an item of a list
     QByteArray mParagraphState;  // the paragraph's table and list words
 };
 
@@ -401,6 +413,7 @@ void Writer::writeParagraph(QByteArray &out, const QTextBlock &block, bool inTab
         }
     }
     mParagraphOpen = true;
+    mLastWasListItem = block.textList() != nullptr;
 }
 
 void Writer::writeFrame(QByteArray &out, QTextFrame *frame)
@@ -446,8 +459,14 @@ void Writer::writeCell(QByteArray &out, const QTextTableCell &cell)
 
 void Writer::writeTable(QByteArray &out, QTextTable *table)
 {
-    if (std::exchange(mParagraphOpen, false))
+    if (std::exchange(mParagraphOpen, false)) {
         out += endRaised() + "\\par\n";
+        // pandoc takes a list's items into the first cell of a table right after them: a
+        // paragraph outside the list closes it there, hidden and a point high so that it shows
+        // nowhere (this reader leaves it out).
+        if (mLastWasListItem)
+            out += "\\pard\\plain\\fs2\\sl-20\\slmult0{\\v\\~}\\par\n";
+    }
     const QTextTableFormat format = table->format();
     const int columns = table->columns();
     // Column edges: fixed widths as they are, the others sharing the rest of a page's width.
@@ -498,6 +517,10 @@ void Writer::writeTable(QByteArray &out, QTextTable *table)
             border("clbrdrl", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle);
             border("clbrdrb", QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle);
             border("clbrdrr", QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle);
+            // The cell's shading: its own background, never its text's.
+            const QColor shade = cf.hasProperty(QTextFormat::BackgroundBrush) ? opaqueColorOn(cf.background()) : QColor();
+            if (shade.isValid())
+                row += "\\clcbpat" + QByteArray::number(colorIndex(shade));
             // Widths that are not fixed: the edges above are only a guess at them.
             const QTextLength length = constraints.value(c);
             if (length.type() == QTextLength::PercentageLength)
