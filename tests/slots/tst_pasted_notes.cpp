@@ -92,6 +92,16 @@ bool wordsFit(const QTextTable &table)
     return true;
 }
 
+// The LibreOffice fixture pasted into a note and saved.
+QByteArray savedPractice()
+{
+    PastingField field;
+    QMimeData clipboard;
+    clipboard.setHtml(fixture(QStringLiteral("libreoffice-practice.html")));
+    field.insertFromMimeData(&clipboard);
+    return writeRtf(*field.document());
+}
+
 QByteArray run(const QString &program, const QStringList &arguments, const QByteArray &input = {})
 {
     QProcess p;
@@ -183,30 +193,22 @@ private slots:
         const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
         if (pandoc.isEmpty())
             QSKIP("pandoc is not installed");
-        PastingField field;
-        QMimeData clipboard;
-        clipboard.setHtml(fixture(QStringLiteral("libreoffice-practice.html")));
-        field.insertFromMimeData(&clipboard);
-        const QString html = QString::fromUtf8(run(pandoc, {"-f", "rtf", "-t", "html"}, writeRtf(*field.document())));
+        const QString html = QString::fromUtf8(run(pandoc, {"-f", "rtf", "-t", "html"}, savedPractice()));
         QVERIFY2(html.contains(QStringLiteral("<li>Second step</li>")) || html.contains(QStringLiteral("<li><p>Second step</p></li>")),
                  qPrintable(html));
         QVERIFY2(html.contains(QRegularExpression(QStringLiteral("<td[^>]*>(<p>)?Tempo"))), qPrintable(html));
     }
 
-    // LibreOffice shows the saved note's shading and its headings larger than its body.
+    // LibreOffice shows the saved note's cell shading and its headings at the sizes they show here.
     void libreOfficeReadsTheSavedNote()
     {
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (soffice.isEmpty())
             QSKIP("LibreOffice is not installed");
-        PastingField field;
-        QMimeData clipboard;
-        clipboard.setHtml(fixture(QStringLiteral("libreoffice-practice.html")));
-        field.insertFromMimeData(&clipboard);
         QTemporaryDir dir;
         QFile rtf(dir.filePath(QStringLiteral("1-Note.rtf")));
         QVERIFY(rtf.open(QIODevice::WriteOnly));
-        rtf.write(writeRtf(*field.document()));
+        rtf.write(savedPractice());
         rtf.close();
         run(soffice, {"--headless", "-env:UserInstallation=file://" + dir.filePath(QStringLiteral("profile")),
                       "--convert-to", "html", "--outdir", dir.path(), rtf.fileName()});
@@ -216,6 +218,9 @@ private slots:
         const QString html = QString::fromUtf8(out.readAll()).toLower();
         for (const char *shade : {"#cccccc", "#ffcc99", "#ccffcc"})
             QVERIFY2(html.contains(QLatin1String(shade)), shade);
+        // Heading 1 shows at 48 pixels here, written as 48 points; Heading 2 at 36.
+        for (const char *size : {"font-size: 48pt", "font-size: 36pt"})
+            QVERIFY2(html.contains(QLatin1String(size)), size);
     }
 };
 
