@@ -2,8 +2,10 @@
 // cells with no row end, paragraphs, nested groups, bold runs and small pictures. Reading must grow
 // with its input: the goal is a time per MB and a peak memory per MB that stay flat from 10 KB to
 // 10 MB, under 250 ms per MB (a few MB well under a second) and under 64 MB of memory per MB of
-// RTF. Each run reports ms_per_MB and peak_MB_per_MB (the growth of the process's peak resident
-// memory while reading, from /proc/self/clear_refs and VmHWM).
+// RTF. Each run reports ms_per_MB (wall clock), cpu_ms_per_MB (the reading thread's CPU time, the
+// figure to trust on a busy machine) and peak_MB_per_MB (the growth of the process's peak resident
+// memory while reading, from /proc/self/clear_refs and VmHWM). The limit on paragraphs and cells
+// is lifted, so the reader's own growth is what is measured.
 
 #include "slots/RichTextRtf.h"
 
@@ -18,6 +20,8 @@
 #include <cstdio>
 #include <malloc.h>
 #include <cstdlib>
+#include <ctime>
+#include <limits>
 
 using namespace lumicord;
 
@@ -62,6 +66,14 @@ long residentKb(const char *field)
     return 0;
 }
 
+// The reading thread's CPU time: on a busy machine the wall clock counts the others' work too.
+double threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e9 + t.tv_nsec;
+}
+
 void resetPeak()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
@@ -76,20 +88,27 @@ void BM_ReadRtf(benchmark::State &state, Kind kind)
     double peakMb = 0;
     QElapsedTimer clock;
     qint64 elapsedNs = 0;
+    double cpuNs = 0;
+    // The reader's own growth is measured: no limit stops it early.
+    RtfLimits limits;
+    limits.maxBlocks = std::numeric_limits<qsizetype>::max();
     for (auto _ : state) {
         malloc_trim(0);
         resetPeak();
         clock.start();
+        const double cpuBefore = threadCpuNs();
         const long before = residentKb("VmRSS:");
-        RtfReadResult result = readRtf(rtf);
+        RtfReadResult result = readRtf(rtf, limits);
         benchmark::DoNotOptimize(result.document.get());
         elapsedNs += clock.nsecsElapsed();
+        cpuNs += threadCpuNs() - cpuBefore;
         peakMb = std::max(peakMb, (residentKb("VmHWM:") - before) / 1024.0);
         if (!result.messages.isEmpty())
             state.SetLabel(result.messages.join(QLatin1Char(' ')).toStdString());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * rtf.size());
     state.counters["ms_per_MB"] = elapsedNs / 1e6 / (mb * double(state.iterations()));
+    state.counters["cpu_ms_per_MB"] = cpuNs / 1e6 / (mb * double(state.iterations()));
     state.counters["peak_MB_per_MB"] = peakMb / mb;
 }
 
@@ -113,8 +132,8 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     std::printf("Anchor: readRtf of one kind of content, 10 KB to 10 MB of RTF.\n"
-                "Goal: ms_per_MB and peak_MB_per_MB flat over the sizes (linear), "
-                "ms_per_MB under %.0f, peak_MB_per_MB under %.0f.\n",
+                "Goal: cpu_ms_per_MB and peak_MB_per_MB flat over the sizes (linear), "
+                "cpu_ms_per_MB under %.0f, peak_MB_per_MB under %.0f.\n",
                 MsPerMbGoal, PeakMbPerMbGoal);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -868,7 +868,8 @@ void Reader::endParagraph(bool pageBreakAfter)
     setBlockFormat();
     mPageBreakBefore = pageBreakAfter;
     countBlock();
-    mCursor.insertBlock(QTextBlockFormat(), charFormat());
+    // The next paragraph opens with this one's format, the one it most often keeps.
+    mCursor.insertBlock(blockFormat(), charFormat());
     mAfterPar = !pageBreakAfter;
 }
 
@@ -1213,7 +1214,9 @@ void Reader::setBlockFormat()
         key = -1;
     }
     if (style == 0) {
-        mCursor.setBlockFormat(format);
+        // Most paragraphs keep the format they were opened with: setting it again costs as much.
+        if (mCursor.blockFormat() != format)
+            mCursor.setBlockFormat(format);
         return;
     }
     // The list's own indent holds what the file gives as the paragraph's indent; the number hangs
