@@ -1504,6 +1504,22 @@ void Reader::endTable()
     }
     if (mTableGap > 0)
         format.setCellPadding(qMin(mTableGap / 20.0, 100.0));
+    // An edge two cells share is often given to one of them only: it is both cells' border.
+    const auto definition = [this](int r, int c) -> const CellDefinition * {
+        return r >= 0 && r < mTableRows.size() && c >= 0 && c < mTableRows.at(r).size() ? &mTableRows.at(r).at(c)
+                                                                                       : nullptr;
+    };
+    QList<QList<CellDefinition>> shared = mTableRows;
+    for (int r = 0; r < shared.size(); ++r)
+        for (int c = 0; c < shared.at(r).size(); ++c) {
+            CellDefinition &d = shared[r][c];
+            const CellDefinition *neighbours[4] = {definition(r - 1, c), definition(r, c - 1), definition(r + 1, c),
+                                                   definition(r, c + 1)};
+            for (int side = 0; side < 4; ++side)
+                if (d.border[side] < 0 && neighbours[side] && neighbours[side]->border[(side + 2) % 4] >= 0)
+                    d.border[side] = neighbours[side]->border[(side + 2) % 4];
+        }
+    mTableRows = shared;
     bool borders = false;
     for (int r = 0; r < mTableRows.size() && r < mTable->rows(); ++r) {
         const QList<CellDefinition> &row = mTableRows.at(r);

@@ -496,12 +496,30 @@ void Writer::writeTable(QByteArray &out, QTextTable *table)
             const QTextTableCell cell = table->cellAt(r, c);
             covered.append(cell.row() != r || cell.column() != c);
             const QTextTableCellFormat cf = cell.format().toTableCellFormat();
-            const auto border = [&](const char *word, QTextFormat::Property width, QTextFormat::Property style) {
-                double w = tableBorder;
-                if (cf.hasProperty(width))
-                    w = cf.hasProperty(style) && cf.intProperty(style) == QTextFrameFormat::BorderStyle_None
-                            ? 0
-                            : cf.doubleProperty(width);
+            // A side's border as the cell draws it itself: its own, else the table's.
+            const auto sideOf = [tableBorder](const QTextTableCell &of, QTextFormat::Property width,
+                                              QTextFormat::Property style) {
+                const QTextTableCellFormat f = of.format().toTableCellFormat();
+                if (!f.hasProperty(width))
+                    return tableBorder;
+                return f.hasProperty(style) && f.intProperty(style) == QTextFrameFormat::BorderStyle_None
+                           ? 0.0
+                           : f.doubleProperty(width);
+            };
+            // Every cell is written with all four sides it shows: an edge it leaves to the neighbour
+            // across it (a word processor gives a shared edge to one cell only) is the cell's too,
+            // so that the table's outer edges and every inner one survive readers that draw each
+            // cell's own borders.
+            const auto border = [&](const char *word, QTextFormat::Property width, QTextFormat::Property style,
+                                    int acrossRow, int acrossColumn, QTextFormat::Property facingWidth,
+                                    QTextFormat::Property facingStyle) {
+                double w = sideOf(cell, width, style);
+                if (w <= 0 && acrossRow >= 0 && acrossRow < table->rows() && acrossColumn >= 0
+                    && acrossColumn < columns) {
+                    const QTextTableCell across = table->cellAt(acrossRow, acrossColumn);
+                    if (across.row() != cell.row() || across.column() != cell.column())
+                        w = sideOf(across, facingWidth, facingStyle);
+                }
                 if (w > 0)
                     row += QByteArray("\\") + word + "\\brdrs\\brdrw" + QByteArray::number(qBound(1, twips(w), 75));
             };
@@ -513,10 +531,15 @@ void Writer::writeTable(QByteArray &out, QTextTable *table)
                 row += "\\clmrg";
             else if (cell.columnSpan() > 1)
                 row += "\\clmgf";
-            border("clbrdrt", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle);
-            border("clbrdrl", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle);
-            border("clbrdrb", QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle);
-            border("clbrdrr", QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle);
+            border("clbrdrt", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+                   cell.row() - 1, c, QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle);
+            border("clbrdrl", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, r,
+                   cell.column() - 1, QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle);
+            border("clbrdrb", QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+                   cell.row() + cell.rowSpan(), c, QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle);
+            border("clbrdrr", QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle, r,
+                   cell.column() + cell.columnSpan(), QTextFormat::TableCellLeftBorder,
+                   QTextFormat::TableCellLeftBorderStyle);
             // The cell's shading: its own background, never its text's.
             const QColor shade = cf.hasProperty(QTextFormat::BackgroundBrush) ? opaqueColorOn(cf.background()) : QColor();
             if (shade.isValid())

@@ -129,6 +129,12 @@ private slots:
             << QStringList{QStringLiteral("Practice plan"), QStringLiteral("Scales")}
             << QStringList{QStringLiteral("Tempo #cccccc tlbr"), QStringLiteral("Bars #ffcc99 tlbr"),
                            QStringLiteral("Metronome #ccffcc tlbr"), QStringLiteral("Sixteen none tlbr")};
+        // LibreOffice's own tables give an edge two cells share to one of them only.
+        QTest::newRow("LibreOffice shared borders")
+            << fixture(QStringLiteral("libreoffice-shared-borders.html"))
+            << QStringList{QStringLiteral("Practice plan"), QStringLiteral("Scales")}
+            << QStringList{QStringLiteral("Tempo #cccccc tlbr"), QStringLiteral("Bars #ffcc99 tlbr"),
+                           QStringLiteral("Metronome #ccffcc tlbr"), QStringLiteral("Sixteen none tlbr")};
         QTest::newRow("web page h2 and shaded cell")
             << QStringLiteral("<h2>Scales</h2><p>Warm up slowly</p><table border=\"1\"><tr>"
                               "<td bgcolor=\"#ffcc99\">Tempo</td><td style=\"background-color: #ccffcc\">Bars</td></tr></table>")
