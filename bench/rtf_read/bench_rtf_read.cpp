@@ -1,5 +1,5 @@
 // Reading a note's RTF into a document, over inputs from 10 KB to 10 MB of one kind each: table
-// cells with no row end, paragraphs, nested groups, bold runs and small pictures. Reading must grow
+// cells with no row end, rows of two cells, paragraphs, groups, bold runs and small pictures. Reading must grow
 // with its input: the goal is a time per MB and a peak memory per MB that stay flat from 10 KB to
 // 10 MB, under 250 ms per MB (a few MB well under a second) and under 64 MB of memory per MB of
 // RTF. Each run reports ms_per_MB (wall clock), cpu_ms_per_MB (the reading thread's CPU time, the
@@ -35,13 +35,14 @@ const char SmallPng[] =
     "89504e470d0a1a0a0000000d4948445200000004000000040806000000a9f19e7e0000001249444154789c6338212"
     "7f71f1933902e000041b82031fb357b660000000049454e44ae426082";
 
-enum Kind { Cells, Paragraphs, Groups, Runs, Pictures };
+enum Kind { Cells, Rows, Paragraphs, Groups, Runs, Pictures };
 
 QByteArray input(Kind kind, qsizetype bytes)
 {
     QByteArray unit;
     switch (kind) {
     case Cells: unit = "\\intbl a\\cell "; break;
+    case Rows: unit = "\\intbl a\\cell b\\cell\\row "; break;
     case Paragraphs: unit = "a\\par "; break;
     case Groups: unit = "{a}"; break;
     case Runs: unit = "{\\b a}b"; break;
@@ -120,6 +121,7 @@ void sizes(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK_CAPTURE(BM_ReadRtf, cells, Cells)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_ReadRtf, rows, Rows)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_ReadRtf, paragraphs, Paragraphs)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_ReadRtf, groups, Groups)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_ReadRtf, runs, Runs)->Apply(sizes);

@@ -21,9 +21,9 @@ struct RtfLimits
 {
     int maxDepth = 100;                              ///< groups nested deeper are skipped whole
     qsizetype maxInputBytes = 64 * 1024 * 1024;      ///< bytes beyond this are not read
-    /// Paragraphs and table cells a shown note may hold: reading stops there (about a second's work
-    /// and a few hundred MB of memory for the densest file).
-    qsizetype maxBlocks = 200000;
+    /// Paragraphs and table cells a shown note may hold (about a thousand pages): reading stops
+    /// there. Reading and laying out that many take about a second at most.
+    qsizetype maxBlocks = 50000;
     qsizetype maxPictureBytes = 16 * 1024 * 1024;    ///< larger pictures are left out
     qint64 maxPicturePixels = 40LL * 1000 * 1000;    ///< larger decoded pictures are left out
 };

@@ -1367,6 +1367,7 @@ void Reader::placeContent()
     // A damaged or hostile file must not make a table of millions of cells.
     constexpr int maxColumns = 64;
     constexpr int maxCells = 50000;
+    constexpr int SpareRows = 128;
     if (!st().para.inTable) {
         if (mTable && mRowEnded) {
             flushRun();
@@ -1397,12 +1398,13 @@ void Reader::placeContent()
     if (mRowEnded) {
         flushRun();
         // Rows are added a growing batch at a time, the spare ones taken away at the table's end:
-        // adding them one by one costs time with the square of the table's size.
+        // adding them one by one costs time with the square of the table's size. A batch holds at
+        // most SpareRows rows: taking many spare rows away again costs more than adding them.
         const int room = maxCells / mTable->columns() - mTable->rows();
         if (mRow + 1 < mTable->rows()) {
             ++mRow;
         } else if (room > 0) {
-            mTable->appendRows(qMin(mTable->rows(), room));
+            mTable->appendRows(qMin(qMin(mTable->rows(), SpareRows), room));
             ++mRow;
         } else {
             note(QStringLiteral("A table in the note has too many rows; the last ones were joined."));
