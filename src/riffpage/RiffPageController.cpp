@@ -860,6 +860,25 @@ void RiffPageController::ResizeEditFieldTimer_Action()
         slot.Height = SlotGeometry::noteBandHeight(field->document()->size().height());
     }
     LayoutSlotControls();
+    // The caret of the note being typed into stays in view: after a long paste it is at the
+    // paste's end, which may lie below the page's screen.
+    const Window1Controls &c = mWindow.controls();
+    if (mBarIsCollages)
+        return;
+    for (int i = 0; i < riff->Slot.size(); ++i) {
+        auto *field = sc.SlotTextField(i);
+        if (!field || !field->hasFocus() || !field->isVisible())
+            continue;
+        const QRect caret = field->cursorRect().translated(field->viewport()->mapTo(c.SlotList, QPoint()));
+        int step = 0;
+        if (caret.bottom() >= c.SlotList->height())
+            step = caret.bottom() + 1 - c.SlotList->height();
+        else if (caret.top() < 0)
+            step = caret.top();
+        if (step != 0)
+            c.ScrollBar1->setValue(c.ScrollBar1->value() + step); // lays the page out again
+        break;
+    }
 }
 
 namespace {

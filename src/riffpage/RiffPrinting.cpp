@@ -53,8 +53,10 @@ void enlargeNotePictures(QTextDocument &copy, const QTextDocument &note)
                 continue;
             QTextImageFormat format = fragment.charFormat().toImageFormat();
             const QVariant resource = note.resource(QTextDocument::ImageResource, QUrl(format.name()));
-            QImage picture = resource.typeId() == QMetaType::QPixmap ? resource.value<QPixmap>().toImage()
-                                                                    : resource.value<QImage>();
+            // A note read from its file holds its pictures as the file's PNG or JPEG bytes.
+            QImage picture = resource.typeId() == QMetaType::QPixmap      ? resource.value<QPixmap>().toImage()
+                             : resource.typeId() == QMetaType::QByteArray ? QImage::fromData(resource.toByteArray())
+                                                                          : resource.value<QImage>();
             if (picture.isNull())
                 continue;
             // The picture's place in the note, one point per pixel on paper.

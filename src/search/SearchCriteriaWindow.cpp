@@ -145,7 +145,8 @@ SearchCriteriaWindow::SearchCriteriaWindow(const PictureStore &pictures, Handler
         setTabOrder(previous, next);
         previous = next;
     }
-    setFocus(); // no field or list holds the focus at first
+    // Typing goes to the name field first, where the focus order begins.
+    NameField->setFocus();
 }
 
 SearchCriteria SearchCriteriaWindow::criteria() const

@@ -9,6 +9,7 @@
 #include "shell/PictureStore.h"
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -62,9 +63,14 @@ UpdateCheckWindow::UpdateCheckWindow(const PictureStore &pictures, DesktopPort &
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Action(); });
 
     if (parent) {
-        // Over the top of the main window, as a sheet would hang from its title bar.
+        // Over the top of the main window, as a sheet hangs from it, but below its menu bar: the
+        // menus stay in reach while the sheet is up.
         const QRect over = parent->geometry();
-        move(over.left() + (over.width() - Size.width()) / 2, over.top());
+        int top = over.top();
+        const auto *menus = parent->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+        if (menus && menus->isVisibleTo(parent) && !menus->isNativeMenuBar())
+            top = parent->mapToGlobal(QPoint(0, menus->geometry().bottom() + 1)).y();
+        move(over.left() + (over.width() - Size.width()) / 2, top);
     }
     show();
 }

@@ -1,5 +1,8 @@
 #include "slots/ExpandingFTC.h"
 
+#include "slots/PastedText.h"
+
+#include <QMimeData>
 #include <QTextDocument>
 #include <QWheelEvent>
 
@@ -50,6 +53,15 @@ void ExpandingFTC::setDefaultTabStop(double inches)
 void ExpandingFTC::wheelEvent(QWheelEvent *event)
 {
     event->ignore();
+}
+
+void ExpandingFTC::insertFromMimeData(const QMimeData *source)
+{
+    const int from = textCursor().selectionStart();
+    QTextEdit::insertFromMimeData(source);
+    if (source && source->hasHtml() && acceptRichText())
+        mendPastedTables(*document(), from, textCursor().position(), source->html());
+    ensureCursorVisible();
 }
 
 std::optional<QTextBlockFormat> ExpandingFTC::DefaultParagraphStyle() const

@@ -49,6 +49,9 @@ public:
 protected:
     /// A note never scrolls inside itself (it is as tall as its text): the wheel goes on to the page.
     void wheelEvent(QWheelEvent *event) override;
+    /// Pastes as Qt does, then mends the pasted tables (their cells' shading, columns too narrow
+    /// for their words) and shows the caret where the paste ended.
+    void insertFromMimeData(const QMimeData *source) override;
 
 signals:
     void TextChanged();

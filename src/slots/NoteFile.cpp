@@ -81,12 +81,23 @@ NoteFileState readNoteFile(const QString &file, QTextDocument &document)
         return state;
     }
 
-    if (state.plainText) {
-        if (read->size() > limits.maxInputBytes)
-            state.messages << QStringLiteral("The note is too large; only its beginning was read.");
-        document.setPlainText(plainTextOf(read->left(limits.maxInputBytes)));
+    if (read->size() > limits.maxInputBytes) {
+        // Not read at all: a part of it would be saved over the whole at the next save.
+        state.tooLarge = true;
+        state.messages << QStringLiteral("The note is too large to show: it has %1, and a note may have at most %2.")
+                              .arg(rtfSizeText(std::max<qint64>(info.size(), read->size())),
+                                   rtfSizeText(limits.maxInputBytes));
+    } else if (state.plainText) {
+        document.setPlainText(plainTextOf(*read));
     } else {
-        state.messages = readRtfInto(document, *read, limits);
+        state.messages = readRtfInto(document, *read, limits, &state.tooLarge);
+    }
+    if (state.tooLarge) {
+        // The field says why it is empty; the file stays as it is.
+        const QStringList reasons =
+            state.messages.filter(QStringLiteral("too large to show"), Qt::CaseSensitive);
+        state.messages = {reasons.value(0) + QStringLiteral(" It is kept as it is and is not shown.")};
+        document.setPlainText(state.messages.constLast());
     }
     state.baseline = writeRtf(document);
     return state;
@@ -96,6 +107,8 @@ bool noteNeedsWriting(const QTextDocument &document, const NoteFileState &state)
 {
     if (state.file.isEmpty())
         return true;
+    if (state.tooLarge)
+        return false;
     const bool changed = writeRtf(document) != state.baseline;
     if (state.unreadable)
         return changed;

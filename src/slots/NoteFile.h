@@ -21,6 +21,8 @@ struct NoteFileState
     QByteArray baseline;   ///< the note as RTF right after reading, to tell real changes
     bool plainText = false;  ///< read from a "<n>-Note.txt" file, which the next save replaces
     bool unreadable = false; ///< the file is there but could not be read at all
+    /// The file is too large to show: the note shows why instead, and the file is never written.
+    bool tooLarge = false;
 };
 
 /// Reads file (RTF, or plain text when it ends in ".txt") into document.
@@ -28,7 +30,7 @@ NoteFileState readNoteFile(const QString &file, QTextDocument &document);
 
 /// Whether saving must write the note: it changed since it was read, it came from a plain-text
 /// file, or it has no file yet. A note that was only shown is never rewritten, so a file holding
-/// more than the reader understood keeps it.
+/// more than the reader understood keeps it; nor is a note too large to show.
 bool noteNeedsWriting(const QTextDocument &document, const NoteFileState &state);
 
 /// How high a note's text may be, from the beginning of its file alone (its lines at the usual

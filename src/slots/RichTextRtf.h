@@ -21,6 +21,9 @@ struct RtfLimits
 {
     int maxDepth = 100;                              ///< groups nested deeper are skipped whole
     qsizetype maxInputBytes = 64 * 1024 * 1024;      ///< bytes beyond this are not read
+    /// Paragraphs and table cells a shown note may hold (about a thousand pages): reading stops
+    /// there. Reading and laying out that many take about a second at most.
+    qsizetype maxBlocks = 50000;
     qsizetype maxPictureBytes = 16 * 1024 * 1024;    ///< larger pictures are left out
     qint64 maxPicturePixels = 40LL * 1000 * 1000;    ///< larger decoded pictures are left out
 };
@@ -31,14 +34,21 @@ inline constexpr int RtfOpaquePictureProperty = QTextFormat::UserProperty + 0x52
 
 /// Replaces the content of document by the RTF in rtf; returns what could not be read (empty when
 /// everything was understood). Nothing named in the RTF is ever fetched, opened or launched.
-QStringList readRtfInto(QTextDocument &document, const QByteArray &rtf, const RtfLimits &limits = {});
+/// `tooLarge`, when given, tells whether the note is beyond the limits of what is shown (its bytes
+/// or its paragraphs and cells): then only its beginning was read, and one message says why.
+QStringList readRtfInto(QTextDocument &document, const QByteArray &rtf, const RtfLimits &limits = {},
+                        bool *tooLarge = nullptr);
 
 /// A new document read from rtf, with the messages of readRtfInto.
 struct RtfReadResult
 {
     std::unique_ptr<QTextDocument> document;
     QStringList messages;
+    bool tooLarge = false;
 };
+
+/// A size in bytes as the user reads it ("512 bytes", "3.4 MB").
+QString rtfSizeText(qint64 bytes);
 RtfReadResult readRtf(const QByteArray &rtf, const RtfLimits &limits = {});
 
 /// The whole document as plain, readable RTF.

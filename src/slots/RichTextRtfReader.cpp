@@ -19,6 +19,8 @@
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace lumicord {
@@ -51,6 +53,8 @@ struct CharState
     int vertical = 0; // 0 normal, 1 superscript, -1 subscript
     int foreground = 0;
     int background = 0;
+    bool hidden = false; // \v: text that is not shown
+    bool operator==(const CharState &) const = default;
 };
 
 struct ParaState
@@ -66,6 +70,7 @@ struct ParaState
     int oldListStyle = 0; // the older numbering (\pn): a QTextListFormat::Style, 0 for none
     int oldListLevel = 0;
     bool inTable = false;
+    bool operator==(const ParaState &) const = default;
 };
 
 // One level of a list of the list table: how its items are numbered.
@@ -98,6 +103,7 @@ struct CellDefinition
     int width = 0;            // \clwWidth: with type 2, fiftieths of a per cent
     bool mergedWithLeft = false;  // \clmrg: covered by the cell before it
     bool mergedWithAbove = false; // \clvmrg: covered by the cell above it
+    int shading = 0;              // \clcbpat: the colour table's entry of its background; 0 for none
 };
 
 struct State
@@ -167,6 +173,7 @@ public:
     }
 
     QStringList run();
+    bool tooLarge() const { return mTooLarge; }
 
 private:
     void note(const QString &message)
@@ -187,12 +194,23 @@ private:
     void binary(qint64 length);
 
     void finishDocument();
+    // Counts a paragraph or cell made; beyond the limit the note is too large to show and reading
+    // stops.
+    void countBlock()
+    {
+        if (++mBlocks <= mLimits.maxBlocks || mStopped)
+            return;
+        mTooLarge = mStopped = true;
+        note(QStringLiteral("The note is too large to show: its %1 hold more than %2 paragraphs and table cells.")
+                 .arg(rtfSizeText(mIn.size()))
+                 .arg(mLimits.maxBlocks));
+    }
     void flushBytes();
     void appendText(const QString &text);
     void flushRun();
     void endParagraph(bool pageBreakAfter);
-    QTextCharFormat charFormat() const;
-    QTextBlockFormat blockFormat() const;
+    QTextCharFormat charFormat();
+    QTextBlockFormat blockFormat();
     void setBlockFormat();
     void placeContent();
     void takeListText();
@@ -225,6 +243,9 @@ private:
     int mSkipChars = 0;
     qsizetype mPos = 0;
     bool mEnded = false;
+    qsizetype mBlocks = 0; // paragraphs and cells made so far
+    bool mTooLarge = false;
+    bool mStopped = false; // reading ended early: the note has too many paragraphs and cells
 
     int mDocCodePage = rtf::Windows1252;
     int mDefaultFont = 0;
@@ -236,6 +257,9 @@ private:
     QByteArray mBytes;
     int mBytesCodePage = rtf::Windows1252;
     QString mRun;
+    // The formats last made and the states they were made of: most words and paragraphs keep them.
+    std::optional<std::pair<CharState, QTextCharFormat>> mLastCharFormat;
+    std::optional<std::tuple<ParaState, bool, QTextBlockFormat>> mLastBlockFormat;
     QTextCharFormat mRunFormat;
     bool mRunFormatValid = false;
     bool mPageBreakBefore = false;
@@ -246,6 +270,8 @@ private:
     QByteArray mShapeProperty;
     // The last paragraph was ended by \par and nothing has been put into the one after it yet.
     bool mAfterPar = false;
+    // The paragraph being read has held hidden text and nothing shown yet.
+    bool mOnlyHidden = false;
 
     // Lists: the list table, the numbers paragraphs name lists by, and the lists made so far by
     // list and level.
@@ -271,9 +297,10 @@ private:
 
 QStringList Reader::run()
 {
-    mDoc.clear();
     if (mIn.size() > mLimits.maxInputBytes) {
-        note(QStringLiteral("The note is too large; only its beginning was read."));
+        note(QStringLiteral("The note is too large to show: it has %1, and a note may have at most %2.")
+                 .arg(rtfSizeText(mIn.size()), rtfSizeText(mLimits.maxInputBytes)));
+        mTooLarge = true;
         mIn.truncate(mLimits.maxInputBytes);
     }
     if (!mIn.startsWith("{\\rtf"))
@@ -282,7 +309,7 @@ QStringList Reader::run()
     mStack.append(State{});
     const qsizetype n = mIn.size();
     mPos = 0;
-    while (mPos < n) {
+    while (mPos < n && !mStopped) {
         const char c = mIn.at(mPos);
         // A stray closing brace must not cost the rest of a damaged note: read on, and say so.
         if (mEnded && c != '\r' && c != '\n' && c != ' ' && c != '\t' && c != '\0')
@@ -427,6 +454,8 @@ void Reader::closeGroup(qsizetype at)
             mListOverrides.insert(mListOverride.number, mListOverride.listId);
         mListOverride = ListOverride{};
     }
+    if (closing == Dest::FontTable || closing == Dest::ColorTable)
+        mLastCharFormat.reset();
     if (closing == Dest::FontTable && mTableFont >= 0 && !mFonts[mTableFont].nameBytes.isEmpty()) {
         Font &f = mFonts[mTableFont];
         f.name = rtf::decode(f.nameBytes, f.codePage ? f.codePage : mDocCodePage).trimmed();
@@ -471,6 +500,7 @@ void Reader::textByte(char byte)
         appendLevelText(QLatin1Char(byte));
         return;
     case Dest::ColorTable:
+        mLastCharFormat.reset();
         if (byte == ';') {
             mColors.append(mRed < 0 && mGreen < 0 && mBlue < 0
                                ? QColor()
@@ -479,6 +509,7 @@ void Reader::textByte(char byte)
         }
         return;
     case Dest::FontTable:
+        mLastCharFormat.reset();
         if (mTableFont < 0)
             return;
         if (byte == ';') {
@@ -514,6 +545,7 @@ void Reader::hexByte(int value)
         return;
     }
     if (d == Dest::FontTable) {
+        mLastCharFormat.reset();
         if (mTableFont >= 0 && mFonts[mTableFont].nameBytes.size() < 256)
             mFonts[mTableFont].nameBytes.append(char(value));
         return;
@@ -544,6 +576,7 @@ void Reader::unicodeChar(qint64 value)
     } else if (d == Dest::ListLevelText) {
         appendLevelText(QChar(char16_t(value)));
     } else if (d == Dest::FontTable && mTableFont >= 0) {
+        mLastCharFormat.reset();
         // A font name spelt in Unicode: keep its UTF-8 so the name decodes whole.
         Font &f = mFonts[mTableFont];
         if (f.codePage == 0 || f.codePage == 65001 || f.nameBytes.isEmpty())
@@ -720,9 +753,11 @@ void Reader::flushBytes()
     appendText(rtf::decode(bytes, mBytesCodePage));
 }
 
-QTextCharFormat Reader::charFormat() const
+QTextCharFormat Reader::charFormat()
 {
     const CharState &c = mStack.last().ch;
+    if (mLastCharFormat && mLastCharFormat->first == c)
+        return mLastCharFormat->second;
     QTextCharFormat f;
     const auto font = mFonts.constFind(c.font);
     if (font != mFonts.constEnd() && !font->name.isEmpty())
@@ -752,12 +787,15 @@ QTextCharFormat Reader::charFormat() const
     const QColor text = foreground.isValid() ? foreground : QColor(Qt::black);
     if (background.isValid() && background.rgb() != text.rgb())
         f.setBackground(background);
+    mLastCharFormat.emplace(c, f);
     return f;
 }
 
-QTextBlockFormat Reader::blockFormat() const
+QTextBlockFormat Reader::blockFormat()
 {
     const ParaState &p = mStack.last().para;
+    if (mLastBlockFormat && std::get<0>(*mLastBlockFormat) == p && std::get<1>(*mLastBlockFormat) == mPageBreakBefore)
+        return std::get<2>(*mLastBlockFormat);
     QTextBlockFormat f;
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     f.setAlignment(aligns[p.align]);
@@ -778,6 +816,7 @@ QTextBlockFormat Reader::blockFormat() const
         f.setTabPositions(p.tabs);
     if (mPageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    mLastBlockFormat.emplace(p, mPageBreakBefore, f);
     return f;
 }
 
@@ -790,6 +829,11 @@ void Reader::appendText(const QString &text)
             mListText += text;
         return;
     }
+    if (st().ch.hidden) {
+        mOnlyHidden = mRun.isEmpty() && mCursor.block().length() <= 1;
+        return;
+    }
+    mOnlyHidden = false;
     takeListText();
     placeContent();
     const QTextCharFormat f = charFormat();
@@ -814,13 +858,18 @@ void Reader::endParagraph(bool pageBreakAfter)
 {
     flushBytes();
     takeListText();
+    // A paragraph of hidden text alone is not shown at all, its end included.
+    if (std::exchange(mOnlyHidden, false) && mRun.isEmpty() && mCursor.block().length() <= 1 && !pageBreakAfter)
+        return;
     placeContent();
     flushRun();
     if (mCursor.block().length() <= 1)
         mCursor.setBlockCharFormat(charFormat());
     setBlockFormat();
     mPageBreakBefore = pageBreakAfter;
-    mCursor.insertBlock(QTextBlockFormat(), charFormat());
+    countBlock();
+    // The next paragraph opens with this one's format, the one it most often keeps.
+    mCursor.insertBlock(blockFormat(), charFormat());
     mAfterPar = !pageBreakAfter;
 }
 
@@ -961,6 +1010,8 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
         else if (word == "picscaley") mPict.scaley = p;
         return;
     }
+    if (s.dest == Dest::ColorTable || s.dest == Dest::FontTable)
+        mLastCharFormat.reset();
     if (s.dest == Dest::ColorTable) {
         if (word == "red") mRed = p;
         else if (word == "green") mGreen = p;
@@ -983,6 +1034,22 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
         return;
     }
 
+    // The words that come most often, ahead of the long list below.
+    if (s.dest == Dest::Text) {
+        if (word == "par") {
+            endParagraph(false);
+            return;
+        }
+        if (word == "cell") {
+            endCell();
+            return;
+        }
+        if (word == "intbl") {
+            para.inTable = true;
+            return;
+        }
+    }
+
     if (word == "rtf" || word == "ansi") mDocCodePage = rtf::Windows1252;
     else if (word == "mac") mDocCodePage = rtf::MacRoman;
     else if (word == "pc") mDocCodePage = 437;
@@ -1003,6 +1070,7 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
         s.dest = Dest::ListText;
     }
     else if (word == "colortbl") {
+        mLastCharFormat.reset();
         s.dest = Dest::ColorTable;
         mColors.clear();
         mRed = mGreen = mBlue = -1;
@@ -1025,6 +1093,7 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
     } else if (word == "f") c.font = p;
     else if (word == "fs") c.halfPoints = hasParam && p > 0 ? p : 24;
     else if (word == "b") c.bold = on();
+    else if (word == "v") c.hidden = on();
     else if (word == "i") c.italic = on();
     else if (word == "ul" || word == "uld" || word == "uldb" || word == "uldash" || word == "uldashd"
              || word == "uldashdd" || word == "ulth" || word == "ulw" || word == "ulwave" || word == "uldb")
@@ -1061,7 +1130,7 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, qint64 param)
         para.nextTabType = QTextOption::LeftTab;
     } else if (s.dest == Dest::Text && (word == "trowd" || word == "cellx" || word == "trgaph"
                                          || word == "clftsWidth" || word == "clwWidth" || word == "clpadl"
-                                         || word == "clmrg" || word == "clvmrg"
+                                         || word == "clmrg" || word == "clvmrg" || word == "clcbpat"
                                          || word.startsWith("clbrdr") || word.startsWith("brdr")
                                          || word == "box")) {
         tableWord(word, p);
@@ -1145,7 +1214,9 @@ void Reader::setBlockFormat()
         key = -1;
     }
     if (style == 0) {
-        mCursor.setBlockFormat(format);
+        // Most paragraphs keep the format they were opened with: setting it again costs as much.
+        if (mCursor.blockFormat() != format)
+            mCursor.setBlockFormat(format);
         return;
     }
     // The list's own indent holds what the file gives as the paragraph's indent; the number hangs
@@ -1267,6 +1338,8 @@ void Reader::tableWord(const QByteArray &word, int param)
         mNextCell.mergedWithLeft = true;
     } else if (word == "clvmrg") {
         mNextCell.mergedWithAbove = true;
+    } else if (word == "clcbpat") {
+        mNextCell.shading = param;
     } else if (word == "clpadl") {
         if (mRowGap <= 0)
             mRowGap = param; // the space inside a cell, where a writer gives it per cell
@@ -1294,6 +1367,7 @@ void Reader::placeContent()
     // A damaged or hostile file must not make a table of millions of cells.
     constexpr int maxColumns = 64;
     constexpr int maxCells = 50000;
+    constexpr int SpareRows = 128;
     if (!st().para.inTable) {
         if (mTable && mRowEnded) {
             flushRun();
@@ -1312,6 +1386,7 @@ void Reader::placeContent()
         format.setBorder(0);
         format.setCellSpacing(0);
         format.setCellPadding(0);
+        countBlock();
         mTable = mCursor.insertTable(1, 1, format);
         mRow = mColumn = 0;
         mCellEnded = mRowEnded = false;
@@ -1323,12 +1398,13 @@ void Reader::placeContent()
     if (mRowEnded) {
         flushRun();
         // Rows are added a growing batch at a time, the spare ones taken away at the table's end:
-        // adding them one by one costs time with the square of the table's size.
+        // adding them one by one costs time with the square of the table's size. A batch holds at
+        // most SpareRows rows: taking many spare rows away again costs more than adding them.
         const int room = maxCells / mTable->columns() - mTable->rows();
         if (mRow + 1 < mTable->rows()) {
             ++mRow;
         } else if (room > 0) {
-            mTable->appendRows(qMin(mTable->rows(), room));
+            mTable->appendRows(qMin(qMin(mTable->rows(), SpareRows), room));
             ++mRow;
         } else {
             note(QStringLiteral("A table in the note has too many rows; the last ones were joined."));
@@ -1348,6 +1424,7 @@ void Reader::placeContent()
         return;
     }
     mRowEnded = mCellEnded = false;
+    countBlock();
     mCursor = mTable->cellAt(mRow, mColumn).firstCursorPosition();
     mAfterPar = false;
 }
@@ -1429,6 +1506,22 @@ void Reader::endTable()
     }
     if (mTableGap > 0)
         format.setCellPadding(qMin(mTableGap / 20.0, 100.0));
+    // An edge two cells share is often given to one of them only: it is both cells' border.
+    const auto definition = [this](int r, int c) -> const CellDefinition * {
+        return r >= 0 && r < mTableRows.size() && c >= 0 && c < mTableRows.at(r).size() ? &mTableRows.at(r).at(c)
+                                                                                       : nullptr;
+    };
+    QList<QList<CellDefinition>> shared = mTableRows;
+    for (int r = 0; r < shared.size(); ++r)
+        for (int c = 0; c < shared.at(r).size(); ++c) {
+            CellDefinition &d = shared[r][c];
+            const CellDefinition *neighbours[4] = {definition(r - 1, c), definition(r, c - 1), definition(r + 1, c),
+                                                   definition(r, c + 1)};
+            for (int side = 0; side < 4; ++side)
+                if (d.border[side] < 0 && neighbours[side] && neighbours[side]->border[(side + 2) % 4] >= 0)
+                    d.border[side] = neighbours[side]->border[(side + 2) % 4];
+        }
+    mTableRows = shared;
     bool borders = false;
     for (int r = 0; r < mTableRows.size() && r < mTable->rows(); ++r) {
         const QList<CellDefinition> &row = mTableRows.at(r);
@@ -1448,6 +1541,11 @@ void Reader::endTable()
             side(1, &QTextTableCellFormat::setLeftBorder, &QTextTableCellFormat::setLeftBorderStyle);
             side(2, &QTextTableCellFormat::setBottomBorder, &QTextTableCellFormat::setBottomBorderStyle);
             side(3, &QTextTableCellFormat::setRightBorder, &QTextTableCellFormat::setRightBorderStyle);
+            const QColor shade = d.shading > 0 && d.shading < mColors.size() ? mColors.at(d.shading) : QColor();
+            if (shade.isValid()) {
+                f.setBackground(shade);
+                cell.setFormat(f);
+            }
             if (any) {
                 cell.setFormat(f);
                 borders = true;
@@ -1488,14 +1586,31 @@ void Reader::endTable()
 
 } // namespace
 
-QStringList readRtfInto(QTextDocument &document, const QByteArray &rtf, const RtfLimits &limits)
+QString rtfSizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 bytes").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1 KB").arg(QString::number(bytes / 1024.0, 'f', 1));
+    return QStringLiteral("%1 MB").arg(QString::number(bytes / (1024.0 * 1024.0), 'f', 1));
+}
+
+QStringList readRtfInto(QTextDocument &document, const QByteArray &rtf, const RtfLimits &limits, bool *tooLarge)
 {
     // Loading is not an edit: the note's undo history starts after it.
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
+    document.clear();
+    // One edit for the whole note: outside an edit, every insertion lays out its paragraph again
+    // to place the cursor, which costs time with the square of a long paragraph or table.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
     Reader reader(document, rtf, limits);
     const QStringList messages = reader.run();
+    edit.endEditBlock();
     document.setUndoRedoEnabled(undo);
+    if (tooLarge)
+        *tooLarge = reader.tooLarge();
     return messages;
 }
 
@@ -1503,7 +1618,7 @@ RtfReadResult readRtf(const QByteArray &rtf, const RtfLimits &limits)
 {
     RtfReadResult result;
     result.document = std::make_unique<QTextDocument>();
-    result.messages = readRtfInto(*result.document, rtf, limits);
+    result.messages = readRtfInto(*result.document, rtf, limits, &result.tooLarge);
     return result;
 }
 

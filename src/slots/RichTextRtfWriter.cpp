@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QPixmap>
 #include <QTextBlock>
@@ -72,16 +74,29 @@ QString familyOf(const QTextCharFormat &f, const QString &fallback)
 
 int halfPointsOf(const QTextCharFormat &f, const QFont &fallback)
 {
-    // One pixel is one point (see the header); formats from elsewhere may carry points.
+    // One pixel is one point (see the header), and the size written is the one the text shows:
+    // points show at the screen's resolution, and a heading's size step (pasted HTML's <h1>,
+    // <font size>) scales the document's size whatever size the run gives, as Qt shows it.
+    const auto pixels = [](const QFont &font, double points) {
+        if (font.pixelSize() > 0)
+            return double(font.pixelSize());
+        const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                                    ? QGuiApplication::primaryScreen()
+                                    : nullptr;
+        return points * (screen ? screen->logicalDotsPerInchY() : 96.0) / 72.0;
+    };
     double size = 0;
-    if (f.hasProperty(QTextFormat::FontPixelSize))
+    if (f.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        static constexpr double steps[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+        const int step = qBound(0, f.intProperty(QTextFormat::FontSizeAdjustment) + 2, 6);
+        size = steps[step] * pixels(fallback, fallback.pointSizeF());
+    } else if (f.hasProperty(QTextFormat::FontPixelSize)) {
         size = f.intProperty(QTextFormat::FontPixelSize);
-    else if (f.hasProperty(QTextFormat::FontPointSize))
-        size = f.fontPointSize();
-    else if (fallback.pixelSize() > 0)
-        size = fallback.pixelSize();
-    else
-        size = fallback.pointSizeF();
+    } else if (f.hasProperty(QTextFormat::FontPointSize)) {
+        size = pixels(QFont(), f.fontPointSize());
+    } else {
+        size = pixels(fallback, fallback.pointSizeF());
+    }
     return qMax(1, int(std::lround(size * 2)));
 }
 
@@ -173,6 +188,7 @@ private:
     QList<QTextList *> mLists;
     bool mRaised = false; // the words last written turned on \super or \sub
     bool mParagraphOpen = false; // a paragraph was written that no \par has ended yet
+    bool mLastWasListItem = false; // the paragraph last written is an item of a list
     QByteArray mParagraphState;  // the paragraph's table and list words
 };
 
@@ -397,6 +413,7 @@ void Writer::writeParagraph(QByteArray &out, const QTextBlock &block, bool inTab
         }
     }
     mParagraphOpen = true;
+    mLastWasListItem = block.textList() != nullptr;
 }
 
 void Writer::writeFrame(QByteArray &out, QTextFrame *frame)
@@ -442,8 +459,14 @@ void Writer::writeCell(QByteArray &out, const QTextTableCell &cell)
 
 void Writer::writeTable(QByteArray &out, QTextTable *table)
 {
-    if (std::exchange(mParagraphOpen, false))
+    if (std::exchange(mParagraphOpen, false)) {
         out += endRaised() + "\\par\n";
+        // pandoc takes a list's items into the first cell of a table right after them: a
+        // paragraph outside the list closes it there, hidden and a point high so that it shows
+        // nowhere (this reader leaves it out).
+        if (mLastWasListItem)
+            out += "\\pard\\plain\\fs2\\sl-20\\slmult0{\\v\\~}\\par\n";
+    }
     const QTextTableFormat format = table->format();
     const int columns = table->columns();
     // Column edges: fixed widths as they are, the others sharing the rest of a page's width.
@@ -473,12 +496,30 @@ void Writer::writeTable(QByteArray &out, QTextTable *table)
             const QTextTableCell cell = table->cellAt(r, c);
             covered.append(cell.row() != r || cell.column() != c);
             const QTextTableCellFormat cf = cell.format().toTableCellFormat();
-            const auto border = [&](const char *word, QTextFormat::Property width, QTextFormat::Property style) {
-                double w = tableBorder;
-                if (cf.hasProperty(width))
-                    w = cf.hasProperty(style) && cf.intProperty(style) == QTextFrameFormat::BorderStyle_None
-                            ? 0
-                            : cf.doubleProperty(width);
+            // A side's border as the cell draws it itself: its own, else the table's.
+            const auto sideOf = [tableBorder](const QTextTableCell &of, QTextFormat::Property width,
+                                              QTextFormat::Property style) {
+                const QTextTableCellFormat f = of.format().toTableCellFormat();
+                if (!f.hasProperty(width))
+                    return tableBorder;
+                return f.hasProperty(style) && f.intProperty(style) == QTextFrameFormat::BorderStyle_None
+                           ? 0.0
+                           : f.doubleProperty(width);
+            };
+            // Every cell is written with all four sides it shows: an edge it leaves to the neighbour
+            // across it (a word processor gives a shared edge to one cell only) is the cell's too,
+            // so that the table's outer edges and every inner one survive readers that draw each
+            // cell's own borders.
+            const auto border = [&](const char *word, QTextFormat::Property width, QTextFormat::Property style,
+                                    int acrossRow, int acrossColumn, QTextFormat::Property facingWidth,
+                                    QTextFormat::Property facingStyle) {
+                double w = sideOf(cell, width, style);
+                if (w <= 0 && acrossRow >= 0 && acrossRow < table->rows() && acrossColumn >= 0
+                    && acrossColumn < columns) {
+                    const QTextTableCell across = table->cellAt(acrossRow, acrossColumn);
+                    if (across.row() != cell.row() || across.column() != cell.column())
+                        w = sideOf(across, facingWidth, facingStyle);
+                }
                 if (w > 0)
                     row += QByteArray("\\") + word + "\\brdrs\\brdrw" + QByteArray::number(qBound(1, twips(w), 75));
             };
@@ -490,10 +531,19 @@ void Writer::writeTable(QByteArray &out, QTextTable *table)
                 row += "\\clmrg";
             else if (cell.columnSpan() > 1)
                 row += "\\clmgf";
-            border("clbrdrt", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle);
-            border("clbrdrl", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle);
-            border("clbrdrb", QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle);
-            border("clbrdrr", QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle);
+            border("clbrdrt", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+                   cell.row() - 1, c, QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle);
+            border("clbrdrl", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, r,
+                   cell.column() - 1, QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle);
+            border("clbrdrb", QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+                   cell.row() + cell.rowSpan(), c, QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle);
+            border("clbrdrr", QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle, r,
+                   cell.column() + cell.columnSpan(), QTextFormat::TableCellLeftBorder,
+                   QTextFormat::TableCellLeftBorderStyle);
+            // The cell's shading: its own background, never its text's.
+            const QColor shade = cf.hasProperty(QTextFormat::BackgroundBrush) ? opaqueColorOn(cf.background()) : QColor();
+            if (shade.isValid())
+                row += "\\clcbpat" + QByteArray::number(colorIndex(shade));
             // Widths that are not fixed: the edges above are only a guess at them.
             const QTextLength length = constraints.value(c);
             if (length.type() == QTextLength::PercentageLength)

@@ -233,6 +233,8 @@ void SlotsController::loadNote(int index, RiffSlot &slot, const QString &file)
         document.setModified(false);
         document.clearUndoRedoStacks();
     }
+    // A note too large to show says so in its field, which takes no typing that could not be saved.
+    field->setReadOnly(note.tooLarge);
     // The field keeps no scroll bars or frame, so its text is as wide as the field.
     document.setTextWidth(width);
     const double contentHeight = document.size().height();

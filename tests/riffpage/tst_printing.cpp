@@ -1,11 +1,13 @@
 #include "library/SongRiff.h"
 #include "riffpage/RiffPrinting.h"
 #include "shell/PictureStore.h"
+#include "slots/RichTextRtf.h"
 #include "transcription/model/TranscriptionObject.h"
 #include "transcription/render/ElementPictures.h"
 
 #include "TestMain.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -231,6 +233,8 @@ private slots:
     void longTranscriptionBreaksBetweenWholeStaffLines_data();
     void longTranscriptionBreaksBetweenWholeStaffLines();
     void picturesPrintSharp();
+    void notePicturesReadFromTheirFilePrintSharp_data();
+    void notePicturesReadFromTheirFilePrintSharp();
 };
 
 void PrintingTest::pages_data()
@@ -503,6 +507,57 @@ void PrintingTest::picturesPrintSharp()
         for (int i = 0; i < 3; ++i)
             QVERIFY(inkedRows(pages.at(i), 0, pages.at(i).height()).size() > 100);
     }
+}
+
+// A note as it is read from its file holds its pictures as the file's PNG bytes; they print at
+// 300 pixels per inch or more on every paper, after a long riff of notes too.
+void PrintingTest::notePicturesReadFromTheirFilePrintSharp_data()
+{
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::addColumn<int>("notesBefore");
+    QTest::newRow("A4") << QPageSize::A4 << QPageLayout::Portrait << 0;
+    QTest::newRow("Letter landscape") << QPageSize::Letter << QPageLayout::Landscape << 0;
+    QTest::newRow("long riff") << QPageSize::A4 << QPageLayout::Portrait << 3;
+}
+
+void PrintingTest::notePicturesReadFromTheirFilePrintSharp()
+{
+    if (tool("pdfimages").isEmpty())
+        QSKIP("pdfimages (poppler-utils) is not installed: the printed pictures cannot be listed");
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(QPageLayout::Orientation, orientation);
+    QFETCH(int, notesBefore);
+    QImage picture(240, 120, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x, y * 2, (x * y) % 256));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const RtfReadResult withPicture = readRtf("{\\rtf1 Fingering: {\\pict\\pngblip\\picw240\\pich120 " + png.toHex() + "}\\par after}");
+    QVERIFY(withPicture.messages.isEmpty());
+    const RtfReadResult text = readRtf("{\\rtf1 " + QByteArray("Play it slowly.\\par ").repeated(80) + "}");
+    SongRiff riff;
+    for (int i = 0; i <= notesBefore; ++i)
+        riff.Slot.append(slotOf(QStringLiteral("Note")));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("note.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(paper), orientation, QMarginsF()));
+        QPainter painter(&writer);
+        QCOMPARE(printRiffSlots(painter, writer, riff, PictureStore(), [&](int i) {
+                     return i == notesBefore ? withPicture.document.get() : text.document.get();
+                 }),
+                 notesBefore + 1);
+    }
+    const QStringList pictures = pdfPictures(pdf);
+    QVERIFY2(!pictures.isEmpty(), "the note's picture is printed");
+    QVERIFY2(coarsePictures(pictures).isEmpty(), qPrintable(coarsePictures(pictures).join(QLatin1Char('\n'))));
 }
 
 LUMICORD_TEST_MAIN_GUI(PrintingTest)

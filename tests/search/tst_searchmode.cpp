@@ -99,6 +99,16 @@ struct SearchWindow {
 class SearchModeTest : public QObject {
     Q_OBJECT
 private slots:
+    // The criteria window opens ready for typing, in its name field.
+    void criteriaWindowTakesTypingInItsNameField()
+    {
+        SearchWindow s;
+        s.search().SearchButton_Action();
+        SearchCriteriaWindow *criteria = s.search().criteriaWindow();
+        QVERIFY(criteria);
+        QCOMPARE(criteria->focusWidget(), static_cast<QWidget *>(criteria->NameField));
+    }
+
     void searchAndLeave()
     {
         SearchWindow s;

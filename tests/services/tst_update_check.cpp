@@ -9,6 +9,7 @@
 #include "TestMain.h"
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 
 using namespace lumicord;
@@ -31,6 +32,7 @@ private slots:
     void linkOpensTheDownloadPage();
     void okClosesBeforeTheAnswer();
     void withoutServerTheItemSaysSo();
+    void sheetHangsBelowTheMenuBar();
 };
 
 void UpdateCheckTest::serverAddress_data()
@@ -273,5 +275,26 @@ void UpdateCheckTest::withoutServerTheItemSaysSo()
     QVERIFY(f.fakes.messageDialog.requests().first().message.contains("cannot check for updates"));
 }
 
+// The sheet hangs from the main window below its menu bar, so the menus stay in reach while the
+// server is slow to answer.
+void UpdateCheckTest::sheetHangsBelowTheMenuBar()
+{
+    LoopbackServer loopback;
+    loopback.staySilent();
+    setServiceServer(ServiceServer{loopback.base(), true});
+    ShellFixture f;
+    f.w().show();
+    f.w().services().UpdateCheck();
+    auto *dialog = f.w().findChild<UpdateCheckWindow *>();
+    QVERIFY(dialog);
+    const QMenuBar *menus = f.w().findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(menus);
+    const int menusBottom = menus->mapToGlobal(QPoint(0, menus->height())).y();
+    QVERIFY2(dialog->frameGeometry().top() >= menusBottom,
+             qPrintable(QStringLiteral("sheet at %1, menu bar ends at %2").arg(dialog->frameGeometry().top()).arg(menusBottom)));
+    QVERIFY(dialog->frameGeometry().top() < f.w().geometry().bottom());
+}
+
 LUMICORD_TEST_MAIN_WIDGETS(UpdateCheckTest)
 #include "tst_update_check.moc"
+

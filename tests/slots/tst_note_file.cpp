@@ -74,6 +74,36 @@ private slots:
         QCOMPARE(noteNeedsWriting(doc, state), expected);
     }
 
+    // A note beyond what is shown (a pasted document of endless paragraphs or cells, a hostile
+    // file) says so in its field with its size and is never written over, typed into or not.
+    void tooLargeNoteIsNeverWritten_data()
+    {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("paragraphs") << QByteArray("a\\par ") << false;
+        QTest::newRow("paragraphs typed into") << QByteArray("a\\par ") << true;
+        QTest::newRow("cells without rows") << QByteArray("\\intbl a\\cell ") << false;
+    }
+    void tooLargeNoteIsNeverWritten()
+    {
+        QFETCH(QByteArray, unit);
+        QFETCH(bool, typed);
+        const QByteArray rtf = "{\\rtf1 " + unit.repeated(RtfLimits{}.maxBlocks + 1) + "}";
+        QTemporaryDir dir;
+        const QString file = dir.filePath("1-Note.rtf");
+        put(file, rtf);
+        QTextDocument doc;
+        const NoteFileState state = readNoteFile(file, doc);
+        QVERIFY(state.tooLarge);
+        QCOMPARE(state.messages.size(), 1);
+        QVERIFY2(state.messages.first().contains(rtfSizeText(rtf.size())), qPrintable(state.messages.first()));
+        QCOMPARE(doc.toPlainText(), state.messages.first());
+        if (typed)
+            QTextCursor(&doc).insertText("x");
+        QVERIFY(!noteNeedsWriting(doc, state));
+        QCOMPARE(contents(file), rtf);
+    }
+
     void newNoteNeedsWriting()
     {
         QTextDocument doc;

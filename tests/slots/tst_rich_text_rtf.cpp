@@ -910,6 +910,15 @@ private slots:
         RtfReadResult r = readRtf("{\\rtf1 0123456789abcdefghij}", limits);
         QCOMPARE(r.document->toPlainText(), QString("0123456789abc"));
         QVERIFY(!r.messages.isEmpty());
+        QVERIFY(r.tooLarge);
+
+        // Paragraphs and cells beyond what a note shows: reading stops and says so.
+        limits = RtfLimits{};
+        limits.maxBlocks = 10;
+        r = readRtf(wrap(QByteArray("a\\par ").repeated(11)), limits);
+        QVERIFY(r.tooLarge);
+        r = readRtf(wrap(QByteArray("a\\par ").repeated(10)), limits);
+        QVERIFY(!r.tooLarge);
 
         limits = RtfLimits{};
         limits.maxPictureBytes = 10;

@@ -147,6 +147,7 @@ private slots:
     void noteHeight();
     void noteField();
     void pastedLibreOfficeListsReadAsPasted();
+    void longPasteBringsItsEndIntoView();
     void savingWritesOnlyChangedNotes();
     void plainNoteBesideRtfNote();
     void newNoteIsWrittenAtOnce();
@@ -401,6 +402,35 @@ void SlotsPageTest::pastedLibreOfficeListsReadAsPasted()
     const double readDark = darkShare(field);
     QVERIFY2(readDark < 0.25 && readDark < pastedDark * 1.5,
              qPrintable(QStringLiteral("dark %1 after reading, %2 as pasted").arg(readDark).arg(pastedDark)));
+}
+
+// A paste longer than the screen leaves the caret at its end, and the page scrolls to show it.
+void SlotsPageTest::longPasteBringsItsEndIntoView()
+{
+    Fixture f;
+    f.write(QStringLiteral("1-Note.rtf"), wordProcessorNote("Short"));
+    f.open();
+    ExpandingFTC *field = f.controls().SlotTextField(0);
+    f.w().activateWindow();
+    field->setFocus();
+    if (!QTest::qWaitFor([field] { return field->hasFocus(); }, 2000))
+        QSKIP("this platform gives no window the keyboard focus");
+    QString html;
+    for (int i = 0; i < 80; ++i)
+        html += QStringLiteral("<p>Practice line %1</p>").arg(i);
+    auto *copied = new QMimeData;
+    copied->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(copied);
+    if (!QGuiApplication::clipboard()->mimeData() || !QGuiApplication::clipboard()->mimeData()->hasHtml())
+        QSKIP("this platform has no clipboard");
+    field->moveCursor(QTextCursor::End);
+    field->paste();
+    f.w().riffPage().ResizeEditFieldTimer_Action();
+    const QWidget *page = f.w().controls().SlotList;
+    const QRect caret = field->cursorRect().translated(field->viewport()->mapTo(page, QPoint()));
+    QVERIFY(f.w().controls().ScrollBar1->value() > 0);
+    QVERIFY2(caret.top() >= 0 && caret.bottom() < page->height(),
+             qPrintable(QStringLiteral("caret at %1..%2 of %3").arg(caret.top()).arg(caret.bottom()).arg(page->height())));
 }
 
 void SlotsPageTest::savingWritesOnlyChangedNotes()
