@@ -20,6 +20,7 @@
 #include "transcription/render/ElementPictures.h"
 #include "transcription/render/ControlPictures.h"
 #include "transcription/render/ToolPaletteTable.h"
+#include "transcription/render/TranscriptionPainter.h"
 
 #include "TestMain.h"
 
@@ -540,6 +541,73 @@ private slots:
             }
         }
         QCOMPARE(wrong, QStringList());
+    }
+
+    // A press takes the element drawn under the pointer: a chord whose column moved right to make
+    // room for its accidentals is taken on its heads where they are drawn, its neighbours on
+    // theirs, and a press where nothing is drawn takes nothing.
+    void pressTakesTheElementDrawnThere_data()
+    {
+        QTest::addColumn<int>("column"); // pressed on the x this column is drawn at
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("taken"); // empty for nothing
+        QTest::newRow("moved chord's head") << 2 << 0 << 6 << "Quarter Note 2/6";
+        QTest::newRow("moved chord's head, its left") << 2 << -5 << 4 << "Quarter Note 2/4";
+        QTest::newRow("moved chord's head, its right") << 2 << 5 << 8 << "Quarter Note 2/8";
+        QTest::newRow("neighbour before") << 0 << 0 << 9 << "Quarter Note 0/9";
+        QTest::newRow("neighbour after, same row") << 4 << 0 << 6 << "Quarter Note 4/6";
+        QTest::newRow("empty staff after") << 6 << 0 << 6 << "";
+        QTest::newRow("empty row of the chord") << 2 << 0 << 12 << "";
+    }
+    void pressTakesTheElementDrawnThere()
+    {
+        QFETCH(int, column);
+        QFETCH(int, dx);
+        QFETCH(int, row);
+        QFETCH(QString, taken);
+        Fixture f;
+        f.open();
+        RiffSlot &slot = f.slot();
+        slot.TranscriptionBarSetting = 1;
+        const struct {
+            int column;
+            int row;
+            bool sharp, flat, natural;
+        } notes[] = {{0, 9, false, false, false},
+                     {2, 4, true, false, false},
+                     {2, 6, false, true, false},
+                     {2, 8, false, false, true},
+                     {4, 6, false, false, false}};
+        for (const auto &n : notes) {
+            auto e = std::make_shared<TranscriptionObject>();
+            e->objectType = QStringLiteral("Quarter Note");
+            e->Column = n.column;
+            e->Row = n.row;
+            e->IsSharp = n.sharp;
+            e->IsFlat = n.flat;
+            e->IsNatural = n.natural;
+            e->setIconFromType(slot);
+            slot.TranscriptionItem << e;
+        }
+        f.settle();
+        // The chord's column is drawn further right than the grid alone would take a press for it.
+        const PreparedTranscription shown(slot, f.slotList()->width(), 0);
+        const StaffGeometry &drawn = shown.geometry(f.w().pictures());
+        QVERIFY(drawn.shiftOf(2) > StaffLayout::ColumnWidth / 2);
+
+        const QStringList before = f.elements();
+        const QPoint at(columnX(column) + drawn.shiftOf(column) + dx, rowY(row));
+        f.pointAt(at);
+        QTest::mousePress(f.slotList(), Qt::LeftButton, {}, at);
+        QStringList gone = before;
+        for (const QString &left : f.elements())
+            gone.removeOne(left);
+        QCOMPARE(gone, taken.isEmpty() ? QStringList() : QStringList({taken}));
+        QCOMPARE(f.slot().IsDraggingIcon, !taken.isEmpty());
+        f.edit().DragTimer_Action();
+        QTest::mouseRelease(f.slotList(), Qt::LeftButton, {}, at);
+        QCOMPARE(f.elements().size(), before.size());
     }
 
     // While a note or fret is dragged over a place, its picture stands where the release there

@@ -164,13 +164,10 @@ bool PlaceNotationOrnament(RiffSlot &slot, const QString &ornamentType, int colu
     return true;
 }
 
-std::shared_ptr<TranscriptionObject> pickUpTranscriptionElement(RiffSlot &slot, QPoint at, int width)
+std::shared_ptr<TranscriptionObject> pickUpTranscriptionElement(RiffSlot &slot, QPoint at, int width,
+                                                                const StaffGeometry &drawn)
 {
-    const int row = CalculateNotationDropRow(slot, at.x(), at.y(), width);
-    const int column = CalculateNotationDropColumn(slot, at.x(), at.y(), width);
-    if (row == -1 || column == -1)
-        return nullptr;
-    const TranscriptionObjectPtr element = GetNoteAtRowAndColumn(row, column, slot);
+    const TranscriptionObjectPtr element = pressedElement(slot, at, width, drawn);
     if (!element)
         return nullptr;
     const int staffs = GetNumberOfStaffsToDraw(slot, width);

@@ -8,6 +8,7 @@
 namespace lumicord {
 
 struct RiffSlot;
+struct StaffGeometry;
 struct TranscriptionObject;
 
 /// True when the slot has a time signature the bar engine can count with: both numbers above 0.
@@ -44,11 +45,12 @@ DropOutcome dropTranscriptionObject(RiffSlot &slot, const QString &objectType, Q
 /// true when the mark was set (the file is then to be written).
 bool PlaceNotationOrnament(RiffSlot &slot, const QString &ornamentType, int column, int row);
 
-/// Picks up the element under `at` (as for a drop) from a slot laid out `width` wide: fills the
-/// slot's drag fields from it (the picture is its Icon), takes it out of the grid without closing
-/// its column, keeps the slot's staff lines standing for the drag and regroups the beams. Returns
-/// the element, or none when the point designates no element.
-std::shared_ptr<TranscriptionObject> pickUpTranscriptionElement(RiffSlot &slot, QPoint at, int width);
+/// Picks up the element drawn under `at` (pressedElement, on the paint's geometry `drawn`) from a
+/// slot laid out `width` wide: fills the slot's drag fields from it (the picture is its Icon),
+/// takes it out of the grid without closing its column, keeps the slot's staff lines standing for
+/// the drag and regroups the beams. Returns the element, or none when nothing is drawn there.
+std::shared_ptr<TranscriptionObject> pickUpTranscriptionElement(RiffSlot &slot, QPoint at, int width,
+                                                                const StaffGeometry &drawn);
 
 /// Ends the slot's drag: the dragged picture is no longer drawn and its staff lines are no longer
 /// held.

@@ -169,6 +169,33 @@ std::shared_ptr<TranscriptionObject> dropTargetElement(const RiffSlot &slot, con
     return target;
 }
 
+std::shared_ptr<TranscriptionObject> pressedElement(const RiffSlot &slot, QPoint at, int width,
+                                                    const StaffGeometry &drawn)
+{
+    const VerticalLayout v = verticalLayout(slot, width);
+    const int staff = columnBandStaff(v, at.y());
+    const int row = dropRowAt(v, at.y()).row;
+    if (staff == 0 || row == -1)
+        return nullptr;
+    // A column moved right for its accidentals is pressed where it is drawn: around each drawn x
+    // the same half column width either side that the grid gives a column that keeps its place.
+    constexpr int half = StaffLayout::ColumnWidth / 2;
+    TranscriptionObjectPtr pressed;
+    int nearest = half + 1;
+    for (const TranscriptionObjectPtr &e : slot.TranscriptionItem) {
+        if (!e || !TranscriptionGrid::isColumnOnGrid(e->Column)
+            || (e->Row != row && !NoteTypeDoesNotHaveAUserDefinedRow(e->objectType))
+            || GetStaffNumberOfTranscriptionElement(e->Column, drawn.firstLineColumns, drawn.laterLineColumns) != staff)
+            continue;
+        const int dx = at.x() - drawnColumnX(drawn, e->Column);
+        if (dx >= -half && dx < half && std::abs(dx) < nearest) {
+            nearest = std::abs(dx);
+            pressed = e;
+        }
+    }
+    return pressed;
+}
+
 void DrawHighlightedDropTarget(TranscriptionCanvas &g, const RiffSlot &slot, QPoint mouse, const StaffGeometry &geometry,
                                int width)
 {
@@ -180,11 +207,8 @@ void DrawHighlightedDropTarget(TranscriptionCanvas &g, const RiffSlot &slot, QPo
     const int staff = GetStaffNumberOfTranscriptionElement(target->Column, first, later);
     if (staff > geometry.staffCount)
         return;
-    const int local = GetLocalColumnNumberOnStaffForColumn(target->Column, first, later);
     // Over the note as it is drawn: after the room made for its column's accidentals.
-    const int px = getNoteXPosition(target->Column, geometry.lineStartX, StaffLayout::ColumnWidth, first, later, staff,
-                                    local)
-        + geometry.shiftOf(target->Column);
+    const int px = drawnColumnX(geometry, target->Column);
     const int py = getNoteYPosition(target->Row, target->Column, geometry.rowZeroY, geometry.lineSpacing, first, later,
                                     staff);
 

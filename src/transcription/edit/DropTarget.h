@@ -44,6 +44,13 @@ QPoint dragPicturePoint(const RiffSlot &slot, QPoint mouse, int width);
 std::shared_ptr<TranscriptionObject> dropTargetElement(const RiffSlot &slot, const QString &objectType, int x, int y,
                                                        int width);
 
+/// The element a press at the point takes: on the row under the point (as for a drop), the one
+/// whose column is drawn within half a column width of x on the staff line under the point, the
+/// nearest if two are; columns are where `drawn` (the paint's geometry, with the room made for
+/// accidentals) puts them, so that what is pressed is what is shown there. None otherwise.
+std::shared_ptr<TranscriptionObject> pressedElement(const RiffSlot &slot, QPoint at, int width,
+                                                    const StaffGeometry &drawn);
+
 /// Draws the element a drop of the slot's dragObjectType at `mouse` would hit as a solid red
 /// silhouette over its picture, on the paint's geometry; draws nothing when there is none or it
 /// has no picture. `mouse.y()` counts from the slot's top.

@@ -17,6 +17,7 @@
 #include "transcription/model/TranscriptionGrid.h"
 #include "transcription/render/ToolPaletteTable.h"
 #include "transcription/render/TranscriptionCanvas.h"
+#include "transcription/render/TranscriptionPainter.h"
 
 #include <QAction>
 #include <QTimer>
@@ -146,7 +147,9 @@ bool TranscriptionEditController::SlotList_MouseDown(int x, int y)
         return false;
     mWindow.state().SlotNumberBeingEdited = index;
     const QPoint inSlot(x, y - page.FirstPixelOfSlot(*slot));
-    if (!pickUpTranscriptionElement(*slot, inSlot, slotListWidth()))
+    // The press takes what the paint shows there: columns where the paint places them.
+    const PreparedTranscription shown(*slot, slotListWidth(), 0);
+    if (!pickUpTranscriptionElement(*slot, inSlot, slotListWidth(), shown.geometry(mWindow.pictures())))
         return false;
     slot->dragIconX = x;
     slot->dragIconY = y;

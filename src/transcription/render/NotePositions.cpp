@@ -1,5 +1,6 @@
 #include "transcription/render/NotePositions.h"
 
+#include "transcription/layout/StaffLayout.h"
 #include "transcription/model/TranscriptionGrid.h"
 #include "transcription/render/TranscriptionCanvas.h"
 
@@ -44,6 +45,18 @@ int getNoteXPosition(int /*column*/, const QList<int> &lineStartX, int columnWid
     if (staffNumber < 1 || staffNumber > lineStartX.size())
         return 0;
     return truncated(double(lineStartX.at(staffNumber - 1)) + double(localColumn) * columnWidth);
+}
+
+int drawnColumnX(const StaffGeometry &geometry, int column)
+{
+    const int first = geometry.firstLineColumns;
+    const int later = geometry.laterLineColumns;
+    const int staff = GetStaffNumberOfTranscriptionElement(column, first, later);
+    if (staff < 1 || staff > geometry.lineStartX.size())
+        return 0;
+    const int local = GetLocalColumnNumberOnStaffForColumn(column, first, later);
+    return getNoteXPosition(column, geometry.lineStartX, StaffLayout::ColumnWidth, first, later, staff, local)
+        + geometry.shiftOf(column);
 }
 
 int getNoteYPosition(int row, int /*column*/, const QList<int> &rowZeroY, int lineSpacing, int /*firstLineColumns*/,

@@ -8,6 +8,7 @@
 namespace lumicord {
 
 class TranscriptionCanvas;
+struct StaffGeometry;
 
 // Where a column and row of a transcription lie on the slot's drawing. The painter builds two
 // tables per paint, one entry per staff line (index staff number − 1): the x of local column 0 and
@@ -19,6 +20,11 @@ class TranscriptionCanvas;
 /// and local column; they are not needed again. A staff line without a table entry gives 0.
 int getNoteXPosition(int column, const QList<int> &lineStartX, int columnWidth, int firstLineColumns,
                      int laterLineColumns, int staffNumber, int localColumn);
+
+/// Returns the x everything of the column is drawn from: its x on its staff line
+/// (getNoteXPosition), moved right by the room the geometry made before it for accidentals. A
+/// column on a staff line the geometry does not hold gives 0.
+int drawnColumnX(const StaffGeometry &geometry, int column);
 
 /// Returns the y of a row on the staff line: row-0 y − row × line spacing / 2, truncated toward
 /// zero (row 3 at spacing 13 on a row-0 y of 200 is 180). The column and the two column counts are

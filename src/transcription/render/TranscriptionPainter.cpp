@@ -215,9 +215,7 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
         if (staff > geo.staffCount || !staffLines.contains(staff)
             || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
-        const int local = GetLocalColumnNumberOnStaffForColumn(e.Column, first, later);
-        const int x = getNoteXPosition(e.Column, geo.lineStartX, StaffLayout::ColumnWidth, first, later, staff, local)
-            + geo.shiftOf(e.Column);
+        const int x = drawnColumnX(geo, e.Column);
         const int y = getNoteYPosition(e.Row, e.Column, geo.rowZeroY, spacing, first, later, staff);
 
         // Bare heads only where a group of this paint draws the stems.
