@@ -81,6 +81,10 @@ public:
     /// clip in force and the edges of the surface where they are known; none when the whole plane
     /// can show. Drawing may leave out what lies wholly outside.
     virtual std::optional<QRect> visibleArea() const { return std::nullopt; }
+
+    /// Tells the canvas that what follows, until the next call, is drawn for the staff line
+    /// `staff` (from 1); a canvas that does not sort what it is given by staff line ignores it.
+    virtual void beginStaffLine(int staff) { (void)staff; }
 };
 
 /// The polygon a `pen` rectangle sweeps when its top-left corner runs from `from` to `to`.

@@ -144,6 +144,7 @@ void drawStaffs(TranscriptionCanvas &g, const PictureStore &pictures, const Riff
         if (!staffLines.contains(staff) || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
         const int topLineY = geo.topLineY.at(staff - 1);
+        g.beginStaffLine(staff);
         g.setColor(Qt::black);
         g.setPenSize(1, 1);
         for (int line = 0; line < lines; ++line) {
@@ -215,6 +216,7 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
         if (staff > geo.staffCount || !staffLines.contains(staff)
             || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
+        g.beginStaffLine(staff);
         const int x = drawnColumnX(geo, e.Column);
         const int y = getNoteYPosition(e.Row, e.Column, geo.rowZeroY, spacing, first, later, staff);
 
