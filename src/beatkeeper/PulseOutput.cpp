@@ -73,6 +73,8 @@ PulseOutput::PulseOutput(ClickMixer &mixer, int targetMilliseconds)
 
 PulseOutput::~PulseOutput()
 {
+    if (mReplacing)
+        mMixer.setAheadReplacer(nullptr);
     if (!mLoop)
         return;
     {
@@ -109,13 +111,23 @@ QString PulseOutput::errorString() const
 
 void PulseOutput::attach(std::optional<qint64> dueMicroseconds)
 {
-    const LoopLock lock(mLoop);
-    mAttached = true;
-    mAlignTo = dueMicroseconds;
+    {
+        const LoopLock lock(mLoop);
+        mAttached = true;
+        mAlignTo = dueMicroseconds;
+        mMixerFramesWritten = 0;
+    }
+    // Never under the loop's lock: a replacement takes the mixer's lock first, then the loop's.
+    mMixer.setAheadReplacer(this);
+    mReplacing = true;
 }
 
 qint64 PulseOutput::detach()
 {
+    if (mReplacing) {
+        mMixer.setAheadReplacer(nullptr); // waits for a replacement under way
+        mReplacing = false;
+    }
     const LoopLock lock(mLoop);
     mAttached = false;
     // A stream lost before its first attached write has not moved the grid: the alignment asked
@@ -223,14 +235,20 @@ void PulseOutput::createStream()
 void PulseOutput::fellBehind(std::atomic<qint64> &count, bool ranDry)
 {
     ++count;
-    if (!mLadder.fellBehind(now(), ranDry) || !mStream)
+    if (mLadder.fellBehind(now(), ranDry))
+        applyBufferAttributes();
+}
+
+void PulseOutput::applyBufferAttributes()
+{
+    // The server asks for the new length at its next requests; what is queued keeps its place,
+    // so no click moves (a shorter buffer is played down, not cut).
+    mTargetMilliseconds = mLadder.targetMilliseconds();
+    if (!mStream)
         return;
-    // The server asks for the larger buffer at its next requests; what is queued keeps its place,
-    // so no click moves.
     const pa_buffer_attr attr = bufferAttributes();
     if (pa_operation *operation = pa_stream_set_buffer_attr(mStream, &attr, nullptr, nullptr))
         pa_operation_unref(operation);
-    mTargetMilliseconds = mLadder.targetMilliseconds();
 }
 
 void PulseOutput::fail()
@@ -242,15 +260,20 @@ void PulseOutput::fail()
     mState = State::Failed;
 }
 
-qint64 PulseOutput::heardAfterMicroseconds() const
+std::optional<qint64> PulseOutput::latencyMicroseconds() const
 {
     // Negative when the server has played past what was written: the next frames written are
     // dropped until they catch up.
     pa_usec_t latency = 0;
     int negative = 0;
     if (pa_stream_get_latency(mStream, &latency, &negative) < 0)
-        return qint64(mLadder.targetMilliseconds()) * 1000;
+        return std::nullopt;
     return negative ? -qint64(latency) : qint64(latency);
+}
+
+qint64 PulseOutput::heardAfterMicroseconds() const
+{
+    return latencyMicroseconds().value_or(qint64(mLadder.targetMilliseconds()) * 1000);
 }
 
 void PulseOutput::write(size_t bytes)
@@ -261,6 +284,8 @@ void PulseOutput::write(size_t bytes)
     }
     if (mState == State::Failed)
         return;
+    if (mLadder.calmed(now()))
+        applyBufferAttributes();
     qint64 frames = qint64(bytes) / kFrameBytes;
     // A request answered with less than half the buffer left to play (or none: the server has
     // played past what was written) shows a server that answers late: the buffer grows a step.
@@ -295,6 +320,42 @@ void PulseOutput::write(size_t bytes)
             skipFrames(-offsetFrames);
     }
 
+    renderMixer(frames);
+    noteProgress();
+    mDueOfPosition = mLastProgress.load() + heardAfterMicroseconds();
+}
+
+void PulseOutput::replaceAhead(const std::function<void(qint64 frames)> &rewindAndReplan)
+{
+    const LoopLock lock(mLoop); // no write callback renders meanwhile
+    const qint64 frames = replaceableFrames();
+    rewindAndReplan(frames);
+    if (frames > 0) {
+        // Written over what the stream held, from the same place on.
+        mMixerFramesWritten -= frames;
+        mSeekFrames += frames;
+        renderMixer(frames);
+    }
+}
+
+qint64 PulseOutput::replaceableFrames() const
+{
+    if (!mAttached || mAlignTo || !mStream || mState != State::Ready || pa_stream_is_suspended(mStream) == 1)
+        return 0;
+    const std::optional<qint64> latency = latencyMicroseconds();
+    const pa_timing_info *timing = pa_stream_get_timing_info(mStream);
+    if (!latency || !timing)
+        return 0;
+    // The device's own buffer is the server's; of the stream's, what the server may take before
+    // the new frames arrive is kept.
+    const qint64 replaceable = *latency - qint64(timing->sink_usec) - kKeptWhenReplacedMicroseconds;
+    if (replaceable <= 0)
+        return 0;
+    return std::min(replaceable * mMixer.sampleRate() / 1'000'000, mMixerFramesWritten);
+}
+
+void PulseOutput::renderMixer(qint64 frames)
+{
     std::array<float, kChunkFrames> left{};
     std::array<float, kChunkFrames> right{};
     while (frames > 0) {
@@ -309,12 +370,15 @@ void PulseOutput::write(size_t bytes)
             out[2 * i] = left[std::size_t(i)];
             out[2 * i + 1] = right[std::size_t(i)];
         }
-        if (pa_stream_write(mStream, data, size_t(n) * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        // After the mixer went back, the first piece goes back as far from where the last write
+        // ended, over what is there: the mixer's frames and the stream's stay one.
+        if (pa_stream_write(mStream, data, size_t(n) * kFrameBytes, nullptr, -mSeekFrames * kFrameBytes,
+                            PA_SEEK_RELATIVE) < 0)
             break;
+        mSeekFrames = 0;
+        mMixerFramesWritten += n;
         frames -= n;
     }
-    noteProgress();
-    mDueOfPosition = mLastProgress.load() + heardAfterMicroseconds();
 }
 
 void PulseOutput::noteProgress()

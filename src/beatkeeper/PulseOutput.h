@@ -1,5 +1,6 @@
 #pragma once
 
+#include "beatkeeper/ClickMixer.h"
 #include "beatkeeper/LatencyLadder.h"
 
 #include <QString>
@@ -15,8 +16,6 @@ struct pa_buffer_attr;
 
 namespace lumicord {
 
-class ClickMixer;
-
 /// Plays the mixer through a PulseAudio playback stream with a buffer of our own choosing, so
 /// that the stream's sample count is the clock of the clicks: every frame of the mixer is played
 /// in order at its place in the stream, however late our thread wakes. A frame that reaches the
@@ -28,12 +27,19 @@ class ClickMixer;
 /// asks for more so late that less than half the buffer was left to play. Every write fills the
 /// buffer up to its target, whatever the server asked for.
 ///
+/// What the stream holds ahead of what is heard can be replaced (a Stop, a new tempo), all but
+/// the little the server is about to take: the mixer goes back and the stream is written again
+/// over it, so that however large the buffer, a change is heard at once.
+///
 /// Nothing here ever waits for the server: a stalled or vanished server leaves the stream
 /// connecting or failed, never a thread stuck inside it.
-class PulseOutput {
+class PulseOutput final : private ClickMixer::AheadReplacer {
 public:
     /// The server asks for more once this much of the buffer has been played.
     static constexpr int kRequestMilliseconds = 10;
+    /// What is kept of the stream's buffer, beyond the sound device's own, when what it holds is
+    /// replaced: the server may take that much before the new frames reach it.
+    static constexpr qint64 kKeptWhenReplacedMicroseconds = 15'000;
 
     /// How often the stream fell behind, and the latency it asks for now.
     struct Underruns {
@@ -49,7 +55,7 @@ public:
     /// The mixer must outlive the output.
     explicit PulseOutput(ClickMixer &mixer, int targetMilliseconds = LatencyLadder::kStepsMilliseconds.front());
     /// Disconnects without waiting for the server.
-    ~PulseOutput();
+    ~PulseOutput() override;
     PulseOutput(const PulseOutput &) = delete;
     PulseOutput &operator=(const PulseOutput &) = delete;
 
@@ -87,8 +93,13 @@ private:
     void createStream();
     void fail();
     void write(size_t bytes);
+    void replaceAhead(const std::function<void(qint64 frames)> &rewindAndReplan) override;
+    qint64 replaceableFrames() const;
+    void renderMixer(qint64 frames);
     void noteProgress();
+    std::optional<qint64> latencyMicroseconds() const;
     qint64 heardAfterMicroseconds() const;
+    void applyBufferAttributes();
     void writeSilence(qint64 frames);
     void skipFrames(qint64 frames);
     void fellBehind(std::atomic<qint64> &count, bool ranDry);
@@ -115,6 +126,9 @@ private:
     bool mPriorityRaised = false;
     LatencyLadder mLadder;
     qint64 mWrites = 0;
+    qint64 mMixerFramesWritten = 0; // since attached: how far the mixer can be taken back
+    qint64 mSeekFrames = 0;          // how far back the next write goes
+    bool mReplacing = false;         // set while the mixer is ours to replace what it rendered
 };
 
 } // namespace lumicord
