@@ -19,6 +19,10 @@ namespace {
 constexpr double kMostErrorFrames = 44; // 1 ms
 constexpr int kRunSeconds = 20;
 constexpr qint64 kBackWithinMicroseconds = 2'000'000;
+// How soon a Stop, a Start or a new tempo is heard, whatever the buffer holds: a turn of the click
+// loop, what the server is about to take and the sound device's own buffer, with room for a
+// recording timed to a few milliseconds. A buffer grown to its largest holds 250 ms.
+constexpr qint64 kHeardWithinMicroseconds = 100'000;
 
 double idealInterval(int beatsPerMinute)
 {
@@ -101,6 +105,20 @@ std::vector<float> finish(LiveBeatkeeper &beatkeeper, MonitorRecorder &recorder,
     return recording;
 }
 
+// The messages sent once the buffer has grown, in turn.
+struct GrownStep {
+    const char *name;
+    const char *message;
+    int beatsPerMinute; // from then on; 0 when stopped
+    int waitMilliseconds;
+};
+constexpr GrownStep kGrownSteps[] = {
+    {"tempo 120 to 200", "BeatsPerMinute,200\r", 200, 2000},
+    {"tempo 200 to 60", "BeatsPerMinute,60\r", 60, 3000},
+    {"Stop", "Stop,0\r", 0, 1500},
+    {"Start", "Start,0\r", 60, 2500},
+};
+
 } // namespace
 
 class BeatkeeperLiveTest : public QObject {
@@ -112,6 +130,8 @@ private slots:
     void aHeldServerLeavesTheGridAlone();
     void aServerHeldLongIsReportedOnce();
     void aRestartedServerGetsTheClicksBack();
+    void changesAreHeardAtOnceAfterTheBufferGrew_data();
+    void changesAreHeardAtOnceAfterTheBufferGrew();
 
 private:
     // Starts the server, or skips the test with the reason it cannot start.
@@ -120,6 +140,13 @@ private:
     bool startRecorded(MonitorRecorder &recorder, LiveBeatkeeper &beatkeeper, int beatsPerMinute);
 
     std::vector<float> mClick;
+    // The run that the changes after a grown buffer are heard in.
+    struct GrownRun {
+        std::unique_ptr<MonitorRecorder> recorder;
+        std::vector<float> recording;
+        std::vector<qint64> sent; // when the buffer had grown, when each message went, when it ended
+        int latency = 0;
+    } mGrown;
 };
 
 void BeatkeeperLiveTest::initTestCase()
@@ -333,6 +360,104 @@ void BeatkeeperLiveTest::aRestartedServerGetsTheClicksBack()
     qInfo("first click %.0f ms after the server was back", double(recorder.playedAt(onsets.front()) - restarted) / 1000);
     QVERIFY2(recorder.playedAt(onsets.front()) - restarted <= kBackWithinMicroseconds, qPrintable(describe(onsets)));
     QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
+}
+
+void BeatkeeperLiveTest::changesAreHeardAtOnceAfterTheBufferGrew_data()
+{
+    // One run, the messages sent in turn (the rows' order) once the buffer has grown; each row
+    // looks at what followed its own message, until the next one.
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("beatsPerMinute"); // before the message
+    QTest::addColumn<int>("newBeatsPerMinute"); // after it; 0 for Stop
+    for (int step = 0; step < int(std::size(kGrownSteps)); ++step)
+        QTest::newRow(kGrownSteps[step].name) << step << (step == 0 ? 120 : kGrownSteps[step - 1].beatsPerMinute)
+                                              << kGrownSteps[step].beatsPerMinute;
+}
+
+void BeatkeeperLiveTest::changesAreHeardAtOnceAfterTheBufferGrew()
+{
+    QFETCH(int, step);
+    QFETCH(int, beatsPerMinute);
+    QFETCH(int, newBeatsPerMinute);
+    if (!mGrown.recorder) {
+        PrivateSoundServer server;
+        if (!startServer(server))
+            QSKIP("the sound server cannot start here");
+        mGrown.recorder = std::make_unique<MonitorRecorder>();
+        LiveBeatkeeper beatkeeper;
+        QVERIFY(startRecorded(*mGrown.recorder, beatkeeper, 120));
+        QVERIFY(beatkeeper.send("Start,0\r"));
+        beatkeeper.waitMilliseconds(1000);
+        // Three hiccups of the server grow the buffer to its largest.
+        for (int i = 0; i < 3; ++i) {
+            server.suspend();
+            beatkeeper.waitMilliseconds(300);
+            server.resume();
+            beatkeeper.waitMilliseconds(700);
+        }
+        beatkeeper.waitMilliseconds(1500);
+        mGrown.sent.push_back(now());
+        beatkeeper.waitMilliseconds(1500);
+        for (const GrownStep &each : kGrownSteps) {
+            mGrown.sent.push_back(now());
+            QVERIFY(beatkeeper.send(each.message));
+            beatkeeper.waitMilliseconds(each.waitMilliseconds);
+        }
+        mGrown.sent.push_back(now());
+        QByteArray said;
+        mGrown.recording = finish(beatkeeper, *mGrown.recorder, &said);
+        mGrown.latency = loggedLatencyMilliseconds(said);
+    }
+    QVERIFY2(!mGrown.recording.empty(), "the run failed");
+    QCOMPARE(mGrown.latency, LatencyLadder::largestMilliseconds());
+
+    const qint64 previous = mGrown.sent[std::size_t(step)];
+    const qint64 sent = mGrown.sent[std::size_t(step) + 1];
+    const qint64 next = mGrown.sent[std::size_t(step) + 2];
+    const MonitorRecorder &recorder = *mGrown.recorder;
+    std::vector<qint64> onsets; // from the message before to the next one
+    std::vector<qint64> after;  // when each click after the message was heard, from the message on
+    for (const qint64 onset : findClicks(mGrown.recording, mClick, qint64(idealInterval(200) / 2))) {
+        const qint64 played = recorder.playedAt(onset);
+        if (played >= next)
+            break;
+        if (played < previous)
+            continue;
+        onsets.push_back(onset);
+        if (played > sent)
+            after.push_back(played - sent);
+    }
+    QStringList times;
+    for (const qint64 t : after)
+        times << QString::number(t / 1000);
+    const QString heard = QStringLiteral("%1; heard after the message at %2 ms").arg(describe(onsets), times.join(QLatin1Char(' ')));
+    if (newBeatsPerMinute == 0) {
+        // Nothing sounds after a Stop but what the server was about to play.
+        qInfo("last click %.0f ms after Stop", after.empty() ? 0.0 : double(after.back()) / 1000);
+        QVERIFY2(after.empty() || after.back() <= kHeardWithinMicroseconds, qPrintable(heard));
+        return;
+    }
+    QVERIFY2(!after.empty(), qPrintable(heard));
+    if (beatsPerMinute == 0) {
+        qInfo("first click %.0f ms after Start", double(after.front()) / 1000);
+        QVERIFY2(after.front() <= kHeardWithinMicroseconds, qPrintable(heard));
+        QVERIFY2(evenFrom(onsets.end() - qsizetype(after.size()) + 1, onsets, idealInterval(newBeatsPerMinute)),
+                 qPrintable(heard));
+        return;
+    }
+    // The clicks at the new tempo follow the last one at the old tempo, which sounded before the
+    // message or right after it; none is doubled or lost.
+    const double interval = idealInterval(newBeatsPerMinute);
+    const double oldInterval = idealInterval(beatsPerMinute);
+    auto last = onsets.end() - 1;
+    while (last != onsets.begin() && std::fabs(double(*last - *(last - 1)) - interval) <= kMostErrorFrames)
+        --last;
+    qInfo("the new tempo is heard from %.0f ms after the message", double(recorder.playedAt(*last) - sent) / 1000);
+    QVERIFY2(recorder.playedAt(*last) - sent <= kHeardWithinMicroseconds, qPrintable(heard));
+    QVERIFY2(onsets.end() - last >= 4, qPrintable(heard));
+    QVERIFY2(onTheGrid(std::vector<qint64>(onsets.begin(), last), oldInterval), qPrintable(heard));
+    QVERIFY2(last == onsets.begin() || double(*last - *(last - 1)) >= std::min(interval, oldInterval) - kMostErrorFrames,
+             qPrintable(heard));
 }
 
 LUMICORD_TEST_MAIN_CORE(BeatkeeperLiveTest)
