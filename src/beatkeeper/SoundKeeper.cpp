@@ -4,6 +4,7 @@
 #include "beatkeeper/PacedRenderer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lumicord {
 
@@ -46,6 +47,17 @@ SoundKeeper::Opened SoundKeeper::open()
     return Opened::NotAnswering;
 }
 
+void SoundKeeper::waitForServer()
+{
+    const qint64 now = SteadyClickClock().nowMicroseconds();
+    mPaced = std::make_unique<PacedRenderer>(mMixer, nullptr);
+    mPaced->start();
+    mSilentSince = now;
+    mReported = true; // the caller says so
+    mTellWhenPlaying = true;
+    mNextAttempt = now + mRetryDelay;
+}
+
 void SoundKeeper::check(qint64 now)
 {
     if (!mOutput && !mPaced)
@@ -68,6 +80,8 @@ void SoundKeeper::check(qint64 now)
                 mReported = false;
                 mRetryDelay = kFirstRetryMicroseconds;
                 mNextAttempt = now;
+                if (std::exchange(mTellWhenPlaying, false))
+                    mSay(QStringLiteral("the sound server has started: the clicks play"));
             }
         }
     }

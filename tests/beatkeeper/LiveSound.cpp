@@ -53,10 +53,9 @@ QString PrivateSoundServer::monitorName()
     return QStringLiteral("lumicord_test.monitor");
 }
 
-bool PrivateSoundServer::start(QString *why)
+bool PrivateSoundServer::prepare(QString *why)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-    if (program.isEmpty()) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()) {
         *why = QStringLiteral("pulseaudio is not installed");
         return false;
     }
@@ -65,7 +64,6 @@ bool PrivateSoundServer::start(QString *why)
         return false;
     }
     const QString runtime = mFolder.filePath(QStringLiteral("run"));
-    const QString socket = mFolder.filePath(QStringLiteral("native"));
     const QString clientConfig = mFolder.filePath(QStringLiteral("client.conf"));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -76,6 +74,18 @@ bool PrivateSoundServer::start(QString *why)
         return false;
     }
     config.close();
+    qputenv("PULSE_SERVER", QByteArray("unix:") + QFile::encodeName(mFolder.filePath(QStringLiteral("native"))));
+    qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(clientConfig));
+    return true;
+}
+
+bool PrivateSoundServer::start(QString *why)
+{
+    if (!prepare(why))
+        return false;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+    const QString runtime = mFolder.filePath(QStringLiteral("run"));
+    const QString socket = mFolder.filePath(QStringLiteral("native"));
 
     // Everything of the server's own stays in the folder: nothing of the user's (or of another
     // test's) server is touched, and as root it runs as a per-user server all the same.
@@ -85,6 +95,7 @@ bool PrivateSoundServer::start(QString *why)
     environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), runtime + QStringLiteral("/pulse"));
     environment.insert(QStringLiteral("PULSE_STATE_PATH"), mFolder.filePath(QStringLiteral("state")));
     environment.remove(QStringLiteral("PULSE_SERVER"));
+    environment.remove(QStringLiteral("PULSE_CLIENTCONFIG"));
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     mServer.setProcessEnvironment(environment);
     mServer.setProcessChannelMode(QProcess::MergedChannels);
@@ -97,9 +108,6 @@ bool PrivateSoundServer::start(QString *why)
         *why = QStringLiteral("pulseaudio does not start: %1").arg(mServer.errorString());
         return false;
     }
-    qputenv("PULSE_SERVER", QByteArray("unix:") + QFile::encodeName(socket));
-    qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(clientConfig));
-
     // It answers once a client can record from its sink.
     const qint64 giveUp = now() + 20'000'000;
     while (now() < giveUp) {

@@ -20,7 +20,7 @@ constexpr int kLiveRate = 44100;
 
 /// A PulseAudio server in a private folder (its own runtime folder, home and socket), with one
 /// null sink and nothing else; clients of this process and its children reach it through
-/// PULSE_SERVER once it has started.
+/// PULSE_SERVER once it is prepared or started.
 class PrivateSoundServer {
 public:
     PrivateSoundServer();
@@ -28,6 +28,8 @@ public:
     PrivateSoundServer(const PrivateSoundServer &) = delete;
     PrivateSoundServer &operator=(const PrivateSoundServer &) = delete;
 
+    /// Points the clients of this process and its children at the server before it starts.
+    bool prepare(QString *why);
     /// Starts the server and waits until it answers; false, with the reason, when it cannot.
     bool start(QString *why);
     /// Ends the server at once (SIGKILL), as a crash would.

@@ -130,6 +130,8 @@ private slots:
     void aHeldServerLeavesTheGridAlone();
     void aServerHeldLongIsReportedOnce();
     void aRestartedServerGetsTheClicksBack();
+    void aServerThatStartsLateGetsTheClicks_data();
+    void aServerThatStartsLateGetsTheClicks();
     void changesAreHeardAtOnceAfterTheBufferGrew_data();
     void changesAreHeardAtOnceAfterTheBufferGrew();
 
@@ -359,6 +361,54 @@ void BeatkeeperLiveTest::aRestartedServerGetsTheClicksBack()
     QVERIFY2(!onsets.empty(), "no click after the restart");
     qInfo("first click %.0f ms after the server was back", double(recorder.playedAt(onsets.front()) - restarted) / 1000);
     QVERIFY2(recorder.playedAt(onsets.front()) - restarted <= kBackWithinMicroseconds, qPrintable(describe(onsets)));
+    QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
+}
+
+void BeatkeeperLiveTest::aServerThatStartsLateGetsTheClicks_data()
+{
+    QTest::addColumn<int>("absentMilliseconds");
+    QTest::newRow("server after 2 s") << 2000;
+    if (qEnvironmentVariableIsSet("LUMICORD_LIVE_LONG"))
+        QTest::newRow("server after 20 s") << 20000;
+}
+
+void BeatkeeperLiveTest::aServerThatStartsLateGetsTheClicks()
+{
+    QFETCH(int, absentMilliseconds);
+    PrivateSoundServer server;
+    QString why;
+    if (!server.prepare(&why))
+        QSKIP(qPrintable(why));
+    LiveBeatkeeper beatkeeper;
+    QVERIFY2(beatkeeper.start(&why), qPrintable(why));
+    QVERIFY(beatkeeper.send("OneBeatVolume,100\rBeatVolume,100\rHalfBeatVolume,100\rClickOnHalfBeats,Yes\r"
+                            "BeatsPerMinute,120\r"));
+    beatkeeper.waitMilliseconds(1000);
+    const qint64 started = now();
+    QVERIFY(beatkeeper.send("Start,0\r"));
+    beatkeeper.waitMilliseconds(absentMilliseconds);
+    if (!server.start(&why))
+        QSKIP(qPrintable(why));
+    const qint64 up = now();
+    MonitorRecorder recorder;
+    QVERIFY2(recorder.start(&why), qPrintable(why));
+    beatkeeper.waitMilliseconds(4000);
+    QByteArray said;
+    const std::vector<float> recording = finish(beatkeeper, recorder, &said);
+    QCOMPARE(withoutLog(said), QByteArray("beatkeeper: no sound device: the clicks play silently until a sound server "
+                                          "starts\nbeatkeeper: the sound server has started: the clicks play\n"));
+
+    const double interval = idealInterval(120);
+    const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
+    QVERIFY2(!onsets.empty(), "no click once the server was there");
+    const qint64 first = recorder.playedAt(onsets.front());
+    // The grid is the one Start began: its first click came a turn of the idle loop and the
+    // start margin after the message.
+    const double phase = std::fmod(double(first - started) / 1e6 * kLiveRate, interval) * 1000 / kLiveRate;
+    qInfo("first click %.0f ms after the server was there, %.0f ms into an interval of the grid begun by Start",
+          double(first - up) / 1000, phase);
+    QVERIFY2(first - up <= kBackWithinMicroseconds, qPrintable(describe(onsets)));
+    QVERIFY2(phase <= 60, qPrintable(describe(onsets)));
     QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
 }
 
