@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <optional>
+#include <vector>
 
 struct pa_context;
 struct pa_stream;
@@ -40,6 +41,9 @@ public:
     /// What is kept of the stream's buffer, beyond the sound device's own, when what it holds is
     /// replaced: the server may take that much before the new frames reach it.
     static constexpr qint64 kKeptWhenReplacedMicroseconds = 15'000;
+    /// A sink that comes back from a suspension this much later than the stream's frames were
+    /// due has them written again, as much later in the timeline.
+    static constexpr qint64 kCatchUpMicroseconds = 20'000;
 
     /// How often the stream fell behind, and the latency it asks for now.
     struct Underruns {
@@ -89,6 +93,8 @@ private:
     static void onStreamState(pa_stream *stream, void *self);
     static void onWrite(pa_stream *stream, size_t bytes, void *self);
     static void onUnderflow(pa_stream *stream, void *self);
+    static void onSuspended(pa_stream *stream, void *self);
+    static void onTimingAfterResume(pa_stream *stream, int success, void *self);
 
     void createStream();
     void fail();
@@ -96,6 +102,8 @@ private:
     void replaceAhead(const std::function<void(qint64 frames)> &rewindAndReplan) override;
     qint64 replaceableFrames() const;
     void renderMixer(qint64 frames);
+    bool put(const float *frames, int count);
+    void catchUp();
     void noteProgress();
     std::optional<qint64> latencyMicroseconds() const;
     qint64 heardAfterMicroseconds() const;
@@ -128,6 +136,12 @@ private:
     qint64 mWrites = 0;
     qint64 mMixerFramesWritten = 0; // since attached: how far the mixer can be taken back
     qint64 mSeekFrames = 0;          // how far back the next write goes
+    // The last frames written, by their place in the stream, interleaved.
+    static constexpr qint64 kKeptFrames = 65536;
+    std::vector<float> mKept = std::vector<float>(2 * kKeptFrames);
+    qint64 mWritten = 0; // frames written to the stream, less the seeks back
+    qint64 mSuspendedAt = 0; // when the sink was suspended, while it is
+    qint64 mLateBy = 0;      // how long it stood, until the stream is put right
     bool mReplacing = false;         // set while the mixer is ours to replace what it rendered
 };
 

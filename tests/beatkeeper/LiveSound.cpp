@@ -149,6 +149,14 @@ void PrivateSoundServer::resume()
     ::kill(pid_t(mServer.processId()), SIGCONT);
 }
 
+bool PrivateSoundServer::suspendSink(bool suspended)
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("suspend-sink"), QStringLiteral("lumicord_test"),
+                                          suspended ? QStringLiteral("1") : QStringLiteral("0")});
+    return pactl.waitForFinished(10000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
+}
+
 bool PrivateSoundServer::waitForPlayer(int milliseconds)
 {
     const qint64 giveUp = now() + qint64(milliseconds) * 1000;

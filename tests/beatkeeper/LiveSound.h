@@ -38,6 +38,9 @@ public:
     void suspend();
     void resume();
 
+    /// Suspends the null sink (as `pactl suspend-sink` does) or lets it play again.
+    static bool suspendSink(bool suspended);
+
     /// Waits until a client plays a stream on the server; false when none comes in `milliseconds`.
     static bool waitForPlayer(int milliseconds);
 

@@ -23,6 +23,9 @@ constexpr qint64 kBackWithinMicroseconds = 2'000'000;
 // loop, what the server is about to take and the sound device's own buffer, with room for a
 // recording timed to a few milliseconds. A buffer grown to its largest holds 250 ms.
 constexpr qint64 kHeardWithinMicroseconds = 100'000;
+// How far a click after a suspended sink may lie from its grid, beyond what is known of how long
+// the sink stood: the server tells the stream when it stood, a few milliseconds late.
+constexpr double kOffGridWhenHeardFrames = 662; // 15 ms
 
 double idealInterval(int beatsPerMinute)
 {
@@ -130,6 +133,8 @@ private slots:
     void aHeldServerLeavesTheGridAlone();
     void aServerHeldLongIsReportedOnce();
     void aRestartedServerGetsTheClicksBack();
+    void theGridOutlastsStallsAndSuspends_data();
+    void theGridOutlastsStallsAndSuspends();
     void aServerThatStartsLateGetsTheClicks_data();
     void aServerThatStartsLateGetsTheClicks();
     void changesAreHeardAtOnceAfterTheBufferGrew_data();
@@ -362,6 +367,87 @@ void BeatkeeperLiveTest::aRestartedServerGetsTheClicksBack()
     qInfo("first click %.0f ms after the server was back", double(recorder.playedAt(onsets.front()) - restarted) / 1000);
     QVERIFY2(recorder.playedAt(onsets.front()) - restarted <= kBackWithinMicroseconds, qPrintable(describe(onsets)));
     QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
+}
+
+void BeatkeeperLiveTest::theGridOutlastsStallsAndSuspends_data()
+{
+    // Each hiccup in turn in one run, and the clicks after it on the grid begun by Start, by the
+    // time each was heard (the recording itself stops while the sink is suspended).
+    QTest::addColumn<QStringList>("hiccups"); // "hold" or "suspend", and milliseconds
+    QTest::newRow("server held 0.3 s, sink suspended 0.3 s, 3.1 s, held 0.3 s")
+        << QStringList{"hold 300", "suspend 300", "suspend 3100", "hold 300"};
+}
+
+void BeatkeeperLiveTest::theGridOutlastsStallsAndSuspends()
+{
+    QFETCH(QStringList, hiccups);
+    PrivateSoundServer server;
+    if (!startServer(server))
+        QSKIP("the sound server cannot start here");
+    MonitorRecorder recorder;
+    LiveBeatkeeper beatkeeper;
+    QVERIFY(startRecorded(recorder, beatkeeper, 120));
+    QVERIFY(beatkeeper.send("Start,0\r"));
+    beatkeeper.waitMilliseconds(2000);
+    // When each hiccup began and ended, each told by when the command to it was given and done.
+    struct Hiccup {
+        qint64 beginning[2];
+        qint64 end[2];
+        bool suspended;
+    };
+    std::vector<Hiccup> done;
+    for (const QString &hiccup : hiccups) {
+        const int milliseconds = hiccup.section(QLatin1Char(' '), 1).toInt();
+        Hiccup each{};
+        each.suspended = hiccup.startsWith(QLatin1String("suspend"));
+        each.beginning[0] = now();
+        if (each.suspended)
+            QVERIFY(PrivateSoundServer::suspendSink(true));
+        else
+            server.suspend();
+        each.beginning[1] = now();
+        beatkeeper.waitMilliseconds(milliseconds);
+        each.end[0] = now();
+        if (each.suspended)
+            QVERIFY(PrivateSoundServer::suspendSink(false));
+        else
+            server.resume();
+        each.end[1] = now();
+        done.push_back(each);
+        beatkeeper.waitMilliseconds(2500);
+    }
+    QByteArray said;
+    const std::vector<float> recording = finish(beatkeeper, recorder, &said);
+
+    const double interval = idealInterval(120);
+    const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
+    for (std::size_t i = 0; i < done.size(); ++i) {
+        const Hiccup &hiccup = done[i];
+        const QString what = QStringLiteral("after %1: %2").arg(hiccups[qsizetype(i)], describe(onsets));
+        const auto firstAfter = std::find_if(onsets.begin(), onsets.end(),
+                                             [&](qint64 onset) { return recorder.playedAt(onset) > hiccup.end[1]; });
+        QVERIFY2(firstAfter != onsets.begin() && firstAfter != onsets.end(), qPrintable(what));
+        const auto lastBefore = std::find_if(onsets.rbegin(), onsets.rend(), [&](qint64 onset) {
+            return recorder.playedAt(onset) < hiccup.beginning[0] - 50'000;
+        });
+        QVERIFY2(lastBefore != onsets.rend(), qPrintable(what));
+        // A held server plays on where it should be by now: the recording goes on without a
+        // gap. A suspended sink records nothing while it stands: the clicks after it come that
+        // much sooner in the recording. The sink stands from just before the command to suspend
+        // it is done (most of that time is the command starting) to just before the command to
+        // resume it is.
+        const double stood = hiccup.suspended ? double(hiccup.end[1] - hiccup.beginning[1]) / 1e6 * kLiveRate : 0;
+        const double gap = double(*firstAfter - *lastBefore) + stood;
+        const double off = gap - std::round(gap / interval) * interval;
+        qInfo("after %s: back %.0f ms after it ended, %.1f ms off the grid", qPrintable(hiccups[qsizetype(i)]),
+              double(recorder.playedAt(*firstAfter) - hiccup.end[1]) / 1000, off * 1000 / kLiveRate);
+        QVERIFY2(std::fabs(off) <= kMostErrorFrames + (hiccup.suspended ? kOffGridWhenHeardFrames : 0), qPrintable(what));
+        QVERIFY2(recorder.playedAt(*firstAfter) - hiccup.end[1] <= kBackWithinMicroseconds, qPrintable(what));
+        const qint64 until = i + 1 < done.size() ? done[i + 1].beginning[0] : hiccup.end[1] + 2'500'000;
+        const auto lastOfIt = std::find_if(firstAfter, onsets.end(), [&](qint64 onset) { return recorder.playedAt(onset) > until; });
+        const std::vector<qint64> back(firstAfter, lastOfIt);
+        QVERIFY2(evenFrom(back.begin(), back, interval), qPrintable(what));
+    }
 }
 
 void BeatkeeperLiveTest::aServerThatStartsLateGetsTheClicks_data()
