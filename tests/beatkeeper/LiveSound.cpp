@@ -149,6 +149,14 @@ void PrivateSoundServer::resume()
     ::kill(pid_t(mServer.processId()), SIGCONT);
 }
 
+bool PrivateSoundServer::addSink(const QString &name)
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                          QStringLiteral("sink_name=%1").arg(name), QStringLiteral("rate=%1").arg(kLiveRate)});
+    return pactl.waitForFinished(10000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
+}
+
 bool PrivateSoundServer::suspendSink(bool suspended)
 {
     QProcess pactl;
@@ -170,7 +178,10 @@ bool PrivateSoundServer::waitForPlayer(int milliseconds)
     return false;
 }
 
-MonitorRecorder::MonitorRecorder() = default;
+MonitorRecorder::MonitorRecorder(QString monitor)
+    : mMonitor(monitor.isEmpty() ? PrivateSoundServer::monitorName() : std::move(monitor))
+{
+}
 
 MonitorRecorder::~MonitorRecorder()
 {
@@ -186,7 +197,7 @@ bool MonitorRecorder::start(QString *why)
     attr.fragsize = uint32_t(kLiveRate / 100 * 8);
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
     int error = 0;
-    const QByteArray monitor = PrivateSoundServer::monitorName().toUtf8();
+    const QByteArray monitor = mMonitor.toUtf8();
     mStream = pa_simple_new(nullptr, "lumicord test", PA_STREAM_RECORD, monitor.constData(), "monitor", &sampleFormat,
                             nullptr, &attr, &error);
     if (!mStream) {
@@ -271,7 +282,7 @@ namespace {
 
 } // namespace
 
-MachineLoad::MachineLoad(int busyPerCore, int copiersPerCore)
+MachineLoad::MachineLoad(int busyPerCore, int copiersPerCore, int niceness)
     : mBusyPerCore(busyPerCore), mCopiersPerCore(copiersPerCore)
 {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -283,6 +294,9 @@ MachineLoad::MachineLoad(int busyPerCore, int copiersPerCore)
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != parent)
                 ::_exit(0);
+            if (niceness != 0) {
+                [[maybe_unused]] const int ignored = ::nice(niceness);
+            }
             if (i % (busyPerCore + copiersPerCore) < busyPerCore)
                 spin();
             copyForEver();

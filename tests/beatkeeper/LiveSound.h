@@ -38,6 +38,9 @@ public:
     void suspend();
     void resume();
 
+    /// Adds a null sink of that name, beside the one every client plays to.
+    static bool addSink(const QString &name);
+
     /// Suspends the null sink (as `pactl suspend-sink` does) or lets it play again.
     static bool suspendSink(bool suspended);
 
@@ -56,7 +59,8 @@ private:
 /// so that a busy machine delays it no more), one channel, noting when each piece was recorded.
 class MonitorRecorder {
 public:
-    MonitorRecorder();
+    /// Records `monitor`, the null sink's monitor when none is given.
+    explicit MonitorRecorder(QString monitor = QString());
     ~MonitorRecorder();
     MonitorRecorder(const MonitorRecorder &) = delete;
     MonitorRecorder &operator=(const MonitorRecorder &) = delete;
@@ -78,6 +82,7 @@ private:
         qint64 endFrame;
         qint64 played; // when its last frame was played
     };
+    QString mMonitor;
     void *mStream = nullptr; // pa_simple
     std::thread mThread;
     std::atomic<qint64> mStopAt{0};
@@ -92,7 +97,8 @@ private:
 /// with it, and also when this process ends in any other way (a failed test, a timeout's kill).
 class MachineLoad {
 public:
-    MachineLoad(int busyPerCore, int copiersPerCore);
+    /// The processes run at `niceness`: on a machine shared with others, a load that yields.
+    MachineLoad(int busyPerCore, int copiersPerCore, int niceness = 0);
     ~MachineLoad();
     MachineLoad(const MachineLoad &) = delete;
     MachineLoad &operator=(const MachineLoad &) = delete;
