@@ -134,7 +134,7 @@ qint64 PulseOutput::detach()
     // for is still when the mixer's next frame is due.
     if (const std::optional<qint64> pending = std::exchange(mAlignTo, std::nullopt))
         return *pending;
-    return mDueOfPosition > 0 ? mDueOfPosition : now();
+    return mDueAt > 0 ? dueOfPosition() : now();
 }
 
 qint64 PulseOutput::lastProgressMicroseconds() const
@@ -324,7 +324,21 @@ void PulseOutput::write(size_t bytes)
 
     renderMixer(frames);
     noteProgress();
-    mDueOfPosition = mLastProgress.load() + heardAfterMicroseconds();
+    // A suspended sink's stream says nothing true of when its frames will be heard: the grid is
+    // kept by when they were due before it stood.
+    if (pa_stream_is_suspended(mStream) != 1 && !mSuspended && !mCatchUpPending)
+        noteDue();
+}
+
+void PulseOutput::noteDue()
+{
+    mDueAt = now() + heardAfterMicroseconds();
+    mDueFrame = mMixer.renderPosition();
+}
+
+qint64 PulseOutput::dueOfPosition() const
+{
+    return mDueAt + (mMixer.renderPosition() - mDueFrame) * 1'000'000 / mMixer.sampleRate();
 }
 
 void PulseOutput::replaceAhead(const std::function<void(qint64 frames)> &rewindAndReplan)
@@ -337,7 +351,6 @@ void PulseOutput::replaceAhead(const std::function<void(qint64 frames)> &rewindA
         mMixerFramesWritten -= frames;
         mSeekFrames += frames;
         renderMixer(frames);
-        mDueOfPosition = now() + heardAfterMicroseconds();
     }
 }
 
@@ -354,7 +367,8 @@ qint64 PulseOutput::replaceableFrames() const
     const qint64 replaceable = *latency - qint64(timing->sink_usec) - kKeptWhenReplacedMicroseconds;
     if (replaceable <= 0)
         return 0;
-    return std::min({replaceable * mMixer.sampleRate() / 1'000'000, mMixerFramesWritten, kKeptFrames});
+    const qint64 mixerCanGoBack = qint64(mMixer.sampleRate()) * ClickMixer::kRewindMilliseconds / 1000;
+    return std::min({replaceable * mMixer.sampleRate() / 1'000'000, mMixerFramesWritten, mixerCanGoBack});
 }
 
 void PulseOutput::renderMixer(qint64 frames)
@@ -420,32 +434,37 @@ void PulseOutput::onSuspended(pa_stream *stream, void *self)
     // late by as long as it stood. Once the server has said where it is, the stream is put right.
     auto *output = static_cast<PulseOutput *>(self);
     if (pa_stream_is_suspended(stream) == 1) {
-        if (output->mSuspendedAt == 0)
-            output->mSuspendedAt = now();
+        output->mSuspended = true;
         return;
     }
-    if (output->mSuspendedAt == 0)
+    if (!std::exchange(output->mSuspended, false))
         return;
-    output->mLateBy += now() - std::exchange(output->mSuspendedAt, 0);
+    output->mCatchUpPending = true;
     if (pa_operation *operation = pa_stream_update_timing_info(stream, onTimingAfterResume, self))
         pa_operation_unref(operation);
 }
 
-void PulseOutput::onTimingAfterResume(pa_stream *, int success, void *self)
+void PulseOutput::onTimingAfterResume(pa_stream *, int, void *self)
 {
-    if (success)
-        static_cast<PulseOutput *>(self)->catchUp();
+    // Without fresh timing the latency is a guess, but the best there is.
+    static_cast<PulseOutput *>(self)->catchUp();
 }
 
 void PulseOutput::catchUp()
 {
-    const qint64 late = std::exchange(mLateBy, 0);
-    if (!mAttached || mAlignTo || mState != State::Ready || late < kCatchUpMicroseconds)
+    mCatchUpPending = false;
+    if (!mAttached || mAlignTo || mState != State::Ready || mDueAt == 0)
         return;
     const std::optional<qint64> latency = latencyMicroseconds();
     const pa_timing_info *timing = pa_stream_get_timing_info(mStream);
     if (!latency || !timing)
         return;
+    // How much later than they were due the stream's frames will now be heard.
+    const qint64 late = now() + *latency - dueOfPosition();
+    if (late < kCatchUpMicroseconds) {
+        noteDue();
+        return;
+    }
     // Of what the stream holds, all but what the server is about to take is written again, as
     // much later in the mixer's timeline as the stream stood: the clicks due meanwhile are
     // passed over, and those after them sound on their grid.
@@ -477,7 +496,7 @@ void PulseOutput::catchUp()
         skipFrames(lateFrames - held);
         renderMixer(held);
     }
-    mDueOfPosition = now() + heardAfterMicroseconds();
+    noteDue();
 }
 
 void PulseOutput::skipFrames(qint64 frames)

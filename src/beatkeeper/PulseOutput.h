@@ -41,8 +41,8 @@ public:
     /// What is kept of the stream's buffer, beyond the sound device's own, when what it holds is
     /// replaced: the server may take that much before the new frames reach it.
     static constexpr qint64 kKeptWhenReplacedMicroseconds = 15'000;
-    /// A sink that comes back from a suspension this much later than the stream's frames were
-    /// due has them written again, as much later in the timeline.
+    /// A sink that comes back from a suspension with the stream's frames this much later than
+    /// they were due has them written again, as much later in the timeline.
     static constexpr qint64 kCatchUpMicroseconds = 20'000;
 
     /// How often the stream fell behind, and the latency it asks for now.
@@ -104,6 +104,8 @@ private:
     void renderMixer(qint64 frames);
     bool put(const float *frames, int count);
     void catchUp();
+    void noteDue();
+    qint64 dueOfPosition() const;
     void noteProgress();
     std::optional<qint64> latencyMicroseconds() const;
     qint64 heardAfterMicroseconds() const;
@@ -130,7 +132,9 @@ private:
     QString mError;
     bool mAttached = false;
     std::optional<qint64> mAlignTo;
-    qint64 mDueOfPosition = 0;
+    // When the mixer's frame mDueFrame is to be heard, on the steady clock; 0 before it is known.
+    qint64 mDueAt = 0;
+    qint64 mDueFrame = 0;
     bool mPriorityRaised = false;
     LatencyLadder mLadder;
     qint64 mWrites = 0;
@@ -140,8 +144,8 @@ private:
     static constexpr qint64 kKeptFrames = 65536;
     std::vector<float> mKept = std::vector<float>(2 * kKeptFrames);
     qint64 mWritten = 0; // frames written to the stream, less the seeks back
-    qint64 mSuspendedAt = 0; // when the sink was suspended, while it is
-    qint64 mLateBy = 0;      // how long it stood, until the stream is put right
+    bool mSuspended = false;      // the sink stands
+    bool mCatchUpPending = false; // resumed, until the stream is put right
     bool mReplacing = false;         // set while the mixer is ours to replace what it rendered
 };
 

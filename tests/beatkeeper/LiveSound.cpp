@@ -394,11 +394,25 @@ void LiveBeatkeeper::waitMilliseconds(int milliseconds)
     }
 }
 
+bool LiveBeatkeeper::waitForSaying(const QByteArray &text, int milliseconds)
+{
+    const qint64 giveUp = now() + qint64(milliseconds) * 1000;
+    mProcess.setReadChannel(QProcess::StandardError);
+    while (now() < giveUp) {
+        mSaid += mProcess.readAllStandardError();
+        if (mSaid.contains(text))
+            return true;
+        waitMilliseconds(0);
+        mProcess.waitForReadyRead(20);
+    }
+    return false;
+}
+
 QByteArray LiveBeatkeeper::quit()
 {
     send("Quit,0\r");
     mProcess.waitForFinished(30000);
-    return mProcess.readAllStandardError();
+    return mSaid + mProcess.readAllStandardError();
 }
 
 std::vector<float> referenceClick(int velocity, QString *why)

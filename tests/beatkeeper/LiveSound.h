@@ -129,6 +129,9 @@ public:
     bool send(const QByteArray &messages);
     /// Waits, sending a heartbeat every second as Lumicord does.
     void waitMilliseconds(int milliseconds);
+    /// Waits, with heartbeats, until it has said `text` on stderr; false when it has not in
+    /// `milliseconds`.
+    bool waitForSaying(const QByteArray &text, int milliseconds);
     /// Sends "Quit" and waits for it to end; what it wrote on stderr.
     QByteArray quit();
 
@@ -137,6 +140,7 @@ private:
     QProcess mProcess;
     int mSocket = -1;
     qint64 mLastHeartbeat = 0;
+    QByteArray mSaid; // its stderr, read so far
 };
 
 /// The rendered click that the live tests play: the default note at one velocity for every click.

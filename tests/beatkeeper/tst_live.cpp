@@ -469,7 +469,9 @@ void BeatkeeperLiveTest::aServerThatStartsLateGetsTheClicks()
     QVERIFY2(beatkeeper.start(&why), qPrintable(why));
     QVERIFY(beatkeeper.send("OneBeatVolume,100\rBeatVolume,100\rHalfBeatVolume,100\rClickOnHalfBeats,Yes\r"
                             "BeatsPerMinute,120\r"));
-    beatkeeper.waitMilliseconds(1000);
+    // Once it has said so, it keeps time without a server (a busy machine takes a while to load
+    // the sounds and to find no sound card).
+    QVERIFY(beatkeeper.waitForSaying("until a sound server starts", 60000));
     const qint64 started = now();
     QVERIFY(beatkeeper.send("Start,0\r"));
     beatkeeper.waitMilliseconds(absentMilliseconds);
@@ -481,21 +483,23 @@ void BeatkeeperLiveTest::aServerThatStartsLateGetsTheClicks()
     beatkeeper.waitMilliseconds(4000);
     QByteArray said;
     const std::vector<float> recording = finish(beatkeeper, recorder, &said);
-    QCOMPARE(withoutLog(said), QByteArray("beatkeeper: no sound device: the clicks play silently until a sound server "
-                                          "starts\nbeatkeeper: the sound server has started: the clicks play\n"));
 
     const double interval = idealInterval(120);
     const std::vector<qint64> onsets = findClicks(recording, mClick, qint64(interval / 2));
     QVERIFY2(!onsets.empty(), "no click once the server was there");
     const qint64 first = recorder.playedAt(onsets.front());
     // The grid is the one Start began: its first click came a turn of the idle loop and the
-    // start margin after the message.
-    const double phase = std::fmod(double(first - started) / 1e6 * kLiveRate, interval) * 1000 / kLiveRate;
+    // start margin after the message. A recording's first second tells the time less well: the
+    // last click says where the grid is.
+    const double phase =
+        std::fmod(double(recorder.playedAt(onsets.back()) - started) / 1e6 * kLiveRate, interval) * 1000 / kLiveRate;
     qInfo("first click %.0f ms after the server was there, %.0f ms into an interval of the grid begun by Start",
           double(first - up) / 1000, phase);
     QVERIFY2(first - up <= kBackWithinMicroseconds, qPrintable(describe(onsets)));
     QVERIFY2(phase <= 60, qPrintable(describe(onsets)));
     QVERIFY2(evenFrom(onsets.begin(), onsets, interval), qPrintable(describe(onsets)));
+    QCOMPARE(withoutLog(said), QByteArray("beatkeeper: no sound device: the clicks play silently until a sound server "
+                                          "starts\nbeatkeeper: the sound server has started: the clicks play\n"));
 }
 
 void BeatkeeperLiveTest::changesAreHeardAtOnceAfterTheBufferGrew_data()
