@@ -24,7 +24,7 @@ constexpr qint64 kBackWithinMicroseconds = 2'000'000;
 // recording timed to a few milliseconds. A buffer grown to its largest holds 250 ms.
 constexpr qint64 kHeardWithinMicroseconds = 100'000;
 // How far a click after a suspended sink may lie from its grid, beyond what is known of how long
-// the sink stood: the server tells the stream when it stood, a few milliseconds late, and the
+// the sink stood: beatkeeper learns it from the stream's timing to a few milliseconds, and the
 // commands that suspend and resume it are timed from outside.
 constexpr double kOffGridWhenHeardFrames = 1102; // 25 ms
 
