@@ -148,6 +148,11 @@ qint64 PulseOutput::playingForMicroseconds() const
     return first == 0 ? 0 : mLastProgress.load() - first;
 }
 
+bool PulseOutput::sinkStands() const
+{
+    return mSinkStands.load();
+}
+
 PulseOutput::Underruns PulseOutput::underruns() const
 {
     return {mReportedUnderruns.load(), mLateRequests.load(), mTargetMilliseconds.load()};
@@ -435,8 +440,11 @@ void PulseOutput::onSuspended(pa_stream *stream, void *self)
     auto *output = static_cast<PulseOutput *>(self);
     if (pa_stream_is_suspended(stream) == 1) {
         output->mSuspended = true;
+        output->mSinkStands = true;
         return;
     }
+    output->mSinkStands = false;
+    output->noteProgress(); // it stood for a reason of its own, and goes on from now
     if (!std::exchange(output->mSuspended, false))
         return;
     output->mCatchUpPending = true;

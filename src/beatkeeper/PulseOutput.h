@@ -88,6 +88,10 @@ public:
     /// How often it fell behind so far, and the latency it asks for now.
     Underruns underruns() const;
 
+    /// The sink is suspended (by the user, or while another program holds the device): the
+    /// stream takes nothing, and a new one would fare no better.
+    bool sinkStands() const;
+
 private:
     static void onContextState(pa_context *context, void *self);
     static void onStreamState(pa_stream *stream, void *self);
@@ -128,6 +132,7 @@ private:
     std::atomic<qint64> mReportedUnderruns{0};
     std::atomic<qint64> mLateRequests{0};
     std::atomic<int> mTargetMilliseconds;
+    std::atomic<bool> mSinkStands{false};
     // Guarded by the loop's lock, which every callback holds.
     QString mError;
     bool mAttached = false;

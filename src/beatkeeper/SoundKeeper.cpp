@@ -70,7 +70,7 @@ void SoundKeeper::check(qint64 now)
             // A stream that has not yet taken a block is measured from when it was attached.
             const qint64 progress = std::max(mOutput->lastProgressMicroseconds(), mAttachedAt);
             const qint64 stallAfter = qint64(kStallBufferLengths) * mOutput->underruns().targetMilliseconds * 1000;
-            stalled = now - progress > stallAfter;
+            stalled = now - progress > stallAfter && !mOutput->sinkStands();
             if (stalled) {
                 mSilentSince = std::min(mSilentSince.value_or(progress), progress);
             } else if (mOutput->lastProgressMicroseconds() > mAttachedAt) {
