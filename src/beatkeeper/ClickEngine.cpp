@@ -57,24 +57,32 @@ void ClickEngine::playRun()
     const quint64 stopsBefore = mState.stopCount();
     ++mRun;
     adoptSettings(mState.settings());
-    anchorAfterLastClick();
+    // What the output holds ahead of what is heard is silence or the ringing of the last run:
+    // the first click goes in right after what cannot be replaced any more.
+    retakeAhead([this](std::optional<qint64>) {
+        anchorAfterLastClick();
+        planUntil(mSink.renderPosition());
+    });
 
     for (;;) {
         forgetOld(mSink.renderPosition());
         const MetronomeSettings settings = mState.settings();
         if (settings != mSettings) {
-            // Clicks queued with the old settings are planned again: a change counts from the
-            // next click that has not started to sound. The grid stays where it is unless the
-            // pacing changes, so a new velocity or pitch never shifts a click.
+            // Clicks queued or rendered with the old settings and not heard yet are planned
+            // again: a change counts from the next click that has not started to sound. The grid
+            // stays where it is unless the pacing changes, so a new velocity or pitch never
+            // shifts a click.
             const double interval = mPacing.interval;
             adoptSettings(settings);
-            const std::optional<qint64> firstTaken = retractPending();
-            if (mPacing.interval != interval) {
-                anchorAfterLastClick();
-            } else if (firstTaken) {
-                mRetakeEnd = mNextIndex;
-                mNextIndex = *firstTaken;
-            }
+            retakeAhead([&](std::optional<qint64> firstTaken) {
+                if (mPacing.interval != interval) {
+                    anchorAfterLastClick();
+                } else if (firstTaken) {
+                    mRetakeEnd = mNextIndex;
+                    mNextIndex = *firstTaken;
+                }
+                planUntil(mSink.renderPosition());
+            });
         }
         planUntil(mSink.renderPosition());
 
@@ -85,7 +93,7 @@ void ClickEngine::playRun()
             || mState.QuitMessageReceived())
             break;
     }
-    retractPending();
+    retakeAhead([](std::optional<qint64>) {});
 }
 
 ClickEngine::Pacing ClickEngine::pacingFor(const MetronomeSettings &settings) const
@@ -179,11 +187,16 @@ void ClickEngine::forgetOld(qint64 position)
         mClicks.pop_front();
 }
 
-std::optional<qint64> ClickEngine::retractPending()
+void ClickEngine::retakeAhead(const std::function<void(std::optional<qint64> firstTaken)> &replan)
+{
+    mSink.retakeAhead([&](int taken) { replan(forgetTaken(taken)); });
+}
+
+std::optional<qint64> ClickEngine::forgetTaken(int taken)
 {
     // The clicks taken back are always the latest ones queued; clicks passed over among them
     // go with them, so that planning again starts from the first of them.
-    int taken = std::max(0, mSink.retractPending());
+    taken = std::max(0, taken);
     std::optional<qint64> first;
     while (taken > 0 && !mClicks.empty()) {
         if (mClicks.back().queued)

@@ -3,6 +3,7 @@
 #include "beatkeeper/AppState.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace lumicord {
@@ -70,7 +71,8 @@ private:
     void planUntil(qint64 position);
     void passOverLateClicks(double firstLate, qint64 position);
     void forgetOld(qint64 position);
-    std::optional<qint64> retractPending();
+    void retakeAhead(const std::function<void(std::optional<qint64> firstTaken)> &replan);
+    std::optional<qint64> forgetTaken(int taken);
     const PlannedClick *lastClick() const;
     qint64 tickAfter(qint64 steps) const;
     int velocityFor(qint64 tick) const;

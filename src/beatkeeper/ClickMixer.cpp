@@ -51,6 +51,73 @@ int ClickMixer::retractPending()
     return count;
 }
 
+void ClickMixer::setAheadReplacer(AheadReplacer *replacer)
+{
+    const std::lock_guard lock(mReplacerMutex);
+    mReplacer = replacer;
+}
+
+void ClickMixer::retakeAhead(const std::function<void(int taken)> &replan)
+{
+    const std::lock_guard lock(mReplacerMutex);
+    if (!mReplacer) {
+        replan(retractPending());
+        return;
+    }
+    // The output keeps its own rendering out meanwhile: here the mixer is rendered by this thread.
+    mReplacer->replaceAhead([&](qint64 frames) {
+        const int queued = retractPending();
+        replan(queued + rewind(frames));
+    });
+}
+
+int ClickMixer::rewind(qint64 frames)
+{
+    frames = std::clamp<qint64>(frames, 0, qint64(mSampleRate) * kRewindMilliseconds / 1000);
+    if (frames == 0)
+        return 0;
+    const qint64 to = mPosition.load() - frames;
+    // A click that started from `to` on is taken back; one that rang at `to` rings on from there,
+    // also when it has ended since.
+    int taken = 0;
+    std::array<Voice, 2 * kMaxVoices> ringing;
+    int ringingCount = 0;
+    auto sortOut = [&](Voice &voice) {
+        if (voice.start >= to) {
+            retire(voice.sound);
+            ++taken;
+            return true;
+        }
+        if (voice.start + qint64(voice.played) > to) {
+            ringing[std::size_t(ringingCount++)] = std::move(voice);
+            return true;
+        }
+        return false;
+    };
+    int endedKept = 0;
+    for (int i = 0; i < mEndedCount; ++i) {
+        Voice &voice = mEnded[std::size_t(i)];
+        if (sortOut(voice))
+            continue;
+        if (endedKept != i)
+            mEnded[std::size_t(endedKept)] = std::move(voice);
+        ++endedKept;
+    }
+    mEndedCount = endedKept;
+    for (int v = 0; v < mVoiceCount; ++v)
+        sortOut(mVoices[std::size_t(v)]);
+    mVoiceCount = 0;
+    std::sort(ringing.begin(), ringing.begin() + ringingCount,
+              [](const Voice &a, const Voice &b) { return a.start < b.start; });
+    for (int i = 0; i < ringingCount; ++i) {
+        Voice &voice = ringing[std::size_t(i)];
+        startVoice(voice.sound, voice.start, 0);
+        mVoices[std::size_t(mVoiceCount - 1)].played = std::size_t(to - voice.start);
+    }
+    mPosition.store(to);
+    return taken;
+}
+
 void ClickMixer::releaseFinished()
 {
     std::size_t read = mRetiredRead.load(std::memory_order_relaxed);
@@ -88,6 +155,7 @@ void ClickMixer::render(float *left, float *right, int frames)
     // lock the queue is left alone: its clicks start in the next block, at once.
     int starting = 0;
     const qint64 blockStart = mPosition.load();
+    forgetEnded(blockStart);
     const qint64 blockEnd = blockStart + frames;
     {
         std::unique_lock lock(mQueueMutex, std::try_to_lock);
@@ -111,7 +179,7 @@ void ClickMixer::render(float *left, float *right, int frames)
         // A click queued too late for its frame starts at once.
         const int delay = int(std::max<qint64>(0, click.frame - blockStart));
         if (click.sound && click.sound->frames() > 0)
-            startVoice(click.sound, delay);
+            startVoice(click.sound, blockStart + delay, delay);
         retire(click.sound);
     }
 
@@ -135,20 +203,44 @@ void ClickMixer::render(float *left, float *right, int frames)
                 mVoices[std::size_t(kept)] = std::move(voice);
             ++kept;
         } else {
-            retire(voice.sound);
+            endVoice(voice);
         }
     }
     mVoiceCount = kept;
 }
 
-void ClickMixer::startVoice(std::shared_ptr<const ClickSound> &sound, int delay)
+void ClickMixer::startVoice(std::shared_ptr<const ClickSound> &sound, qint64 start, int delay)
 {
     if (mVoiceCount == kMaxVoices) {
-        retire(mVoices.front().sound);
+        endVoice(mVoices.front());
         std::move(mVoices.begin() + 1, mVoices.end(), mVoices.begin());
         --mVoiceCount;
     }
-    mVoices[std::size_t(mVoiceCount++)] = {std::move(sound), 0, delay};
+    mVoices[std::size_t(mVoiceCount++)] = {std::move(sound), 0, delay, start};
+}
+
+void ClickMixer::endVoice(Voice &voice)
+{
+    if (mEndedCount == kMaxVoices) {
+        retire(mEnded.front().sound);
+        std::move(mEnded.begin() + 1, mEnded.end(), mEnded.begin());
+        --mEndedCount;
+    }
+    mEnded[std::size_t(mEndedCount++)] = std::move(voice);
+}
+
+void ClickMixer::forgetEnded(qint64 position)
+{
+    // Ended voices are kept in the order they ended.
+    const qint64 before = position - qint64(mSampleRate) * kRewindMilliseconds / 1000;
+    int gone = 0;
+    while (gone < mEndedCount
+           && mEnded[std::size_t(gone)].start + qint64(mEnded[std::size_t(gone)].played) < before)
+        retire(mEnded[std::size_t(gone++)].sound);
+    if (gone > 0) {
+        std::move(mEnded.begin() + gone, mEnded.begin() + mEndedCount, mEnded.begin());
+        mEndedCount -= gone;
+    }
 }
 
 } // namespace lumicord

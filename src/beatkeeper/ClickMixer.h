@@ -4,6 +4,7 @@
 #include "beatkeeper/ClickSound.h"
 
 #include <array>
+#include <functional>
 #include <atomic>
 #include <mutex>
 
@@ -30,6 +31,23 @@ public:
     void prepare(int pitch, int velocity) override;
     void schedule(qint64 frame, int pitch, int velocity) override;
     int retractPending() override;
+    void retakeAhead(const std::function<void(int taken)> &replan) override;
+
+    /// An output that can replace frames it was given but has not played yet.
+    class AheadReplacer {
+    public:
+        virtual ~AheadReplacer() = default;
+        /// Keeps every other rendering of the mixer out, calls `rewindAndReplan` with how many of
+        /// the frames it holds can still be replaced, and renders that many frames again in their
+        /// place.
+        virtual void replaceAhead(const std::function<void(qint64 frames)> &rewindAndReplan) = 0;
+    };
+    /// The output that renders the mixer and can replace what it holds, or none. Returns once no
+    /// replacement runs through the one set before.
+    void setAheadReplacer(AheadReplacer *replacer);
+
+    /// How far back the mixer can go over what it rendered: more than any output holds.
+    static constexpr int kRewindMilliseconds = 1000;
 
     /// Renders the next `frames` frames of the timeline into the two buffers, replacing their content.
     void render(float *left, float *right, int frames);
@@ -51,9 +69,13 @@ private:
         std::shared_ptr<const ClickSound> sound;
         std::size_t played = 0; // frames of the sound already mixed
         int delay = 0;          // frames of the current block before it starts
+        qint64 start = 0;       // the frame it started at
     };
 
-    void startVoice(std::shared_ptr<const ClickSound> &sound, int delay);
+    void startVoice(std::shared_ptr<const ClickSound> &sound, qint64 start, int delay);
+    void endVoice(Voice &voice);
+    void forgetEnded(qint64 position);
+    int rewind(qint64 frames);
     void retire(std::shared_ptr<const ClickSound> &sound);
 
     const int mSampleRate;
@@ -70,7 +92,7 @@ private:
     // renderer), one reader (the queuing side). Between two releases the renderer can hand back
     // no more than it held then plus what was queued, so the ring never fills.
     static constexpr std::size_t kRetiredCapacity = 512;
-    static_assert(kRetiredCapacity > std::size_t(2 * kMaxVoices + kQueueCapacity));
+    static_assert(kRetiredCapacity > std::size_t(3 * kMaxVoices + kQueueCapacity));
     std::array<std::shared_ptr<const ClickSound>, kRetiredCapacity> mRetired;
     std::atomic<std::size_t> mRetiredWritten{0};
     std::atomic<std::size_t> mRetiredRead{0};
@@ -79,6 +101,13 @@ private:
     std::array<Voice, kMaxVoices> mVoices;
     int mVoiceCount = 0;
     std::array<Queued, kMaxVoices> mStarting;
+    // Voices that ended within the last kRewindMilliseconds, oldest first: going back over them
+    // sounds them again.
+    std::array<Voice, kMaxVoices> mEnded;
+    int mEndedCount = 0;
+
+    std::mutex mReplacerMutex; // held while a replacement runs, and while the output changes
+    AheadReplacer *mReplacer = nullptr;
 };
 
 } // namespace lumicord

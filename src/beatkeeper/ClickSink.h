@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 namespace lumicord {
 
 /// Where the click loop sends its clicks: a timeline of sample frames that is rendered in blocks.
@@ -29,6 +31,14 @@ public:
     /// Takes back every queued click that has not started to render; returns how many, which are
     /// always the latest ones queued.
     virtual int retractPending() = 0;
+
+    /// Takes back the queued clicks and also what was rendered but is not heard yet, as far as
+    /// the output can still replace it: the render position moves back there, and the clicks that
+    /// started from there on are taken back with the queued ones. `replan` is told how many were
+    /// taken back (always the latest ones) and queues what replaces them, before the output goes
+    /// on with the new frames. A sink that cannot replace what it rendered takes back only the
+    /// queued clicks.
+    virtual void retakeAhead(const std::function<void(int taken)> &replan) { replan(retractPending()); }
 };
 
 } // namespace lumicord

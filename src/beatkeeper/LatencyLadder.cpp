@@ -13,6 +13,7 @@ LatencyLadder::LatencyLadder(int milliseconds)
 bool LatencyLadder::fellBehind(qint64 now, bool ranDry)
 {
     ++mFalls;
+    mCalmSince = now;
     if (mRaised && now < mHoldUntil)
         return false;
     const int top = int(kStepsMilliseconds.size()) - 1;
@@ -22,6 +23,17 @@ bool LatencyLadder::fellBehind(qint64 now, bool ranDry)
     mRaised = true;
     // The server fills the larger buffer a request at a time: twice the new latency covers it.
     mHoldUntil = now + 2LL * targetMilliseconds() * 1000;
+    return true;
+}
+
+bool LatencyLadder::calmed(qint64 now)
+{
+    if (mCalmSince < 0)
+        mCalmSince = now;
+    if (mStep == 0 || now - mCalmSince < kCalmMicroseconds)
+        return false;
+    --mStep;
+    mCalmSince = now;
     return true;
 }
 

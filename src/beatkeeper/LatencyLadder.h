@@ -6,9 +6,9 @@
 
 namespace lumicord {
 
-/// How much sound the stream keeps buffered: the least that a quiet machine needs, so that the
-/// first click follows Start at once, and more, step by step, each time the sound server falls
-/// behind (an underrun, or a request answered too late), for as long as beatkeeper runs. A longer
+/// How much sound the stream keeps buffered: the least that a quiet machine needs, and more, step
+/// by step, each time the sound server falls behind (an underrun, or a request answered too
+/// late); a step less again each time the server has kept up for kCalmMicroseconds. A longer
 /// buffer moves no click: the clicks are placed by the stream's own sample count.
 class LatencyLadder {
 public:
@@ -29,6 +29,13 @@ public:
     /// has run short again, so that a single hiccup raises once.
     bool fellBehind(qint64 nowMicroseconds, bool ranDry = false);
 
+    /// The server has kept up until `nowMicroseconds`. True when that lowers the target a step:
+    /// the last step, up or down, and the last fall behind are kCalmMicroseconds ago.
+    bool calmed(qint64 nowMicroseconds);
+
+    /// How long the server keeps up before the buffer is made a step shorter.
+    static constexpr qint64 kCalmMicroseconds = 30'000'000;
+
     /// How often the server fell behind, counted or not for a raise.
     qint64 fallsBehind() const { return mFalls; }
 
@@ -40,6 +47,7 @@ private:
     qint64 mFalls = 0;
     qint64 mHoldUntil = 0;
     bool mRaised = false;
+    qint64 mCalmSince = -1; // not known yet
 };
 
 } // namespace lumicord

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "beatkeeper/ClickMixer.h"
 #include "beatkeeper/LatencyLadder.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <optional>
+#include <vector>
 
 struct pa_context;
 struct pa_stream;
@@ -14,8 +16,6 @@ struct pa_threaded_mainloop;
 struct pa_buffer_attr;
 
 namespace lumicord {
-
-class ClickMixer;
 
 /// Plays the mixer through a PulseAudio playback stream with a buffer of our own choosing, so
 /// that the stream's sample count is the clock of the clicks: every frame of the mixer is played
@@ -28,12 +28,22 @@ class ClickMixer;
 /// asks for more so late that less than half the buffer was left to play. Every write fills the
 /// buffer up to its target, whatever the server asked for.
 ///
+/// What the stream holds ahead of what is heard can be replaced (a Stop, a new tempo), all but
+/// the little the server is about to take: the mixer goes back and the stream is written again
+/// over it, so that however large the buffer, a change is heard at once.
+///
 /// Nothing here ever waits for the server: a stalled or vanished server leaves the stream
 /// connecting or failed, never a thread stuck inside it.
-class PulseOutput {
+class PulseOutput final : private ClickMixer::AheadReplacer {
 public:
     /// The server asks for more once this much of the buffer has been played.
     static constexpr int kRequestMilliseconds = 10;
+    /// What is kept of the stream's buffer, beyond the sound device's own, when what it holds is
+    /// replaced: the server may take that much before the new frames reach it.
+    static constexpr qint64 kKeptWhenReplacedMicroseconds = 15'000;
+    /// A sink that comes back from a suspension with the stream's frames this much later than
+    /// they were due has them written again, as much later in the timeline.
+    static constexpr qint64 kCatchUpMicroseconds = 20'000;
 
     /// How often the stream fell behind, and the latency it asks for now.
     struct Underruns {
@@ -49,7 +59,7 @@ public:
     /// The mixer must outlive the output.
     explicit PulseOutput(ClickMixer &mixer, int targetMilliseconds = LatencyLadder::kStepsMilliseconds.front());
     /// Disconnects without waiting for the server.
-    ~PulseOutput();
+    ~PulseOutput() override;
     PulseOutput(const PulseOutput &) = delete;
     PulseOutput &operator=(const PulseOutput &) = delete;
 
@@ -78,17 +88,32 @@ public:
     /// How often it fell behind so far, and the latency it asks for now.
     Underruns underruns() const;
 
+    /// The sink is suspended (by the user, or while another program holds the device): the
+    /// stream takes nothing, and a new one would fare no better.
+    bool sinkStands() const;
+
 private:
     static void onContextState(pa_context *context, void *self);
     static void onStreamState(pa_stream *stream, void *self);
     static void onWrite(pa_stream *stream, size_t bytes, void *self);
     static void onUnderflow(pa_stream *stream, void *self);
+    static void onSuspended(pa_stream *stream, void *self);
+    static void onTimingAfterResume(pa_stream *stream, int success, void *self);
 
     void createStream();
     void fail();
     void write(size_t bytes);
+    void replaceAhead(const std::function<void(qint64 frames)> &rewindAndReplan) override;
+    qint64 replaceableFrames() const;
+    void renderMixer(qint64 frames);
+    bool put(const float *frames, int count);
+    void catchUp();
+    void noteDue();
+    qint64 dueOfPosition() const;
     void noteProgress();
+    std::optional<qint64> latencyMicroseconds() const;
     qint64 heardAfterMicroseconds() const;
+    void applyBufferAttributes();
     void writeSilence(qint64 frames);
     void skipFrames(qint64 frames);
     void fellBehind(std::atomic<qint64> &count, bool ranDry);
@@ -107,14 +132,26 @@ private:
     std::atomic<qint64> mReportedUnderruns{0};
     std::atomic<qint64> mLateRequests{0};
     std::atomic<int> mTargetMilliseconds;
+    std::atomic<bool> mSinkStands{false};
     // Guarded by the loop's lock, which every callback holds.
     QString mError;
     bool mAttached = false;
     std::optional<qint64> mAlignTo;
-    qint64 mDueOfPosition = 0;
+    // When the mixer's frame mDueFrame is to be heard, on the steady clock; 0 before it is known.
+    qint64 mDueAt = 0;
+    qint64 mDueFrame = 0;
     bool mPriorityRaised = false;
     LatencyLadder mLadder;
     qint64 mWrites = 0;
+    qint64 mMixerFramesWritten = 0; // since attached: how far the mixer can be taken back
+    qint64 mSeekFrames = 0;          // how far back the next write goes
+    // The last frames written, by their place in the stream, interleaved.
+    static constexpr qint64 kKeptFrames = 65536;
+    std::vector<float> mKept = std::vector<float>(2 * kKeptFrames);
+    qint64 mWritten = 0; // frames written to the stream, less the seeks back
+    bool mSuspended = false;      // the sink stands
+    bool mCatchUpPending = false; // resumed, until the stream is put right
+    bool mReplacing = false;         // set while the mixer is ours to replace what it rendered
 };
 
 } // namespace lumicord

@@ -4,6 +4,7 @@
 #include "beatkeeper/PacedRenderer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lumicord {
 
@@ -46,6 +47,17 @@ SoundKeeper::Opened SoundKeeper::open()
     return Opened::NotAnswering;
 }
 
+void SoundKeeper::waitForServer()
+{
+    const qint64 now = SteadyClickClock().nowMicroseconds();
+    mPaced = std::make_unique<PacedRenderer>(mMixer, nullptr);
+    mPaced->start();
+    mSilentSince = now;
+    mReported = true; // the caller says so
+    mTellWhenPlaying = true;
+    mNextAttempt = now + mRetryDelay;
+}
+
 void SoundKeeper::check(qint64 now)
 {
     if (!mOutput && !mPaced)
@@ -58,7 +70,7 @@ void SoundKeeper::check(qint64 now)
             // A stream that has not yet taken a block is measured from when it was attached.
             const qint64 progress = std::max(mOutput->lastProgressMicroseconds(), mAttachedAt);
             const qint64 stallAfter = qint64(kStallBufferLengths) * mOutput->underruns().targetMilliseconds * 1000;
-            stalled = now - progress > stallAfter;
+            stalled = now - progress > stallAfter && !mOutput->sinkStands();
             if (stalled) {
                 mSilentSince = std::min(mSilentSince.value_or(progress), progress);
             } else if (mOutput->lastProgressMicroseconds() > mAttachedAt) {
@@ -68,6 +80,8 @@ void SoundKeeper::check(qint64 now)
                 mReported = false;
                 mRetryDelay = kFirstRetryMicroseconds;
                 mNextAttempt = now;
+                if (std::exchange(mTellWhenPlaying, false))
+                    mSay(QStringLiteral("the sound server has started: the clicks play"));
             }
         }
     }

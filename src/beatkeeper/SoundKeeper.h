@@ -48,6 +48,12 @@ public:
     /// kept; with one that does not answer, the timeline goes on silently and connecting goes on.
     Opened open();
 
+    /// After open() found no server and nothing else plays: the timeline goes on silently, and a
+    /// server is looked for, with pauses growing to kLongestRetryMicroseconds, until one starts
+    /// (the user's login, or a restart, may bring it late). The clicks then play on their grid,
+    /// and the user is told so once.
+    void waitForServer();
+
     /// Looks at the sound once, at `nowMicroseconds` of the steady clock; called every few tens of
     /// milliseconds.
     void check(qint64 nowMicroseconds);
@@ -77,6 +83,7 @@ private:
     qint64 mRetryDelay = kFirstRetryMicroseconds;
     std::optional<qint64> mSilentSince;
     bool mReported = false;
+    bool mTellWhenPlaying = false; // the user was told that no server was there
     PulseOutput::Underruns mRetired; // of the streams gone
 };
 

@@ -172,9 +172,15 @@ int main(int argc, char **argv)
                 if (sounds)
                     live = LiveAudioOutput::open(*mixer, &stalled);
             }
-            if (sounds && !live)
-                say(stalled ? QStringLiteral("the sound device does not answer: the clicks play silently")
-                            : QStringLiteral("no sound device: the clicks play silently"));
+            if (sounds && !live && stalled)
+                say(QStringLiteral("the sound device does not answer: the clicks play silently"));
+            // No server yet, and no card of our own: one may start later (early in a login, or
+            // while it restarts), and is looked for until it does.
+            if (sounds && !live && !stalled) {
+                say(QStringLiteral("no sound device: the clicks play silently until a sound server starts"));
+                keeper = std::make_unique<SoundKeeper>(*mixer, say);
+                keeper->waitForServer();
+            }
         }
     }
     if (!sounds)

@@ -53,10 +53,9 @@ QString PrivateSoundServer::monitorName()
     return QStringLiteral("lumicord_test.monitor");
 }
 
-bool PrivateSoundServer::start(QString *why)
+bool PrivateSoundServer::prepare(QString *why)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-    if (program.isEmpty()) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()) {
         *why = QStringLiteral("pulseaudio is not installed");
         return false;
     }
@@ -65,7 +64,6 @@ bool PrivateSoundServer::start(QString *why)
         return false;
     }
     const QString runtime = mFolder.filePath(QStringLiteral("run"));
-    const QString socket = mFolder.filePath(QStringLiteral("native"));
     const QString clientConfig = mFolder.filePath(QStringLiteral("client.conf"));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -76,6 +74,18 @@ bool PrivateSoundServer::start(QString *why)
         return false;
     }
     config.close();
+    qputenv("PULSE_SERVER", QByteArray("unix:") + QFile::encodeName(mFolder.filePath(QStringLiteral("native"))));
+    qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(clientConfig));
+    return true;
+}
+
+bool PrivateSoundServer::start(QString *why)
+{
+    if (!prepare(why))
+        return false;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+    const QString runtime = mFolder.filePath(QStringLiteral("run"));
+    const QString socket = mFolder.filePath(QStringLiteral("native"));
 
     // Everything of the server's own stays in the folder: nothing of the user's (or of another
     // test's) server is touched, and as root it runs as a per-user server all the same.
@@ -85,6 +95,7 @@ bool PrivateSoundServer::start(QString *why)
     environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), runtime + QStringLiteral("/pulse"));
     environment.insert(QStringLiteral("PULSE_STATE_PATH"), mFolder.filePath(QStringLiteral("state")));
     environment.remove(QStringLiteral("PULSE_SERVER"));
+    environment.remove(QStringLiteral("PULSE_CLIENTCONFIG"));
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     mServer.setProcessEnvironment(environment);
     mServer.setProcessChannelMode(QProcess::MergedChannels);
@@ -97,9 +108,6 @@ bool PrivateSoundServer::start(QString *why)
         *why = QStringLiteral("pulseaudio does not start: %1").arg(mServer.errorString());
         return false;
     }
-    qputenv("PULSE_SERVER", QByteArray("unix:") + QFile::encodeName(socket));
-    qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(clientConfig));
-
     // It answers once a client can record from its sink.
     const qint64 giveUp = now() + 20'000'000;
     while (now() < giveUp) {
@@ -141,6 +149,22 @@ void PrivateSoundServer::resume()
     ::kill(pid_t(mServer.processId()), SIGCONT);
 }
 
+bool PrivateSoundServer::addSink(const QString &name)
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                          QStringLiteral("sink_name=%1").arg(name), QStringLiteral("rate=%1").arg(kLiveRate)});
+    return pactl.waitForFinished(10000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
+}
+
+bool PrivateSoundServer::suspendSink(bool suspended)
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("suspend-sink"), QStringLiteral("lumicord_test"),
+                                          suspended ? QStringLiteral("1") : QStringLiteral("0")});
+    return pactl.waitForFinished(10000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
+}
+
 bool PrivateSoundServer::waitForPlayer(int milliseconds)
 {
     const qint64 giveUp = now() + qint64(milliseconds) * 1000;
@@ -154,7 +178,10 @@ bool PrivateSoundServer::waitForPlayer(int milliseconds)
     return false;
 }
 
-MonitorRecorder::MonitorRecorder() = default;
+MonitorRecorder::MonitorRecorder(QString monitor)
+    : mMonitor(monitor.isEmpty() ? PrivateSoundServer::monitorName() : std::move(monitor))
+{
+}
 
 MonitorRecorder::~MonitorRecorder()
 {
@@ -170,7 +197,7 @@ bool MonitorRecorder::start(QString *why)
     attr.fragsize = uint32_t(kLiveRate / 100 * 8);
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
     int error = 0;
-    const QByteArray monitor = PrivateSoundServer::monitorName().toUtf8();
+    const QByteArray monitor = mMonitor.toUtf8();
     mStream = pa_simple_new(nullptr, "lumicord test", PA_STREAM_RECORD, monitor.constData(), "monitor", &sampleFormat,
                             nullptr, &attr, &error);
     if (!mStream) {
@@ -255,7 +282,7 @@ namespace {
 
 } // namespace
 
-MachineLoad::MachineLoad(int busyPerCore, int copiersPerCore)
+MachineLoad::MachineLoad(int busyPerCore, int copiersPerCore, int niceness)
     : mBusyPerCore(busyPerCore), mCopiersPerCore(copiersPerCore)
 {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -267,6 +294,9 @@ MachineLoad::MachineLoad(int busyPerCore, int copiersPerCore)
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != parent)
                 ::_exit(0);
+            if (niceness != 0) {
+                [[maybe_unused]] const int ignored = ::nice(niceness);
+            }
             if (i % (busyPerCore + copiersPerCore) < busyPerCore)
                 spin();
             copyForEver();
@@ -364,11 +394,25 @@ void LiveBeatkeeper::waitMilliseconds(int milliseconds)
     }
 }
 
+bool LiveBeatkeeper::waitForSaying(const QByteArray &text, int milliseconds)
+{
+    const qint64 giveUp = now() + qint64(milliseconds) * 1000;
+    mProcess.setReadChannel(QProcess::StandardError);
+    while (now() < giveUp) {
+        mSaid += mProcess.readAllStandardError();
+        if (mSaid.contains(text))
+            return true;
+        waitMilliseconds(0);
+        mProcess.waitForReadyRead(20);
+    }
+    return false;
+}
+
 QByteArray LiveBeatkeeper::quit()
 {
     send("Quit,0\r");
     mProcess.waitForFinished(30000);
-    return mProcess.readAllStandardError();
+    return mSaid + mProcess.readAllStandardError();
 }
 
 std::vector<float> referenceClick(int velocity, QString *why)

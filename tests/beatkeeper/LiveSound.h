@@ -20,7 +20,7 @@ constexpr int kLiveRate = 44100;
 
 /// A PulseAudio server in a private folder (its own runtime folder, home and socket), with one
 /// null sink and nothing else; clients of this process and its children reach it through
-/// PULSE_SERVER once it has started.
+/// PULSE_SERVER once it is prepared or started.
 class PrivateSoundServer {
 public:
     PrivateSoundServer();
@@ -28,6 +28,8 @@ public:
     PrivateSoundServer(const PrivateSoundServer &) = delete;
     PrivateSoundServer &operator=(const PrivateSoundServer &) = delete;
 
+    /// Points the clients of this process and its children at the server before it starts.
+    bool prepare(QString *why);
     /// Starts the server and waits until it answers; false, with the reason, when it cannot.
     bool start(QString *why);
     /// Ends the server at once (SIGKILL), as a crash would.
@@ -35,6 +37,12 @@ public:
     /// Holds the whole server (SIGSTOP) or lets it go on (SIGCONT).
     void suspend();
     void resume();
+
+    /// Adds a null sink of that name, beside the one every client plays to.
+    static bool addSink(const QString &name);
+
+    /// Suspends the null sink (as `pactl suspend-sink` does) or lets it play again.
+    static bool suspendSink(bool suspended);
 
     /// Waits until a client plays a stream on the server; false when none comes in `milliseconds`.
     static bool waitForPlayer(int milliseconds);
@@ -51,7 +59,8 @@ private:
 /// so that a busy machine delays it no more), one channel, noting when each piece was recorded.
 class MonitorRecorder {
 public:
-    MonitorRecorder();
+    /// Records `monitor`, the null sink's monitor when none is given.
+    explicit MonitorRecorder(QString monitor = QString());
     ~MonitorRecorder();
     MonitorRecorder(const MonitorRecorder &) = delete;
     MonitorRecorder &operator=(const MonitorRecorder &) = delete;
@@ -73,6 +82,7 @@ private:
         qint64 endFrame;
         qint64 played; // when its last frame was played
     };
+    QString mMonitor;
     void *mStream = nullptr; // pa_simple
     std::thread mThread;
     std::atomic<qint64> mStopAt{0};
@@ -87,7 +97,8 @@ private:
 /// with it, and also when this process ends in any other way (a failed test, a timeout's kill).
 class MachineLoad {
 public:
-    MachineLoad(int busyPerCore, int copiersPerCore);
+    /// The processes run at `niceness`: on a machine shared with others, a load that yields.
+    MachineLoad(int busyPerCore, int copiersPerCore, int niceness = 0);
     ~MachineLoad();
     MachineLoad(const MachineLoad &) = delete;
     MachineLoad &operator=(const MachineLoad &) = delete;
@@ -118,6 +129,9 @@ public:
     bool send(const QByteArray &messages);
     /// Waits, sending a heartbeat every second as Lumicord does.
     void waitMilliseconds(int milliseconds);
+    /// Waits, with heartbeats, until it has said `text` on stderr; false when it has not in
+    /// `milliseconds`.
+    bool waitForSaying(const QByteArray &text, int milliseconds);
     /// Sends "Quit" and waits for it to end; what it wrote on stderr.
     QByteArray quit();
 
@@ -126,6 +140,7 @@ private:
     QProcess mProcess;
     int mSocket = -1;
     qint64 mLastHeartbeat = 0;
+    QByteArray mSaid; // its stderr, read so far
 };
 
 /// The rendered click that the live tests play: the default note at one velocity for every click.

@@ -80,7 +80,8 @@ public:
             ++taken;
         }
         // The audio thread renders a block while the loop takes the clicks back.
-        mRenderedAhead += mBlockOnRetract;
+        if (taken > 0)
+            mRenderedAhead += mBlockOnRetract;
         return taken;
     }
 

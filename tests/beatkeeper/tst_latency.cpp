@@ -11,6 +11,8 @@ private slots:
     void growsAStepAHiccup();
     void startsWhereAStreamBeforeGotTo_data();
     void startsWhereAStreamBeforeGotTo();
+    void shrinksAStepWhenTheServerKeepsUp_data();
+    void shrinksAStepWhenTheServerKeepsUp();
 };
 
 void LatencyLadderTest::growsAStepAHiccup_data()
@@ -73,6 +75,45 @@ void LatencyLadderTest::startsWhereAStreamBeforeGotTo()
     QCOMPARE(ladder.targetMilliseconds(), target);
     ladder.fellBehind(5'000'000);
     QCOMPARE(ladder.targetMilliseconds(), afterAHiccup);
+}
+
+void LatencyLadderTest::shrinksAStepWhenTheServerKeepsUp_data()
+{
+    // "fall <s>" (with " dry" when it ran dry) or "calm <s>", the server keeping up at that
+    // time; the target after each.
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QList<int>>("targets");
+    QTest::newRow("the lowest step stays") << 40 << QStringList{"calm 0", "calm 100"} << QList<int>{40, 40};
+    QTest::newRow("a step down each 30 s without a fall")
+        << 40 << QStringList{"fall 1 dry", "calm 30.9", "calm 31", "calm 60.9", "calm 61", "calm 200"}
+        << QList<int>{150, 150, 80, 80, 40, 40};
+    QTest::newRow("a fall starts the wait again")
+        << 40 << QStringList{"fall 0 dry", "calm 20", "fall 25", "calm 54.9", "calm 55"} << QList<int>{150, 150, 250, 250, 150};
+    QTest::newRow("a fall that raises nothing starts it again too")
+        << 250 << QStringList{"calm 0", "fall 20", "calm 49.9", "calm 50"} << QList<int>{250, 250, 250, 150};
+    QTest::newRow("a stream that starts high comes down") << 250 << QStringList{"calm 0", "calm 30"} << QList<int>{250, 150};
+}
+
+void LatencyLadderTest::shrinksAStepWhenTheServerKeepsUp()
+{
+    QFETCH(int, start);
+    QFETCH(QStringList, events);
+    QFETCH(QList<int>, targets);
+    LatencyLadder ladder(start);
+    QList<int> seen;
+    for (const QString &event : events) {
+        const qint64 at = qint64(event.section(QLatin1Char(' '), 1, 1).toDouble() * 1'000'000);
+        const int before = ladder.targetMilliseconds();
+        if (event.startsWith(QLatin1String("calm"))) {
+            const bool lowered = ladder.calmed(at);
+            QCOMPARE(lowered, ladder.targetMilliseconds() != before);
+        } else {
+            ladder.fellBehind(at, event.endsWith(QLatin1String(" dry")));
+        }
+        seen << ladder.targetMilliseconds();
+    }
+    QCOMPARE(seen, targets);
 }
 
 LUMICORD_TEST_MAIN_CORE(LatencyLadderTest)

@@ -64,6 +64,16 @@ std::vector<float> renderLeft(ClickMixer &mixer, int frames, int block, ShapedSo
     return left;
 }
 
+/// An output that lets the mixer go back a fixed number of frames, and renders nothing itself.
+class FixedReplacer final : public ClickMixer::AheadReplacer {
+public:
+    explicit FixedReplacer(qint64 frames) : mFrames(frames) {}
+    void replaceAhead(const std::function<void(qint64 frames)> &rewindAndReplan) override { rewindAndReplan(mFrames); }
+
+private:
+    qint64 mFrames;
+};
+
 // The frames whose value is not zero, as "frame=value*100" runs for compact comparison.
 QStringList nonZero(const std::vector<float> &audio)
 {
@@ -85,6 +95,8 @@ private slots:
     void lateClickStartsAtOnce();
     void voicesAreBounded();
     void renderingFreesNothing();
+    void goingBackReplacesWhatWasRendered_data();
+    void goingBackReplacesWhatWasRendered();
 };
 
 void ClickMixerTest::clicksStartAtTheirFrame_data()
@@ -164,12 +176,71 @@ void ClickMixerTest::renderingFreesNothing()
         renderLeft(mixer, 400, 16, &sounds);
         mixer.schedule(700, 1, 1);
         QCOMPARE(mixer.retractPending(), 1);
-        renderLeft(mixer, 1000, 16, &sounds);
+        // Sounds that ended are kept as long as the mixer can go back over them.
+        renderLeft(mixer, 1000 + ClickMixer::kRewindMilliseconds, 16, &sounds);
         QCOMPARE(sounds.mFreedWhileRendering, 0);
         mixer.releaseFinished();
         QCOMPARE(sounds.mFreed, sounds.mMade); // every sound has finished and is released
     }
     QCOMPARE(sounds.mFreed, ClickMixer::kMaxVoices + 6 + 10 + 1);
+}
+
+void ClickMixerTest::goingBackReplacesWhatWasRendered_data()
+{
+    // Sounds of 100 frames at 1000 frames a second; after going back, the mixer must render
+    // exactly what it would have, had only the clicks begun before that point and the clicks
+    // planned again been queued.
+    QTest::addColumn<QList<int>>("clicks");   // queued first
+    QTest::addColumn<int>("rendered");        // frames rendered before going back
+    QTest::addColumn<int>("back");            // frames the output lets it go back
+    QTest::addColumn<QList<int>>("replanned"); // queued again after going back
+    QTest::addColumn<int>("taken");
+    QTest::newRow("a click begun after the point is taken back") << QList<int>{10, 300} << 400 << 150 << QList<int>{} << 1;
+    QTest::newRow("queued clicks are taken back with it")
+        << QList<int>{10, 300, 500, 600} << 400 << 150 << QList<int>{} << 3;
+    QTest::newRow("a sound ended since rings on from the point") << QList<int>{10} << 200 << 150 << QList<int>{} << 0;
+    QTest::newRow("a sound ringing at the point rings on") << QList<int>{200} << 280 << 30 << QList<int>{} << 0;
+    QTest::newRow("the clicks planned again sound at their frames")
+        << QList<int>{10, 300} << 400 << 150 << QList<int>{260, 330} << 1;
+    QTest::newRow("an output that holds nothing replaceable: queued clicks only")
+        << QList<int>{10, 500} << 400 << 0 << QList<int>{450} << 1;
+}
+
+void ClickMixerTest::goingBackReplacesWhatWasRendered()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(int, rendered);
+    QFETCH(int, back);
+    QFETCH(QList<int>, replanned);
+    QFETCH(int, taken);
+    constexpr int kAfter = 300;
+    ShapedSounds sounds(100);
+    ClickMixer mixer(1000, &sounds);
+    for (const int frame : clicks)
+        mixer.schedule(frame, 1, 50);
+    renderLeft(mixer, rendered, 16);
+    FixedReplacer replacer(back);
+    mixer.setAheadReplacer(&replacer);
+    int takenBack = -1;
+    mixer.retakeAhead([&](int n) {
+        takenBack = n;
+        for (const int frame : replanned)
+            mixer.schedule(frame, 1, 70);
+    });
+    mixer.setAheadReplacer(nullptr);
+    const int point = rendered - back;
+    QCOMPARE(takenBack, taken);
+    QCOMPARE(mixer.renderPosition(), qint64(point));
+    const std::vector<float> after = renderLeft(mixer, kAfter, 16);
+
+    ClickMixer reference(1000, &sounds);
+    for (const int frame : clicks)
+        if (frame < point)
+            reference.schedule(frame, 1, 50);
+    for (const int frame : replanned)
+        reference.schedule(frame, 1, 70);
+    const std::vector<float> whole = renderLeft(reference, point + kAfter, 16);
+    QCOMPARE(nonZero(after), nonZero(std::vector<float>(whole.begin() + point, whole.end())));
 }
 
 LUMICORD_TEST_MAIN_CORE(ClickMixerTest)

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -84,6 +86,24 @@ Wav readWav(const QString &path)
         wav.right.push_back(float(qFromLittleEndian<qint16>(bytes.constData() + at + 2)) / 32767.0f);
     }
     return wav;
+}
+
+// The size of the largest file that process `pid` holds open in `folder`: a file being written
+// there may have no name yet. -1 when it holds none.
+qint64 bytesWrittenInto(pid_t pid, const QString &folder)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    qint64 largest = -1;
+    for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QByteArray path = QFile::encodeName(fds + QLatin1Char('/') + fd);
+        char target[4096];
+        const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+        struct stat file{};
+        if (length > 0 && QByteArray(target, length).startsWith(QFile::encodeName(folder) + '/')
+            && ::stat(path.constData(), &file) == 0)
+            largest = std::max<qint64>(largest, qint64(file.st_size));
+    }
+    return largest;
 }
 
 } // namespace
@@ -235,13 +255,18 @@ void BeatkeeperProgramTest::aFailedRenderEndsInFailure()
     }
     QStringList left; // what the folder holds before beatkeeper writes
     if (fault == QLatin1String("full")) {
-        // A tenth of a second of sound still fits, then the disk is full.
+        // Some sound still fits (less than the first piece written at once), then the disk is full.
         QFile filler(QDir(out).filePath(QStringLiteral("filler")));
         QVERIFY(filler.open(QIODevice::WriteOnly));
-        QVERIFY(filler.write(QByteArray(2 * 1024 * 1024 - 20 * 1024, 'x')) > 0);
+        QVERIFY(filler.write(QByteArray(2 * 1024 * 1024 - 8 * 1024, 'x')) > 0);
         filler.close();
         left << QStringLiteral("filler");
     }
+
+    const auto diskFull = [&] {
+        struct statvfs disk{};
+        return ::statvfs(mountPoint.constData(), &disk) == 0 && disk.f_bavail == 0;
+    };
 
     const QString socketPath = folder.filePath(QStringLiteral("socket"));
     QProcess p;
@@ -252,10 +277,15 @@ void BeatkeeperProgramTest::aFailedRenderEndsInFailure()
         const int fd = connectWhenListening(socketPath);
         QVERIFY(fd >= 0);
         QVERIFY(sendAll(fd, "BeatsPerMinute,240\rStart,0\r"));
-        QTest::qWait(1000);
-        if (fault == QLatin1String("gone"))
+        // However slowly a busy machine renders: the disk fills with the first piece written
+        // at once, which is larger than the room, so a write has failed; a folder goes once sound
+        // has been written into it.
+        if (fault == QLatin1String("full"))
+            QVERIFY(QTest::qWaitFor(diskFull, kProgramWaitMs));
+        if (fault == QLatin1String("gone")) {
+            QVERIFY(QTest::qWaitFor([&] { return bytesWrittenInto(pid_t(p.processId()), out) > 44; }, kProgramWaitMs));
             QVERIFY(QDir(out).removeRecursively());
-        QTest::qWait(300);
+        }
         QVERIFY(sendAll(fd, "Stop,0\rQuit,0\r"));
         ::close(fd);
     }
