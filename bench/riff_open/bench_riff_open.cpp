@@ -4,13 +4,15 @@
 // OpenRiffInWindow times the same opening on the path a click takes: the riff's row chosen in the
 // library list of a shown main window, then the event loop run until the slot list's first paint
 // is done and nothing the opening set off (the posted layout pass, the note re-fit timer) is left,
-// so every layout pass and paint of the opening is in it. Its goal is under 100 ms of CPU, with
-// OpenRiff, the same riff opened without the event loop, as its anchor.
+// so every layout pass and paint of the opening is in it. OpenRiffInProgram does the same in the
+// program itself (its own ports: the takes' players and their checks), started afresh for each
+// repetition: the first opening after the start and the riff opened again. Their goal is under
+// 100 ms of CPU, with OpenRiff, the same riff opened without the event loop, as their anchor.
 //
 // The riff: 50 slots, made once in a temporary library before anything is timed: 30 notes of
 // about a page each (RTF with bold and italic runs), 10 transcriptions of 200 elements each, 5
-// audio files and 5 linked outside files (in that mix, spread over the page). The goal is under
-// 150 ms for the whole opening. Notes below the first screen are read when they scroll in, so
+// takes (a second of silent AIFF) and 5 linked outside takes (in that mix, spread over the page).
+// OpenRiff's own goal is under 150 ms for the whole opening. Notes below the first screen are read when they scroll in, so
 // ReadEveryNote also measures reading all of them, as printing the riff does.
 //
 // IdleWithNotesShown leaves the riff open with notes in view and nobody acting for 10 s and
