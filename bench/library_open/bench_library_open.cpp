@@ -46,6 +46,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -585,6 +586,88 @@ void BM_FlagRiffAsSeen(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FlagRiffAsSeen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
+// The process's resident memory now and at its peak since the peak was last reset, in MB.
+struct Resident {
+    double now = 0;
+    double peak = 0;
+    double anonymous = 0; // of now: the program's own data, not mapped from files
+    int threads = 0;
+};
+
+Resident residentMemory()
+{
+    Resident resident;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return resident;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const auto kb = [&line] { return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024; };
+        if (line.startsWith("VmRSS:"))
+            resident.now = kb();
+        else if (line.startsWith("VmHWM:"))
+            resident.peak = kb();
+        else if (line.startsWith("Threads:"))
+            resident.threads = line.mid(8).trimmed().toInt();
+        else if (line.startsWith("RssAnon:"))
+            resident.anonymous = line.mid(8).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return resident;
+}
+
+// The heap's bytes in use, in MB.
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The first delete of a run, in a window of its own, as the user does it (riff 1 selected under
+// "RIFFS - ALL", Ctrl+Delete, Return) until the list is shown and the alias batch written: what
+// memory it leaves taken (heap in use, and resident: what the process holds of the system) and
+// the resident peak it reaches. Goal: under 3 MB more resident than before.
+void BM_FirstDeleteMemory(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        SeenLibrary seen;
+        LibraryWriter &writer = seen.window->libraryStorage().libraryWriter();
+        seen.select(seen.row(QStringLiteral("Riff 1")));
+        writer.waitUntilIdle();
+        SeenLibrary::tidy();
+        const double heapBefore = heapInUse();
+        const Resident before = residentMemory();
+        // Resets the peak to what is resident now.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
+        seen.fakes.messageDialog.press(MessageButton::Action);
+        state.ResumeTiming();
+        deleteSelectedRiffAsSeen(seen);
+        state.PauseTiming();
+        writer.waitUntilIdle();
+        QCoreApplication::processEvents();
+        SeenLibrary::tidy();
+        const double heapAfter = heapInUse();
+        const Resident after = residentMemory();
+        if (seen.row(QStringLiteral("Riff 1")) >= 0)
+            state.SkipWithError("the riff was not deleted");
+        state.counters["heap_kept_MB"] = heapAfter - heapBefore;
+        state.counters["rss_kept_MB"] = after.now - before.now;
+        state.counters["rss_peak_MB"] = after.peak;
+        std::printf("Resident data not mapped from files: %.1f -> %.1f MB (%+.1f MB); threads %d -> %d\n",
+                    before.anonymous, after.anonymous, after.anonymous - before.anonymous, before.threads, after.threads);
+        double load = 0;
+        getloadavg(&load, 1);
+        std::printf("Goal: the first delete keeps under 3 MB more: heap %.1f -> %.1f MB (%+.1f MB), resident %.1f -> "
+                    "%.1f MB (%+.1f MB), resident peak during the delete %.1f MB (%+.1f MB), %s (load %.1f)\n",
+                    heapBefore, heapAfter, heapAfter - heapBefore, before.now, after.now, after.now - before.now,
+                    after.peak, after.peak - before.now, after.now - before.now < 3 ? "met" : "NOT met", load);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstDeleteMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The console output, which also keeps the delete's times to set them against their goals.
 class GoalReporter : public benchmark::ConsoleReporter {

@@ -9,12 +9,10 @@
 
 #include "library/LibraryFolders.h"
 #include "library/NamedStrings.h"
-#include "platform/GuardedApplication.h"
-#include "platform/ports/QtPorts.h"
 #include "shell/App.h"
-#include "shell/Fonts.h"
 
 #include "../support/LibraryOnDisk.h"
+#include "../support/ProgramEnvironment.h"
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>
@@ -46,18 +44,14 @@ class ListPaintWatch : public QObject {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !mSeen) {
-            const auto *view = qobject_cast<QAbstractItemView *>(watched->parent());
-            if (view && view->objectName() == QLatin1String("LibraryListbox") && view->model()
-                && view->model()->rowCount() > 0) {
-                mSeen = true;
-                // Once this paint is done: the next turn of the event loop.
-                QTimer::singleShot(0, [] {
-                    std::printf("%s\n", PaintedLine);
-                    std::fflush(stdout);
-                    ::_exit(0);
-                });
-            }
+        if (!mSeen && bench::isPaintOfListWithRows(watched, event)) {
+            mSeen = true;
+            // Once this paint is done: the next turn of the event loop.
+            QTimer::singleShot(0, [] {
+                std::printf("%s\n", PaintedLine);
+                std::fflush(stdout);
+                ::_exit(0);
+            });
         }
         return false;
     }
@@ -65,21 +59,6 @@ protected:
 private:
     bool mSeen = false;
 };
-
-// The program's own start (as its main function has it), watched.
-int runChild(int argc, char **argv)
-{
-    GuardedApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Lumicord"));
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    std::unique_ptr<LibraryReading> libraryReading = App::readLibraryAhead();
-    loadProgramFonts();
-    QApplication::setFont(systemFont(DefaultFontPixelSize));
-    ListPaintWatch watch;
-    application.installEventFilter(&watch);
-    App app(makeQtPorts());
-    return app.run(std::move(libraryReading));
-}
 
 // A library and the user's folders that name it.
 class StartUpLibrary {
@@ -91,49 +70,17 @@ public:
         const QDir dir(mDir.path());
         const QString root = dir.filePath(QStringLiteral("Library"));
         bench::makeLibraryOnDisk(bench::libraryFoldersAt(root), riffCount, 10);
-        mConfig = dir.filePath(QStringLiteral("config"));
-        QDir().mkpath(mConfig);
-        NamedStrings prefs;
-        prefs.Set(QString(LibraryFolders::DocumentFolderKey), QFileInfo(root));
-        prefs.Set(QStringLiteral("UserChoseElistOption"), true);
-        prefs.SetWindowPos(QStringLiteral("MainWindow"), QRect(0, 0, 1600, 1000));
-        if (!prefs.Save(QDir(mConfig).filePath(QStringLiteral("Lumicord Preferences"))))
-            qFatal("cannot write the preferences");
-        for (const char *folder : {"home", "data", "cache", "runtime"})
-            QDir().mkpath(dir.filePath(QString::fromLatin1(folder)));
-        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        // A screen larger than the window: on the offscreen platform's own small screen the
-        // program would stop at its warning that the screen is too small.
-        QFile screen(dir.filePath(QStringLiteral("screen.json")));
-        if (!screen.open(QIODevice::WriteOnly)
-            || screen.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1200,
-                                "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})")
-                < 0)
-            qFatal("cannot write the screen's description");
-        mPlatform = QStringLiteral("offscreen:configfile=") + screen.fileName();
+        mEnvironment = std::make_unique<bench::ProgramEnvironment>(dir.filePath(QStringLiteral("run")), root);
         // A user's library has long been on disk: what was just written is flushed now, so that
         // no start-up timed below shares the disk with the writing back of 20,000 new files.
         ::sync();
     }
 
-    QProcessEnvironment environment() const
-    {
-        const QDir dir(mDir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), mPlatform);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), mConfig);
-        env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
-        return env;
-    }
+    QProcessEnvironment environment() const { return mEnvironment->environment(); }
 
 private:
     QTemporaryDir mDir;
-    QString mConfig;
-    QString mPlatform;
+    std::unique_ptr<bench::ProgramEnvironment> mEnvironment;
 };
 
 StartUpLibrary &libraryOf(int riffCount)
@@ -209,7 +156,7 @@ private:
 int main(int argc, char **argv)
 {
     if (argc > 1 && std::string(argv[1]) == ChildArgument)
-        return runChild(argc, argv);
+        return bench::runWatchedProgram(argc, argv, [](App &) { return std::make_unique<ListPaintWatch>(); });
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -397,21 +397,32 @@ void LibraryWriter::run()
         mWriting = true;
         const AliasBatchHook hook = mHook;
         lock.unlock();
-        const QList<AliasWrite> batch = mCancelling ? QList<AliasWrite>() : job();
+        FileResult result;
         {
-            std::lock_guard totalLock(mMutex);
-            mTotal += batch.size();
+            const QList<AliasWrite> batch = mCancelling ? QList<AliasWrite>() : job();
+            {
+                std::lock_guard totalLock(mMutex);
+                mTotal += batch.size();
+            }
+            result = writeAliasBatch(
+                batch, hook,
+                [this] {
+                    std::lock_guard progressLock(mMutex);
+                    ++mDone;
+                },
+                [this] { return mCancelling.load(); });
         }
-        const FileResult result = writeAliasBatch(
-            batch, hook,
-            [this] {
-                std::lock_guard progressLock(mMutex);
-                ++mDone;
-            },
-            [this] { return mCancelling.load(); });
         lock.lock();
         if (mFailure.ok && !result.ok)
             mFailure = result;
+        if (mQueue.empty()) {
+            // A batch of thousands of aliases (a riff deleted or renumbered) leaves megabytes free
+            // but held by the threads that made and wrote it: they go back to the system once
+            // nothing more is queued, instead of staying with the program for the rest of its run.
+            lock.unlock();
+            releaseFreeMemory();
+            lock.lock();
+        }
         mWriting = false;
         mCancelling = false;
         if (mQueue.empty())

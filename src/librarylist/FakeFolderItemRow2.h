@@ -95,6 +95,8 @@ public:
     QString field(int index) const;
     /// The value of field `index` (0 to 21), as the node holds it.
     const QString &fieldText(int index) const { return mFields.at(index); }
+    /// All the fields, as the list the node holds (a row shown shares it).
+    const QStringList &fields() const { return mFields; }
     /// Sets field `index` (0 to 21); a ";" in the value becomes a blank.
     void setField(int index, const QString &value);
     /// setField(), giving back the value the field held.

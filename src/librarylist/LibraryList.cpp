@@ -731,6 +731,7 @@ void LibraryList::repointRows(const PathMapping &mapping)
         int row;
         FakeFolderItemRow2 *node;
         bool cellIsNodes;
+        bool sharesNodes; // the row shows its node's very fields
     };
     std::vector<ShownRow> shown;
     const int count = mModel.ListCount();
@@ -740,7 +741,8 @@ void LibraryList::repointRows(const PathMapping &mapping)
         if (!node)
             continue;
         const QString &cell = mModel.cellText(row, RowField::FolderItemString);
-        shown.push_back({row, node.get(), sameText(cell, node->fieldText(RowField::FolderItemString))});
+        shown.push_back({row, node.get(), sameText(cell, node->fieldText(RowField::FolderItemString)),
+                         mModel.rowShows(row, node->fields())});
         gather(*node);
     }
     // Then every node below the top rows, shown or not.
@@ -760,17 +762,25 @@ void LibraryList::repointRows(const PathMapping &mapping)
         repointNode(*nodes[size_t(i)], mapping, released);
     });
 
+    // A node given a new reference holds fields of its own now: a row that showed the node's
+    // fields shows the new ones, shared again, rather than keep the old list beside them.
     QList<QPair<int, QString>> cells;
+    QList<QPair<int, QStringList>> rows;
     cells.reserve(qsizetype(shown.size()));
     for (const ShownRow &row : shown) {
         const QString &cell = mModel.cellText(row.row, RowField::FolderItemString);
         if (row.cellIsNodes) {
-            if (const QString &after = row.node->fieldText(RowField::FolderItemString); !sameText(cell, after))
-                cells.append({row.row, after});
+            if (const QString &after = row.node->fieldText(RowField::FolderItemString); !sameText(cell, after)) {
+                if (row.sharesNodes)
+                    rows.append({row.row, row.node->fields()});
+                else
+                    cells.append({row.row, after});
+            }
         } else if (const auto moved = mapping.mapClean(referencedPath(cell))) {
             cells.append({row.row, itemReference(*moved)});
         }
     }
+    mModel.showRowFields(rows);
     mModel.setReferenceCells(cells);
 }
 

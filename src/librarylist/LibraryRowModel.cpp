@@ -356,6 +356,24 @@ void LibraryRowModel::setReferenceCells(const QList<QPair<int, QString>> &cells)
     }
 }
 
+void LibraryRowModel::showRowFields(const QList<QPair<int, QStringList>> &rows)
+{
+    announcePending();
+    int first = -1;
+    int last = -1;
+    for (const auto &[row, fields] : rows) {
+        if (!isRow(row) || fields.size() != RowField::Count)
+            continue;
+        rowAt(row).cells = fields;
+        first = first < 0 ? row : std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (first >= 0) {
+        emit dataChanged(index(first, RowField::FolderItemString), index(last, RowField::FolderItemString),
+                         {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
 void LibraryRowModel::rowChanged(int row, int firstColumn, int lastColumn, const QList<int> &roles)
 {
     // A row the views have not been told of yet reaches them whole when it is announced.

@@ -84,6 +84,8 @@ public:
     /// The text of a cell of the list, as the row holds it (`row` a row of the list, `column` one of
     /// the 22 fields): for a pass over thousands of rows, which need not count uses of each text.
     const QString &cellText(int row, int column) const { return rowAt(row).cells.at(column); }
+    /// True when the row shows `fields` as they are: the very list, shared, not a copy of it.
+    bool rowShows(int row, const QStringList &fields) const { return rowAt(row).cells.constData() == fields.constData(); }
     /// Sets the text of a cell.
     void setCell(int row, int column, const QString &text);
     /// The node kept as the tag of the row's first cell; null outside the list.
@@ -144,6 +146,9 @@ public:
 
     /// Sets cell 2 of many rows at once (one change signal): pairs of row and text.
     void setReferenceCells(const QList<QPair<int, QString>> &cells);
+    /// Has each of many rows show its node's fields anew (one change signal for cell 2): pairs of
+    /// row and fields, shared rather than copied; only cell 2 may differ from what the row showed.
+    void showRowFields(const QList<QPair<int, QStringList>> &rows);
 
 private:
     struct Row {

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -99,6 +102,13 @@ void forEachInMemory(qsizetype count, const std::function<void(qsizetype, std::v
 void runInBackground(std::function<void()> work)
 {
     helpers().start(std::move(work));
+}
+
+void releaseFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace lumicord

@@ -36,4 +36,9 @@ void forEachInMemory(qsizetype count, const std::function<void(qsizetype, std::v
 /// at once, say, which a thread that has more to do need not spend its time on.
 void runInBackground(std::function<void()> work);
 
+/// Gives what the allocator holds free, on every thread's heap, back to the system: after work
+/// whose helpers made and let go of many megabytes, which the allocator would otherwise keep
+/// for the program's life. Takes a few milliseconds; for a thread nobody waits on.
+void releaseFreeMemory();
+
 } // namespace lumicord

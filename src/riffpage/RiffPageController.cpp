@@ -28,6 +28,7 @@
 #include "shell/Window1.h"
 #include "slots/ExpandingFTC.h"
 #include "slots/SlotCanvasButton.h"
+#include "transcription/model/TranscriptionFile.h"
 #include "transcription/render/InkExtent.h"
 #include "transcription/layout/StaffLayout.h"
 #include "transcription/render/EditingStripDrawing.h"
@@ -222,18 +223,23 @@ void RiffPageController::ScrollToBottomOfRiff()
     // that its end is the page's end.
     LayoutSlotControls();
     QScrollBar *bar = mWindow.controls().ScrollBar1;
-    if (!mBarIsCollages)
-        bar->setValue(bar->maximum());
-    else
+    if (mBarIsCollages) {
         mPageScrollValue = std::numeric_limits<int>::max();
-    LayoutSlotControls();
+        LayoutSlotControls();
+        return;
+    }
+    // The bands that come into view may take more room (notes read, transcriptions' ink): the
+    // end is sought again until it stays put.
+    for (int tries = 0; tries < 4 && bar->value() != bar->maximum(); ++tries) {
+        bar->setValue(bar->maximum());
+        LayoutSlotControls();
+    }
 }
 
 void RiffPageController::ScrollBar1_ValueChanged()
 {
     const Window1Controls &c = mWindow.controls();
     if (!mBarIsCollages) {
-        mScrollOnly = !mLayingOut;
         LayoutSlotControls();
         c.SlotList->update();
     }
@@ -396,8 +402,10 @@ void RiffPageController::requestLayout()
         return;
     mLayoutPending = true;
     QTimer::singleShot(0, &mWindow, [this] {
-        mLayoutPending = false;
-        LayoutSlotControls();
+        // A pass that ran since the request (opening a riff runs one at its end) placed
+        // everything already.
+        if (mLayoutPending)
+            LayoutSlotControls();
     });
 }
 
@@ -437,20 +445,41 @@ void RiffPageController::closeOpenRiff(bool letRowGo)
     mWindow.ActivateProperToolbarButtons();
 }
 
-bool RiffPageController::loadNotesInView()
+bool RiffPageController::settleBandsInView()
 {
     const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
     const int V = mWindow.controls().SlotList->height();
+    const int W = mWindow.controls().SlotList->width();
     const int offset = scrollOffset();
-    bool loaded = false;
+    bool changed = false;
     int contentTop = 0;
     for (int i = 0; i < riff->Slot.size() && contentTop - offset < V; ++i) {
-        const RiffSlot &slot = *riff->Slot[i];
-        if (isType(slot, "Note") && contentTop + slot.Height >= offset)
-            loaded = mWindow.riffSlots().ensureNoteLoaded(i) || loaded;
+        RiffSlot &slot = *riff->Slot[i];
+        if (contentTop + slot.Height >= offset) {
+            if (isType(slot, "Note")) {
+                changed = mWindow.riffSlots().ensureNoteLoaded(i) || changed;
+            } else if (isType(slot, "Transcription")) {
+                fitInkRoom(slot, W);
+                const int height = transcriptionBandHeight(slot, W);
+                changed = changed || height != slot.Height;
+                slot.Height = height;
+            }
+        }
         contentTop += riff->Slot[i]->Height;
     }
-    return loaded;
+    return changed;
+}
+
+void RiffPageController::fitInkRoom(RiffSlot &slot, int width)
+{
+    // While an element is dragged the room stays as it is, so the staffs stay put under the mouse.
+    if (slot.IsDraggingIcon)
+        return;
+    const QByteArray content = transcriptionContentDigest(slot);
+    MeasuredInkRoom &measured = mInkRooms[&slot];
+    if (measured.width != width || measured.content != content)
+        measured = {content, width, transcriptionInkRoom(mWindow.pictures(), slot, width)};
+    applyTranscriptionRoom(slot, measured.room);
 }
 
 void RiffPageController::fitScrollBar(int total)
@@ -504,6 +533,7 @@ void RiffPageController::LayoutSlotControls()
         return;
     }
     mLayingOut = true;
+    mLayoutPending = false;
     do {
         mLayoutAgain = false;
         layoutOnce();
@@ -513,7 +543,6 @@ void RiffPageController::LayoutSlotControls()
 
 void RiffPageController::layoutOnce()
 {
-    const bool scrollOnly = std::exchange(mScrollOnly, false);
     const SongRiffPtr riff = mWindow.state().SelectedSongRiff;
     const Window1Controls &c = mWindow.controls();
     SlotControls &sc = mWindow.slotControls();
@@ -522,6 +551,7 @@ void RiffPageController::layoutOnce()
         mPanelsRiff = riff.get();
         mLinkedPanels.clear();
         mEditedHeights.clear();
+        mInkRooms.clear();
     }
     if (!riff) {
         // An empty page: nothing to scroll (the bar is fitted while the page shows it; coming
@@ -540,19 +570,18 @@ void RiffPageController::layoutOnce()
         if (isType(*slot, "LinkedFile"))
             slot->Height = SlotGeometry::LinkedFileHeight;
         else if (isType(*slot, "Transcription")) {
-            // Room for what the first and last staff lines ink beyond the usual margins: it
-            // changes with an edit or the page's width, never with the scroll position.
-            if (!scrollOnly)
-                fitTranscriptionInkRoom(mWindow.pictures(), *slot, W);
+            // With the room for its ink measured when it was last in view: the room is measured
+            // again only as the band comes into view (below), like a note read.
             slot->Height = transcriptionBandHeight(*slot, W);
         }
     }
-    // Notes are read as they come into view, and a note read takes its own height: the page is
-    // settled before anything is placed, so every control is placed for the bands paint draws.
+    // Notes are read as they come into view, and a note read takes its own height; so does a
+    // transcription given the room its ink needs: the page is settled before anything is placed,
+    // so every control is placed for the bands paint draws.
     for (;;) {
         if (!mBarIsCollages)
             fitScrollBar(riff->GetTotalHeightOfAllSlots());
-        if (!loadNotesInView())
+        if (!settleBandsInView())
             break;
     }
     if (!mBarIsCollages)

@@ -3,6 +3,7 @@
 #include "library/RiffSlot.h"
 #include "riffpage/LinkedFileInfo.h"
 #include "transcription/render/EditingStripDrawing.h"
+#include "transcription/render/InkExtent.h"
 
 #include <QHash>
 #include <QList>
@@ -131,12 +132,16 @@ private:
 
     /// One layout pass (LayoutSlotControls runs it again when it was asked for meanwhile).
     void layoutOnce();
-    /// Reads the notes whose bands lie in view and are not read yet; true when one was read.
-    bool loadNotesInView();
+    /// Reads the notes whose bands lie in view and are not read yet, and gives the transcriptions
+    /// in view the room their ink needs; true when a band's height changed.
+    bool settleBandsInView();
     /// Fits the scroll bar to a page `total` rows high.
     void fitScrollBar(int total);
     /// Scrolls a transcription that grew while edited so that its editing strip stays in view.
     void keepEditingStripsInView();
+    /// Gives a transcription the room its ink needs at the page's width: measured once for each
+    /// content and width (measuring draws every element of its first and last staff lines).
+    void fitInkRoom(RiffSlot &slot, int width);
     /// Places the 22 controls of transcription slot `index`'s editing strip, whose top is
     /// `stripTop`, and shows them while the slot is in edit mode.
     void placeEditingStrip(int index, int stripTop, bool shown);
@@ -145,13 +150,18 @@ private:
     bool mLayoutPending = false;
     bool mLayingOut = false;
     bool mLayoutAgain = false;
-    /// The next pass only follows the scroll bar: no band changed its content or width, so the
-    /// transcriptions' ink is not measured again.
-    bool mScrollOnly = false;
     /// Whose place the shared scroll bar holds now, and the other view's place meanwhile.
     bool mBarIsCollages = false;
     int mPageScrollValue = 0;
     int mCollageScrollValue = 0;
+    /// The ink room each transcription of the open riff was given, with the content (its digest)
+    /// and the width it was measured for.
+    struct MeasuredInkRoom {
+        QByteArray content;
+        int width = -1;
+        TranscriptionRoom room;
+    };
+    QHash<const RiffSlot *, MeasuredInkRoom> mInkRooms;
     /// Heights of the transcriptions being edited at the last pass.
     QHash<const RiffSlot *, int> mEditedHeights;
     QStringList mProgressionCategories;

@@ -314,7 +314,7 @@ void SlotsController::AddTranscriptionSlotToSongRiff(SongRiff &riff, const QStri
     // The file has been read: the controls follow the notation it gave.
     editing.SetTranscriptionControlsEnabledState(int(riff.Slot.size()) - 1);
     slotsChanged();
-    mTranscriptionsSaved.insert(added.slot.get(), transcriptionXml(*added.slot));
+    mTranscriptionsSaved.insert(added.slot.get(), transcriptionContentDigest(*added.slot));
     if (added.read.outcome == TranscriptionReadResult::Outcome::Unreadable) {
         mOpeningMessages << QStringLiteral("The transcription \"%1\" could not be read: %2")
                                 .arg(QDir::toNativeSeparators(file), added.read.error);
@@ -547,12 +547,11 @@ bool SlotsController::transcriptionIsUnsaved(const RiffSlot &slot) const
     if (!isType(slot, "Transcription") || slot.transcriptionFileUnreadable)
         return false;
     // Unchanged since it was read or written: nothing to save, also when its folder is gone.
-    const QByteArray xml = transcriptionXml(slot);
     const auto saved = mTranscriptionsSaved.constFind(&slot);
-    if (saved != mTranscriptionsSaved.constEnd() && *saved == xml)
+    if (saved != mTranscriptionsSaved.constEnd() && *saved == transcriptionContentDigest(slot))
         return false;
     // An edit written in the background is on disk already.
-    return slot.SlotFile.isEmpty() || !fileHoldsExactly(slot.SlotFile, xml);
+    return slot.SlotFile.isEmpty() || !fileHoldsExactly(slot.SlotFile, transcriptionXml(slot));
 }
 
 QStringList SlotsController::saveChangesOfOpenRiff()
@@ -578,7 +577,7 @@ QStringList SlotsController::saveChangesOfOpenRiff()
             // Only what differs from its file is written: a transcription only shown is left alone.
             const TranscriptionWriteResult written = TranscriptionToXML(*riff, slot);
             if (written.outcome == TranscriptionWriteResult::Outcome::Written)
-                mTranscriptionsSaved.insert(&slot, transcriptionXml(slot));
+                mTranscriptionsSaved.insert(&slot, transcriptionContentDigest(slot));
             else if (written.outcome == TranscriptionWriteResult::Outcome::Failed)
                 failures << written.error;
             else if (written.outcome == TranscriptionWriteResult::Outcome::NoRiffFolder)

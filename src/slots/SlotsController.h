@@ -212,7 +212,8 @@ private:
     Window1 &mWindow;
     /// What reading each loaded note found, kept until the page's slots close.
     QHash<const RiffSlot *, NoteFileState> mNotes;
-    /// Each transcription as its file held it when read or last written by a save here.
+    /// Each transcription's content (its digest) as its file held it when read or last written by
+    /// a save here.
     QHash<const RiffSlot *, QByteArray> mTranscriptionsSaved;
     /// Notes not read yet, with their files: they lie below the page's first screen.
     QHash<const RiffSlot *, QString> mPendingNotes;

@@ -22,6 +22,8 @@
 #include "slots/SlotsController.h"
 #include "transcription/model/TranscriptionFile.h"
 #include "transcription/model/TranscriptionObject.h"
+#include "transcription/render/ElementPictures.h"
+#include "transcription/render/InkExtent.h"
 
 #include "TestEnvironment.h"
 #include "TestMain.h"
@@ -50,7 +52,18 @@ QByteArray noteOfLines(int lines)
     return rtf + "}";
 }
 
-QByteArray transcriptionFile()
+std::shared_ptr<TranscriptionObject> element(const QString &kind, int column, int row)
+{
+    auto e = std::make_shared<TranscriptionObject>();
+    e->objectType = kind;
+    e->Column = column;
+    e->Row = row;
+    return e;
+}
+
+// A treble staff in C major, 4/4, with `quarters` quarter notes on the staff's middle rows and,
+// when `high`, a whole note far over the staff, whose ink reaches beyond the usual margins.
+QByteArray transcriptionFile(int quarters = 0, bool high = false)
 {
     RiffSlot slot;
     slot.TranscriptionLineCount = 5;
@@ -58,6 +71,10 @@ QByteArray transcriptionFile()
     slot.TranscriptionKey = 1;
     slot.TranscriptionTimeSignatureUpper = 4;
     slot.TranscriptionTimeSignatureLower = 4;
+    for (int i = 0; i < quarters; ++i)
+        slot.TranscriptionItem << element(QStringLiteral("Quarter Note"), 2 * i + 4, 12 + i % 6);
+    if (high)
+        slot.TranscriptionItem << element(QStringLiteral("Whole Note"), 2, 31);
     return transcriptionXml(slot);
 }
 
@@ -280,6 +297,8 @@ private slots:
     void addedSlotIsLaidOut_data();
     void addedSlotIsLaidOut();
     void removedAndMovedSlotsAreLaidOut();
+    void inkRoomFollowsItsTranscription_data();
+    void inkRoomFollowsItsTranscription();
 };
 
 void PageLayoutTest::controlsFollowTheirSlots_data()
@@ -634,4 +653,119 @@ void PageLayoutTest::removedAndMovedSlotsAreLaidOut()
     QCOMPARE(f.w().state().SelectedSongRiff->Slot.size(), 10);
     QCOMPARE(misplaced(f), QString());
     QCOMPARE(arrows(f), arrowsOfRiff(10));
+}
+
+enum class InkChange { HighNoteAdded, HighNoteTakenAway, PageNarrowed, PageWidened, ScrolledIntoView, SlotRemovedAbove,
+                       TranscriptionImported };
+Q_DECLARE_METATYPE(InkChange)
+
+// Every transcription in view has the room its ink needs for what it holds now at the page's
+// present width, and the page is laid out for it; returns what is wrong, or an empty text.
+QString staleInkRoom(Fixture &f)
+{
+    const SongRiff &riff = *f.w().state().SelectedSongRiff;
+    const int V = f.page()->height();
+    const int W = f.page()->width();
+    int top = -f.bar()->value();
+    for (int i = 0; i < riff.Slot.size(); ++i) {
+        const RiffSlot &slot = *riff.Slot[i];
+        if (isType(slot, "Transcription") && top + slot.Height > 0 && top < V) {
+            const auto [above, below] = transcriptionInkRoom(f.w().pictures(), slot, W);
+            if (slot.inkRoomAbove != above || slot.inkRoomBelow != below)
+                return QStringLiteral("slot %1 has room %2/%3 for ink needing %4/%5")
+                    .arg(i).arg(slot.inkRoomAbove).arg(slot.inkRoomBelow).arg(above).arg(below);
+        }
+        top += slot.Height;
+    }
+    return misplaced(f);
+}
+
+void PageLayoutTest::inkRoomFollowsItsTranscription_data()
+{
+    QTest::addColumn<InkChange>("change");
+    QTest::addColumn<bool>("roomAbove"); // the transcription in question needs room above afterwards
+    QTest::newRow("a high note added by an edit") << InkChange::HighNoteAdded << true;
+    QTest::newRow("the high note taken away by an edit") << InkChange::HighNoteTakenAway << false;
+    QTest::newRow("the page made narrower") << InkChange::PageNarrowed << true;
+    QTest::newRow("the page made wider") << InkChange::PageWidened << true;
+    QTest::newRow("scrolled into view") << InkChange::ScrolledIntoView << true;
+    QTest::newRow("a slot above removed") << InkChange::SlotRemovedAbove << true;
+    QTest::newRow("a transcription imported") << InkChange::TranscriptionImported << true;
+}
+
+// The room a transcription's ink takes is measured once for what it holds and the page's width:
+// whatever changes either is laid out with fresh room, and so is a band that comes into view.
+void PageLayoutTest::inkRoomFollowsItsTranscription()
+{
+    QFETCH(InkChange, change);
+    QFETCH(bool, roomAbove);
+    Fixture f;
+    installTranscriptionPictures(f.pictures);
+    LibraryFolders &folders = f.w().state();
+    folders.CompletedSongsFolder = f.lib.makeFolder(QStringLiteral("1-SONGS - COMPLETED"));
+    folders.InProgressSongsFolder = f.lib.makeFolder(QStringLiteral("2-SONGS - IN PROGRESS"));
+    folders.AllRiffsFolder = f.lib.makeFolder(QStringLiteral("3-RIFFS - ALL"));
+    folders.UnusedRiffsFolder = f.lib.makeFolder(QStringLiteral("4-RIFFS - UNUSED"));
+    // Slot 2 in view, with enough notes for two staff lines on a narrow page; slot 12 below the
+    // first screen, between long notes.
+    f.write(QStringLiteral("1-Note.rtf"), noteOfLines(2));
+    f.write(QStringLiteral("2-Transcription.tab"), transcriptionFile(40, change != InkChange::HighNoteAdded));
+    for (int n = 3; n <= 11; ++n)
+        f.write(QString::number(n) + QStringLiteral("-Note.rtf"), noteOfLines(12));
+    f.write(QStringLiteral("12-Transcription.tab"), transcriptionFile(4, true));
+    SongRiff &riff = f.open();
+    QCOMPARE(riff.Slot.size(), 12);
+    QCOMPARE(staleInkRoom(f), QString());
+    RiffSlot *slot = riff.Slot[1].get();
+    const int before = slot->Height;
+
+    switch (change) {
+    case InkChange::HighNoteAdded:
+        slot->TranscriptionItem << element(QStringLiteral("Whole Note"), 2, 31);
+        f.w().riffPage().requestLayout();
+        break;
+    case InkChange::HighNoteTakenAway:
+        slot->TranscriptionItem.removeLast();
+        f.w().riffPage().requestLayout();
+        break;
+    case InkChange::PageNarrowed:
+    case InkChange::PageWidened: {
+        const int width = change == InkChange::PageNarrowed ? 700 : 1600;
+        f.w().resize(f.w().width() - f.page()->width() + width, f.w().height());
+        break;
+    }
+    case InkChange::ScrolledIntoView:
+        slot = riff.Slot[11].get();
+        // Until the last slot is in view (notes read on the way take their own heights).
+        for (int tries = 0; tries < 5 && f.bar()->value() != f.bar()->maximum(); ++tries)
+            f.bar()->setValue(f.bar()->maximum());
+        break;
+    case InkChange::SlotRemovedAbove:
+        f.w().riffSlots().RemoveSlotFromSongRiff(0);
+        break;
+    case InkChange::TranscriptionImported: {
+        QTemporaryDir outside;
+        const QString chosen = outside.filePath(QStringLiteral("Tune.tab"));
+        QFile out(chosen);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(transcriptionFile(4, true)) > 0);
+        out.close();
+        f.fakes.fileDialogs.pick(chosen);
+        f.w().libraryStorage().ImportToCurrentRiff();
+        QVERIFY2(f.fakes.messageDialog.requests().isEmpty(), qPrintable(f.fakes.messageDialog.requests().value(0).message));
+        QCOMPARE(riff.Slot.size(), 13);
+        slot = riff.Slot.last().get();
+        break;
+    }
+    }
+    QTRY_VERIFY(f.w().controls().ResizeEditFieldTimer->isActive() == false);
+    QCoreApplication::processEvents();
+    QCOMPARE(staleInkRoom(f), QString());
+    QCOMPARE(slot->inkRoomAbove > 0, roomAbove);
+    if (change == InkChange::HighNoteAdded || change == InkChange::HighNoteTakenAway)
+        QCOMPARE(slot->Height > before, change == InkChange::HighNoteAdded);
+    // Painting the page changes neither a band nor a control.
+    const QList<int> bands = heights(riff);
+    f.page()->grab();
+    QCOMPARE(heights(riff), bands);
+    QCOMPARE(staleInkRoom(f), QString());
 }

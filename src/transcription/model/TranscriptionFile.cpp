@@ -7,6 +7,7 @@
 #include "platform/FileItems.h"
 #include "transcription/model/TranscriptionObject.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,7 +103,10 @@ public:
 private:
     bool nameIs(const char *name) const
     {
-        return mXml.name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        const QStringView current = mXml.name();
+        const QLatin1String wanted(name);
+        // Most names differ in length: only those of equal length are compared letter by letter.
+        return current.size() == wanted.size() && current.compare(wanted, Qt::CaseInsensitive) == 0;
     }
 
     // The value of the element just started: its text, child elements left out.
@@ -160,8 +164,10 @@ private:
         while (mXml.readNextStartElement()) {
             const SettingField *match = nullptr;
             for (const SettingField &setting : settingFields) {
-                if (nameIs(setting.name))
+                if (nameIs(setting.name)) {
                     match = &setting;
+                    break;
+                }
             }
             const QString text = readValue();
             if (match)
@@ -182,8 +188,10 @@ private:
         while (mXml.readNextStartElement()) {
             const ElementField *match = nullptr;
             for (const ElementField &field : elementFields) {
-                if (nameIs(field.name))
+                if (nameIs(field.name)) {
                     match = &field;
+                    break;
+                }
             }
             if (!match) {
                 mXml.skipCurrentElement();
@@ -289,6 +297,33 @@ QByteArray transcriptionXml(const RiffSlot &slot)
     xml.writeEndElement();
     xml.writeEndDocument();
     return bytes;
+}
+
+QByteArray transcriptionContentDigest(const RiffSlot &slot)
+{
+    // The stored fields' values, each text with its length before it, so that no two contents
+    // give the same bytes.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(sizeof settingFields / sizeof *settingFields + 2 + slot.TranscriptionItem.size() * 24)
+                  * qsizetype(sizeof(int)));
+    const auto addNumber = [&bytes](int value) { bytes.append(reinterpret_cast<const char *>(&value), sizeof value); };
+    for (const SettingField &setting : settingFields)
+        addNumber(slot.*(setting.field));
+    addNumber(int(slot.TranscriptionItem.size()));
+    for (const TranscriptionObjectPtr &element : slot.TranscriptionItem) {
+        for (const ElementField &field : elementFields) {
+            if (field.text) {
+                const QString &text = (*element).*(field.text);
+                addNumber(int(text.size()));
+                bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+            } else if (field.number) {
+                addNumber((*element).*(field.number));
+            } else {
+                bytes.append(char((*element).*(field.flag)));
+            }
+        }
+    }
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
 TranscriptionReadResult readTranscriptionXml(const QByteArray &document, RiffSlot &slot)

@@ -25,6 +25,10 @@ QString transcriptionFileName(int slotIndex);
 /// The whole file for the slot's settings and elements: UTF-8 XML without whitespace between elements.
 QByteArray transcriptionXml(const RiffSlot &slot);
 
+/// A digest of what the slot's file stores (its settings and elements, in list order): two slots
+/// with equal digests write the same file and draw the same music. Cheaper than the file itself.
+QByteArray transcriptionContentDigest(const RiffSlot &slot);
+
 /// What reading a transcription file did to a slot.
 struct TranscriptionReadResult {
     enum class Outcome {

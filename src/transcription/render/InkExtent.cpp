@@ -258,7 +258,11 @@ bool fitTranscriptionInkRoom(const PictureStore &pictures, RiffSlot &slot, int w
 {
     if (slot.IsDraggingIcon)
         return false;
-    const TranscriptionRoom room = transcriptionInkRoom(pictures, slot, width);
+    return applyTranscriptionRoom(slot, transcriptionInkRoom(pictures, slot, width));
+}
+
+bool applyTranscriptionRoom(RiffSlot &slot, const TranscriptionRoom &room)
+{
     if (room.above == slot.inkRoomAbove && room.below == slot.inkRoomBelow && room.between == slot.inkRoomBetween
         && room.columnsGivenUp == slot.columnsGivenUp)
         return false;

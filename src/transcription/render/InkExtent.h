@@ -55,6 +55,9 @@ struct TranscriptionRoom {
 /// The slot is painted once for its ink, and once more for each step of fewer columns.
 TranscriptionRoom transcriptionInkRoom(const PictureStore &pictures, const RiffSlot &slot, int width);
 
+/// Gives the slot this room. Returns true when the room changed.
+bool applyTranscriptionRoom(RiffSlot &slot, const TranscriptionRoom &room);
+
 /// Gives the slot the room it needs at this width; leaves it as it is while an element is
 /// dragged. Returns true when the room changed.
 bool fitTranscriptionInkRoom(const PictureStore &pictures, RiffSlot &slot, int width);
