@@ -1,0 +1,109 @@
+#include "transcription/render/InkBoundsCanvas.h"
+
+#include "transcription/render/InkExtent.h"
+
+#include <QFontMetrics>
+
+#include <cstdlib>
+
+namespace lumicord {
+
+namespace {
+
+// The area a filled polygon with its corners on pixel corners covers.
+QRect polygonArea(const QPolygon &polygon)
+{
+    if (polygon.isEmpty())
+        return {};
+    const QRect corners = polygon.boundingRect();
+    return QRect(corners.topLeft(), QSize(corners.width() - 1, corners.height() - 1));
+}
+
+// A sloped line is kept as pieces this wide.
+constexpr int SlopedPiece = 4;
+// Longer level lines of the thinnest pen are staff lines.
+constexpr int LongestLedgerLine = 40;
+
+} // namespace
+
+InkBoundsCanvas::InkBoundsCanvas(int width, bool keepBoxes)
+    : mWidth(width)
+    , mKeepBoxes(keepBoxes)
+{
+}
+
+void InkBoundsCanvas::clear()
+{
+    mInk = QRectF();
+    mBoxes.clear();
+}
+
+int InkBoundsCanvas::textWidth(const QString &text) const
+{
+    return QFontMetrics(mFont).horizontalAdvance(text);
+}
+
+void InkBoundsCanvas::drawLine(QPoint from, QPoint to)
+{
+    const QRect whole = polygonArea(sweptLinePolygon(from, to, mPen));
+    if (!mKeepBoxes || whole.isEmpty()) {
+        add(whole);
+        return;
+    }
+    mInk = mInk.isNull() ? QRectF(whole) : mInk.united(whole);
+    if (from.y() == to.y() && mPen.height() == 1 && std::abs(to.x() - from.x()) > LongestLedgerLine)
+        return;
+    const int dx = to.x() - from.x();
+    const int dy = to.y() - from.y();
+    if (dx == 0 || dy == 0) {
+        mBoxes.push_back(whole);
+        return;
+    }
+    const int pieces = std::max(1, std::abs(dx) / SlopedPiece);
+    for (int i = 0; i < pieces; ++i) {
+        const QPoint a = from + QPoint(dx * i / pieces, dy * i / pieces);
+        const QPoint b = from + QPoint(dx * (i + 1) / pieces, dy * (i + 1) / pieces);
+        mBoxes.push_back(polygonArea(sweptLinePolygon(a, b, mPen)));
+    }
+}
+
+void InkBoundsCanvas::fillPolygon(const QPolygon &polygon)
+{
+    add(polygonArea(polygon));
+}
+
+void InkBoundsCanvas::drawText(const QString &text, QPoint baselineLeft)
+{
+    // Smoothing may shade a pixel beyond the glyphs' outlines.
+    add(QRectF(QFontMetrics(mFont).tightBoundingRect(text)).translated(baselineLeft).adjusted(-1, -1, 1, 1));
+}
+
+void InkBoundsCanvas::drawPicture(const QImage &picture, QPoint topLeft)
+{
+    add(pictureInk(picture).translated(topLeft));
+}
+
+void InkBoundsCanvas::drawPictureScaled(const QImage &picture, const QRect &box)
+{
+    const QSizeF size = picture.deviceIndependentSize();
+    const QRectF ink = pictureInk(picture);
+    if (ink.isEmpty() || size.isEmpty() || box.isEmpty())
+        return;
+    const double sx = box.width() / size.width();
+    const double sy = box.height() / size.height();
+    add(QRectF(box.x() + ink.x() * sx, box.y() + ink.y() * sy, ink.width() * sx, ink.height() * sy));
+}
+
+void InkBoundsCanvas::add(const QRectF &rect)
+{
+    if (rect.isEmpty())
+        return;
+    mInk = mInk.isNull() ? rect : mInk.united(rect);
+    if (mKeepBoxes) {
+        // Whole pixels touched, as QRect counts them (right and bottom included).
+        const QRect aligned = rect.toAlignedRect();
+        mBoxes.emplace_back(aligned.topLeft(), aligned.size() - QSize(1, 1));
+    }
+}
+
+} // namespace lumicord
