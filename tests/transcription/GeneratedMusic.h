@@ -252,6 +252,36 @@ inline bool intendedContact(const QString &a, const QString &b)
         || pair("bar line", "bar line") || pair("stem", "stem");
 }
 
+/// Symbols that must keep a clear pixel between them, not only stay off each other: an accidental
+/// and a stem, the two numbers of a time signature.
+inline bool mustStandApart(const QString &a, const QString &b)
+{
+    const auto pair = [&](const char *x, const char *y) {
+        return (a == QLatin1String(x) && b == QLatin1String(y)) || (a == QLatin1String(y) && b == QLatin1String(x));
+    };
+    return pair("accidental", "stem") || pair("time signature", "time signature");
+}
+
+/// The pixels of `a` with a pixel of `b` on them or right beside them.
+inline int nearPixels(const InkProbeCanvas::Ink &a, const InkProbeCanvas::Ink &b)
+{
+    const QRect near = a.box.intersected(b.box.adjusted(-1, -1, 1, 1));
+    int count = 0;
+    for (int y = near.top(); y <= near.bottom(); ++y) {
+        for (int x = near.left(); x <= near.right(); ++x) {
+            if (!a.at({x, y}))
+                continue;
+            bool beside = false;
+            for (int dy = -1; dy <= 1 && !beside; ++dy) {
+                for (int dx = -1; dx <= 1 && !beside; ++dx)
+                    beside = b.at({x + dx, y + dy});
+            }
+            count += beside;
+        }
+    }
+    return count;
+}
+
 /// Collisions of one painted passage, counted by class ("accent over head"), each with an example.
 struct ProbedCollisions {
     QMap<QString, int> counts;
@@ -295,11 +325,13 @@ inline ProbedCollisions probeCollisions(GeneratedPassage &passage)
         if (classes[i] == QLatin1String("staff line"))
             continue;
         for (std::size_t j = i + 1; j < inks.size(); ++j) {
-            if (classes[j] == QLatin1String("staff line") || !inks[i].box.intersects(inks[j].box))
+            if (classes[j] == QLatin1String("staff line")
+                || !inks[i].box.adjusted(-1, -1, 1, 1).intersects(inks[j].box))
                 continue;
             if (intendedContact(classes[i], classes[j]))
                 continue;
-            const int common = commonPixels(inks[i], inks[j]);
+            const int common = mustStandApart(classes[i], classes[j]) ? nearPixels(inks[i], inks[j])
+                                                                     : commonPixels(inks[i], inks[j]);
             if (common == 0)
                 continue;
             QStringList pairName{classes[i], classes[j]};

@@ -65,6 +65,9 @@ constexpr int TopLineRow = StandardNotationBottomLineRowNumber + 8;
 constexpr int LedgerReach = 10;
 // The stems a group draws are about this many spaces long.
 constexpr int StemSpaces = 4;
+// A down stem's ink lies this far left of the element's point, its picture's or its group's.
+constexpr int DownStemLeft = -7;
+constexpr int DownStemRight = -5;
 
 // The ledger lines drawn for a note on `row` at (x, y), as the painter draws them.
 void addLedgerLines(std::vector<QRect> &boxes, int row, int x, int rowZeroY, int lineSpacing)
@@ -189,10 +192,16 @@ std::vector<PlacedAccidental> placeChordAccidentals(const PictureStore &pictures
 {
     std::vector<PlacedAccidental> wanted;
     std::vector<QRect> taken;
+    // A down stem runs left of the heads, past the accidentals of the notes below the highest.
+    std::optional<QRect> downStem;
     for (const TranscriptionObjectPtr *member : columns.elementsAt(column)) {
         const TranscriptionObject &e = **member;
         const int y = rowY(e.Row, rowZeroY, lineSpacing);
         if (hasHead(e)) {
+            if (stemSide(columns, e) == StemSide::Down) {
+                const QRect stem(QPoint(x + DownStemLeft, y), QPoint(x + DownStemRight, y + StemSpaces * lineSpacing));
+                downStem = downStem ? downStem->united(stem) : stem;
+            }
             taken.push_back(headBox(columns, e, column, x, y));
             // An accidental stands clear of the ledger lines too, as they reach out past the head.
             addLedgerLines(taken, e.Row, x, rowZeroY, lineSpacing);
@@ -210,6 +219,8 @@ std::vector<PlacedAccidental> placeChordAccidentals(const PictureStore &pictures
     }
     if (wanted.empty())
         return wanted;
+    if (downStem)
+        taken.push_back(*downStem);
 
     // Highest first, then lowest, then the second highest, and so on inwards.
     std::stable_sort(wanted.begin(), wanted.end(), [](const PlacedAccidental &a, const PlacedAccidental &b) {
