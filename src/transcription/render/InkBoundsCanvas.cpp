@@ -36,6 +36,23 @@ void InkBoundsCanvas::clear()
 {
     mInk = QRectF();
     mBoxes.clear();
+    mStaffOfBox.clear();
+}
+
+std::vector<QRect> InkBoundsCanvas::boxesOf(int staff) const
+{
+    std::vector<QRect> boxes;
+    for (std::size_t i = 0; i < mBoxes.size(); ++i) {
+        if (mStaffOfBox[i] == staff)
+            boxes.push_back(mBoxes[i]);
+    }
+    return boxes;
+}
+
+void InkBoundsCanvas::keep(const QRect &box)
+{
+    mBoxes.push_back(box);
+    mStaffOfBox.push_back(mStaff);
 }
 
 int InkBoundsCanvas::textWidth(const QString &text) const
@@ -56,14 +73,14 @@ void InkBoundsCanvas::drawLine(QPoint from, QPoint to)
     const int dx = to.x() - from.x();
     const int dy = to.y() - from.y();
     if (dx == 0 || dy == 0) {
-        mBoxes.push_back(whole);
+        keep(whole);
         return;
     }
     const int pieces = std::max(1, std::abs(dx) / SlopedPiece);
     for (int i = 0; i < pieces; ++i) {
         const QPoint a = from + QPoint(dx * i / pieces, dy * i / pieces);
         const QPoint b = from + QPoint(dx * (i + 1) / pieces, dy * (i + 1) / pieces);
-        mBoxes.push_back(polygonArea(sweptLinePolygon(a, b, mPen)));
+        keep(polygonArea(sweptLinePolygon(a, b, mPen)));
     }
 }
 
@@ -102,7 +119,7 @@ void InkBoundsCanvas::add(const QRectF &rect)
     if (mKeepBoxes) {
         // Whole pixels touched, as QRect counts them (right and bottom included).
         const QRect aligned = rect.toAlignedRect();
-        mBoxes.emplace_back(aligned.topLeft(), aligned.size() - QSize(1, 1));
+        keep(QRect(aligned.topLeft(), aligned.size() - QSize(1, 1)));
     }
 }
 

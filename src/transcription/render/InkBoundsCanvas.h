@@ -23,6 +23,8 @@ public:
     /// Every drawing's ink box, in the order drawn, when the canvas keeps them. Level 1-pixel lines
     /// longer than a column (staff lines) are not kept: everything is drawn across them.
     const std::vector<QRect> &boxes() const { return mBoxes; }
+    /// The boxes drawn for one staff line, as the painter told (setStaffLine).
+    std::vector<QRect> boxesOf(int staff) const;
 
     void setColor(QColor color) override { mColor = color; }
     QColor color() const override { return mColor; }
@@ -46,9 +48,11 @@ public:
     void gradient(int, int, QRgb, QRgb, QRgb) override {}
     void pushClip(const QRect &) override {}
     void popClip() override {}
+    void setStaffLine(int staff) override { mStaff = staff; }
 
 private:
     void add(const QRectF &rect);
+    void keep(const QRect &box);
 
     int mWidth;
     bool mKeepBoxes;
@@ -57,6 +61,8 @@ private:
     QFont mFont;
     QRectF mInk;
     std::vector<QRect> mBoxes;
+    std::vector<int> mStaffOfBox;
+    int mStaff = 0;
 };
 
 } // namespace lumicord

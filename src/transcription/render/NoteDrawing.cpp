@@ -376,7 +376,10 @@ void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const
                 GetStaffNumberOfTranscriptionElement(geometry.firstColumn(), firstLineColumns, laterLineColumns)))
             continue;
         if (drawable(*group, geometry) && geometry.mayShow(visible))
+        {
+            g.setStaffLine(geometry.staffOf(geometry.firstColumn()));
             drawGroup(g, pictures, *group, geometry, lineSpacing, area);
+        }
     }
     g.setPenSize(1, 1);
 }

@@ -81,6 +81,10 @@ public:
     /// clip in force and the edges of the surface where they are known; none when the whole plane
     /// can show. Drawing may leave out what lies wholly outside.
     virtual std::optional<QRect> visibleArea() const { return std::nullopt; }
+
+    /// Tells which staff line (numbered from 1) the drawing that follows belongs to, for a canvas
+    /// that sorts what it is asked to draw by staff line; others ignore it.
+    virtual void setStaffLine(int staff) { (void)staff; }
 };
 
 /// The polygon a `pen` rectangle sweeps when its top-left corner runs from `from` to `to`.

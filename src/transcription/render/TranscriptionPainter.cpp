@@ -153,6 +153,7 @@ void drawStaffs(TranscriptionCanvas &g, const PictureStore &pictures, const Riff
         if (!staffLines.contains(staff) || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
         const int topLineY = geo.topLineY.at(staff - 1);
+        g.setStaffLine(staff);
         g.setColor(Qt::black);
         g.setPenSize(1, 1);
         for (int line = 0; line < lines; ++line) {
@@ -243,6 +244,7 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
         if (staff > geo.staffCount || !staffLines.contains(staff)
             || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
+        g.setStaffLine(staff);
         const QPoint point = elementPoint(e, geo, staff);
         const int x = point.x();
         const int y = point.y();
@@ -325,26 +327,45 @@ struct PreparedTranscription::Parts {
                               const std::optional<QRect> &visible, const StaffLineRange &staffLines) const
     {
         const StaffGeometry &geo = geometry(pictures);
+        // The staff lines not placed yet, measured in one paint that keeps each one's ink apart:
+        // placing costs about what the paint itself costs.
+        StaffLineRange wanted{0, -1};
         for (int staff = 1; staff <= geo.staffCount; ++staff) {
             if (!staffLines.contains(staff) || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible)
                 || marksPlaced.contains(staff))
                 continue;
-            marksPlaced.insert(staff);
-            std::vector<MarkedElement> marked;
-            for (const TranscriptionObjectPtr &element : drawn->TranscriptionItem) {
-                if (!element || !carriesStackedMarks(*element) || !onGrid(*drawn, *element)
-                    || GetStaffNumberOfTranscriptionElement(element->Column, geo.firstLineColumns, geo.laterLineColumns)
-                        != staff)
-                    continue;
-                marked.push_back(markedElement(pictures, *element, geo, staff));
-            }
-            if (marked.empty())
+            wanted.first = wanted.first > 0 ? wanted.first : staff;
+            wanted.last = staff;
+        }
+        if (wanted.first <= 0)
+            return marks;
+        std::vector<std::vector<MarkedElement>> marked(std::size_t(wanted.last - wanted.first + 1));
+        for (const TranscriptionObjectPtr &element : drawn->TranscriptionItem) {
+            if (!element || !carriesStackedMarks(*element) || !onGrid(*drawn, *element))
                 continue;
-            std::stable_sort(marked.begin(), marked.end(),
+            const int staff =
+                GetStaffNumberOfTranscriptionElement(element->Column, geo.firstLineColumns, geo.laterLineColumns);
+            if (staff >= wanted.first && staff <= wanted.last && !marksPlaced.contains(staff))
+                marked[std::size_t(staff - wanted.first)].push_back(markedElement(pictures, *element, geo, staff));
+        }
+        // Music without such marks costs no measuring.
+        if (std::all_of(marked.begin(), marked.end(), [](const auto &line) { return line.empty(); })) {
+            for (int staff = wanted.first; staff <= wanted.last; ++staff)
+                marksPlaced.insert(staff);
+            return marks;
+        }
+        InkBoundsCanvas ink(width, true);
+        drawMusic(ink, pictures, *this, geo, band, band, wanted, nullptr);
+        for (int staff = wanted.first; staff <= wanted.last; ++staff) {
+            if (marksPlaced.contains(staff))
+                continue;
+            marksPlaced.insert(staff);
+            std::vector<MarkedElement> &line = marked[std::size_t(staff - wanted.first)];
+            if (line.empty())
+                continue;
+            std::stable_sort(line.begin(), line.end(),
                              [](const MarkedElement &a, const MarkedElement &b) { return a.point.x() < b.point.x(); });
-            InkBoundsCanvas ink(width, true);
-            drawMusic(ink, pictures, *this, geo, band, band, {staff, staff}, nullptr);
-            marks.insert(stackMarks(pictures, marked, ink.boxes()));
+            marks.insert(stackMarks(pictures, line, ink.boxesOf(staff)));
         }
         return marks;
     }
