@@ -1,8 +1,8 @@
 // Generated music painted by the program's own painter, every symbol inked on its own at twice the
 // size: no symbol's ink meets another's, apart from the contacts engraving means (a stem meeting its
 // head, a beam meeting its stems, ledger lines through heads). Thousands of seeded passages run
-// here; LUMICORD_GENERATED_PASSAGES sets how many (a long run takes 100000 or more) and
-// LUMICORD_GENERATED_SEED the first seed.
+// here; LUMICORD_GENERATED_PASSAGES sets how many (a long run takes 100000 or more, with
+// QTEST_FUNCTION_TIMEOUT raised above its 5 minutes) and LUMICORD_GENERATED_SEED the first seed.
 
 #include "GeneratedMusic.h"
 #include "TestMain.h"

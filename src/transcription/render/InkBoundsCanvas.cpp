@@ -35,6 +35,7 @@ InkBoundsCanvas::InkBoundsCanvas(int width, bool keepBoxes)
 void InkBoundsCanvas::clear()
 {
     mInk = QRectF();
+    mInkOf.clear();
     mBoxes.clear();
     mStaffOfBox.clear();
 }
@@ -63,19 +64,14 @@ int InkBoundsCanvas::textWidth(const QString &text) const
 void InkBoundsCanvas::drawLine(QPoint from, QPoint to)
 {
     const QRect whole = polygonArea(sweptLinePolygon(from, to, mPen));
-    if (!mKeepBoxes || whole.isEmpty()) {
-        add(whole);
-        return;
-    }
-    mInk = mInk.isNull() ? QRectF(whole) : mInk.united(whole);
-    if (from.y() == to.y() && mPen.height() == 1 && std::abs(to.x() - from.x()) > LongestLedgerLine)
-        return;
     const int dx = to.x() - from.x();
     const int dy = to.y() - from.y();
-    if (dx == 0 || dy == 0) {
-        keep(whole);
+    const bool staffLine = dy == 0 && mPen.height() == 1 && std::abs(dx) > LongestLedgerLine;
+    if (!mKeepBoxes || whole.isEmpty() || staffLine || dx == 0 || dy == 0) {
+        add(whole, !staffLine);
         return;
     }
+    add(whole, false);
     const int pieces = std::max(1, std::abs(dx) / SlopedPiece);
     for (int i = 0; i < pieces; ++i) {
         const QPoint a = from + QPoint(dx * i / pieces, dy * i / pieces);
@@ -111,15 +107,19 @@ void InkBoundsCanvas::drawPictureScaled(const QImage &picture, const QRect &box)
     add(QRectF(box.x() + ink.x() * sx, box.y() + ink.y() * sy, ink.width() * sx, ink.height() * sy));
 }
 
-void InkBoundsCanvas::add(const QRectF &rect)
+void InkBoundsCanvas::add(const QRectF &rect, bool keepBox)
 {
     if (rect.isEmpty())
         return;
     mInk = mInk.isNull() ? rect : mInk.united(rect);
-    if (mKeepBoxes) {
-        // Whole pixels touched, as QRect counts them (right and bottom included).
-        const QRect aligned = rect.toAlignedRect();
-        keep(QRect(aligned.topLeft(), aligned.size() - QSize(1, 1)));
+    const int staff = std::max(1, mStaff);
+    if (mInkOf.size() < staff)
+        mInkOf.resize(staff);
+    QRectF &ofStaff = mInkOf[staff - 1];
+    ofStaff = ofStaff.isNull() ? rect : ofStaff.united(rect);
+    if (mKeepBoxes && keepBox) {
+        // The whole pixels the area touches.
+        keep(rect.toAlignedRect());
     }
 }
 

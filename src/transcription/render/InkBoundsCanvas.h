@@ -2,6 +2,7 @@
 
 #include "transcription/render/TranscriptionCanvas.h"
 
+#include <QList>
 #include <QRect>
 #include <QRectF>
 
@@ -19,11 +20,13 @@ public:
 
     /// The ink so far, whole pixels.
     QRect ink() const { return mInk.toAlignedRect(); }
+    /// The ink of one staff line (from 1), as the painter told (beginStaffLine), whole pixels.
+    QRect ink(int staff) const { return mInkOf.value(staff - 1).toAlignedRect(); }
     void clear();
     /// Every drawing's ink box, in the order drawn, when the canvas keeps them. Level 1-pixel lines
     /// longer than a column (staff lines) are not kept: everything is drawn across them.
     const std::vector<QRect> &boxes() const { return mBoxes; }
-    /// The boxes drawn for one staff line, as the painter told (setStaffLine).
+    /// The boxes drawn for one staff line, as the painter told (beginStaffLine).
     std::vector<QRect> boxesOf(int staff) const;
 
     void setColor(QColor color) override { mColor = color; }
@@ -48,10 +51,10 @@ public:
     void gradient(int, int, QRgb, QRgb, QRgb) override {}
     void pushClip(const QRect &) override {}
     void popClip() override {}
-    void setStaffLine(int staff) override { mStaff = staff; }
+    void beginStaffLine(int staff) override { mStaff = staff; }
 
 private:
-    void add(const QRectF &rect);
+    void add(const QRectF &rect, bool keepBox = true);
     void keep(const QRect &box);
 
     int mWidth;
@@ -60,6 +63,7 @@ private:
     QSize mPen{1, 1};
     QFont mFont;
     QRectF mInk;
+    QList<QRectF> mInkOf;
     std::vector<QRect> mBoxes;
     std::vector<int> mStaffOfBox;
     int mStaff = 0;

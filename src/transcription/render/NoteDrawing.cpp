@@ -372,14 +372,13 @@ void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const
             continue;
         const GroupGeometry geometry(*group, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns,
                                      columnShift);
-        if (!staffLines.contains(
-                GetStaffNumberOfTranscriptionElement(geometry.firstColumn(), firstLineColumns, laterLineColumns)))
+        const int staff =
+            GetStaffNumberOfTranscriptionElement(geometry.firstColumn(), firstLineColumns, laterLineColumns);
+        if (!staffLines.contains(staff))
             continue;
+        g.beginStaffLine(staff);
         if (drawable(*group, geometry) && geometry.mayShow(visible))
-        {
-            g.setStaffLine(geometry.staffOf(geometry.firstColumn()));
             drawGroup(g, pictures, *group, geometry, lineSpacing, area);
-        }
     }
     g.setPenSize(1, 1);
 }

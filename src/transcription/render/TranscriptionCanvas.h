@@ -82,9 +82,9 @@ public:
     /// can show. Drawing may leave out what lies wholly outside.
     virtual std::optional<QRect> visibleArea() const { return std::nullopt; }
 
-    /// Tells which staff line (numbered from 1) the drawing that follows belongs to, for a canvas
-    /// that sorts what it is asked to draw by staff line; others ignore it.
-    virtual void setStaffLine(int staff) { (void)staff; }
+    /// Tells the canvas that what follows, until the next call, is drawn for the staff line
+    /// `staff` (from 1); a canvas that does not sort what it is given by staff line ignores it.
+    virtual void beginStaffLine(int staff) { (void)staff; }
 };
 
 /// The polygon a `pen` rectangle sweeps when its top-left corner runs from `from` to `to`.

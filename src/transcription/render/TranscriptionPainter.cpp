@@ -153,7 +153,7 @@ void drawStaffs(TranscriptionCanvas &g, const PictureStore &pictures, const Riff
         if (!staffLines.contains(staff) || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
         const int topLineY = geo.topLineY.at(staff - 1);
-        g.setStaffLine(staff);
+        g.beginStaffLine(staff);
         g.setColor(Qt::black);
         g.setPenSize(1, 1);
         for (int line = 0; line < lines; ++line) {
@@ -244,7 +244,7 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
         if (staff > geo.staffCount || !staffLines.contains(staff)
             || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
-        g.setStaffLine(staff);
+        g.beginStaffLine(staff);
         const QPoint point = elementPoint(e, geo, staff);
         const int x = point.x();
         const int y = point.y();

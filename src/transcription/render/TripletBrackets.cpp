@@ -177,7 +177,6 @@ void DrawTranscriptionTriplets(TranscriptionCanvas &g, const RiffSlot &slot, con
             continue;
         if (!staffLines.contains(GetStaffNumberOfTranscriptionElement(c[0], firstLineColumns, laterLineColumns)))
             continue;
-        g.setStaffLine(GetStaffNumberOfTranscriptionElement(c[0], firstLineColumns, laterLineColumns));
         if (parts.size() == 1)
             painter.single(c[0]);
         else
