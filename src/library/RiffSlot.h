@@ -51,6 +51,14 @@ struct RiffSlot {
     /// file. Kept as it is while an element is dragged, so the staffs stay put under the mouse.
     int inkRoomAbove = 0;
     int inkRoomBelow = 0;
+    /// Room the layout pass adds between neighbouring staff lines beyond their usual distance, so
+    /// that the ink of one never reaches the ink of the next: entry i lies between staff lines
+    /// i + 1 and i + 2. Never stored in a file; kept while an element is dragged.
+    QList<int> inkRoomBetween;
+    /// Columns every staff line gives up, for the width the layout pass last fitted the slot to,
+    /// so that the room made before columns with accidentals stays within the staff's end: the
+    /// columns that no longer fit go on to the next staff line. Never stored in a file.
+    int columnsGivenUp = 0;
     /// The beam groups of the last automatic beaming, then the groups of chords of large notes;
     /// never stored in a file. Replaced as a whole each time a standard-notation slot is grouped.
     QList<std::shared_ptr<TranscriptionBeamGroup>> BeamedNotes;

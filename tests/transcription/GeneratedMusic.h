@@ -7,6 +7,8 @@
 
 #include "library/RiffSlot.h"
 #include "transcription/layout/StaffLayout.h"
+#include "transcription/model/TranscriptionGrid.h"
+#include "transcription/render/InkExtent.h"
 #include "transcription/render/TranscriptionPainter.h"
 
 #include "BarTestHelpers.h"
@@ -204,8 +206,21 @@ inline GeneratedPassage generatePassage(quint32 seed)
     return passage;
 }
 
-/// What a reader sees a symbol as, from what the probe was asked to draw.
-inline QString inkClass(const InkProbeCanvas::Ink &ink, bool afterTripletFigure)
+/// True when a level 1-pixel line at `y` lies where a ledger line of the staff line does: beyond
+/// its outer lines, a whole space from them (a triplet bracket lies 20 pixels from its notes,
+/// never there).
+inline bool onLedgerLine(int y, const StaffGeometry &geo, int staff, bool standard)
+{
+    if (!standard || staff < 1 || staff > geo.topLineY.size())
+        return false;
+    const int top = geo.topLineY.at(staff - 1);
+    const int bottom = top + geo.staffHeight;
+    return (y < top || y > bottom) && (y - top) % geo.lineSpacing == 0;
+}
+
+/// What a reader sees a symbol as, from what the probe was asked to draw; `ledger` tells a level
+/// 1-pixel line on a ledger line's place from a triplet bracket's piece.
+inline QString inkClass(const InkProbeCanvas::Ink &ink, bool ledger)
 {
     using Kind = InkProbeCanvas::Kind;
     const QString &w = ink.what;
@@ -216,9 +231,10 @@ inline QString inkClass(const InkProbeCanvas::Ink &ink, bool afterTripletFigure)
     if (ink.kind == Kind::Accidental)
         return QStringLiteral("accidental");
     if (ink.kind == Kind::LedgerLine)
-        return afterTripletFigure ? QStringLiteral("triplet bracket") : QStringLiteral("ledger line");
+        return ledger ? QStringLiteral("ledger line") : QStringLiteral("triplet bracket");
+    // Upright 1-pixel lines are the hooks of triplet brackets.
     if (w == QLatin1String("line 1x1"))
-        return afterTripletFigure ? QStringLiteral("triplet bracket") : QStringLiteral("line");
+        return QStringLiteral("triplet bracket");
     if (w == QLatin1String("stem") || w == QLatin1String("beam") || w == QLatin1String("dot"))
         return w;
     if (w.startsWith(QLatin1String("text ")))
@@ -291,7 +307,10 @@ struct ProbedCollisions {
 
 inline ProbedCollisions probeCollisions(GeneratedPassage &passage)
 {
+    // The room the layout pass gives the slot at this width, as the riff page does.
+    fitTranscriptionInkRoom(paintPictures(), passage.slot, passage.width);
     const StaffGeometry geo = transcriptionStaffGeometry(passage.slot, passage.width, 0);
+    const bool standard = IsTranscriptionStandardNotation(passage.slot);
     InkProbeCanvas g(paintPictures(), passage.width, geo.slotHeight + 200);
     // Each staff line painted on its own, so that ink of one staff line drawn into the next is
     // told from a collision within a line.
@@ -307,16 +326,11 @@ inline ProbedCollisions probeCollisions(GeneratedPassage &passage)
     const std::vector<InkProbeCanvas::Ink> &inks = g.inks();
     std::vector<QString> classes;
     classes.reserve(inks.size());
-    bool afterFigure = false;
     ProbedCollisions found;
     for (std::size_t i = 0; i < inks.size(); ++i) {
         const InkProbeCanvas::Ink &ink = inks[i];
-        // Triplet marks come last in each staff line's paint.
-        if (i > 0 && staffOf[i] != staffOf[i - 1])
-            afterFigure = false;
-        QString name = inkClass(ink, afterFigure);
-        if (name == QLatin1String("triplet figure"))
-            afterFigure = true;
+        // The probe inks at twice the size; a 1-pixel line covers two rows from its y.
+        QString name = inkClass(ink, onLedgerLine(ink.box.top() / InkProbeCanvas::Scale, geo, staffOf[i], standard));
         static const QStringList marks{"accent", "staccato", "fermata", "vibrato", "trill", "pick", "bend", "slide"};
         found.marks += marks.contains(name);
         classes.push_back(std::move(name));

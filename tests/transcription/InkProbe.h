@@ -4,7 +4,11 @@
 // own painter canvas, and keeps the inked pixels of each: what one symbol's ink has in common with
 // another's is then counted pixel by pixel, as a reader would see one drawn over the other.
 
+#include "library/RiffSlot.h"
 #include "shell/PictureStore.h"
+#include "transcription/layout/StaffLayout.h"
+#include "transcription/render/TranscriptionPainter.h"
+#include "PaintTestHelpers.h"
 #include "transcription/render/TranscriptionCanvas.h"
 
 #include <QHash>
@@ -182,6 +186,21 @@ private:
     QFont mFont;
     bool mAfterClef = false;
 };
+
+/// The whole slot painted as it prints, at twice the size, for a person to look at.
+inline QImage paintedAtTwiceTheSize(RiffSlot slot, int width)
+{
+    const int height = transcriptionStaffGeometry(slot, width, 0).slotHeight;
+    QImage page(width * 2, height * 2, QImage::Format_ARGB32_Premultiplied);
+    page.setDevicePixelRatio(2);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    PainterCanvas canvas(painter, width);
+    TranscriptionPaintOptions options;
+    options.printing = true;
+    PaintTranscription(canvas, paintPictures(), slot, options);
+    return page;
+}
 
 /// The pixels two inks have in common.
 inline int commonPixels(const InkProbeCanvas::Ink &a, const InkProbeCanvas::Ink &b)

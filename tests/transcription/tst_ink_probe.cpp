@@ -44,20 +44,6 @@ RiffSlot passageSlot(const QString &elements, const Settings &settings)
     });
 }
 
-// The whole passage painted at twice the size, for a person to look at.
-QImage picture(RiffSlot slot)
-{
-    const int height = transcriptionStaffGeometry(slot, Width, 0).slotHeight;
-    QImage page(Width * 2, height * 2, QImage::Format_ARGB32_Premultiplied);
-    page.setDevicePixelRatio(2);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    PainterCanvas canvas(painter, Width);
-    TranscriptionPaintOptions options;
-    options.printing = true;
-    PaintTranscription(canvas, paintPictures(), slot, options);
-    return page;
-}
 
 struct Probed {
     int accidentals = 0;     ///< the notes' accidentals inked
@@ -222,7 +208,7 @@ private slots:
         QFETCH(int, upper);
         const RiffSlot slot = passageSlot(elements, {beamSetting, key, upper, upper ? 4 : 0});
         if (qEnvironmentVariableIsSet("LUMICORD_WRITE_PICTURES"))
-            picture(slot).save(QDir::current().filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png"));
+            paintedAtTwiceTheSize(slot, Width).save(QDir::current().filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png"));
         const Probed found = probe(slot);
         qInfo("%s: %d pixels drawn over another symbol, %lld fermatas inside a staff", QTest::currentDataTag(),
               found.overlapPixels, qlonglong(found.strayFermatas.size()));

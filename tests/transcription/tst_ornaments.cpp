@@ -75,8 +75,9 @@ private slots:
         QTest::newRow("tie over a bar line, lower") << "Quarter Note 4/13; Bar Line 2/18" << "tie" << 5
                                                     << QStringList{"picture TieLowerLongImage 138,107"};
         QTest::newRow("tie, lower") << "Quarter Note 4/13" << "tie" << 5 << QStringList{"picture TieLowerShortImage 172,107"};
+        // Between the two figures, within half a spacing above their middle.
         QTest::newRow("tablature tie uses the same side rule") << "Fret 3 4/14" << "tie" << 6
-                                                              << QStringList{"picture TieUpperShortImage 174,85"};
+                                                              << QStringList{"picture TieUpperShortImage in 173,93 20x7"};
         QTest::newRow("one accidental") << "Quarter Note 4/12" << "flat" << 5 << QStringList{"picture FlatImage 180,80"};
         // Only a file sets several on one note: they stand side by side rather than on each other.
         QTest::newRow("accidentals") << "Quarter Note 4/12" << "sharp flat natural" << 5

@@ -25,7 +25,8 @@ int clampedToInt(double value)
 int columnCount(const RiffSlot &slot, int width, int allowance)
 {
     const double count = std::trunc((double(width) - columnCountMargin(slot) - allowance - FrameMargin - StaffInset)
-                                    / ColumnWidth);
+                                    / ColumnWidth)
+        - std::max(0, slot.columnsGivenUp);
     // A surface too narrow for the margins still holds one column per staff line.
     return int(std::clamp(count, 0.0, double(std::numeric_limits<int>::max())));
 }
@@ -75,10 +76,24 @@ int lineStartX(const RiffSlot &slot, int staffNumber)
     return columnCountMargin(slot) + (roomForDigits ? FirstLineTimeSignatureAllowance : LaterLineTimeSignatureAllowance);
 }
 
+namespace {
+
+// The room added between the first `staffCount` staff lines.
+double roomBetween(const RiffSlot &slot, int staffCount)
+{
+    double room = 0;
+    const qsizetype gaps = std::min<qsizetype>(slot.inkRoomBetween.size(), qsizetype(staffCount) - 1);
+    for (qsizetype i = 0; i < gaps; ++i)
+        room += std::max(0, slot.inkRoomBetween.at(i));
+    return room;
+}
+
+} // namespace
+
 int staffTopLineY(const RiffSlot &slot, int top, int staffNumber)
 {
     return clampedToInt(double(top) + FrameMargin + std::max(0, slot.inkRoomAbove) + staffMarginAboveTopLine(slot)
-                        + double(StaffLineDistance) * (double(staffNumber) - 1));
+                        + double(StaffLineDistance) * (double(staffNumber) - 1) + roomBetween(slot, staffNumber));
 }
 
 int rowZeroY(const RiffSlot &slot, int top, int staffNumber)
@@ -136,7 +151,7 @@ int transcriptionSlotHeight(int staffCount)
 int transcriptionSlotHeight(const RiffSlot &slot, int staffCount)
 {
     return clampedToInt(double(transcriptionSlotHeight(staffCount)) + std::max(0, slot.inkRoomAbove)
-                        + std::max(0, slot.inkRoomBelow));
+                        + std::max(0, slot.inkRoomBelow) + roomBetween(slot, std::max(1, staffCount)));
 }
 
 StaffGeometry transcriptionStaffGeometry(const RiffSlot &slot, int width, int top)

@@ -59,14 +59,15 @@ int columnCountMargin(const RiffSlot &slot);
 int lineStartX(const RiffSlot &slot, int staffNumber);
 
 /// The y of the top line of the staff line (numbered from 1) in a slot that begins at top, below
-/// the slot's ink room above its first staff line.
+/// the slot's ink room above its first staff line and the room between the staff lines before it.
 int staffTopLineY(const RiffSlot &slot, int top, int staffNumber);
 
 /// The y of row 0 on the staff line: the bottom line in tablature, five line spacings below it in
 /// standard notation.
 int rowZeroY(const RiffSlot &slot, int top, int staffNumber);
 
-/// The last local column index of the first staff line, never below 0, for a surface this wide.
+/// The last local column index of the first staff line, never below 0, for a surface this wide,
+/// less the columns the slot gives up for the room of its accidentals.
 int GetNumberOfColumnsOnFirstStaffLine(const RiffSlot &slot, int width);
 
 /// The last local column index of every later staff line, never below 0.
@@ -87,7 +88,7 @@ int GetLocalColumnNumberOnStaffForColumn(int column, int firstLineCount, int lat
 int transcriptionSlotHeight(int staffCount);
 
 /// The height of the slot with that many staff lines and the ink room its layout pass gave it
-/// above the first staff line and below the last.
+/// above the first staff line, between the staff lines and below the last.
 int transcriptionSlotHeight(const RiffSlot &slot, int staffCount);
 
 /// The whole grid geometry of a slot for one paint or hit test, computed once: the column counts

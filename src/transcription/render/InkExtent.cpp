@@ -12,16 +12,27 @@
 #include <QMutexLocker>
 
 #include <algorithm>
-#include <functional>
+#include <limits>
 
 namespace lumicord {
 
 namespace {
 
-// The ink of the staff lines `measured` picks (by number from 1), painted as the slot prints; the
-// others get the span of their staff lines alone.
-QList<InkSpan> staffLineInk(const PictureStore &pictures, const RiffSlot &slot, int width, int top,
-                            const std::function<bool(int staff, int staffCount)> &measured)
+// The last pixel column of the staff lines on a surface this wide.
+int staffEnd(int width)
+{
+    return width - StaffLayout::FrameMargin - StaffLayout::StaffInset;
+}
+
+// What each staff line inks, painted once as the slot prints.
+struct StaffLineInks {
+    QList<InkSpan> spans;
+    /// How far the room made for accidentals pushes the ink of any staff line right of the staff's
+    /// end (no further than the room made on that staff line); 0 or less where it pushes none.
+    int overrun = 0;
+};
+
+StaffLineInks staffLineInks(const PictureStore &pictures, const RiffSlot &slot, int width, int top)
 {
     // Measured as it prints: nothing of the screen's band, buttons, strip or dragged picture.
     RiffSlot copy = slot;
@@ -29,27 +40,33 @@ QList<InkSpan> staffLineInk(const PictureStore &pictures, const RiffSlot &slot, 
     copy.IsDraggingIcon = false;
     const PreparedTranscription prepared(copy, width, top);
     const StaffGeometry geo = transcriptionStaffGeometry(copy, width, top);
-    QList<InkSpan> spans;
+    // One paint for every staff line: the painter tells the canvas whose ink follows.
     InkBoundsCanvas canvas(width);
+    TranscriptionPaintOptions options;
+    options.top = top;
+    options.printing = true;
+    PaintTranscription(canvas, pictures, prepared, options);
+    // The most room made before a column of each staff line.
+    QHash<int, int> mostRoom;
+    const StaffGeometry &placed = prepared.geometry(pictures);
+    for (auto it = placed.columnShift.cbegin(); it != placed.columnShift.cend(); ++it) {
+        int &most = mostRoom[GetStaffNumberOfTranscriptionElement(it.key(), placed.firstLineColumns,
+                                                                  placed.laterLineColumns)];
+        most = std::max(most, it.value());
+    }
+    StaffLineInks inks;
     for (int staff = 1; staff <= geo.staffCount; ++staff) {
         const int topLine = geo.topLineY.at(staff - 1);
         InkSpan span{topLine, topLine + geo.staffHeight + 1};
-        if (measured(staff, geo.staffCount)) {
-            canvas.clear();
-            TranscriptionPaintOptions options;
-            options.top = top;
-            options.printing = true;
-            options.staffLines = {staff, staff};
-            PaintTranscription(canvas, pictures, prepared, options);
-            const QRect ink = canvas.ink();
-            if (!ink.isEmpty()) {
-                span.top = std::min(span.top, ink.top());
-                span.bottom = std::max(span.bottom, ink.top() + ink.height());
-            }
+        const QRect ink = canvas.ink(staff);
+        if (!ink.isEmpty()) {
+            span.top = std::min(span.top, ink.top());
+            span.bottom = std::max(span.bottom, ink.top() + ink.height());
+            inks.overrun = std::max(inks.overrun, std::min(ink.right() - staffEnd(width), mostRoom.value(staff)));
         }
-        spans << span;
+        inks.spans << span;
     }
-    return spans;
+    return inks;
 }
 
 } // namespace
@@ -111,7 +128,7 @@ QRectF pictureInk(const QImage &picture)
 
 QList<InkSpan> transcriptionStaffLineInk(const PictureStore &pictures, const RiffSlot &slot, int width, int top)
 {
-    return staffLineInk(pictures, slot, width, top, [](int, int) { return true; });
+    return staffLineInks(pictures, slot, width, top).spans;
 }
 
 QRect transcriptionPaperRect(int width, int top, int height)
@@ -120,31 +137,59 @@ QRect transcriptionPaperRect(int width, int top, int height)
     return QRect(inset, top + inset, std::max(0, width - 2 * inset), std::max(0, height - 2 * inset));
 }
 
-std::pair<int, int> transcriptionInkRoom(const PictureStore &pictures, const RiffSlot &slot, int width)
+TranscriptionRoom transcriptionInkRoom(const PictureStore &pictures, const RiffSlot &slot, int width)
 {
     RiffSlot bare = slot;
     bare.inkRoomAbove = 0;
     bare.inkRoomBelow = 0;
-    // Only the first and the last staff line can reach beyond the paper.
-    const QList<InkSpan> ink =
-        staffLineInk(pictures, bare, width, 0, [](int staff, int count) { return staff == 1 || staff == count; });
-    const QRect paper = transcriptionPaperRect(width, 0, transcriptionSlotHeight(bare, int(ink.size())));
+    bare.inkRoomBetween.clear();
+    bare.columnsGivenUp = 0;
+    StaffLineInks inks = staffLineInks(pictures, bare, width, 0);
+    // Room made before columns with accidentals may push the last columns of a staff line past
+    // its end: every staff line then holds fewer columns, as few more as the overrun asks for,
+    // and the columns that no longer fit go on to the next line. A reach past the end that fewer
+    // columns do not shorten is left as it is.
+    constexpr int MostTries = 6;
+    for (int tries = 0; inks.overrun > 0 && tries < MostTries; ++tries) {
+        RiffSlot fewer = bare;
+        fewer.columnsGivenUp += std::max(1, (inks.overrun + StaffLayout::ColumnWidth - 1) / StaffLayout::ColumnWidth);
+        if (GetNumberOfColumnsOnSecondStaffLine(fewer, width) == GetNumberOfColumnsOnSecondStaffLine(bare, width))
+            break;
+        StaffLineInks fewerInks = staffLineInks(pictures, fewer, width, 0);
+        if (fewerInks.overrun >= inks.overrun)
+            break;
+        bare = std::move(fewer);
+        inks = std::move(fewerInks);
+    }
+    TranscriptionRoom room;
+    room.columnsGivenUp = bare.columnsGivenUp;
+    const QList<InkSpan> &spans = inks.spans;
+    // Neighbouring staff lines stand apart by the clearance a page keeps around its ink, twice.
+    for (qsizetype i = 0; i + 1 < spans.size(); ++i)
+        room.between << std::max(0, spans.at(i).bottom + 2 * StaffLineClearance - spans.at(i + 1).top);
+    const QRect paper = transcriptionPaperRect(width, 0, transcriptionSlotHeight(bare, int(spans.size())));
     // Ordinary music comes within a few pixels of the paper's edge (down stems from the bottom
     // line), so room is added only for ink that would leave the paper.
-    const int above = std::max(0, paper.top() - ink.first().top);
-    const int below = std::max(0, ink.last().bottom - (paper.top() + paper.height()));
-    return {above, below};
+    room.above = std::max(0, paper.top() - spans.first().top);
+    room.below = std::max(0, spans.last().bottom - (paper.top() + paper.height()));
+    // Nothing is added where no staff line needs it.
+    if (std::all_of(room.between.begin(), room.between.end(), [](int r) { return r == 0; }))
+        room.between.clear();
+    return room;
 }
 
 bool fitTranscriptionInkRoom(const PictureStore &pictures, RiffSlot &slot, int width)
 {
     if (slot.IsDraggingIcon)
         return false;
-    const auto [above, below] = transcriptionInkRoom(pictures, slot, width);
-    if (above == slot.inkRoomAbove && below == slot.inkRoomBelow)
+    const TranscriptionRoom room = transcriptionInkRoom(pictures, slot, width);
+    if (room.above == slot.inkRoomAbove && room.below == slot.inkRoomBelow && room.between == slot.inkRoomBetween
+        && room.columnsGivenUp == slot.columnsGivenUp)
         return false;
-    slot.inkRoomAbove = above;
-    slot.inkRoomBelow = below;
+    slot.inkRoomAbove = room.above;
+    slot.inkRoomBelow = room.below;
+    slot.inkRoomBetween = room.between;
+    slot.columnsGivenUp = room.columnsGivenUp;
     return true;
 }
 

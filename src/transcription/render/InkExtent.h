@@ -36,11 +36,26 @@ QList<InkSpan> transcriptionStaffLineInk(const PictureStore &pictures, const Rif
 /// The white paper of a transcription slot's band on screen, inside the outline of its frame.
 QRect transcriptionPaperRect(int width, int top, int height);
 
-/// The room the slot needs above its first staff line and below its last (its inkRoomAbove and
-/// inkRoomBelow) so that everything those staff lines ink lies on its paper at this width.
-std::pair<int, int> transcriptionInkRoom(const PictureStore &pictures, const RiffSlot &slot, int width);
+/// The white kept on each side of a staff line's ink: a printed page keeps it around its staff
+/// lines, and neighbouring staff lines keep it twice between their inks.
+inline constexpr int StaffLineClearance = 4;
 
-/// Gives the slot the ink room it needs at this width; leaves it as it is while an element is
+/// The room a slot needs at one width, as its layout pass gives it (RiffSlot's fields of the
+/// same names).
+struct TranscriptionRoom {
+    int above = 0;           ///< inkRoomAbove
+    int below = 0;           ///< inkRoomBelow
+    QList<int> between;      ///< inkRoomBetween: empty where no staff lines need more than usual
+    int columnsGivenUp = 0;  ///< columnsGivenUp
+};
+
+/// The room the slot needs at this width so that everything its staff lines ink lies on its
+/// paper, the ink of neighbouring staff lines stands apart, and nothing reaches past the staff's
+/// right end that fewer columns per staff line would bring back (see RiffSlot::columnsGivenUp).
+/// The slot is painted once for its ink, and once more for each step of fewer columns.
+TranscriptionRoom transcriptionInkRoom(const PictureStore &pictures, const RiffSlot &slot, int width);
+
+/// Gives the slot the room it needs at this width; leaves it as it is while an element is
 /// dragged. Returns true when the room changed.
 bool fitTranscriptionInkRoom(const PictureStore &pictures, RiffSlot &slot, int width);
 

@@ -9,6 +9,7 @@
 #include "transcription/layout/TranscriptionColumnIndex.h"
 #include "transcription/model/TranscriptionGrid.h"
 #include "transcription/model/TranscriptionObject.h"
+#include "transcription/render/NoteDots.h"
 #include "transcription/render/NoteDrawing.h"
 
 #include <QHash>
@@ -136,7 +137,8 @@ void addElementInk(std::vector<QRect> &boxes, const PictureStore &pictures, cons
             boxes.emplace_back(QPoint(x - 7, y), QPoint(x - 4, std::max(tip, y)));
     }
     if (e.IsDotted)
-        boxes.emplace_back(x + 11, y - lineSpacing / 2 - 4, 7, lineSpacing / 2 + 6);
+        boxes.emplace_back(noteDotTopLeft(columns, e, x, y, lineSpacing) - QPoint(1, 1),
+                           QSize(NoteDotSize + 2, NoteDotSize + 2));
     if (hasHead(e))
         addLedgerLines(boxes, e.Row, x, rowZeroY, lineSpacing);
 }

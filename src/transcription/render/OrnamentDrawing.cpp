@@ -7,6 +7,8 @@
 #include "transcription/layout/ColumnQueries.h"
 #include "transcription/layout/ElementKinds.h"
 #include "transcription/render/MarkPlacement.h"
+#include "transcription/render/NoteDots.h"
+#include "transcription/render/Ties.h"
 #include "transcription/render/TranscriptionCanvas.h"
 
 #include <array>
@@ -16,36 +18,11 @@ namespace lumicord {
 namespace {
 
 constexpr int B = StandardNotationBottomLineRowNumber;
-constexpr int DotSize = 4;
-// A note's picture reaching further right than this past its point has a flag.
-constexpr int DotAfterStem = 9;
+constexpr int DotSize = NoteDotSize;
 
 void dot(TranscriptionCanvas &g, int x, int y)
 {
     g.fillOval(QRect(x, y, DotSize, DotSize));
-}
-
-// Where the dot of a dotted element goes: rests carry it beside their glyph, notes right of the head.
-QPoint dotPosition(const TranscriptionObject &e, int x, int y, int lineSpacing)
-{
-    const QString &type = e.objectType;
-    if (!type.contains(QLatin1String("Rest"), Qt::CaseInsensitive)) {
-        // A note on a line has its dot in the space above, where the line does not cut it.
-        if (e.Row % 2 == 0)
-            return {x + 12, y - lineSpacing / 2 - DotSize / 2};
-        return {x + 12, y - 4};
-    }
-    auto is = [&type](const char *name) { return type.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
-    if (is("Whole Rest"))
-        return {x + 19, y + 14};
-    if (is("Half Rest"))
-        return {x + 19, y + 16};
-    if (is("Quarter Rest") || is("Quarter Triplet Rest"))
-        return {x + 7, y + 19};
-    if (is("8th Rest") || is("8th Triplet Rest") || is("16th Rest") || is("16th Triplet Rest") || is("32nd Rest"))
-        return {x + 10, y + 16};
-    // A rest of another name has no place for a dot.
-    return {x + 12, y - 4};
 }
 
 } // namespace
@@ -58,33 +35,11 @@ void drawTranscriptionOrnamentation(TranscriptionCanvas &g, const PictureStore &
 {
     const int rowZero = staffNumber >= 1 && staffNumber <= rowZeroY.size() ? rowZeroY.at(staffNumber - 1) : 0;
     if (e.IsDotted) {
-        QPoint at = dotPosition(e, x, y, lineSpacing);
-        // Raised into the space above, the dot of an up-stemmed note would meet the end of its flag:
-        // it then stands right of the flag.
-        if (!e.DrawHeadOnly && stemSide(columns, e) == StemSide::Up) {
-            const QRect note = noteInk(columns, e, x, y, lineSpacing);
-            if (note.right() > x + DotAfterStem && note.intersects(QRect(at, QSize(DotSize, DotSize))))
-                at.setX(std::max(at.x(), note.right() + 2));
-        }
+        const QPoint at = noteDotTopLeft(columns, e, x, y, lineSpacing);
         dot(g, at.x(), at.y());
     }
-    if (e.IsTiedToPrevious) {
-        const bool overBarLine = columns.columnContainsObjectType(e.Column - 2, QStringLiteral("Bar Line"), false);
-        const bool upper = e.Row > B + 3;
-        const char *name = upper ? (overBarLine ? "TieUpperLongImage" : "TieUpperShortImage")
-                                 : (overBarLine ? "TieLowerLongImage" : "TieLowerShortImage");
-        const QPoint at = upper ? QPoint(x - (overBarLine ? 58 : 26), y - 15) : QPoint(x - (overBarLine ? 62 : 28), y + 7);
-        // Where room was made for accidentals the tie still reaches back to the note it comes from.
-        const int from = e.Column - (overBarLine ? 4 : 2);
-        const int reach = columnShift ? columnShift->value(e.Column, 0) - columnShift->value(from, 0) : 0;
-        const QImage tie = pictures.picture(QString::fromLatin1(name));
-        if (reach > 0 && !tie.isNull()) {
-            const QSize size = tie.deviceIndependentSize().toSize();
-            g.drawPictureScaled(tie, QRect(at - QPoint(reach, 0), size + QSize(reach, 0)));
-        } else {
-            g.drawPicture(tie, at);
-        }
-    }
+    if (e.IsTiedToPrevious)
+        drawTie(g, pictures, columns, e, x, y, standardNotation, lineSpacing, columnShift);
     if (e.IsSharp || e.IsFlat || e.IsNatural) {
         // Placed with the chord's other accidentals, so that none is drawn onto another.
         // The chord's rows are placed from the staff table, moved to where this element's point is.

@@ -24,7 +24,8 @@ class TripletPainter {
 public:
     TripletPainter(TranscriptionCanvas &g, const TranscriptionColumnIndex &columns, const QList<int> &lineStartX,
                    const QList<int> &rowZeroY, int spacing, int columnWidth, int first, int later,
-                   const QHash<int, int> &columnShift)
+                   const QHash<int, int> &columnShift, const StaffLineRange &staffLines,
+                   const std::optional<QRect> &visible)
         : mG(g)
         , mColumns(columns)
         , mLineStartX(lineStartX)
@@ -34,18 +35,15 @@ public:
         , mFirst(first)
         , mLater(later)
         , mShift(columnShift)
+        , mStaffLines(staffLines)
+        , mVisible(visible)
     {
-    }
-
-    /// True when the staff line of the column may show in `visible`.
-    bool mayShow(int column, const std::optional<QRect> &visible) const
-    {
-        const int staff = GetStaffNumberOfTranscriptionElement(column, mFirst, mLater);
-        return staff > mRowZeroY.size() || staffLineMayShow(mRowZeroY.at(staff - 1), visible);
     }
 
     void single(int column)
     {
+        if (!drawsFor(column))
+            return;
         QList<int> rows = mColumns.notesInColumn(column);
         if (rows.isEmpty())
             return;
@@ -60,6 +58,8 @@ public:
 
     void bracket(const int (&c)[3])
     {
+        if (!shows(c[0]) && !shows(c[1]) && !shows(c[2]))
+            return;
         int votes = 0;
         for (int column : c)
             votes += mColumns.isNoteColumnInverted(column) ? 1 : -1;
@@ -80,22 +80,49 @@ public:
         const QPoint p1 = point(c[1], row);
         const QPoint p2 = point(c[2], row);
         const int side = above ? -1 : 1;
-        figure(QPoint(p1.x() - 3, above ? p1.y() - 16 : p1.y() + 24));
-        mG.setPenSize(1, 1);
-        const int y0 = p0.y() + side * 20;
-        const int y1 = p1.y() + side * 20;
-        const int y2 = p2.y() + side * 20;
         const int hook = -side * 3;
-        piece(QPoint(p1.x() - 9, y1), QPoint(p1.x() - 25, y1));
-        piece(QPoint(p1.x() + 9, y1), QPoint(p1.x() + 25, y1));
-        piece(QPoint(p0.x() - 10, y0), QPoint(p0.x() + 10, y0));
-        piece(QPoint(p0.x() - 10, y0), QPoint(p0.x() - 10, y0 + hook));
-        piece(QPoint(p2.x() - 10, y2), QPoint(p2.x() + 10, y2));
-        const int lastHookX = std::min(p2.x() + 10, staffEnd());
-        piece(QPoint(lastHookX, y2), QPoint(lastHookX, y2 + hook));
+        // Each column's part of the bracket belongs to the staff line of its column: a bracket
+        // whose columns run on to the next staff line is drawn, and printed, with each of them.
+        if (drawsFor(c[1])) {
+            figure(QPoint(p1.x() - 3, above ? p1.y() - 16 : p1.y() + 24));
+            mG.setPenSize(1, 1);
+            const int y1 = p1.y() + side * 20;
+            piece(QPoint(p1.x() - 9, y1), QPoint(p1.x() - 25, y1));
+            piece(QPoint(p1.x() + 9, y1), QPoint(p1.x() + 25, y1));
+        }
+        if (drawsFor(c[0])) {
+            mG.setPenSize(1, 1);
+            const int y0 = p0.y() + side * 20;
+            piece(QPoint(p0.x() - 10, y0), QPoint(p0.x() + 10, y0));
+            piece(QPoint(p0.x() - 10, y0), QPoint(p0.x() - 10, y0 + hook));
+        }
+        if (drawsFor(c[2])) {
+            mG.setPenSize(1, 1);
+            const int y2 = p2.y() + side * 20;
+            piece(QPoint(p2.x() - 10, y2), QPoint(p2.x() + 10, y2));
+            const int lastHookX = std::min(p2.x() + 10, staffEnd());
+            piece(QPoint(lastHookX, y2), QPoint(lastHookX, y2 + hook));
+        }
     }
 
 private:
+    // True when the paint draws the staff line of the column and it may show; the canvas is told
+    // which staff line the following marks belong to.
+    bool drawsFor(int column) const
+    {
+        if (!shows(column))
+            return false;
+        mG.beginStaffLine(GetStaffNumberOfTranscriptionElement(column, mFirst, mLater));
+        return true;
+    }
+
+    bool shows(int column) const
+    {
+        const int staff = GetStaffNumberOfTranscriptionElement(column, mFirst, mLater);
+        return mStaffLines.contains(staff)
+            && (staff > mRowZeroY.size() || staffLineMayShow(mRowZeroY.at(staff - 1), mVisible));
+    }
+
     // The last pixel column of the staff lines.
     int staffEnd() const { return mG.width() - (StaffLayout::FrameMargin + StaffLayout::StaffInset); }
 
@@ -149,6 +176,8 @@ private:
     int mFirst;
     int mLater;
     const QHash<int, int> &mShift;
+    const StaffLineRange &mStaffLines;
+    const std::optional<QRect> &mVisible;
 };
 
 } // namespace
@@ -158,10 +187,10 @@ void DrawTranscriptionTriplets(TranscriptionCanvas &g, const RiffSlot &slot, con
                                int columnWidth, int firstLineColumns, int laterLineColumns,
                                const QHash<int, int> &columnShift, const StaffLineRange &staffLines)
 {
-    TripletPainter painter(g, columns, lineStartX, rowZeroY, lineSpacing, columnWidth, firstLineColumns,
-                           laterLineColumns, columnShift);
     // Marks of staff lines out of sight are left out.
     const std::optional<QRect> visible = g.visibleArea();
+    TripletPainter painter(g, columns, lineStartX, rowZeroY, lineSpacing, columnWidth, firstLineColumns,
+                           laterLineColumns, columnShift, staffLines, visible);
     for (const QString &list : GetTripletColumnLists(slot)) {
         const QStringList parts = list.split(QLatin1Char(','));
         if (parts.size() != 1 && parts.size() != 3)
@@ -173,9 +202,7 @@ void DrawTranscriptionTriplets(TranscriptionCanvas &g, const RiffSlot &slot, con
             c[i] = parts.at(i).trimmed().toInt(&ok);
             valid = valid && ok && TranscriptionGrid::isColumnOnGrid(c[i]);
         }
-        if (!valid || !painter.mayShow(c[0], visible))
-            continue;
-        if (!staffLines.contains(GetStaffNumberOfTranscriptionElement(c[0], firstLineColumns, laterLineColumns)))
+        if (!valid)
             continue;
         if (parts.size() == 1)
             painter.single(c[0]);
