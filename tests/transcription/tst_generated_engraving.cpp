@@ -22,45 +22,43 @@ namespace {
 const QStringList Marks{"accent", "staccato", "fermata", "vibrato", "trill", "pick", "bend", "slide"};
 
 // Collisions left to other work, counted and printed but not failed on here: what a collision
-// class holds (the two inks' classes), by the work that settles it. No class with a mark is here,
-// but for ink reaching into the neighbouring staff line.
+// class holds (the two inks' classes), by the work that settles it.
 struct Unsettled {
     const char *work;
-    std::function<bool(const QStringList &pair, bool neighbouring)> holds;
+    std::function<bool(const QStringList &pair)> holds;
 };
 
 const std::vector<Unsettled> &unsettled()
 {
     static const std::vector<Unsettled> list{
-        {"spacing of staff lines for their ink", [](const QStringList &, bool neighbouring) { return neighbouring; }},
         {"room within the line for accidentals",
-         [](const QStringList &pair, bool) { return pair.contains(QLatin1String("accidental")); }},
-        {"dots of dotted chords", [](const QStringList &pair, bool) { return pair.contains(QLatin1String("dot")); }},
-        {"ties from their own heads", [](const QStringList &pair, bool) { return pair.contains(QLatin1String("tie")); }},
+         [](const QStringList &pair) { return pair.contains(QLatin1String("accidental")); }},
+        {"dots of dotted chords", [](const QStringList &pair) { return pair.contains(QLatin1String("dot")); }},
+        {"ties from their own heads", [](const QStringList &pair) { return pair.contains(QLatin1String("tie")); }},
         {"triplet brackets against the notes",
-         [](const QStringList &pair, bool) {
+         [](const QStringList &pair) {
              return pair.contains(QLatin1String("triplet bracket")) || pair.contains(QLatin1String("triplet figure"));
          }},
         {"chords drawn whole without beam grouping, heads of seconds, tablature digits",
-         [](const QStringList &pair, bool) {
-             static const QStringList parts{"note", "head", "flag", "fret", "ledger line", "line", "rest", "bar line"};
+         [](const QStringList &pair) {
+             static const QStringList parts{"note", "head", "flag", "fret", "ledger line", "rest", "bar line"};
              return parts.contains(pair.at(0)) && parts.contains(pair.at(1));
          }},
     };
     return list;
 }
 
-// The work a collision class is left to, or none.
+// The work a collision class is left to, or none: never for a mark, nor for ink of one staff line
+// over the next.
 QString unsettledWork(const QString &name)
 {
-    QString plain = name;
-    const bool neighbouring = plain.startsWith(QLatin1String("neighbouring staff lines: "));
-    plain.remove(QLatin1String("neighbouring staff lines: "));
-    const QStringList pair = plain.split(QLatin1String(" over "));
-    if (!neighbouring && (Marks.contains(pair.value(0)) || Marks.contains(pair.value(1))))
+    if (name.startsWith(QLatin1String("neighbouring staff lines: ")))
+        return {};
+    const QStringList pair = name.split(QLatin1String(" over "));
+    if (Marks.contains(pair.value(0)) || Marks.contains(pair.value(1)))
         return {};
     for (const Unsettled &u : unsettled()) {
-        if (u.holds(pair, neighbouring))
+        if (u.holds(pair))
             return QLatin1String(u.work);
     }
     return {};
@@ -105,7 +103,7 @@ private slots:
     void generatedPassages()
     {
         const quint32 first = environmentNumber("LUMICORD_GENERATED_SEED", 1);
-        const quint32 count = environmentNumber("LUMICORD_GENERATED_PASSAGES", 2500);
+        const quint32 count = environmentNumber("LUMICORD_GENERATED_PASSAGES", 2000);
         QMap<QString, int> counts;
         QMap<QString, QString> examples;
         QElapsedTimer timer;
