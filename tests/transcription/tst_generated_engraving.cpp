@@ -82,6 +82,7 @@ QString report(const QMap<QString, int> &counts, const QMap<QString, QString> &e
 // The passage painted at twice the size, for a person to look at.
 void savePicture(GeneratedPassage passage, const QString &name)
 {
+    fitTranscriptionInkRoom(paintPictures(), passage.slot, passage.width);
     const int height = transcriptionStaffGeometry(passage.slot, passage.width, 0).slotHeight;
     QImage page(passage.width * 2, height * 2, QImage::Format_ARGB32_Premultiplied);
     page.setDevicePixelRatio(2);
