@@ -58,6 +58,8 @@ inline QString describe(const TranscriptionObject &e)
 /// The passage of one seed.
 inline GeneratedPassage generatePassage(quint32 seed)
 {
+    // The elements choose their pictures from the program's store.
+    paintPictures();
     std::mt19937 random(seed);
     const auto chance = [&random](int percent) { return int(random() % 100) < percent; };
     const auto pick = [&random](int count) { return int(random() % unsigned(count)); };

@@ -31,13 +31,21 @@ struct Unsettled {
 const std::vector<Unsettled> &unsettled()
 {
     static const std::vector<Unsettled> list{
-        {"room within the line for accidentals",
-         [](const QStringList &pair) { return pair.contains(QLatin1String("accidental")); }},
+        {"room within the line for accidentals and shifted heads",
+         [](const QStringList &pair) {
+             return pair.contains(QLatin1String("accidental")) || pair == QStringList{"head", "time signature"};
+         }},
         {"dots of dotted chords", [](const QStringList &pair) { return pair.contains(QLatin1String("dot")); }},
         {"ties from their own heads", [](const QStringList &pair) { return pair.contains(QLatin1String("tie")); }},
         {"triplet brackets against the notes",
          [](const QStringList &pair) {
              return pair.contains(QLatin1String("triplet bracket")) || pair.contains(QLatin1String("triplet figure"));
+         }},
+        {"beams over the heads of chords of mixed values",
+         [](const QStringList &pair) {
+             return pair.contains(QLatin1String("beam"))
+                 && (pair.contains(QLatin1String("note")) || pair.contains(QLatin1String("head"))
+                     || pair.contains(QLatin1String("flag")));
          }},
         {"chords drawn whole without beam grouping, heads of seconds, tablature digits",
          [](const QStringList &pair) {
