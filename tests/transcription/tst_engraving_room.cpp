@@ -8,7 +8,9 @@
 #include "transcription/render/TranscriptionPainter.h"
 
 #include "transcription/bars/BarLines.h"
+#include "transcription/edit/DropTarget.h"
 #include "transcription/layout/StaffLayout.h"
+#include "transcription/layout/TripletColumns.h"
 #include "transcription/render/InkExtent.h"
 #include "transcription/render/TranscriptionCanvas.h"
 
@@ -19,6 +21,8 @@
 #include <QDir>
 #include <QPainter>
 #include <QTest>
+
+#include <limits>
 
 using namespace lumicord;
 using namespace lumicord::test;
@@ -217,6 +221,14 @@ private slots:
                      qPrintable(QStringLiteral("staff line %1 inks down to %2, the next from %3")
                                     .arg(i + 1).arg(inks.at(i).bottom()).arg(inks.at(i + 1).top())));
         const StaffGeometry geo = transcriptionStaffGeometry(slot, Width, 0);
+        // The drop rows follow the staff lines where they now stand: a point as far from its staff
+        // line's row 0 gives the same row on every staff line.
+        for (const int row : {4, 14, 24}) {
+            const int first = CalculateNotationDropRow(slot, 300, geo.rowZeroY.first() - row * geo.lineSpacing / 2, Width);
+            for (int staff = 2; staff <= geo.staffCount; ++staff)
+                QCOMPARE(CalculateNotationDropRow(slot, 300, geo.rowZeroY.at(staff - 1) - row * geo.lineSpacing / 2, Width),
+                         first);
+        }
         if (QByteArray(QTest::currentDataTag()).startsWith("ordinary"))
             QCOMPARE(geo.topLineY.at(1) - geo.topLineY.at(0), StaffLayout::StaffLineDistance);
     }
@@ -271,6 +283,53 @@ private slots:
             }
         }
         QCOMPARE(ties, int(elements.count(QLatin1String(" tied"))));
+    }
+
+    void eachStaffLineInksAroundItself_data()
+    {
+        QTest::addColumn<QString>("elements");
+        QTest::addColumn<int>("width");
+        // Triplets of 8ths low and high: some of them begin on one staff line and end on the next.
+        QStringList triplets;
+        const int rows[] = {2, 5, 9, 24, 27, 14, 1, 28};
+        for (int i = 0; i < 242; ++i)
+            triplets << QStringLiteral("8th Triplet Note %1/%2").arg(2 * i).arg(rows[(i / 3) % 8]);
+        QTest::newRow("triplets-across-staff-lines") << triplets.join(QLatin1String("; ")) << Width;
+        QTest::newRow("triplets-across-staff-lines-on-a4") << triplets.join(QLatin1String("; ")) << 523;
+    }
+
+    // A staff line painted alone, as a printed page paints its own, inks only around itself: the
+    // marks of a triplet go with the staff line of their columns, and every triplet figure is
+    // drawn once.
+    void eachStaffLineInksAroundItself()
+    {
+        QFETCH(QString, elements);
+        QFETCH(int, width);
+        const RiffSlot slot = laidOut(elements, width);
+        const StaffGeometry geo = transcriptionStaffGeometry(slot, width, 0);
+        QVERIFY(geo.staffCount >= 3);
+        int figures = 0;
+        for (int staff = 1; staff <= geo.staffCount; ++staff) {
+            InkProbeCanvas g(paintPictures(), width, geo.slotHeight);
+            TranscriptionPaintOptions options;
+            options.printing = true;
+            options.staffLines = {staff, staff};
+            RiffSlot copy = slot;
+            PaintTranscription(g, paintPictures(), copy, options);
+            for (const InkProbeCanvas::Ink &ink : g.inks()) {
+                if (ink.what == QLatin1String("text 3"))
+                    ++figures;
+                // Between the bottom line of the staff line above and the top line of the one below.
+                const int top = ink.box.top() / InkProbeCanvas::Scale;
+                const int bottom = ink.box.bottom() / InkProbeCanvas::Scale;
+                const int above = staff > 1 ? geo.topLineY.at(staff - 2) + geo.staffHeight : std::numeric_limits<int>::min();
+                const int below = staff < geo.staffCount ? geo.topLineY.at(staff) : std::numeric_limits<int>::max();
+                QVERIFY2(top > above && bottom < below,
+                         qPrintable(QStringLiteral("%1 at %2,%3 painted with staff line %4 reaches a neighbour's staff")
+                                        .arg(ink.what).arg(ink.box.x() / 2).arg(top).arg(staff)));
+            }
+        }
+        QCOMPARE(figures, int(GetTripletColumnLists(slot).size()));
     }
 };
 

@@ -33,6 +33,7 @@ struct VerticalLayout {
     int below = 0;   // B
     int staffs = 1;
     int room = 0;    // the ink room above the first staff line
+    QList<int> topLines; // per staff line: the y of its top line, as the painter has it
 };
 
 VerticalLayout verticalLayout(const RiffSlot &slot, int width)
@@ -46,6 +47,7 @@ VerticalLayout verticalLayout(const RiffSlot &slot, int width)
     v.below = StaffLayout::SingleStaffSlotHeight - 2 * SlotTopMargin - v.above - v.height;
     v.staffs = GetNumberOfStaffsToDraw(slot, width);
     v.room = std::max(0, slot.inkRoomAbove);
+    v.topLines = transcriptionStaffGeometry(slot, width, 0).topLineY;
     return v;
 }
 
@@ -56,6 +58,8 @@ int truncated(double value)
 
 int topLineOf(const VerticalLayout &v, int staff)
 {
+    if (staff >= 1 && staff <= v.topLines.size())
+        return v.topLines.at(staff - 1);
     return SlotTopMargin + v.room + (staff - 1) * StaffLayout::StaffLineDistance + v.above;
 }
 
