@@ -30,7 +30,8 @@ inline const PictureStore &paintPictures()
 }
 
 /// A 4/4 slot in C major of elements written "kind column/row +mark +mark; ...", the marks being
-/// sharp, flat, natural, fermata and dot; `settle` sets the slot's other settings before the
+/// sharp, flat, natural, fermata, dot, accent, staccato, vibrato=, pick=, bend= and slide= with
+/// their codes; `settle` sets the slot's other settings before the
 /// elements' pictures are chosen.
 inline RiffSlot markedSlot(const QString &elements, const std::function<void(RiffSlot &)> &settle = {})
 {
@@ -56,6 +57,21 @@ inline RiffSlot markedSlot(const QString &elements, const std::function<void(Rif
         e.IsNatural = marks[i].contains(QLatin1String("natural"));
         e.hasFermata = marks[i].contains(QLatin1String("fermata"));
         e.IsDotted = e.IsDotted || marks[i].contains(QLatin1String("dot"));
+        e.IsAccented = marks[i].contains(QLatin1String("accent"));
+        e.isStaccato = marks[i].contains(QLatin1String("staccato"));
+        // Marks with a code: "vibrato=2", "pick=1", "bend=6", "slide=2".
+        for (const QString &mark : marks[i]) {
+            const QStringList parts = mark.split(QLatin1Char('='));
+            const int code = parts.value(1).toInt();
+            if (parts.first() == QLatin1String("vibrato"))
+                e.vibratoType = code;
+            else if (parts.first() == QLatin1String("pick"))
+                e.PickDirection = code;
+            else if (parts.first() == QLatin1String("bend"))
+                e.Bend = code;
+            else if (parts.first() == QLatin1String("slide"))
+                e.SlideIn = code;
+        }
         e.setIconFromType(slot);
     }
     return slot;

@@ -83,9 +83,9 @@ private slots:
         QTest::newRow("accidentals") << "Quarter Note 4/12" << "sharp flat natural" << 5
             << QStringList{"picture SharpImage 175,80", "picture FlatImage 158,80", "picture NaturalImage 171,85"};
         QTest::newRow("accent and staccato, stems down") << "Quarter Note 4/16" << "accent staccato" << 5
-            << QStringList{"picture AccentImage 197,85", "oval 198,88 4x4"};
+            << QStringList{"picture AccentImage 197,85", "picture StaccatoImage 198,88"};
         QTest::newRow("accent and staccato, stems up") << "Quarter Note 4/12" << "accent staccato" << 5
-            << QStringList{"picture AccentImage 197,110", "oval 198,109 4x4"};
+            << QStringList{"picture AccentImage 197,110", "picture StaccatoImage 198,109"};
         QTest::newRow("bend up") << "Fret 3 4/4" << "bend=2" << 6 << QStringList{"picture BendUpHalfImage 203,76"};
         QTest::newRow("bend down") << "Fret 3 4/4" << "bend=6" << 6 << QStringList{"picture BendDownFullImage 203,104"};
         QTest::newRow("slides") << "Fret 3 4/4" << "slide=1" << 6 << QStringList{"picture SlideFromBelowImage 180,104"};
@@ -119,7 +119,7 @@ private slots:
                            "picture DownPickImage 198,174",
                            "picture FermataImage 193,69",
                            "picture VibratoImage 193,60",
-                           "oval 198,109 4x4"};
+                           "picture StaccatoImage 198,109"};
     }
 
     void marks()
@@ -161,7 +161,8 @@ private slots:
         const bool stemDown = picture->icon->contains(QLatin1String("Inverted"));
         const QStringList drawn = ::marks(slot, e);
         QCOMPARE(drawn.filter("AccentImage").value(0), stemDown ? "picture AccentImage 197,85" : "picture AccentImage 197,110");
-        QCOMPARE(drawn.filter("oval").value(0), stemDown ? "oval 198,88 4x4" : "oval 198,109 4x4");
+        QCOMPARE(drawn.filter("Staccato").value(0),
+                 stemDown ? "picture StaccatoImage 198,88" : "picture StaccatoImage 198,109");
         QCOMPARE(drawn.filter("Tie").value(0), stemDown ? "picture TieUpperShortImage 174,85" : "picture TieLowerShortImage 172,107");
     }
 };

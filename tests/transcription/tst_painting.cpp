@@ -81,8 +81,8 @@ private slots:
         QCOMPARE(log.filter("line 45,"), (QStringList{staffLine(82), staffLine(94), staffLine(106), staffLine(118),
                                                        staffLine(130)}));
         QCOMPARE(log.filter("Clef"), QStringList{"picture trebleClef in 50,60 40x93"});
-        QCOMPARE(log.filter("text"), (QStringList{"text \"4\" 100,106 DejaVu Sans Mono 32px #000000",
-                                                   "text \"4\" 100,130 DejaVu Sans Mono 32px #000000"}));
+        QCOMPARE(log.filter("text"), (QStringList{"text \"4\" 100,104 DejaVu Sans Mono 30px #000000",
+                                                   "text \"4\" 100,131 DejaVu Sans Mono 30px #000000"}));
     }
 
     void editModeAndPrinting_data()
@@ -157,7 +157,7 @@ private slots:
         slot.TranscriptionClef = clef;
         const QStringList log = paint(slot);
         QCOMPARE(log.filter(QRegularExpression("(Sharp|Flat)Image")), accidentals);
-        QCOMPARE(log.filter("text").first(), QStringLiteral("text \"4\" %1,106 DejaVu Sans Mono 32px #000000").arg(digitsX));
+        QCOMPARE(log.filter("text").first(), QStringLiteral("text \"4\" %1,104 DejaVu Sans Mono 30px #000000").arg(digitsX));
         if (clef == 2)
             QCOMPARE(log.filter("Clef"), QStringList{"picture bassClef in 50,76 39x48"});
     }

@@ -66,7 +66,7 @@ QStringList namedPictures()
         "TieLowerLongImage", "SharpImage", "FlatImage", "NaturalImage", "AccentImage", "BendUpQuarterImage",
         "BendUpHalfImage", "BendUpFullImage", "BendDownQuarterImage", "BendDownHalfImage", "BendDownFullImage",
         "SlideFromBelowImage", "SlideFromAboveImage", "DownPickImage", "UpPickImage", "FermataImage",
-        "FermataBelowImage", "VibratoImage", "TrillImage", "DotDragImage", "trebleClef", "bassClef", "TabulatureClefImage",
+        "FermataBelowImage", "VibratoImage", "TrillImage", "StaccatoImage", "DotDragImage", "trebleClef", "bassClef", "TabulatureClefImage",
         "TranscriptionStaffControlImage", "TranscriptionStaffControlDisabledImage",
         "TranscriptionCleffControlTabulature", "TranscriptionClefControlTrebleImage",
         "TranscriptionClefControlBassImage", "TranscriptionGenericPopupImage", "TranscriptionKeyControlGMajorImage",

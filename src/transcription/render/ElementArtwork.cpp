@@ -390,6 +390,12 @@ QList<Picture> ornamentPictures()
             fill(p, text(Face::SerifBoldItalic, 13, QStringLiteral("tr"), {1, 11}));
             fill(p, wavyLine({14, 8}, 19, 2, 6.5, 1.4));
         }),
+        // The staccato dot, drawn where an oval of 4 pixels would be.
+        picture(QStringLiteral("StaccatoImage"), {4, 4}, QPoint(2, 2), [](QPainter &p, QSize) {
+            QPainterPath dot;
+            dot.addEllipse(QPointF(2, 2), 2, 2);
+            fill(p, dot);
+        }),
         picture(QStringLiteral("DotDragImage"), {8, 8}, QPoint(4, 4), [](QPainter &p, QSize) {
             QPainterPath dot;
             dot.addEllipse(QPointF(4, 4), 2.2, 2.2);

@@ -2,6 +2,7 @@
 
 #include "library/RiffSlot.h"
 #include "transcription/layout/StaffLayout.h"
+#include "transcription/render/InkBoundsCanvas.h"
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionPainter.h"
 
@@ -16,83 +17,6 @@
 namespace lumicord {
 
 namespace {
-
-// The area a filled polygon with its corners on pixel corners covers.
-QRect polygonArea(const QPolygon &polygon)
-{
-    if (polygon.isEmpty())
-        return {};
-    const QRect corners = polygon.boundingRect();
-    return QRect(corners.topLeft(), QSize(corners.width() - 1, corners.height() - 1));
-}
-
-// A canvas that draws nothing and keeps the box of everything it was asked to draw for each staff
-// line, clips left out: what a paint would ink if nothing cut it off.
-class InkBoundsCanvas : public TranscriptionCanvas {
-public:
-    explicit InkBoundsCanvas(int width)
-        : mWidth(width)
-    {
-    }
-
-    // The ink of the staff line (from 1), whole pixels.
-    QRect ink(int staff) const { return mInk.value(staff - 1).toAlignedRect(); }
-
-    void setColor(QColor color) override { mColor = color; }
-    QColor color() const override { return mColor; }
-    void setPenSize(int width, int height) override { mPen = QSize(std::max(1, width), std::max(1, height)); }
-    QSize penSize() const override { return mPen; }
-    void setFont(const QFont &font) override { mFont = font; }
-    QFont font() const override { return mFont; }
-    int width() const override { return mWidth; }
-    int textWidth(const QString &text) const override { return QFontMetrics(mFont).horizontalAdvance(text); }
-
-    void drawLine(QPoint from, QPoint to) override { add(polygonArea(sweptLinePolygon(from, to, mPen))); }
-    void fillRect(const QRect &rect) override { add(rect); }
-    void fillPolygon(const QPolygon &polygon) override { add(polygonArea(polygon)); }
-    void fillOval(const QRect &rect) override { add(rect); }
-    void fillRoundRect(const QRect &rect, QSize) override { add(rect); }
-    void drawRoundRect(const QRect &rect, QSize) override { add(rect); }
-    void drawText(const QString &text, QPoint baselineLeft) override
-    {
-        // Smoothing may shade a pixel beyond the glyphs' outlines.
-        add(QRectF(QFontMetrics(mFont).tightBoundingRect(text)).translated(baselineLeft).adjusted(-1, -1, 1, 1));
-    }
-    void drawPicture(const QImage &picture, QPoint topLeft) override { add(pictureInk(picture).translated(topLeft)); }
-    void drawPictureScaled(const QImage &picture, const QRect &box) override
-    {
-        const QSizeF size = picture.deviceIndependentSize();
-        const QRectF ink = pictureInk(picture);
-        if (ink.isEmpty() || size.isEmpty() || box.isEmpty())
-            return;
-        const double sx = box.width() / size.width();
-        const double sy = box.height() / size.height();
-        add(QRectF(box.x() + ink.x() * sx, box.y() + ink.y() * sy, ink.width() * sx, ink.height() * sy));
-    }
-    // Gradients belong to the screen's band and strip, not to the music.
-    void gradient(int, int, QRgb, QRgb, QRgb) override {}
-    void pushClip(const QRect &) override {}
-    void popClip() override {}
-    void beginStaffLine(int staff) override { mStaff = std::max(1, staff); }
-
-private:
-    void add(const QRectF &rect)
-    {
-        if (rect.isEmpty())
-            return;
-        if (mInk.size() < mStaff)
-            mInk.resize(mStaff);
-        QRectF &ink = mInk[mStaff - 1];
-        ink = ink.isNull() ? rect : ink.united(rect);
-    }
-
-    int mWidth;
-    QColor mColor{Qt::black};
-    QSize mPen{1, 1};
-    QFont mFont;
-    int mStaff = 1;
-    QList<QRectF> mInk;
-};
 
 // The last pixel column of the staff lines on a surface this wide.
 int staffEnd(int width)

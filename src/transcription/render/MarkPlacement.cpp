@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -65,6 +66,9 @@ constexpr int TopLineRow = StandardNotationBottomLineRowNumber + 8;
 constexpr int LedgerReach = 10;
 // The stems a group draws are about this many spaces long.
 constexpr int StemSpaces = 4;
+// A down stem's ink lies this far left of the element's point, its picture's or its group's.
+constexpr int DownStemLeft = -7;
+constexpr int DownStemRight = -5;
 
 // The ledger lines drawn for a note on `row` at (x, y), as the painter draws them.
 void addLedgerLines(std::vector<QRect> &boxes, int row, int x, int rowZeroY, int lineSpacing)
@@ -190,10 +194,16 @@ std::vector<PlacedAccidental> placeChordAccidentals(const PictureStore &pictures
 {
     std::vector<PlacedAccidental> wanted;
     std::vector<QRect> taken;
+    // A down stem runs left of the heads, past the accidentals of the notes below the highest.
+    std::optional<QRect> downStem;
     for (const TranscriptionObjectPtr *member : columns.elementsAt(column)) {
         const TranscriptionObject &e = **member;
         const int y = rowY(e.Row, rowZeroY, lineSpacing);
         if (hasHead(e)) {
+            if (stemSide(columns, e) == StemSide::Down) {
+                const QRect stem(QPoint(x + DownStemLeft, y), QPoint(x + DownStemRight, y + StemSpaces * lineSpacing));
+                downStem = downStem ? downStem->united(stem) : stem;
+            }
             taken.push_back(headBox(columns, e, column, x, y));
             // An accidental stands clear of the ledger lines too, as they reach out past the head.
             addLedgerLines(taken, e.Row, x, rowZeroY, lineSpacing);
@@ -211,6 +221,8 @@ std::vector<PlacedAccidental> placeChordAccidentals(const PictureStore &pictures
     }
     if (wanted.empty())
         return wanted;
+    if (downStem)
+        taken.push_back(*downStem);
 
     // Highest first, then lowest, then the second highest, and so on inwards.
     std::stable_sort(wanted.begin(), wanted.end(), [](const PlacedAccidental &a, const PlacedAccidental &b) {
@@ -308,6 +320,197 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
             drawn.push_back(mine.translated(shift, 0));
     }
     return room;
+}
+
+} // namespace lumicord
+
+namespace lumicord {
+
+namespace {
+
+constexpr int B = StandardNotationBottomLineRowNumber;
+// Between a mark moved out of the way and what it made way for.
+constexpr int MarkClearance = 3;
+// The white a mark keeps around it where it was moved.
+constexpr int MarkGap = 2;
+
+enum class Away { Up, Down, Left };
+
+QRect markInk(const PictureStore &pictures, const QString &name, QPoint topLeft)
+{
+    return inkBounds(pictures.picture(name)).translated(topLeft);
+}
+
+// Moves `ink` (and the corner `at` with it) `away` until it keeps MarkGap clear pixels from every
+// box of `drawn`.
+void clearOf(QRect &ink, QPoint &at, Away away, const std::vector<QRect> &drawn)
+{
+    if (ink.isEmpty())
+        return;
+    std::vector<const QRect *> across;
+    for (const QRect &r : drawn) {
+        const bool overlaps = away == Away::Left
+            ? r.top() <= ink.bottom() + MarkGap && r.bottom() >= ink.top() - MarkGap
+            : r.left() <= ink.right() + MarkGap && r.right() >= ink.left() - MarkGap;
+        if (overlaps && !r.isEmpty())
+            across.push_back(&r);
+    }
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect *r : across) {
+            if (!ink.adjusted(-MarkGap, -MarkGap, MarkGap, MarkGap).intersects(*r))
+                continue;
+            QPoint by;
+            switch (away) {
+            case Away::Up:
+                by = QPoint(0, (r->top() - MarkGap - 1) - ink.bottom());
+                break;
+            case Away::Down:
+                by = QPoint(0, (r->bottom() + MarkGap + 1) - ink.top());
+                break;
+            case Away::Left:
+                by = QPoint((r->left() - MarkGap - 1) - ink.right(), 0);
+                break;
+            }
+            ink.translate(by);
+            at += by;
+            moved = true;
+        }
+    }
+}
+
+} // namespace
+
+QString MarkPictures::ornament(const TranscriptionObject &e)
+{
+    if (e.vibratoType == 1)
+        return QStringLiteral("VibratoImage");
+    return e.vibratoType == 2 ? QStringLiteral("TrillImage") : QString();
+}
+
+QString MarkPictures::pick(const TranscriptionObject &e)
+{
+    if (e.PickDirection == 1)
+        return QStringLiteral("DownPickImage");
+    return e.PickDirection == 2 ? QStringLiteral("UpPickImage") : QString();
+}
+
+QString MarkPictures::bend(const TranscriptionObject &e)
+{
+    static const std::array<const char *, 6> bends{"BendUpQuarterImage",   "BendUpHalfImage",   "BendUpFullImage",
+                                                   "BendDownQuarterImage", "BendDownHalfImage", "BendDownFullImage"};
+    return e.Bend >= 1 && e.Bend <= 6 ? QString::fromLatin1(bends[std::size_t(e.Bend - 1)]) : QString();
+}
+
+QString MarkPictures::slide(const TranscriptionObject &e)
+{
+    if (e.SlideIn == 1)
+        return QStringLiteral("SlideFromBelowImage");
+    return e.SlideIn == 2 ? QStringLiteral("SlideFromAboveImage") : QString();
+}
+
+PlacedMarks usualMarkPlaces(const PictureStore &pictures, const TranscriptionObject &e, int x, int y, int rowZeroY,
+                            bool standardNotation, int lineCount, int lineSpacing, bool stemsDown)
+{
+    PlacedMarks places;
+    if (e.isStaccato)
+        places.staccato = QPoint(x - 2, stemsDown ? y - 12 : y + 9);
+    if (e.IsAccented)
+        places.accent = QPoint(x - 3, stemsDown ? y - 15 : y + 10);
+    if (e.Bend >= 1 && e.Bend <= 3)
+        places.bend = QPoint(x + 3, y - 24);
+    else if (e.Bend >= 4 && e.Bend <= 6)
+        places.bend = QPoint(x + 3, y + 4);
+    if (e.SlideIn == 1)
+        places.slide = QPoint(x - 20, y + 4);
+    else if (e.SlideIn == 2)
+        places.slide = QPoint(x - 20, y - 10);
+
+    // The marks that follow the staff rather than the note; only a note outside a standard staff
+    // pulls them along.
+    const int lines = std::clamp(lineCount, TranscriptionGrid::MinStaffLines, TranscriptionGrid::MaxStaffLines);
+    const int topLine = rowZeroY - (lines - 1) * lineSpacing;
+    const bool aboveStaff = standardNotation && e.Row > B + 8;
+    if (e.PickDirection == 1 || e.PickDirection == 2) {
+        int pickY = standardNotation ? rowZeroY - 16 : rowZeroY + 20;
+        if (standardNotation && e.Row < B)
+            pickY = y + 10;
+        places.pick = QPoint(x - 2, pickY);
+    }
+    QRect fermataInk;
+    if (e.hasFermata) {
+        const QRect ink = inkBounds(pictures.picture(MarkPictures::fermata()));
+        QPoint at(x - 7, aboveStaff ? y - 23 : topLine - 24 - (standardNotation ? 2 * lineSpacing : 0));
+        // A staff holds one voice, so its fermatas stand above it, outside the staff.
+        if (standardNotation && !ink.isEmpty())
+            at.setY(std::min(at.y(), rowY(B + 8, rowZeroY, lineSpacing) - MarkClearance - 1 - ink.bottom()));
+        fermataInk = ink.translated(at);
+        places.fermata = at;
+    }
+    if (e.vibratoType == 1 || e.vibratoType == 2) {
+        QPoint at(x - 7, aboveStaff ? y - 23 : topLine - 20 - (standardNotation ? 5 * lineSpacing : 0));
+        // Above the fermata, which stands nearer the note.
+        const QRect ink = inkBounds(pictures.picture(MarkPictures::ornament(e)));
+        const QRect placed = ink.translated(at);
+        if (!fermataInk.isNull() && placed.left() <= fermataInk.right() && placed.right() >= fermataInk.left()
+            && placed.bottom() + 1 >= fermataInk.top())
+            at.setY(std::min(at.y(), fermataInk.top() - MarkClearance - ink.bottom()));
+        places.ornament = at;
+    }
+    return places;
+}
+
+MarkPlaces stackMarks(const PictureStore &pictures, const std::vector<MarkedElement> &elements,
+                      std::vector<QRect> drawn)
+{
+    MarkPlaces placed;
+    const auto place = [&](const MarkedElement &m, std::optional<QPoint> PlacedMarks::*mark, const QString &picture,
+                           Away away) {
+        const std::optional<QPoint> &usual = m.usual.*mark;
+        if (!usual || picture.isEmpty())
+            return;
+        QPoint at = *usual;
+        QRect ink = markInk(pictures, picture, at);
+        clearOf(ink, at, away, drawn);
+        drawn.push_back(ink);
+        placed[m.element].*mark = at;
+    };
+    // Nearest the note first: staccato dots, then accents, on the side away from the stem and
+    // beyond the chord's outermost head.
+    for (const auto mark : {&PlacedMarks::staccato, &PlacedMarks::accent}) {
+        for (const MarkedElement &m : elements) {
+            if (!(m.usual.*mark))
+                continue;
+            MarkedElement outer = m;
+            const int reach = m.outerHeadY - m.point.y();
+            if (m.stemsDown ? reach < 0 : reach > 0)
+                (outer.usual.*mark)->ry() += reach;
+            place(outer, mark,
+                  mark == &PlacedMarks::staccato ? MarkPictures::staccato() : MarkPictures::accent(),
+                  m.stemsDown ? Away::Up : Away::Down);
+        }
+    }
+    for (const MarkedElement &m : elements)
+        place(m, &PlacedMarks::fermata, MarkPictures::fermata(), Away::Up);
+    for (const MarkedElement &m : elements)
+        place(m, &PlacedMarks::ornament, MarkPictures::ornament(*m.element), Away::Up);
+    for (const MarkedElement &m : elements)
+        place(m, &PlacedMarks::pick, MarkPictures::pick(*m.element), Away::Down);
+    for (const MarkedElement &m : elements)
+        place(m, &PlacedMarks::bend, MarkPictures::bend(*m.element), m.element->Bend <= 3 ? Away::Up : Away::Down);
+    // A slide leads into the note past its accidentals, then clears the rest away from the note.
+    for (const MarkedElement &m : elements) {
+        const QString picture = MarkPictures::slide(*m.element);
+        if (!m.usual.slide || picture.isEmpty())
+            continue;
+        QPoint at = *m.usual.slide;
+        QRect ink = markInk(pictures, picture, at);
+        clearOf(ink, at, Away::Left, m.accidentals);
+        clearOf(ink, at, m.element->SlideIn == 1 ? Away::Down : Away::Up, drawn);
+        drawn.push_back(ink);
+        placed[m.element].slide = at;
+    }
+    return placed;
 }
 
 } // namespace lumicord

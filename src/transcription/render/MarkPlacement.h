@@ -81,4 +81,63 @@ struct RoomInput {
 QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slot,
                                const TranscriptionColumnIndex &columns, const RoomInput &input);
 
+/// Where the marks that stack outward from a note are drawn: the top-left corner of each one's
+/// picture, for those the element carries.
+struct PlacedMarks {
+    std::optional<QPoint> staccato;
+    std::optional<QPoint> accent;
+    std::optional<QPoint> fermata;
+    std::optional<QPoint> ornament; ///< the vibrato or the trill
+    std::optional<QPoint> pick;
+    std::optional<QPoint> bend;
+    std::optional<QPoint> slide;
+};
+
+/// The marks of each element of the staff lines placed so far.
+using MarkPlaces = QHash<const TranscriptionObject *, PlacedMarks>;
+
+/// The pictures an element's marks are drawn with (bends by amount and direction, the vibrato or
+/// trill, the pick by stroke); an empty name for a mark the element does not carry.
+struct MarkPictures {
+    static QString staccato() { return QStringLiteral("StaccatoImage"); }
+    static QString accent() { return QStringLiteral("AccentImage"); }
+    static QString fermata() { return QStringLiteral("FermataImage"); }
+    static QString ornament(const TranscriptionObject &e);
+    static QString pick(const TranscriptionObject &e);
+    static QString bend(const TranscriptionObject &e);
+    static QString slide(const TranscriptionObject &e);
+};
+
+/// Where the element's marks stand at their usual places from its point (x, y) on a staff whose
+/// row 0 lies at `rowZeroY`: the accent and staccato dot on the side of the head away from the
+/// stem (`stemsDown` for the column), the fermata and the vibrato or trill above the note and, in
+/// standard notation, above the staff, the pick below the staff or a low note, the bend beside the
+/// head and the slide leading into it.
+PlacedMarks usualMarkPlaces(const PictureStore &pictures, const TranscriptionObject &e, int x, int y, int rowZeroY,
+                            bool standardNotation, int lineCount, int lineSpacing, bool stemsDown);
+
+/// One element of a staff line whose marks are to be placed, at its point after the room made
+/// for accidentals.
+struct MarkedElement {
+    const TranscriptionObject *element = nullptr;
+    QPoint point;
+    PlacedMarks usual;      ///< its marks' usual places
+    bool stemsDown = false; ///< the column's stems point down: staccato and accent go above
+    /// The y of the column's outermost head on the side of its staccato and accent.
+    int outerHeadY = 0;
+    /// The ink of the column's accidentals, which a slide into the note passes on their left.
+    std::vector<QRect> accidentals;
+};
+
+/// Places the marks of one staff line's elements outward from `drawn` (the ink boxes of everything
+/// else the staff line draws: heads, stems, flags, beams, ledger lines, accidentals, dots, ties,
+/// rests, bar lines, triplet brackets, clef and signatures), in this order for all its columns:
+/// staccato dots and accents on the head side, fermatas and then vibratos and trills above,
+/// pick marks below, bends up or down, slides leftwards past the note's accidentals and then away
+/// from the note. Each mark starts at its usual place (staccato and accent from the outermost head
+/// of a chord) and moves out the least way that leaves a clear pixel around it; every mark placed
+/// is ink the later ones clear.
+MarkPlaces stackMarks(const PictureStore &pictures, const std::vector<MarkedElement> &elements,
+                      std::vector<QRect> drawn);
+
 } // namespace lumicord

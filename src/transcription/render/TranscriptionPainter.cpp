@@ -8,6 +8,7 @@
 #include "transcription/layout/TranscriptionColumnIndex.h"
 #include "transcription/model/TranscriptionGrid.h"
 #include "transcription/render/NoteDrawing.h"
+#include "transcription/render/InkBoundsCanvas.h"
 #include "transcription/render/MarkPlacement.h"
 #include "transcription/render/NotePositions.h"
 #include "transcription/render/OrnamentDrawing.h"
@@ -16,6 +17,7 @@
 #include "transcription/render/TripletBrackets.h"
 
 #include <QFontMetrics>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -29,8 +31,10 @@ namespace {
 constexpr int StaffLineInset = StaffLayout::FrameMargin + StaffLayout::StaffInset;
 constexpr int ClefX = 50;
 constexpr int KeySignatureX = 90;
-constexpr int TimeSignatureFontSize = 32;
-constexpr int TimeSignatureBaseline = 24;
+// The figures of a time signature are a little less than half the staff high, so that the upper
+// and lower number keep TimeSignatureGap pixels clear of the middle line between them.
+constexpr int TimeSignatureFontSize = 30;
+constexpr int TimeSignatureGap = 2;
 const QColor FrameOutline(0x61, 0x61, 0x61);
 
 int truncated(double value)
@@ -103,11 +107,16 @@ void drawKeySignature(TranscriptionCanvas &g, const PictureStore &pictures, cons
 void drawTimeSignature(TranscriptionCanvas &g, const RiffSlot &slot, int topLineY, int staffHeight)
 {
     const int x = columnCountMargin(slot);
+    const QFont font = timeSignatureFont(TimeSignatureFontSize);
+    const QFontMetrics metrics(font);
+    const QString upper = QString::number(slot.TranscriptionTimeSignatureUpper);
+    const QString lower = QString::number(slot.TranscriptionTimeSignatureLower);
+    // Each number fills its half of the staff, the two kept apart around the middle line.
+    const int middle = topLineY + staffHeight / 2;
     g.setColor(Qt::black);
-    g.setFont(timeSignatureFont(TimeSignatureFontSize));
-    g.drawText(QString::number(slot.TranscriptionTimeSignatureUpper), QPoint(x, topLineY + TimeSignatureBaseline));
-    g.drawText(QString::number(slot.TranscriptionTimeSignatureLower),
-               QPoint(x, topLineY + staffHeight / 2 + TimeSignatureBaseline));
+    g.setFont(font);
+    g.drawText(upper, QPoint(x, middle - TimeSignatureGap - 1 - metrics.tightBoundingRect(upper).bottom()));
+    g.drawText(lower, QPoint(x, middle + TimeSignatureGap + 1 - metrics.tightBoundingRect(lower).top()));
 }
 
 // The x of the last inked pixel of the clef, key and time signature at the start of a standard
@@ -199,10 +208,26 @@ int flagRoom(const PictureStore &pictures, const TranscriptionColumnIndex &colum
     return limit;
 }
 
+// The point of an element on its staff line, after the room made for accidentals.
+QPoint elementPoint(const TranscriptionObject &e, const StaffGeometry &geo, int staff)
+{
+    return {drawnColumnX(geo, e.Column),
+            getNoteYPosition(e.Row, e.Column, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
+                             geo.laterLineColumns, staff)};
+}
+
+bool carriesStackedMarks(const TranscriptionObject &e)
+{
+    return e.isStaccato || e.IsAccented || e.hasFermata || e.vibratoType == 1 || e.vibratoType == 2
+        || (e.PickDirection >= 1 && e.PickDirection <= 2) || (e.Bend >= 1 && e.Bend <= 6)
+        || (e.SlideIn >= 1 && e.SlideIn <= 2);
+}
+
+// Draws the elements with their marks; with no `marks`, the marks that stack outward from the
+// notes are left out.
 void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
                   const TranscriptionColumnIndex &columns, const StaffGeometry &geo, bool standard, bool grouped,
-                  const std::optional<QRect> &visible, const QHash<const TranscriptionObject *, int> &groupTips,
-                  const StaffLineRange &staffLines)
+                  const std::optional<QRect> &visible, const StaffLineRange &staffLines, const MarkPlaces *marks)
 {
     const int spacing = geo.lineSpacing;
     const int first = geo.firstLineColumns;
@@ -217,8 +242,9 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
             || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
             continue;
         g.beginStaffLine(staff);
-        const int x = drawnColumnX(geo, e.Column);
-        const int y = getNoteYPosition(e.Row, e.Column, geo.rowZeroY, spacing, first, later, staff);
+        const QPoint point = elementPoint(e, geo, staff);
+        const int x = point.x();
+        const int y = point.y();
 
         // Bare heads only where a group of this paint draws the stems.
         if (grouped && e.DrawHeadOnly) {
@@ -234,8 +260,10 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
             g.drawPicture(e.Icon, QPoint(x + e.iconXOffset, y + e.iconYOffset));
         }
 
+        const auto placed = marks ? marks->constFind(&e) : MarkPlaces::const_iterator();
+        const bool found = marks && placed != marks->constEnd();
         drawTranscriptionOrnamentation(g, pictures, columns, e, x, y, geo.rowZeroY, staff, standard, lines, spacing,
-                                       &groupTips, &geo.columnShift);
+                                       &geo.columnShift, found ? &*placed : nullptr, !found);
 
         if (standard) {
             if (e.Row > StandardNotationBottomLineRowNumber + 9)
@@ -250,6 +278,10 @@ QRect pictureRect(const QImage &picture, QPoint topLeft)
 {
     return QRect(topLeft, picture.isNull() ? QSize(0, 0) : picture.deviceIndependentSize().toSize());
 }
+
+void drawMusic(TranscriptionCanvas &g, const PictureStore &pictures, const PreparedTranscription::Parts &parts,
+               const StaffGeometry &geo, const QRect &beamArea, const std::optional<QRect> &visible,
+               const StaffLineRange &staffLines, const MarkPlaces *marks);
 
 } // namespace
 
@@ -282,6 +314,83 @@ struct PreparedTranscription::Parts {
     /// The geometry with the room made for accidentals, worked out at the first paint (it needs
     /// the pictures) and kept for the pages after it.
     mutable std::optional<StaffGeometry> roomy;
+    /// Where the marks of the staff lines painted so far stand, and which staff lines those are.
+    mutable MarkPlaces marks;
+    mutable QSet<int> marksPlaced;
+
+    /// The marks of the staff lines a paint draws (`staffLines` that may show in `visible`),
+    /// placed once per staff line: each from what that staff line draws besides them, as printed.
+    const MarkPlaces &marksOf(const PictureStore &pictures, int width, const QRect &band,
+                              const std::optional<QRect> &visible, const StaffLineRange &staffLines) const
+    {
+        const StaffGeometry &geo = geometry(pictures);
+        // The staff lines not placed yet, measured in one paint that keeps each one's ink apart:
+        // placing costs about what the paint itself costs.
+        StaffLineRange wanted{0, -1};
+        for (int staff = 1; staff <= geo.staffCount; ++staff) {
+            if (!staffLines.contains(staff) || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible)
+                || marksPlaced.contains(staff))
+                continue;
+            wanted.first = wanted.first > 0 ? wanted.first : staff;
+            wanted.last = staff;
+        }
+        if (wanted.first <= 0)
+            return marks;
+        std::vector<std::vector<MarkedElement>> marked(std::size_t(wanted.last - wanted.first + 1));
+        for (const TranscriptionObjectPtr &element : drawn->TranscriptionItem) {
+            if (!element || !carriesStackedMarks(*element) || !onGrid(*drawn, *element))
+                continue;
+            const int staff =
+                GetStaffNumberOfTranscriptionElement(element->Column, geo.firstLineColumns, geo.laterLineColumns);
+            if (staff >= wanted.first && staff <= wanted.last && !marksPlaced.contains(staff))
+                marked[std::size_t(staff - wanted.first)].push_back(markedElement(pictures, *element, geo, staff));
+        }
+        // Music without such marks costs no measuring.
+        if (std::all_of(marked.begin(), marked.end(), [](const auto &line) { return line.empty(); })) {
+            for (int staff = wanted.first; staff <= wanted.last; ++staff)
+                marksPlaced.insert(staff);
+            return marks;
+        }
+        InkBoundsCanvas ink(width, true);
+        drawMusic(ink, pictures, *this, geo, band, band, wanted, nullptr);
+        for (int staff = wanted.first; staff <= wanted.last; ++staff) {
+            if (marksPlaced.contains(staff))
+                continue;
+            marksPlaced.insert(staff);
+            std::vector<MarkedElement> &line = marked[std::size_t(staff - wanted.first)];
+            if (line.empty())
+                continue;
+            std::stable_sort(line.begin(), line.end(),
+                             [](const MarkedElement &a, const MarkedElement &b) { return a.point.x() < b.point.x(); });
+            marks.insert(stackMarks(pictures, line, ink.boxesOf(staff)));
+        }
+        return marks;
+    }
+
+    MarkedElement markedElement(const PictureStore &pictures, const TranscriptionObject &e, const StaffGeometry &geo,
+                                int staff) const
+    {
+        MarkedElement m;
+        m.element = &e;
+        m.point = elementPoint(e, geo, staff);
+        m.stemsDown = columns->isNoteColumnInverted(e.Column);
+        const int rowZero = geo.rowZeroY.at(staff - 1);
+        m.usual = usualMarkPlaces(pictures, e, m.point.x(), m.point.y(), rowZero, standard,
+                                  TranscriptionGrid::drawableLineCount(*drawn), geo.lineSpacing, m.stemsDown);
+        m.outerHeadY = m.point.y();
+        QList<int> rows = columns->notesInColumn(e.Column);
+        if (!rows.isEmpty() && TranscriptionGrid::isRowOnGrid(*drawn, e.Row)) {
+            const auto [low, high] = std::minmax_element(rows.begin(), rows.end());
+            m.outerHeadY = getNoteYPosition(m.stemsDown ? *high : *low, e.Column, geo.rowZeroY, geo.lineSpacing,
+                                            geo.firstLineColumns, geo.laterLineColumns, staff);
+        }
+        if (e.SlideIn == 1 || e.SlideIn == 2) {
+            for (const PlacedAccidental &a :
+                 placeChordAccidentals(pictures, *columns, e.Column, m.point.x(), rowZero, geo.lineSpacing))
+                m.accidentals.push_back(a.ink);
+        }
+        return m;
+    }
 
     const StaffGeometry &geometry(const PictureStore &pictures) const
     {
@@ -307,6 +416,28 @@ struct PreparedTranscription::Parts {
         return *roomy;
     }
 };
+
+namespace {
+
+// The staff lines, elements, beams and triplet marks of the staff lines picked.
+void drawMusic(TranscriptionCanvas &g, const PictureStore &pictures, const PreparedTranscription::Parts &parts,
+               const StaffGeometry &geo, const QRect &beamArea, const std::optional<QRect> &visible,
+               const StaffLineRange &staffLines, const MarkPlaces *marks)
+{
+    const RiffSlot *drawn = parts.drawn;
+    const TranscriptionColumnIndex &columns = *parts.columns;
+    g.setColor(Qt::black);
+    drawStaffs(g, pictures, parts.slot, geo, parts.standard, visible, staffLines);
+    drawElements(g, pictures, *drawn, columns, geo, parts.standard, parts.grouped, visible, staffLines, marks);
+    g.setColor(Qt::black);
+    DrawBeamedNotes(g, pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
+                    geo.laterLineColumns, beamArea, visible, geo.columnShift, staffLines);
+    DrawTranscriptionTriplets(g, *drawn, columns, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
+                              StaffLayout::ColumnWidth, geo.firstLineColumns, geo.laterLineColumns, geo.columnShift,
+                              staffLines);
+}
+
+} // namespace
 
 PreparedTranscription::PreparedTranscription(RiffSlot &slot, int width, int top)
     : mParts(std::make_unique<Parts>(slot, width, top))
@@ -350,26 +481,11 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     if (onScreen)
         drawFrame(g, top, height, options.slotListBackground);
     g.setColor(Qt::black);
-    drawStaffs(g, pictures, slot, geo, standard, visible, options.staffLines);
-
-    const bool grouped = parts.grouped;
-    const RiffSlot *drawn = parts.drawn;
-    const TranscriptionColumnIndex &columns = *parts.columns;
-
     // Beams stay off the frame where their stems can be shortened for it.
     const int inset = StaffLayout::FrameMargin + FrameOutlineWidth;
     const QRect beamArea = onScreen ? band.adjusted(inset, inset, -inset, -inset) : band;
-    const QHash<const TranscriptionObject *, int> groupTips =
-        grouped ? beamedStemTips(*drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
-                                 geo.laterLineColumns, beamArea)
-                : QHash<const TranscriptionObject *, int>();
-    drawElements(g, pictures, *drawn, columns, geo, standard, grouped, visible, groupTips, options.staffLines);
-    g.setColor(Qt::black);
-    DrawBeamedNotes(g, pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
-                    geo.laterLineColumns, beamArea, visible, geo.columnShift, options.staffLines);
-    DrawTranscriptionTriplets(g, *drawn, columns, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
-                              StaffLayout::ColumnWidth, geo.firstLineColumns, geo.laterLineColumns, geo.columnShift,
-                              options.staffLines);
+    const MarkPlaces &marks = parts.marksOf(pictures, g.width(), band, visible, options.staffLines);
+    drawMusic(g, pictures, parts, geo, beamArea, visible, options.staffLines, &marks);
 
     if (slot.IsDraggingIcon && options.drawDropTarget)
         options.drawDropTarget(g, geo);

@@ -1,0 +1,224 @@
+// Generated music painted by the program's own painter, every symbol inked on its own at twice the
+// size: no symbol's ink meets another's, apart from the contacts engraving means (a stem meeting its
+// head, a beam meeting its stems, ledger lines through heads). Thousands of seeded passages run
+// here; LUMICORD_GENERATED_PASSAGES sets how many (a long run takes 100000 or more, with
+// QTEST_FUNCTION_TIMEOUT raised above its 5 minutes) and LUMICORD_GENERATED_SEED the first seed.
+
+#include "GeneratedMusic.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTest>
+
+#include <functional>
+
+using namespace lumicord;
+using namespace lumicord::test;
+
+namespace {
+
+const QStringList Marks{"accent", "staccato", "fermata", "vibrato", "trill", "pick", "bend", "slide"};
+
+// Collisions left to other work, counted and printed but not failed on here: what a collision
+// class holds (the two inks' classes), by the work that settles it.
+struct Unsettled {
+    const char *work;
+    std::function<bool(const QStringList &pair)> holds;
+};
+
+const std::vector<Unsettled> &unsettled()
+{
+    static const std::vector<Unsettled> list{
+        {"room within the line for accidentals and shifted heads",
+         [](const QStringList &pair) {
+             return pair.contains(QLatin1String("accidental")) || pair == QStringList{"head", "time signature"};
+         }},
+        {"dots of dotted chords", [](const QStringList &pair) { return pair.contains(QLatin1String("dot")); }},
+        {"ties from their own heads", [](const QStringList &pair) { return pair.contains(QLatin1String("tie")); }},
+        {"triplet brackets against the notes",
+         [](const QStringList &pair) {
+             return pair.contains(QLatin1String("triplet bracket")) || pair.contains(QLatin1String("triplet figure"));
+         }},
+        {"beams over the heads of chords of mixed values",
+         [](const QStringList &pair) {
+             return pair.contains(QLatin1String("beam"))
+                 && (pair.contains(QLatin1String("note")) || pair.contains(QLatin1String("head"))
+                     || pair.contains(QLatin1String("flag")));
+         }},
+        {"chords drawn whole without beam grouping, heads of seconds, tablature digits",
+         [](const QStringList &pair) {
+             static const QStringList parts{"note", "head", "flag", "fret", "ledger line", "rest", "bar line"};
+             return parts.contains(pair.at(0)) && parts.contains(pair.at(1));
+         }},
+    };
+    return list;
+}
+
+// The work a collision class is left to, or none: never for a mark, nor for ink of one staff line
+// over the next.
+QString unsettledWork(const QString &name)
+{
+    if (name.startsWith(QLatin1String("neighbouring staff lines: ")))
+        return {};
+    const QStringList pair = name.split(QLatin1String(" over "));
+    if (Marks.contains(pair.value(0)) || Marks.contains(pair.value(1)))
+        return {};
+    for (const Unsettled &u : unsettled()) {
+        if (u.holds(pair))
+            return QLatin1String(u.work);
+    }
+    return {};
+}
+
+quint32 environmentNumber(const char *name, quint32 fallback)
+{
+    bool ok = false;
+    const quint32 value = qEnvironmentVariable(name).toUInt(&ok);
+    return ok ? value : fallback;
+}
+
+QString report(const QMap<QString, int> &counts, const QMap<QString, QString> &examples)
+{
+    QStringList lines;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        lines << QStringLiteral("  %1: %2 (first: %3)").arg(it.key()).arg(it.value()).arg(examples.value(it.key()));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The passage painted at twice the size, for a person to look at.
+void savePicture(GeneratedPassage passage, const QString &name)
+{
+    fitTranscriptionInkRoom(paintPictures(), passage.slot, passage.width);
+    const int height = transcriptionStaffGeometry(passage.slot, passage.width, 0).slotHeight;
+    QImage page(passage.width * 2, height * 2, QImage::Format_ARGB32_Premultiplied);
+    page.setDevicePixelRatio(2);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    PainterCanvas canvas(painter, passage.width);
+    TranscriptionPaintOptions options;
+    options.printing = true;
+    PaintTranscription(canvas, paintPictures(), passage.slot, options);
+    page.save(QDir::current().filePath(name + QLatin1String(".png")));
+}
+
+} // namespace
+
+class GeneratedEngravingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void generatedPassages()
+    {
+        const quint32 first = environmentNumber("LUMICORD_GENERATED_SEED", 1);
+        const quint32 count = environmentNumber("LUMICORD_GENERATED_PASSAGES", 2000);
+        QMap<QString, int> counts;
+        QMap<QString, QString> examples;
+        QElapsedTimer timer;
+        timer.start();
+        qint64 marks = 0;
+        for (quint32 seed = first; seed < first + count; ++seed) {
+            GeneratedPassage passage = generatePassage(seed);
+            if (qEnvironmentVariableIsSet("LUMICORD_WRITE_PICTURES"))
+                savePicture(passage, QStringLiteral("seed-%1").arg(seed));
+            const ProbedCollisions found = probeCollisions(passage);
+            marks += found.marks;
+            for (auto it = found.counts.begin(); it != found.counts.end(); ++it) {
+                if (!counts.contains(it.key()))
+                    examples.insert(it.key(), found.example.value(it.key()) + QLatin1String(" in ") + passage.text);
+                counts[it.key()] += it.value();
+            }
+        }
+        qInfo("%u passages from seed %u, %lld marks, %lld ms; collisions by class:\n%s", count, first, marks,
+              timer.elapsed(), qPrintable(report(counts, examples)));
+        QVERIFY(marks > 0);
+        QStringList failing;
+        QMap<QString, int> left;
+        for (auto it = counts.begin(); it != counts.end(); ++it) {
+            const QString work = unsettledWork(it.key());
+            if (work.isEmpty())
+                failing << it.key();
+            else
+                left[work] += it.value();
+        }
+        for (auto it = left.begin(); it != left.end(); ++it)
+            qInfo("left to %s: %d", qPrintable(it.key()), it.value());
+        QCOMPARE(failing, QStringList());
+    }
+
+    void listedPassages_data()
+    {
+        QTest::addColumn<QString>("elements");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<int>("upper");
+        QTest::addColumn<int>("lower");
+        QTest::addColumn<int>("beams");
+        // Rows: 10 is the bottom line (E4), 14 the middle line, 18 the top line, 20 A5.
+        QTest::newRow("fermata, trill, accent and staccato over row 20")
+            << "Quarter Note 0/20 +fermata +vibrato=2 +accent +staccato" << 5 << 4 << 4 << 2;
+        QTest::newRow("staccato and accent, stems up") << "Quarter Note 0/12 +accent +staccato; Quarter Note 2/8 "
+                                                          "+accent +staccato"
+                                                       << 5 << 4 << 4 << 2;
+        QTest::newRow("staccato and accent, stems down")
+            << "Quarter Note 0/16 +accent +staccato; Half Note 2/19 +accent +staccato" << 5 << 4 << 4 << 2;
+        QTest::newRow("fermata over a triplet bracket")
+            << "8th Triplet Note 0/16 +fermata; 8th Triplet Note 2/17; 8th Triplet Note 4/19 +fermata" << 5 << 4 << 4
+            << 2;
+        QTest::newRow("trill over a chord with ledger lines and beams")
+            << "Quarter Note 0/14 +vibrato=2; Quarter Note 0/21; Quarter Note 0/24; 8th Note 2/20; 8th Note 4/22; "
+               "8th Note 6/12 +vibrato=1; 8th Note 8/13"
+            << 5 << 4 << 4 << 2;
+        QTest::newRow("bend over the next note's accidental and stem")
+            << "Quarter Note 0/12 +bend=3; Quarter Note 2/13 +sharp; Quarter Note 4/11 +bend=2; Quarter Note 6/12 +flat"
+            << 5 << 4 << 4 << 2;
+        QTest::newRow("slide through its own accidental")
+            << "Quarter Note 0/12 +sharp +slide=1; Quarter Note 2/15 +flat +slide=2; Quarter Note 4/9 +natural +slide=1"
+            << 5 << 4 << 4 << 2;
+        QTest::newRow("down pick under a chord's low E")
+            << "Quarter Note 0/3 ; Quarter Note 0/7; Quarter Note 0/10 +pick=1; Quarter Note 2/5 +pick=2; "
+               "Quarter Note 2/12"
+            << 5 << 4 << 4 << 2;
+        QTest::newRow("natural beside its stem-down chord's stem")
+            << "Quarter Note 0/15 +natural; Quarter Note 0/17; Quarter Note 0/19; Half Note 2/16; Half Note 2/18 "
+               "+natural; Half Note 2/20"
+            << 5 << 4 << 4 << 2;
+        QTest::newRow("16/16") << "16th Note 0/12; 16th Note 2/13; 16th Note 4/14; 16th Note 6/15" << 5 << 16 << 16
+                               << 2;
+        QTest::newRow("bends and picks in tablature")
+            << "Fret 12 0/0 +bend=3; Fret 10 0/2; Fret 3 2/4 +bend=2 +pick=1; Fret 5 4/0 +bend=6 +vibrato=1; "
+               "Fret 7 6/2 +slide=1 +fermata"
+            << 6 << 4 << 4 << 2;
+    }
+
+    // The passages in which marks were seen drawn into each other, painted as printed.
+    void listedPassages()
+    {
+        QFETCH(QString, elements);
+        QFETCH(int, lineCount);
+        QFETCH(int, upper);
+        QFETCH(int, lower);
+        QFETCH(int, beams);
+        GeneratedPassage passage;
+        passage.slot = markedSlot(elements, [&](RiffSlot &slot) {
+            slot.TranscriptionLineCount = lineCount;
+            slot.TranscriptionClef = lineCount == 5 ? 1 : 0;
+            slot.TranscriptionTimeSignatureUpper = upper;
+            slot.TranscriptionTimeSignatureLower = lower;
+            slot.TranscriptionBeamSetting = beams;
+        });
+        passage.text = elements;
+        if (qEnvironmentVariableIsSet("LUMICORD_WRITE_PICTURES"))
+            savePicture(passage, QString::fromLatin1(QTest::currentDataTag()));
+        const ProbedCollisions found = probeCollisions(passage);
+        qInfo("%s:\n%s", QTest::currentDataTag(), qPrintable(report(found.counts, found.example)));
+        QCOMPARE(found.marks, int(elements.count(QLatin1String("+accent")) + elements.count(QLatin1String("+staccato"))
+                                  + elements.count(QLatin1String("+fermata")) + elements.count(QLatin1String("+vibrato"))
+                                  + elements.count(QLatin1String("+pick")) + elements.count(QLatin1String("+bend"))
+                                  + elements.count(QLatin1String("+slide"))));
+        QCOMPARE(found.counts.keys(), QStringList());
+    }
+};
+
+LUMICORD_TEST_MAIN_GUI(GeneratedEngravingTest)
+#include "tst_generated_engraving.moc"
