@@ -670,10 +670,14 @@ QString staleInkRoom(Fixture &f)
     for (int i = 0; i < riff.Slot.size(); ++i) {
         const RiffSlot &slot = *riff.Slot[i];
         if (isType(slot, "Transcription") && top + slot.Height > 0 && top < V) {
-            const auto [above, below] = transcriptionInkRoom(f.w().pictures(), slot, W);
-            if (slot.inkRoomAbove != above || slot.inkRoomBelow != below)
-                return QStringLiteral("slot %1 has room %2/%3 for ink needing %4/%5")
-                    .arg(i).arg(slot.inkRoomAbove).arg(slot.inkRoomBelow).arg(above).arg(below);
+            const TranscriptionRoom room = transcriptionInkRoom(f.w().pictures(), slot, W);
+            if (slot.inkRoomAbove != room.above || slot.inkRoomBelow != room.below
+                || slot.inkRoomBetween != room.between || slot.columnsGivenUp != room.columnsGivenUp)
+                return QStringLiteral("slot %1 has room %2/%3 (%4 between, %5 columns given up) for ink needing "
+                                      "%6/%7 (%8 between, %9 columns given up)")
+                    .arg(i).arg(slot.inkRoomAbove).arg(slot.inkRoomBelow).arg(slot.inkRoomBetween.size())
+                    .arg(slot.columnsGivenUp).arg(room.above).arg(room.below).arg(room.between.size())
+                    .arg(room.columnsGivenUp);
         }
         top += slot.Height;
     }

@@ -466,7 +466,6 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     RiffSlot &slot = parts.slot;
     const int top = options.top;
     const bool onScreen = !options.printing;
-    const bool standard = parts.standard;
     const StaffGeometry &geo = parts.geometry(pictures);
     const int height = geo.slotHeight;
     slot.Height = height;
