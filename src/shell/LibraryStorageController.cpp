@@ -175,7 +175,11 @@ bool LibraryStorageController::SaveSongRiffHeaderChange(SongRiff &riff, const st
 
 FileResult LibraryStorageController::saveInfoFile(SongRiff &riff)
 {
-    const FileResult saved = lumicord::SaveSongRiffInfoFile(riff);
+    // Only the open riff's details are saved here, into its folder as the item it was opened as.
+    const SongRiffPtr &openRiff = mWindow.state().SelectedSongRiff;
+    if (openRiff.get() != &riff)
+        return FileResult::failure(riffFolderMissingText());
+    const FileResult saved = lumicord::SaveSongRiffInfoFile(riff, mWindow.riffSlots().openRiffFolderIdentity());
     if (!saved)
         return saved;
     mLastSaveFailure.clear();

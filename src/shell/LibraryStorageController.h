@@ -53,7 +53,8 @@ public:
     /// written the record goes back to what it was, so that the header, the rows and the collage
     /// show only what the disk holds, and the user is told why. Returns whether it was saved.
     bool SaveSongRiffHeaderChange(SongRiff &riff, const std::function<void(SongRiff &)> &change);
-    /// Writes the riff's info file as SaveSongRiffInfoFile does, telling nothing; returns why not.
+    /// Writes the open riff's info file as SaveSongRiffInfoFile does, telling nothing, only into
+    /// its folder as the item it was opened as; returns why not (also for a riff not open).
     FileResult saveInfoFile(SongRiff &riff);
 
     /// Makes a new riff named `name` (its folder, its alias in the selected song or among the
