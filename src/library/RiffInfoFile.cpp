@@ -211,7 +211,7 @@ void readRiffInfoFileContents(SongRiff &riff, const QByteArray &contents)
     }
 }
 
-FileResult SaveSongRiffInfoFile(SongRiff &riff)
+FileResult SaveSongRiffInfoFile(SongRiff &riff, const FileItems::EntryIdentity &folder)
 {
     if (!riff.CreationDate)
         riff.CreationDate = QDate::currentDate();
@@ -222,11 +222,15 @@ FileResult SaveSongRiffInfoFile(SongRiff &riff)
         return FileResult::failure(QString());
     if (FileItems::isSymLink(riff.SongRiffFolder))
         return FileResult::failure(riffFolderLinkedText(riff.SongRiffFolder));
-    if (!isExistingFolder(riff.SongRiffFolder))
+    // Another folder put at the riff's path (the library moved away, a riff renumbered behind the
+    // program) is not the riff's: its details are never written there.
+    const FileItems::EntryIdentity now = FileItems::identityOf(riff.SongRiffFolder);
+    if (!isExistingFolder(riff.SongRiffFolder) || !folder.exists || !now.exists || now.device != folder.device
+        || now.inode != folder.inode)
         return FileResult::failure(riffFolderMissingText());
     const QString file = FileItems::childByName(riff.SongRiffFolder, riffInfoFileName())
                              .value_or(QDir(riff.SongRiffFolder).filePath(riffInfoFileName()));
-    FileResult written = FolderItemHelpers::writeWholeFile(file, riffInfoFileContents(riff));
+    FileResult written = FolderItemHelpers::writeWholeFileInFolder(folder, file, riffInfoFileContents(riff));
     if (written)
         riff.HeaderUnsaved = false;
     return written;

@@ -30,8 +30,11 @@ void readRiffInfoFileContents(SongRiff &riff, const QByteArray &contents);
 /// none. Returns whether the file was written and, when it could not be, why (an info file that
 /// is a link is never written through, a missing folder is never made). A record whose folder or
 /// info file could not be read (InfoFileUnreadable) is never written. A riff without a folder
-/// fails without a reason to show. The caller then puts the open riff into the riff database.
-FileResult SaveSongRiffInfoFile(SongRiff &riff);
+/// fails without a reason to show. The file is written only into `folder`, the riff's folder as
+/// the item it was when its details were read (its device and inode): a folder at the riff's path
+/// that is another item fails as a missing one. The caller then puts the open riff into the riff
+/// database.
+FileResult SaveSongRiffInfoFile(SongRiff &riff, const FileItems::EntryIdentity &folder);
 
 /// Fills the record from its folder's info file and sets its Name from the folder name.
 /// Returns whether a file was read; without folder or file the record stays as it was. A folder

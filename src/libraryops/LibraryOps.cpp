@@ -408,7 +408,8 @@ QImage riffDragPicture(const QString &name, int width, QFont font)
     return picture;
 }
 
-FileResult setRiffFlag(LibraryList &list, const QString &riffFolder, int flag, SongRiff *openRiff)
+FileResult setRiffFlag(LibraryList &list, const QString &riffFolder, int flag, SongRiff *openRiff,
+                       const FileItems::EntryIdentity &openRiffFolder)
 {
     if (riffFolder.isEmpty() || !FileItems::isFolder(riffFolder)) {
         return FileResult::failure(QStringLiteral("The riff's folder \"%1\" could not be found.")
@@ -419,14 +420,16 @@ FileResult setRiffFlag(LibraryList &list, const QString &riffFolder, int flag, S
         SongRiff riff;
         riff.SongRiffFolder = QDir::cleanPath(riffFolder);
         riff.Name = GlobalFunctions::RemoveLeadingNumberAndDash(nameOf(riffFolder));
+        // The details are written back only into the folder they were read from.
+        const FileItems::EntryIdentity read = FileItems::identityOf(riff.SongRiffFolder);
         OpenInfoFileToSongRiff(riff);
         riff.FlagColor = flag;
-        if (const FileResult saved = SaveSongRiffInfoFile(riff); !saved)
+        if (const FileResult saved = SaveSongRiffInfoFile(riff, read); !saved)
             return saved;
     } else {
         // The open riff holds the flag only once its info file does.
         const int before = std::exchange(openRiff->FlagColor, flag);
-        if (const FileResult saved = SaveSongRiffInfoFile(*openRiff); !saved) {
+        if (const FileResult saved = SaveSongRiffInfoFile(*openRiff, openRiffFolder); !saved) {
             openRiff->FlagColor = before;
             return saved;
         }

@@ -101,6 +101,9 @@ QImage riffDragPicture(const QString &name, int width, QFont font);
 /// Writes the flag `flag` into the info file of the riff `riffFolder` and into field 4 of every
 /// list row standing for it. `openRiff`, when it is the riff of that folder, takes the flag too
 /// and its info file is written from it (so nothing else of the open riff is lost).
-FileResult setRiffFlag(LibraryList &list, const QString &riffFolder, int flag, SongRiff *openRiff);
+/// The open riff is written only into `openRiffFolder`, its folder as the item it was opened as;
+/// another riff only into the folder its details were read from.
+FileResult setRiffFlag(LibraryList &list, const QString &riffFolder, int flag, SongRiff *openRiff,
+                       const FileItems::EntryIdentity &openRiffFolder);
 
 } // namespace lumicord

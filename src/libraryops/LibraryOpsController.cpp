@@ -287,7 +287,8 @@ void LibraryOpsController::SetFlagColorOfSelectedItem(int flag)
     const SongRiffPtr open = state.SelectedSongRiff;
     const bool flagsOpenRiff = open && !open->SongRiffFolder.isEmpty() && FileItems::samePath(open->SongRiffFolder, folder);
     // The rows and the records take the flag only once the info file holds it.
-    const FileResult result = setRiffFlag(list, folder, flag, flagsOpenRiff ? open.get() : nullptr);
+    const FileResult result = setRiffFlag(list, folder, flag, flagsOpenRiff ? open.get() : nullptr,
+                                          mWindow.riffSlots().openRiffFolderIdentity());
     if (!result) {
         tell(failed, result.error);
         return;

@@ -143,6 +143,7 @@ void SearchController::ChangeRiffDate()
     // A linked file shown alone has no date of its own to change.
     if (!riff || riff->SongRiffFolder.isEmpty())
         return;
+    const FileItems::EntryIdentity folder = mWindow.riffSlots().openRiffFolderIdentity();
     CalendarDialog dialog(&mWindow);
     dialog.setWindowTitle(QStringLiteral("Change Date"));
     dialog.CalBlock1->setSelectedDate(riff->CreationDate.value_or(mWindow.ports().clock->now().date()));
@@ -151,7 +152,7 @@ void SearchController::ChangeRiffDate()
         return;
     const QDate chosen = dialog.CalBlock1->selectedDate().value_or(dialog.CalBlock1->iddate());
     // The header and the rows show the new date only once the info file holds it.
-    mWindow.libraryStorage().SaveSongRiffHeaderChange(*riff, [&](SongRiff &r) { r.CreationDate = chosen; });
+    mWindow.libraryStorage().SaveSongRiffHeaderChange(*riff, [&](SongRiff &r) { r.CreationDate = chosen; }, folder);
     mWindow.controls().RiffHeader->update();
 }
 

@@ -147,11 +147,12 @@ void LibraryStorageController::SaveSongRiffInfoFile(SongRiff &riff)
     }
 }
 
-bool LibraryStorageController::SaveSongRiffHeaderChange(SongRiff &riff, const std::function<void(SongRiff &)> &change)
+bool LibraryStorageController::SaveSongRiffHeaderChange(SongRiff &riff, const std::function<void(SongRiff &)> &change,
+                                                        std::optional<FileItems::EntryIdentity> folder)
 {
     const SongRiff before = riff;
     change(riff);
-    const FileResult saved = saveInfoFile(riff);
+    const FileResult saved = saveInfoFile(riff, folder);
     if (saved) {
         // The riff's rows show what its info file now holds.
         LibraryList &list = mWindow.libraryList().list();
@@ -173,9 +174,16 @@ bool LibraryStorageController::SaveSongRiffHeaderChange(SongRiff &riff, const st
     return false;
 }
 
-FileResult LibraryStorageController::saveInfoFile(SongRiff &riff)
+FileResult LibraryStorageController::saveInfoFile(SongRiff &riff, std::optional<FileItems::EntryIdentity> folder)
 {
-    const FileResult saved = lumicord::SaveSongRiffInfoFile(riff);
+    // Without the folder it belongs in, only the open riff's details are saved here, into its
+    // folder as the item it was opened as.
+    if (!folder) {
+        if (mWindow.state().SelectedSongRiff.get() != &riff)
+            return FileResult::failure(riffFolderMissingText());
+        folder = mWindow.riffSlots().openRiffFolderIdentity();
+    }
+    const FileResult saved = lumicord::SaveSongRiffInfoFile(riff, *folder);
     if (!saved)
         return saved;
     mLastSaveFailure.clear();

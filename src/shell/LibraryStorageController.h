@@ -3,10 +3,12 @@
 #include "library/LibraryWriter.h"
 #include "librarylist/BackgroundListBuild.h"
 #include "library/SongRiff.h"
+#include "platform/FileItems.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace lumicord {
 
@@ -52,9 +54,14 @@ public:
     /// Makes `change` to the riff's header and writes its info file; when the file cannot be
     /// written the record goes back to what it was, so that the header, the rows and the collage
     /// show only what the disk holds, and the user is told why. Returns whether it was saved.
-    bool SaveSongRiffHeaderChange(SongRiff &riff, const std::function<void(SongRiff &)> &change);
-    /// Writes the riff's info file as SaveSongRiffInfoFile does, telling nothing; returns why not.
-    FileResult saveInfoFile(SongRiff &riff);
+    /// `folder` is the identity of the folder the riff's details belong in, when it is not the
+    /// open riff's (a dialog still acting on the riff it was opened for).
+    bool SaveSongRiffHeaderChange(SongRiff &riff, const std::function<void(SongRiff &)> &change,
+                                  std::optional<FileItems::EntryIdentity> folder = std::nullopt);
+    /// Writes the riff's info file as SaveSongRiffInfoFile does, telling nothing, only into
+    /// `folder`, or without it into the open riff's folder as the item it was opened as (a riff
+    /// not open then fails); returns why not.
+    FileResult saveInfoFile(SongRiff &riff, std::optional<FileItems::EntryIdentity> folder = std::nullopt);
 
     /// Makes a new riff named `name` (its folder, its alias in the selected song or among the
     /// riffs in no song, its rows, its record) and opens it; returns false, having told the user

@@ -151,7 +151,7 @@ QStringList UnsavedRiffs::saveAll()
         if (!folder)
             continue;
         if (riff.keywords) {
-            if (const FileResult saved = saveUnsavedKeywords(*folder, *riff.keywords); saved)
+            if (const FileResult saved = saveUnsavedKeywords(*folder, identityIn(riff.folder), *riff.keywords); saved)
                 riff.keywords.reset();
             else
                 failures << saved.error;
@@ -201,13 +201,13 @@ FileResult saveUnsavedSlot(const QString &folder, const FileItems::EntryIdentity
     return result;
 }
 
-FileResult saveUnsavedKeywords(const QString &folder, const QString &keywords)
+FileResult saveUnsavedKeywords(const QString &folder, const FileItems::EntryIdentity &identity, const QString &keywords)
 {
     SongRiff riff;
     riff.SongRiffFolder = folder;
     OpenInfoFileToSongRiff(riff);
     riff.Keywords = keywords;
-    const FileResult saved = SaveSongRiffInfoFile(riff);
+    const FileResult saved = SaveSongRiffInfoFile(riff, identity);
     if (saved || !saved.error.isEmpty())
         return saved;
     return FileResult::failure(riffFolderMissingText());

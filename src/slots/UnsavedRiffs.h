@@ -102,8 +102,8 @@ private:
 FileResult saveUnsavedSlot(const QString &folder, const FileItems::EntryIdentity &identity, const UnsavedSlot &slot);
 
 /// Writes the keywords into the info file of the riff in `folder`, read first: nothing is written
-/// when the info file cannot be read. Returns why not.
-FileResult saveUnsavedKeywords(const QString &folder, const QString &keywords);
+/// when the info file cannot be read, nor while `folder` is not the item `identity` names. Returns why not.
+FileResult saveUnsavedKeywords(const QString &folder, const FileItems::EntryIdentity &identity, const QString &keywords);
 
 /// Whether `file` is a plain file that holds exactly `bytes` (a link or a pipe never does).
 bool fileHoldsExactly(const QString &file, const QByteArray &bytes);

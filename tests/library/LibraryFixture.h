@@ -42,7 +42,7 @@ public:
         SetRiffCharacteristicsUnspecified(record);
         record.FlagColor = flag;
         record.Keywords = keywords;
-        SaveSongRiffInfoFile(record);
+        SaveSongRiffInfoFile(record, FileItems::identityOf(record.SongRiffFolder));
         return folder;
     }
 

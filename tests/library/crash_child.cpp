@@ -125,7 +125,7 @@ int main(int argc, char **argv)
             riff.SongRiffFolder = pick(riffs);
             OpenInfoFileToSongRiff(riff);
             riff.Keywords = QStringLiteral("saved %1").arg(seed);
-            SaveSongRiffInfoFile(riff);
+            SaveSongRiffInfoFile(riff, FileItems::identityOf(riff.SongRiffFolder));
             for (const QString &name : FileItems::entryNames(riff.SongRiffFolder)) {
                 if (name.endsWith(QLatin1String("-Note.rtf")))
                     FolderItemHelpers::writeWholeFile(QDir(riff.SongRiffFolder).filePath(name), "new");

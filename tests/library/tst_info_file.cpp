@@ -82,7 +82,7 @@ void InfoFileTest::writeThenReadGivesEveryField()
     test::TempLibrary lib;
     SongRiff riff = fullRiff();
     riff.SongRiffFolder = lib.makeFolder(QStringLiteral("3-RIFFS - ALL/4-Walking Bass"));
-    QVERIFY(SaveSongRiffInfoFile(riff));
+    QVERIFY(SaveSongRiffInfoFile(riff, FileItems::identityOf(riff.SongRiffFolder)));
     QCOMPARE(readAll(lib.path(QStringLiteral("3-RIFFS - ALL/4-Walking Bass/info.txt"))), riffInfoFileContents(riff));
 
     SongRiff back;
@@ -93,7 +93,7 @@ void InfoFileTest::writeThenReadGivesEveryField()
 
     // Writing again replaces the file whole.
     riff.Keywords.clear();
-    QVERIFY(SaveSongRiffInfoFile(riff));
+    QVERIFY(SaveSongRiffInfoFile(riff, FileItems::identityOf(riff.SongRiffFolder)));
     QVERIFY(readAll(lib.path(QStringLiteral("3-RIFFS - ALL/4-Walking Bass/info.txt"))).contains("\nKeywords\t\n"));
 }
 
@@ -174,7 +174,7 @@ void InfoFileTest::writingGivesUndatedRiffToday()
     SongRiff riff;
     riff.SongRiffFolder = lib.makeFolder(QStringLiteral("1-Riff"));
     const QDate before = QDate::currentDate();
-    QVERIFY(SaveSongRiffInfoFile(riff));
+    QVERIFY(SaveSongRiffInfoFile(riff, FileItems::identityOf(riff.SongRiffFolder)));
     const QDate after = QDate::currentDate();
     QVERIFY(riff.CreationDate);
     QVERIFY(*riff.CreationDate == before || *riff.CreationDate == after);
@@ -187,11 +187,11 @@ void InfoFileTest::writingIntoMissingFolderWritesNothing()
     test::TempLibrary lib;
     SongRiff riff = fullRiff();
     riff.SongRiffFolder = lib.path(QStringLiteral("3-RIFFS - ALL/1-Deleted"));
-    QVERIFY(!SaveSongRiffInfoFile(riff));
+    QVERIFY(!SaveSongRiffInfoFile(riff, FileItems::identityOf(riff.SongRiffFolder)));
     QVERIFY(!QFileInfo::exists(riff.SongRiffFolder));
 
     SongRiff noFolder;
-    QVERIFY(!SaveSongRiffInfoFile(noFolder));
+    QVERIFY(!SaveSongRiffInfoFile(noFolder, FileItems::identityOf(noFolder.SongRiffFolder)));
     QVERIFY(noFolder.CreationDate); // the record still gets its date
 }
 
@@ -257,7 +257,7 @@ void InfoFileTest::unreadableRiffIsNeverWritten()
     test::TempLibrary lib;
     SongRiff written = fullRiff();
     written.SongRiffFolder = lib.makeFolder(QStringLiteral("3-RIFFS - ALL/2-Verse"));
-    QVERIFY(SaveSongRiffInfoFile(written));
+    QVERIFY(SaveSongRiffInfoFile(written, FileItems::identityOf(written.SongRiffFolder)));
     const QString folder = written.SongRiffFolder;
     const QString info = QDir(folder).filePath(QStringLiteral("info.txt"));
     const QString away = lib.path(QStringLiteral("away"));
@@ -285,7 +285,7 @@ void InfoFileTest::unreadableRiffIsNeverWritten()
     QVERIFY2(riff.InfoFileUnreadable.contains(reason), qPrintable(riff.InfoFileUnreadable));
     // Whatever the user does to it, nothing of it is written, and the save says why.
     riff.FlagColor = 3;
-    const FileResult saved = SaveSongRiffInfoFile(riff);
+    const FileResult saved = SaveSongRiffInfoFile(riff, FileItems::identityOf(riff.SongRiffFolder));
     QVERIFY(!saved);
     QCOMPARE(saved.error, riff.InfoFileUnreadable);
 
@@ -308,12 +308,12 @@ void InfoFileTest::unreadableRiffIsNeverWritten()
         return;
     }
     QCOMPARE(readAll(info), riffInfoFileContents(written));
-    QVERIFY(!SaveSongRiffInfoFile(riff)); // the record read wrongly stays marked
+    QVERIFY(!SaveSongRiffInfoFile(riff, FileItems::identityOf(riff.SongRiffFolder))); // the record read wrongly stays marked
     QCOMPARE(readAll(info), riffInfoFileContents(written));
     QVERIFY(OpenInfoFileToSongRiff(riff));
     QVERIFY(riff.InfoFileUnreadable.isEmpty());
     QCOMPARE(storedFields(riff), storedFields(written));
-    QVERIFY(SaveSongRiffInfoFile(riff));
+    QVERIFY(SaveSongRiffInfoFile(riff, FileItems::identityOf(riff.SongRiffFolder)));
 }
 
 LUMICORD_TEST_MAIN_CORE(InfoFileTest)

@@ -88,7 +88,7 @@ struct Riff {
                                                                                 : FileResult::failure(written.error);
         }
         if (kind == QLatin1String("info"))
-            return SaveSongRiffInfoFile(riff);
+            return SaveSongRiffInfoFile(riff, FileItems::identityOf(riff.SongRiffFolder));
         if (kind == QLatin1String("preferences")) {
             NamedStrings store(prefs);
             store.Set(QStringLiteral("Key"), {QStringLiteral("new")});

@@ -255,7 +255,7 @@ void TestStorage::newRiff()
     QCOMPARE(made.riff->Genre, QStringLiteral("Unspecified"));
 
     // Once the caller wrote the info file, the list is the one a build gives.
-    QVERIFY(SaveSongRiffInfoFile(*made.riff));
+    QVERIFY(SaveSongRiffInfoFile(*made.riff, FileItems::identityOf(made.riff->SongRiffFolder)));
     const QStringList tree = l.tree();
     const QStringList rebuilt = l.rebuilt();
     if (tree != rebuilt)
@@ -313,7 +313,7 @@ void TestStorage::newRiffNameLength()
         return;
     }
     QCOMPARE(FixtureLibrary::names(l.all()), (QStringList{"1-Verse", "2-" + name}));
-    QVERIFY(SaveSongRiffInfoFile(*made.riff));
+    QVERIFY(SaveSongRiffInfoFile(*made.riff, FileItems::identityOf(made.riff->SongRiffFolder)));
     QCOMPARE(l.tree(), l.rebuilt());
 }
 

@@ -1521,7 +1521,7 @@ void TestLibraryOps::linkedRiffFolderIsShownUnopened()
     solo.SongRiffFolder = elsewhere;
     solo.CreationDate = QDate(2022, 1, 2);
     solo.Keywords = QStringLiteral("outside");
-    QVERIFY(SaveSongRiffInfoFile(solo));
+    QVERIFY(SaveSongRiffInfoFile(solo, FileItems::identityOf(solo.SongRiffFolder)));
     const QString target = dangling ? elsewhere + QStringLiteral(" (gone)") : elsewhere;
     QVERIFY(QFile::link(target, QDir(l.fix.folders.AllRiffsFolder).filePath(QStringLiteral("4-Solo"))));
     const auto outside = [&] {

@@ -37,7 +37,10 @@ void LibraryStorageTest::infoFileThatIsALinkIsToldOnce()
     QVERIFY(QFile::link(outside, info));
 
     ShellFixture f;
-    SongRiff riff;
+    // The open riff: only its details are saved by the window.
+    const SongRiffPtr open = std::make_shared<SongRiff>();
+    f.w().state().SelectedSongRiff = open;
+    SongRiff &riff = *open;
     riff.SongRiffFolder = folder;
     riff.Keywords = QStringLiteral("typed");
     f.w().libraryStorage().SaveSongRiffInfoFile(riff);

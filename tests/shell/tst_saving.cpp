@@ -178,6 +178,12 @@ struct Program {
         return -1;
     }
     void click(const QString &name) { rows().setListIndex(riffRow(name)); }
+    // Clicks the riff `name` and returns it as opened.
+    SongRiffPtr open(const QString &name)
+    {
+        click(name);
+        return w().state().SelectedSongRiff;
+    }
     // The row of the riff `n`th (from 0) under "RIFFS - ALL", that folder expanded: two riffs may
     // share a name.
     int riffRowAt(int n)
@@ -226,6 +232,8 @@ private slots:
     void vanishedLibraryIsNeverWritten();
     void failedHeaderSaveShowsWhatDiskHolds_data();
     void failedHeaderSaveShowsWhatDiskHolds();
+    void headerChangeGoesOnlyIntoItsRiff_data();
+    void headerChangeGoesOnlyIntoItsRiff();
     void quitOnFullDisk_data();
     void quitOnFullDisk();
     void readOnlyLibrarySwitchesWithoutWriting();
@@ -296,6 +304,51 @@ void SavingTest::vanishedLibraryIsNeverWritten()
     QCOMPARE(p.dialogs(), 0);
 }
 
+// What the open riff's record and the row of "Intro" show of the header value `change` changes.
+QString shownHeaderValue(Program &p, const SongRiff &riff, const QString &change, int field)
+{
+    const int row = p.riffRow(QStringLiteral("Intro"));
+    QString value;
+    if (change == QLatin1String("date"))
+        value = riff.CreationDate ? riff.CreationDate->toString(Qt::ISODate) : QString();
+    else if (change == QLatin1String("flag"))
+        value = QString::number(riff.FlagColor);
+    else
+        value = riff.Genre;
+    return value + QLatin1Char('/') + p.rows().CellTag(row)->field(field);
+}
+
+// Changes the header of "Intro", the open riff, as the user does: its date to the 30th, its flag
+// or its genre to `after`.
+void changeHeaderOfIntro(Program &p, const QString &change, const QString &after)
+{
+    if (change == QLatin1String("date")) {
+        p.a.fakes.modalWindows.play([](QDialog &dialog) {
+            auto &d = static_cast<CalendarDialog &>(dialog);
+            d.CalBlock1->MouseDown(20, 130); // the 30th
+            d.OKButton->click();
+        });
+        p.w().riffPage().ChangeRiffDate();
+    } else if (change == QLatin1String("flag")) {
+        p.rows().setListIndex(p.riffRow(QStringLiteral("Intro")));
+        p.w().libraryOps().SetFlagColorOfSelectedItem(after.toInt());
+    } else {
+        const QStringList choices = GetCharacteristicStringForRowAndColumn(1, 1).split(QLatin1Char(','));
+        p.a.fakes.popupMenu.pick(int(choices.indexOf(after)));
+        p.w().riffPage().HandleHeaderPopupClick(1, 1);
+    }
+}
+
+// The value the info file in `folder` holds for the row field `field`.
+QString storedHeaderValue(const QString &folder, const QString &root, int field)
+{
+    SongRiff reread;
+    reread.SongRiffFolder = folder;
+    if (!OpenInfoFileToSongRiff(reread))
+        return QStringLiteral("<unread>");
+    return reread.GetPropertiesAsRowString(root).split(QLatin1Char(';')).at(field);
+}
+
 void SavingTest::failedHeaderSaveShowsWhatDiskHolds_data()
 {
     QTest::addColumn<QString>("change");
@@ -314,40 +367,12 @@ void SavingTest::failedHeaderSaveShowsWhatDiskHolds()
     QFETCH(QString, before);
     QFETCH(QString, after);
     Program p;
-    p.click(QStringLiteral("Intro"));
-    const SongRiffPtr riff = p.w().state().SelectedSongRiff;
+    const SongRiffPtr riff = p.open(QStringLiteral("Intro"));
     QVERIFY(riff);
     const QString info = QDir(p.intro).filePath(QStringLiteral("info.txt"));
     const QByteArray infoBefore = bytesOf(info);
-    // What the header, the record and the row show of the changed value.
-    const auto shown = [&] {
-        const int row = p.riffRow(QStringLiteral("Intro"));
-        QString value;
-        if (change == QLatin1String("date"))
-            value = riff->CreationDate ? riff->CreationDate->toString(Qt::ISODate) : QString();
-        else if (change == QLatin1String("flag"))
-            value = QString::number(riff->FlagColor);
-        else
-            value = riff->Genre;
-        return value + QLatin1Char('/') + p.rows().CellTag(row)->field(field);
-    };
-    const auto make = [&] {
-        if (change == QLatin1String("date")) {
-            p.a.fakes.modalWindows.play([](QDialog &dialog) {
-                auto &d = static_cast<CalendarDialog &>(dialog);
-                d.CalBlock1->MouseDown(20, 130); // the 30th
-                d.OKButton->click();
-            });
-            p.w().riffPage().ChangeRiffDate();
-        } else if (change == QLatin1String("flag")) {
-            p.rows().setListIndex(p.riffRow(QStringLiteral("Intro")));
-            p.w().libraryOps().SetFlagColorOfSelectedItem(after.toInt());
-        } else {
-            const QStringList choices = GetCharacteristicStringForRowAndColumn(1, 1).split(QLatin1Char(','));
-            p.a.fakes.popupMenu.pick(int(choices.indexOf(after)));
-            p.w().riffPage().HandleHeaderPopupClick(1, 1);
-        }
-    };
+    const auto shown = [&] { return shownHeaderValue(p, *riff, change, field); };
+    const auto make = [&] { changeHeaderOfIntro(p, change, after); };
 
     {
         FailingWrites full(ENOSPC);
@@ -368,10 +393,104 @@ void SavingTest::failedHeaderSaveShowsWhatDiskHolds()
     make();
     QCOMPARE(p.dialogs(), 1);
     QCOMPARE(shown(), after + QLatin1Char('/') + after);
-    SongRiff reread;
-    reread.SongRiffFolder = p.intro;
-    QVERIFY(OpenInfoFileToSongRiff(reread));
-    QCOMPARE(reread.GetPropertiesAsRowString(p.fix.lib.root()).split(QLatin1Char(';')).at(field).left(after.size()), after);
+    QCOMPARE(storedHeaderValue(p.intro, p.fix.lib.root(), field).left(after.size()), after);
+}
+
+void SavingTest::headerChangeGoesOnlyIntoItsRiff_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("meanwhile"); // what happened to the open riff's folder
+    QTest::addColumn<QString>("introAfter"); // the riff's folder then; empty: not at hand
+    struct Change {
+        const char *name;
+        int field;
+        const char *before;
+        const char *after;
+    };
+    const Change changes[] = {{"date", int(RowField::CreationDate), "2023-04-05", "2023-04-30"},
+                              {"flag", int(RowField::FlagColor), "2", "7"},
+                              {"genre", int(RowField::Genre), "Unspecified", "Blues"}};
+    for (const Change &c : changes) {
+        const auto row = [&](const char *meanwhile, const char *introAfter) {
+            QTest::addRow("%s, %s", c.name, meanwhile)
+                << c.name << c.field << c.before << c.after << meanwhile << introAfter;
+        };
+        row("nothing", "1-Intro");
+        row("renumbered by a drag", "2-Intro");
+        row("another library at its path", "");
+        row("renumbered outside, another riff at its path", "");
+    }
+}
+
+// A header change goes into the open riff's own folder, wherever the program's renumbering put it,
+// and never into another folder that took its path: that fails, told once, and the header and
+// the row keep what the riff's info file holds.
+void SavingTest::headerChangeGoesOnlyIntoItsRiff()
+{
+    QFETCH(QString, change);
+    QFETCH(int, field);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, introAfter);
+    Program p;
+    const SongRiffPtr riff = p.open(QStringLiteral("Intro"));
+    QVERIFY(riff);
+    const QString root = p.fix.lib.root();
+    const QString all = QDir(root).filePath(QStringLiteral("3-RIFFS - ALL"));
+    const FileItems::EntryIdentity intro = FileItems::identityOf(p.intro);
+    const QString away = root + QStringLiteral("-away");
+    const QByteArray otherInfo = "Genre\tRock\nFlagColor\t3\n";
+
+    if (meanwhile == QLatin1String("renumbered by a drag")) {
+        p.w().libraryList().LibraryListbox_DragReorderRows(p.riffRowAt(0), p.riffRowAt(1));
+        p.w().libraryStorage().libraryWriter().waitUntilIdle();
+        QCOMPARE(p.w().state().SelectedSongRiff, riff);
+    } else if (meanwhile == QLatin1String("another library at its path")) {
+        // The library moved away, another made at its path with the same folders.
+        QVERIFY(QDir().rename(root, away));
+        QDirIterator folders(away, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (folders.hasNext())
+            QVERIFY(QDir(root).mkpath(QDir(away).relativeFilePath(folders.next())));
+        p.fix.lib.writeFile(QStringLiteral("3-RIFFS - ALL/1-Intro/info.txt"), otherInfo);
+    } else if (meanwhile == QLatin1String("renumbered outside, another riff at its path")) {
+        QVERIFY(QDir(all).rename(QStringLiteral("1-Intro"), QStringLiteral("3-Intro")));
+        QVERIFY(QDir(all).mkdir(QStringLiteral("1-Intro")));
+        p.fix.lib.writeFile(QStringLiteral("3-RIFFS - ALL/1-Intro/info.txt"), otherInfo);
+    }
+    const QMap<QString, QByteArray> filesBefore = filesUnder(root);
+    const QMap<QString, QByteArray> awayBefore = filesUnder(away);
+    const int dialogsBefore = p.dialogs();
+
+    changeHeaderOfIntro(p, change, after);
+
+    if (introAfter.isEmpty()) {
+        // Nothing written anywhere: not into the folder at the riff's path, nor into the riff
+        // moved away with its library; one message says why.
+        QCOMPARE(filesUnder(root), filesBefore);
+        QCOMPARE(filesUnder(away), awayBefore);
+        QCOMPARE(p.dialogs(), dialogsBefore + 1);
+        QVERIFY2(p.lastDialog().contains(riffFolderMissingText()), qPrintable(p.lastDialog()));
+        QCOMPARE(shownHeaderValue(p, *riff, change, field), before + QLatin1Char('/') + before);
+    } else {
+        // Saved in the riff's folder, wherever the program put it; nothing else written.
+        QCOMPARE(nameOfItem(all, intro), introAfter);
+        const QString folder = QDir(all).filePath(introAfter);
+        QCOMPARE(riff->SongRiffFolder, folder);
+        QCOMPARE(p.dialogs(), dialogsBefore);
+        QCOMPARE(shownHeaderValue(p, *riff, change, field), after + QLatin1Char('/') + after);
+        QCOMPARE(storedHeaderValue(folder, root, field).left(after.size()), after);
+        QMap<QString, QByteArray> filesAfter = filesUnder(root);
+        const QString info = QStringLiteral("3-RIFFS - ALL/%1/info.txt").arg(introAfter);
+        QVERIFY(filesAfter.take(info) != filesBefore.value(info));
+        QMap<QString, QByteArray> others = filesBefore;
+        others.remove(info);
+        QCOMPARE(filesAfter, others);
+    }
+    QDir(away).removeRecursively();
 }
 
 void SavingTest::quitOnFullDisk_data()
