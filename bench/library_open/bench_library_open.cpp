@@ -45,6 +45,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <cstdlib>
 #include <malloc.h>
 #include <map>
@@ -198,30 +200,81 @@ void BM_BuildListAtStartup(benchmark::State &state)
 }
 BENCHMARK(BM_BuildListAtStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: the same folders listed and every info file and alias file read once, in one loop.
-void BM_BuildListFloor(benchmark::State &state)
+// What the floor's plain loop read.
+struct PlainRead {
+    int folders = 0;   // listed
+    int infoFiles = 0; // riffs' info files read
+    int aliases = 0;   // alias files read (in the song folders and "4-RIFFS - UNUSED")
+    long long bytes = 0;
+};
+
+// The plain loop a user's machine would run over the library, with nothing of the program: the
+// root, the top folders and the song folders listed (opendir, readdir, closedir); each riff's
+// info file and each alias file opened, read to its end and closed. No name is decoded, sorted
+// or compared beyond telling the top folders apart; nothing read is looked at.
+PlainRead plainLibraryLoop(const std::string &root)
 {
-    BenchLibrary &lib = library();
-    for (auto _ : state) {
-        qint64 bytes = 0;
-        const auto readAll = [&](const QString &path) {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly))
-                bytes += file.readAll().size();
-        };
-        FileItems::visibleEntryNames(lib.folders.ApplicationDocumentsFolder);
-        for (const QString &songs : {lib.folders.CompletedSongsFolder, lib.folders.InProgressSongsFolder}) {
-            for (const QString &song : FileItems::visibleEntryNames(songs)) {
-                const QString songFolder = QDir(songs).filePath(song);
-                for (const QString &alias : FileItems::visibleEntryNames(songFolder))
-                    readAll(QDir(songFolder).filePath(alias));
+    PlainRead read;
+    char buffer[64 * 1024];
+    const auto readWhole = [&](const std::string &path, int &count) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+            read.bytes += got;
+        ::close(fd);
+        ++count;
+    };
+    const auto list = [&](const std::string &folder) {
+        std::vector<std::string> names;
+        if (DIR *dir = ::opendir(folder.c_str())) {
+            ++read.folders;
+            while (const dirent *entry = ::readdir(dir)) {
+                if (entry->d_name[0] != '.')
+                    names.emplace_back(entry->d_name);
+            }
+            ::closedir(dir);
+        }
+        return names;
+    };
+    for (const std::string &top : list(root)) {
+        const std::string topPath = root + '/' + top;
+        const bool songs = top.find("SONGS") != std::string::npos;
+        const bool allRiffs = top.find("RIFFS - ALL") != std::string::npos;
+        for (const std::string &entry : list(topPath)) {
+            const std::string path = topPath + '/' + entry;
+            if (songs) {
+                for (const std::string &alias : list(path))
+                    readWhole(path + '/' + alias, read.aliases);
+            } else if (allRiffs) {
+                readWhole(path + "/info.txt", read.infoFiles);
+            } else {
+                readWhole(path, read.aliases);
             }
         }
-        for (const QString &riff : FileItems::visibleEntryNames(lib.folders.AllRiffsFolder))
-            readAll(QDir(lib.folders.AllRiffsFolder).filePath(riff) + QStringLiteral("/info.txt"));
-        FileItems::visibleEntryNames(lib.folders.UnusedRiffsFolder);
-        benchmark::DoNotOptimize(bytes);
     }
+    return read;
+}
+
+PlainRead &floorRead()
+{
+    static PlainRead read;
+    return read;
+}
+
+// The floor: the plain loop above over the same library.
+void BM_BuildListFloor(benchmark::State &state)
+{
+    const std::string root = QFile::encodeName(library().folders.ApplicationDocumentsFolder).toStdString();
+    PlainRead read;
+    for (auto _ : state) {
+        read = plainLibraryLoop(root);
+        benchmark::DoNotOptimize(read.bytes);
+    }
+    floorRead() = read;
+    state.counters["files"] = read.infoFiles + read.aliases;
+    state.counters["bytes"] = double(read.bytes);
 }
 BENCHMARK(BM_BuildListFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -683,7 +736,8 @@ public:
                 continue;
             Time &time = mTimes[run.run_name.function_name];
             if (median || !time.median)
-                time = {run.GetAdjustedRealTime() * unitInMilliseconds(run.time_unit), median};
+                time = {run.GetAdjustedRealTime() * unitInMilliseconds(run.time_unit),
+                        run.GetAdjustedCPUTime() * unitInMilliseconds(run.time_unit), median};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -718,18 +772,25 @@ public:
         }
     }
 
-    // The list build against its floor (the same folders listed and files read in one plain loop).
+    // The list build against its floor (the plain loop over the same library), wall and CPU.
     void printBuildListGoal() const
     {
         const auto build = mTimes.find("BM_BuildList");
         const auto floor = mTimes.find("BM_BuildListFloor");
-        if (build == mTimes.end() || floor == mTimes.end() || floor->second.ms <= 0)
+        if (build == mTimes.end() || floor == mTimes.end() || floor->second.ms <= 0 || floor->second.cpuMs <= 0)
             return;
+        const PlainRead &read = floorRead();
+        std::printf("The floor, one plain loop: %d folders listed; %d info files and %d alias files opened, read "
+                    "whole and closed (%lld bytes)\n",
+                    read.folders, read.infoFiles, read.aliases, read.bytes);
         const double ratio = build->second.ms / floor->second.ms;
+        const double cpuRatio = build->second.cpuMs / floor->second.cpuMs;
         double load = 0;
         getloadavg(&load, 1);
-        std::printf("Goal: the list build within 1.5x of its floor (%.1f ms): %.1f ms = %.2fx, %s (load %.1f)\n",
-                    floor->second.ms, build->second.ms, ratio, ratio <= 1.5 ? "met" : "NOT met", load);
+        std::printf("Goal: the list build within 1.5x of its floor (%.1f ms, CPU %.1f ms): %.1f ms = %.2fx, "
+                    "CPU %.1f ms = %.2fx, %s (%s, load %.1f)\n",
+                    floor->second.ms, floor->second.cpuMs, build->second.ms, ratio, build->second.cpuMs, cpuRatio,
+                    ratio <= 1.5 ? "met" : "NOT met", build->second.median ? "medians" : "single runs", load);
         if (const auto startup = mTimes.find("BM_BuildListAtStartup"); startup != mTimes.end())
             std::printf("The list build as start-up makes it (all its readers, then installed): %.1f ms\n",
                         startup->second.ms);
@@ -738,6 +799,7 @@ public:
 private:
     struct Time {
         double ms = 0;
+        double cpuMs = 0;
         bool median = false;
     };
 

@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace lumicord {
 
@@ -122,15 +125,61 @@ QString sharedValue(QStringView value)
     constexpr std::size_t MostShared = 4096;
     if (value.isEmpty() || value.size() > LongestShared)
         return value.toString();
-    // The keys view the text of the strings kept beside them, which never changes while they are kept.
-    thread_local std::unordered_map<std::u16string_view, QString> seen;
-    const auto found = seen.find(std::u16string_view(value.utf16(), std::size_t(value.size())));
-    if (found != seen.end())
-        return found->second;
+    // The keys view the text of the strings kept beside them, which never changes while they are
+    // kept. Qt's hashing and comparing of texts take many characters at a time.
+    thread_local QHash<QStringView, QString> seen;
+    const auto found = seen.constFind(value);
+    if (found != seen.cend())
+        return *found;
     QString made = value.toString();
-    if (seen.size() < MostShared)
-        seen.emplace(std::u16string_view(QStringView(made).utf16(), std::size_t(made.size())), made);
+    if (seen.size() < qsizetype(MostShared))
+        seen.insert(QStringView(made), made);
     return made;
+}
+
+// The known key `key` is, its letters in any case (as Qt compares them case-insensitively); none
+// for another. Every known key is ASCII, whose letters fold as ASCII letters do, so an ASCII key
+// is found by its folded text at once, without comparing it with each known key in turn (an info
+// file has two dozen lines and a build reads thousands of them); any other key is compared as ever.
+const InfoKey *infoKeyOf(QStringView key)
+{
+    constexpr qsizetype Longest = 64;
+    struct Table {
+        std::vector<std::string> folded; // the known keys' texts, folded; the map's keys view them
+        std::unordered_map<std::string_view, const InfoKey *> byFolded;
+    };
+    static const Table table = [] {
+        Table made;
+        made.folded.reserve(std::size_t(infoKeys().size()));
+        for (const InfoKey &known : infoKeys()) {
+            std::string folded(known.name.data(), std::size_t(known.name.size()));
+            std::transform(folded.begin(), folded.end(), folded.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+            made.folded.push_back(std::move(folded));
+        }
+        // The first of two that fold alike wins, as when comparing with each in turn.
+        for (qsizetype i = 0; i < infoKeys().size(); ++i)
+            made.byFolded.emplace(made.folded[std::size_t(i)], &infoKeys().at(i));
+        return made;
+    }();
+    if (key.size() <= Longest) {
+        char folded[Longest];
+        bool ascii = true;
+        for (qsizetype i = 0; i < key.size() && ascii; ++i) {
+            const char16_t c = key.utf16()[i];
+            ascii = c < 0x80;
+            folded[i] = c >= u'A' && c <= u'Z' ? char(c - u'A' + u'a') : char(c);
+        }
+        if (ascii) {
+            const auto found = table.byFolded.find(std::string_view(folded, std::size_t(key.size())));
+            return found == table.byFolded.end() ? nullptr : found->second;
+        }
+    }
+    for (const InfoKey &known : infoKeys()) {
+        if (key.compare(known.name, Qt::CaseInsensitive) == 0)
+            return &known;
+    }
+    return nullptr;
 }
 
 // Takes one "key TAB value" line into the record.
@@ -141,18 +190,15 @@ void readInfoLine(SongRiff &riff, QStringView line)
     const QStringView key = tab < 0 ? line : line.first(tab);
     const qsizetype end = tab < 0 ? -1 : line.indexOf(u'\t', tab + 1);
     const QStringView value = tab < 0 ? QStringView() : line.sliced(tab + 1, (end < 0 ? line.size() : end) - tab - 1);
-    // Keys count in any letter case.
-    for (const InfoKey &known : infoKeys()) {
-        if (key.compare(known.name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (known.field)
-            riff.*known.field = known.field == &SongRiff::Keywords ? value.toString() : sharedValue(value);
-        else if (known.name == QLatin1String("Date"))
-            riff.CreationDate = dateOf(value);
-        else if (known.name == QLatin1String("FlagColor"))
-            riff.FlagColor = flagOf(value);
+    const InfoKey *known = infoKeyOf(key);
+    if (!known)
         return;
-    }
+    if (known->field)
+        riff.*known->field = known->field == &SongRiff::Keywords ? value.toString() : sharedValue(value);
+    else if (known->name == QLatin1String("Date"))
+        riff.CreationDate = dateOf(value);
+    else if (known->name == QLatin1String("FlagColor"))
+        riff.FlagColor = flagOf(value);
 }
 
 bool isExistingFolder(const QString &path)
