@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,24 +117,43 @@ int flagOf(QStringView text)
     return flagFromText(text.toString());
 }
 
+// The text of the UTF-8 `bytes` as decoding the whole file gives it where they lie. Qt leaves out
+// a byte order mark at the start of what it decodes, which only the file's own start may drop.
+QString textOf(QByteArrayView bytes)
+{
+    static constexpr QByteArrayView Mark("\xEF\xBB\xBF");
+    QString marks;
+    while (bytes.startsWith(Mark)) {
+        marks += QChar(0xFEFF);
+        bytes = bytes.sliced(Mark.size());
+    }
+    return marks.isEmpty() ? QString::fromUtf8(bytes) : marks + QString::fromUtf8(bytes);
+}
+
 // The characteristics and progressions of info files repeat from riff to riff ("Unspecified", the
-// usual keys and tempos): each thread keeps those it has read, so that the records of a library
-// share one string for each instead of holding a copy per riff.
-QString sharedValue(QStringView value)
+// usual keys and tempos): each thread keeps those it has read, found by their bytes, so that the
+// records of a library share one string for each instead of holding a copy per riff, and a value
+// seen before is not decoded again.
+QString sharedValue(QByteArrayView value)
 {
     constexpr qsizetype LongestShared = 256;
-    constexpr std::size_t MostShared = 4096;
+    constexpr qsizetype MostShared = 4096;
     if (value.isEmpty() || value.size() > LongestShared)
-        return value.toString();
-    // The keys view the text of the strings kept beside them, which never changes while they are
-    // kept. Qt's hashing and comparing of texts take many characters at a time.
-    thread_local QHash<QStringView, QString> seen;
-    const auto found = seen.constFind(value);
-    if (found != seen.cend())
+        return textOf(value);
+    // The keys view the bytes kept beside them, which never change or move while they are kept.
+    struct Seen {
+        std::vector<QByteArray> bytes;
+        QHash<QByteArrayView, QString> texts;
+    };
+    thread_local Seen seen;
+    const auto found = seen.texts.constFind(value);
+    if (found != seen.texts.cend())
         return *found;
-    QString made = value.toString();
-    if (seen.size() < qsizetype(MostShared))
-        seen.insert(QStringView(made), made);
+    QString made = textOf(value);
+    if (seen.texts.size() < MostShared) {
+        seen.bytes.push_back(value.toByteArray());
+        seen.texts.insert(QByteArrayView(seen.bytes.back()), made);
+    }
     return made;
 }
 
@@ -141,7 +161,7 @@ QString sharedValue(QStringView value)
 // for another. Every known key is ASCII, whose letters fold as ASCII letters do, so an ASCII key
 // is found by its folded text at once, without comparing it with each known key in turn (an info
 // file has two dozen lines and a build reads thousands of them); any other key is compared as ever.
-const InfoKey *infoKeyOf(QStringView key)
+const InfoKey *infoKeyOf(QByteArrayView key)
 {
     constexpr qsizetype Longest = 64;
     struct Table {
@@ -166,39 +186,41 @@ const InfoKey *infoKeyOf(QStringView key)
         char folded[Longest];
         bool ascii = true;
         for (qsizetype i = 0; i < key.size() && ascii; ++i) {
-            const char16_t c = key.utf16()[i];
-            ascii = c < 0x80;
-            folded[i] = c >= u'A' && c <= u'Z' ? char(c - u'A' + u'a') : char(c);
+            const char c = key.at(i);
+            ascii = uchar(c) < 0x80;
+            folded[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
         }
         if (ascii) {
             const auto found = table.byFolded.find(std::string_view(folded, std::size_t(key.size())));
             return found == table.byFolded.end() ? nullptr : found->second;
         }
     }
+    const QString text = textOf(key);
     for (const InfoKey &known : infoKeys()) {
-        if (key.compare(known.name, Qt::CaseInsensitive) == 0)
+        if (text.compare(known.name, Qt::CaseInsensitive) == 0)
             return &known;
     }
     return nullptr;
 }
 
 // Takes one "key TAB value" line into the record.
-void readInfoLine(SongRiff &riff, QStringView line)
+void readInfoLine(SongRiff &riff, QByteArrayView line)
 {
     // The key runs to the first TAB, the value from there to the next TAB or the line's end.
-    const qsizetype tab = line.indexOf(u'\t');
-    const QStringView key = tab < 0 ? line : line.first(tab);
-    const qsizetype end = tab < 0 ? -1 : line.indexOf(u'\t', tab + 1);
-    const QStringView value = tab < 0 ? QStringView() : line.sliced(tab + 1, (end < 0 ? line.size() : end) - tab - 1);
+    const qsizetype tab = line.indexOf('\t');
+    const QByteArrayView key = tab < 0 ? line : line.first(tab);
+    const qsizetype end = tab < 0 ? -1 : line.indexOf('\t', tab + 1);
+    const QByteArrayView value =
+        tab < 0 ? QByteArrayView() : line.sliced(tab + 1, (end < 0 ? line.size() : end) - tab - 1);
     const InfoKey *known = infoKeyOf(key);
     if (!known)
         return;
     if (known->field)
-        riff.*known->field = known->field == &SongRiff::Keywords ? value.toString() : sharedValue(value);
+        riff.*known->field = known->field == &SongRiff::Keywords ? textOf(value) : sharedValue(value);
     else if (known->name == QLatin1String("Date"))
-        riff.CreationDate = dateOf(value);
+        riff.CreationDate = dateOf(textOf(value));
     else if (known->name == QLatin1String("FlagColor"))
-        riff.FlagColor = flagOf(value);
+        riff.FlagColor = flagOf(textOf(value));
 }
 
 bool isExistingFolder(const QString &path)
@@ -241,19 +263,27 @@ QByteArray riffInfoFileContents(const SongRiff &riff)
 
 void readRiffInfoFileContents(SongRiff &riff, const QByteArray &contents)
 {
-    // Lines end in LF, CR LF or a lone CR; the text is read in place, a line at a time (a build of
-    // the list reads thousands of these files).
-    const QString text = QString::fromUtf8(contents);
-    const char16_t *const begin = QStringView(text).utf16();
-    const char16_t *const end = begin + text.size();
-    for (const char16_t *from = begin;;) {
-        const char16_t *at = from;
-        while (at != end && *at != u'\n' && *at != u'\r')
-            ++at;
-        readInfoLine(riff, QStringView(from, at));
-        if (at == end)
+    // Lines end in LF, CR LF or a lone CR; the bytes are read in place, a line at a time, and only
+    // the values taken are decoded (a build of the list reads thousands of these files). Line
+    // ends and TABs are never part of a longer UTF-8 sequence, so each value decodes as it would
+    // within the whole; a byte order mark opening the file is left out, as decoding the whole
+    // leaves it out.
+    QByteArrayView text(contents);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    if (text.isEmpty())
+        return;
+    const char *const end = text.data() + text.size();
+    for (const char *from = text.data();;) {
+        // The line runs to its LF, or to a CR before that.
+        const auto *lf = static_cast<const char *>(std::memchr(from, '\n', std::size_t(end - from)));
+        const char *lineEnd = lf ? lf : end;
+        if (const auto *cr = static_cast<const char *>(std::memchr(from, '\r', std::size_t(lineEnd - from))))
+            lineEnd = cr;
+        readInfoLine(riff, QByteArrayView(from, lineEnd));
+        if (lineEnd == end)
             break;
-        from = at + (*at == u'\r' && at + 1 != end && at[1] == u'\n' ? 2 : 1);
+        from = lineEnd + (*lineEnd == '\r' && lineEnd + 1 != end && lineEnd[1] == '\n' ? 2 : 1);
     }
 }
 

@@ -147,6 +147,21 @@ void InfoFileTest::tolerantReader_data()
         << QByteArray("Genre\tJazz\r\r\nKey\tG\n\rMood\tCalm") << QStringList{"Genre=Jazz", "Key=G", "Mood=Calm"};
     QTest::newRow("key of another script folding to one") << QByteArray("\xe2\x84\xaa" "ey\tD\n") << QStringList{"Key=D"};
     QTest::newRow("key of another script") << QByteArray("Gen\xc3\xa9re\tPop\nTempo\tSlow\n") << QStringList{"Tempo=Slow"};
+    // Values are read as the whole file decodes: a byte order mark opening the file is no part of
+    // the first key, one anywhere else stays in its text, bytes that are no UTF-8 become U+FFFD.
+    QTest::newRow("byte order mark opening the file")
+        << QByteArray("\xef\xbb\xbf" "Genre\tJazz\n") << QStringList{"Genre=Jazz"};
+    QTest::newRow("byte order marks inside values")
+        << QByteArray("Genre\t\xef\xbb\xbf" "Jazz\nKeywords\t\xef\xbb\xbf\xef\xbb\xbf" "a\n")
+        << QStringList{"Genre=\uFEFFJazz", "Keywords=\uFEFF\uFEFFa"};
+    QTest::newRow("key behind a second mark") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "Genre\tJazz\n") << QStringList{};
+    QTest::newRow("bytes that are no UTF-8")
+        << QByteArray("Genre\tJ\xe2\tx\nMood\t\xf0\x9f\x98\nKeywords\t\xff\xc3\xa9")
+        << QStringList{"Genre=J" + QString(QChar::ReplacementCharacter), "Mood=" + QString::fromUtf8("\xf0\x9f\x98"),
+                       "Keywords=" + QString(QChar::ReplacementCharacter) + QChar(0xe9)};
+    QTest::newRow("a value read twice is the same text")
+        << QByteArray("Scale\tDorian \xc3\xa9\nScale\tDorian \xc3\xa9\nMode\tDorian \xc3\xa9\n")
+        << QStringList{QString::fromUtf8("Scale=Dorian \xc3\xa9"), QString::fromUtf8("Mode=Dorian \xc3\xa9")};
 }
 
 void InfoFileTest::tolerantReader()
