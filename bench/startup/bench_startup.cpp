@@ -24,12 +24,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace lumicord;
 
@@ -92,10 +95,42 @@ StartUpLibrary &libraryOf(int riffCount)
     return *library;
 }
 
+// Each start's time and the CPU time its process took, in ms, by library size.
+struct StartTimes {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+std::map<int, StartTimes> &startTimes()
+{
+    static std::map<int, StartTimes> times;
+    return times;
+}
+
+// The CPU time (user and system) of the children ended and waited for so far, in ms.
+double childrenCpuMs()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 void BM_StartUpToListPainted(benchmark::State &state)
 {
     const StartUpLibrary &library = libraryOf(int(state.range(0)));
+    StartTimes &times = startTimes()[int(state.range(0))];
     for (auto _ : state) {
+        const double cpuBefore = childrenCpuMs();
         QProcess child;
         child.setProcessEnvironment(library.environment());
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -106,7 +141,8 @@ void BM_StartUpToListPainted(benchmark::State &state)
         while (!said.contains(PaintedLine) && child.waitForReadyRead(120000))
             said += child.readAllStandardOutput();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        if (child.state() != QProcess::NotRunning) {
+        // The child ends itself once it has said so; it is waited for, so that its CPU time counts.
+        if (!said.contains(PaintedLine) || !child.waitForFinished(10000)) {
             child.kill();
             child.waitForFinished();
         }
@@ -115,41 +151,32 @@ void BM_StartUpToListPainted(benchmark::State &state)
             return;
         }
         state.SetIterationTime(seconds);
+        times.wall.push_back(seconds * 1e3);
+        times.cpu.push_back(childrenCpuMs() - cpuBefore);
     }
+    state.counters["cpu_ms_median"] = median(times.cpu);
 }
 BENCHMARK(BM_StartUpToListPainted)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// The console output, and the goal set against the empty library.
-class GoalReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                mMs[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printGoal() const
-    {
-        const auto empty = mMs.find("BM_StartUpToListPainted/0/iterations:5/manual_time");
-        const auto full = mMs.find("BM_StartUpToListPainted/5000/iterations:5/manual_time");
-        if (empty == mMs.end() || full == mMs.end() || empty->second <= 0)
-            return;
-        const double ratio = full->second / empty->second;
-        double load = 0;
-        getloadavg(&load, 1);
-        std::printf("Goal: start-up to the painted list at 5,000 riffs within 1.5x of an empty library "
-                    "(%.0f ms): %.0f ms = %.2fx, %s (load %.1f)\n",
-                    empty->second, full->second, ratio, ratio <= 1.5 ? "met" : "NOT met", load);
-    }
-
-private:
-    std::map<std::string, double> mMs;
-};
+// The console output, and the goal set against the empty library: the medians of the starts.
+void printGoal()
+{
+    const auto empty = startTimes().find(0);
+    const auto full = startTimes().find(5000);
+    if (empty == startTimes().end() || full == startTimes().end() || empty->second.wall.empty()
+        || full->second.wall.empty())
+        return;
+    const double emptyMs = median(empty->second.wall);
+    const double fullMs = median(full->second.wall);
+    const double emptyCpu = median(empty->second.cpu);
+    const double fullCpu = median(full->second.cpu);
+    double load = 0;
+    getloadavg(&load, 1);
+    std::printf("Goal: start-up to the painted list at 5,000 riffs within 1.5x of an empty library (median of %zu: "
+                "%.0f ms, CPU %.0f ms): %.0f ms = %.2fx, CPU %.0f ms = %.2fx, %s (load %.1f)\n",
+                full->second.wall.size(), emptyMs, emptyCpu, fullMs, fullMs / emptyMs, fullCpu,
+                emptyCpu > 0 ? fullCpu / emptyCpu : 0.0, fullMs <= 1.5 * emptyMs ? "met" : "NOT met", load);
+}
 
 } // namespace
 
@@ -161,9 +188,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printGoal();
+    benchmark::RunSpecifiedBenchmarks();
+    printGoal();
     benchmark::Shutdown();
     return 0;
 }
