@@ -211,8 +211,10 @@ struct PlainRead {
 // The plain loop a user's machine would run over the library, with nothing of the program: the
 // root, the top folders and the song folders listed (opendir, readdir, closedir); each riff's
 // info file and each alias file opened, read to its end and closed. No name is decoded, sorted
-// or compared beyond telling the top folders apart; nothing read is looked at.
-PlainRead plainLibraryLoop(const std::string &root)
+// or compared beyond telling the top folders apart; nothing read is looked at. With
+// `listRiffFolders`, each riff's folder is listed too, as the build lists it (for the names in it
+// that cannot be shown, and the info file's spelling).
+PlainRead plainLibraryLoop(const std::string &root, bool listRiffFolders = false)
 {
     PlainRead read;
     char buffer[64 * 1024];
@@ -248,6 +250,8 @@ PlainRead plainLibraryLoop(const std::string &root)
                 for (const std::string &alias : list(path))
                     readWhole(path + '/' + alias, read.aliases);
             } else if (allRiffs) {
+                if (listRiffFolders)
+                    list(path);
                 readWhole(path + "/info.txt", read.infoFiles);
             } else {
                 readWhole(path, read.aliases);
@@ -277,6 +281,16 @@ void BM_BuildListFloor(benchmark::State &state)
     state.counters["bytes"] = double(read.bytes);
 }
 BENCHMARK(BM_BuildListFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// No goal of its own: the floor's loop listing each riff folder as well, which says how much of
+// the build's time over the floor is that listing.
+void BM_BuildListFloorListingRiffFolders(benchmark::State &state)
+{
+    const std::string root = QFile::encodeName(library().folders.ApplicationDocumentsFolder).toStdString();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainLibraryLoop(root, true).bytes);
+}
+BENCHMARK(BM_BuildListFloorListingRiffFolders)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Deleting riff 1 as the user waits for it: its folder goes, the 4,999 riffs above it are
 // renumbered, the rows (those of "RIFFS - ALL" shown), the riff database and an open riff
@@ -791,6 +805,11 @@ public:
                     "CPU %.1f ms = %.2fx, %s (%s, load %.1f)\n",
                     floor->second.ms, floor->second.cpuMs, build->second.ms, ratio, build->second.cpuMs, cpuRatio,
                     ratio <= 1.5 ? "met" : "NOT met", build->second.median ? "medians" : "single runs", load);
+        if (const auto listing = mTimes.find("BM_BuildListFloorListingRiffFolders"); listing != mTimes.end())
+            std::printf("The floor's loop listing each riff folder too, as the build does: %.1f ms, CPU %.1f ms (the "
+                        "build is %.2fx that, CPU %.2fx)\n",
+                        listing->second.ms, listing->second.cpuMs, build->second.ms / listing->second.ms,
+                        build->second.cpuMs / listing->second.cpuMs);
         if (const auto startup = mTimes.find("BM_BuildListAtStartup"); startup != mTimes.end())
             std::printf("The list build as start-up makes it (all its readers, then installed): %.1f ms\n",
                         startup->second.ms);

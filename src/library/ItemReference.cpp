@@ -15,7 +15,7 @@ constexpr qsizetype ItemReferenceLineLength = 76;
 QString encodeBase64(QStringView text, qsizetype lineLength)
 {
     const QString flat = QString::fromLatin1(text.toUtf8().toBase64());
-    if (lineLength <= 0)
+    if (lineLength <= 0 || flat.size() <= lineLength)
         return flat;
     QString wrapped;
     for (qsizetype i = 0; i < flat.size(); i += lineLength) {

@@ -689,7 +689,15 @@ QString joinPath(const QString &folder, const QString &name)
 {
     if (folder.isEmpty() || name.isEmpty())
         return QDir(folder).filePath(name);
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    // One allocation: a list build joins tens of thousands of paths.
+    const bool slash = !folder.endsWith(QLatin1Char('/'));
+    QString joined;
+    joined.reserve(folder.size() + (slash ? 1 : 0) + name.size());
+    joined.append(folder);
+    if (slash)
+        joined.append(QLatin1Char('/'));
+    joined.append(name);
+    return joined;
 }
 
 QString lastNameOf(const QString &path)
