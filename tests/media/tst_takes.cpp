@@ -118,6 +118,16 @@ struct ShownTakeFixture : TakeFixture {
     }
 };
 
+// The file `name` in `dir`, holding `bytes`.
+QString writtenFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 } // namespace
 
 class TestTakes : public QObject {
@@ -581,11 +591,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
-        const QString movie = dir.filePath(QStringLiteral("1-Movie.mov"));
-        QFile file(movie);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QString movie = writtenFile(dir, QStringLiteral("1-Movie.mov"), bytes);
         QTEST(quickTimeFileIsComplete(movie), "complete");
         QTEST(isQuickTimeFile(movie), "quickTime");
     }
@@ -639,11 +645,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
-        const QString take = dir.filePath(QStringLiteral("1-Audio.aif"));
-        QFile file(take);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QString take = writtenFile(dir, QStringLiteral("1-Audio.aif"), bytes);
         QTEST(isWholePcmAiff(take), "whole");
         // Through a link it is not read.
         const QString link = dir.filePath(QStringLiteral("2-Audio.aif"));
