@@ -6,7 +6,8 @@
 // is done and nothing the opening set off (the posted layout pass, the note re-fit timer) is left,
 // so every layout pass and paint of the opening is in it. OpenRiffInProgram does the same in the
 // program itself (its own ports: the takes' players and their checks), started afresh for each
-// repetition: the first opening after the start and the riff opened again. Their goal is under
+// repetition: the first opening after the start and the riff opened again. As on a machine where
+// the program ran before, the media framework has its list of plugins already (made once, untimed). Their goal is under
 // 100 ms of CPU, with OpenRiff, the same riff opened without the event loop, as their anchor.
 //
 // The riff: 50 slots, made once in a temporary library before anything is timed: 30 notes of
@@ -351,6 +352,7 @@ void OpenRiffInWindow(benchmark::State &state)
 }
 
 constexpr const char *ChildArgument = "--open-riff-child";
+constexpr const char *PrepareMediaArgument = "--prepare-media-child";
 constexpr const char *OpenedLine = "opened";
 
 // In the child, the program as the user runs it: once its list has been painted with rows and the
@@ -420,6 +422,20 @@ void OpenRiffInProgram(benchmark::State &state)
     BenchWindow &b = bench();
     const QTemporaryDir run;
     const bench::ProgramEnvironment environment(run.path(), b.riff.root_);
+    // On a user's machine the media framework's list of its plugins was made the first time a
+    // program used it. The children end as soon as they have opened the riff, before a list they
+    // began would be written, so each would make it again while the riff opens (a helper process
+    // forked from the program): one child checks a take untimed first and makes it.
+    const QStringList takes = QDir(b.riff.folder).entryList({QStringLiteral("*.aif")}, QDir::Files, QDir::Name);
+    QProcess prepare;
+    prepare.setProcessEnvironment(environment.environment());
+    prepare.setProcessChannelMode(QProcess::ForwardedChannels);
+    prepare.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromLatin1(PrepareMediaArgument), QDir(b.riff.folder).filePath(takes.value(0))});
+    if (takes.isEmpty() || !prepare.waitForFinished(300000) || prepare.exitCode() != 0) {
+        state.SkipWithError("the media framework could not be prepared");
+        return;
+    }
     gProgram = {};
     for (auto _ : state) {
         QProcess child;
@@ -551,6 +567,10 @@ BENCHMARK(IdleWithNotesShown)->Unit(benchmark::kMillisecond)->Iterations(1)->Use
 
 int main(int argc, char **argv)
 {
+    if (argc > 2 && std::string(argv[1]) == PrepareMediaArgument) {
+        QApplication app(argc, argv);
+        return makeQtPorts().capture->movieOpens(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
     if (argc > 1 && std::string(argv[1]) == ChildArgument)
         return bench::runWatchedProgram(argc, argv, [](App &app) { return std::make_unique<OpenWhenListPainted>(app); });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

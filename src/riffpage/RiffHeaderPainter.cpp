@@ -6,6 +6,7 @@
 #include "shell/PictureStore.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -107,8 +108,17 @@ QString GetDisplayDateStringFromDate(const std::optional<QDate> &date)
 QFont progressionCellFont(QFont font, const QString &text, int markerWidth)
 {
     const int room = CellPitch - 2 - 2 - markerWidth;
+    // The header shows the same few texts in many cells and on every paint, and each size tried
+    // is a font to load: the size found is kept for the font, the text and the room.
+    static QHash<QString, int> fitted;
+    const QString key = font.key() + QLatin1Char('\n') + text + QLatin1Char('\n') + QString::number(room);
+    if (const auto found = fitted.constFind(key); found != fitted.constEnd()) {
+        font.setPixelSize(*found);
+        return font;
+    }
     while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(text) > room)
         font.setPixelSize(font.pixelSize() - 1);
+    fitted.insert(key, font.pixelSize());
     return font;
 }
 

@@ -18,9 +18,15 @@ int loadProgramFonts()
         QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"),
         QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"),
     };
+    // Each file is added once: adding a font again makes every font be looked up afresh, which
+    // the first text drawn after it (a riff's page) would pay for.
+    static QList<bool> added(files.size(), false);
     int loaded = 0;
-    for (const QString &file : files)
-        loaded += QFontDatabase::addApplicationFont(file) >= 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (!added[i])
+            added[i] = QFontDatabase::addApplicationFont(files.at(i)) >= 0;
+        loaded += added[i];
+    }
     return loaded;
 }
 

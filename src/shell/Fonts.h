@@ -5,7 +5,8 @@
 namespace lumicord {
 
 /// Makes the program's fonts known from their files, so that text has the same width on every
-/// desktop and offscreen. Returns how many font files were loaded.
+/// desktop and offscreen. Returns how many font files are loaded; a file loaded before is not
+/// loaded again.
 int loadProgramFonts();
 
 /// Returns the interface font at `pixelSize` pixels.

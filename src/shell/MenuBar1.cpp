@@ -152,12 +152,28 @@ QMenu *MenuBar1::addNamedMenu(const char *name, const QString &text)
 
 QAction *MenuBar1::item(const QString &name) const
 {
-    for (QMenu *m : findChildren<QMenu *>()) {
-        for (QAction *action : m->actions()) {
-            if (action->objectName() == name && action != m->menuAction())
-                return action;
+    // An item found before still answers while it keeps its name and stays in one of the bar's
+    // menus (the Window menu's items come and go).
+    if (QAction *known = mFound.value(name); known && known->objectName() == name) {
+        for (QObject *holder : known->associatedObjects()) {
+            const auto *m = qobject_cast<QMenu *>(holder);
+            if (!m || m->menuAction() == known)
+                continue;
+            for (const QObject *up = m->parent(); up; up = up->parent()) {
+                if (up == this)
+                    return known;
+            }
         }
     }
+    for (QMenu *m : findChildren<QMenu *>()) {
+        for (QAction *action : m->actions()) {
+            if (action->objectName() == name && action != m->menuAction()) {
+                mFound.insert(name, action);
+                return action;
+            }
+        }
+    }
+    mFound.remove(name);
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <functional>
 
@@ -40,6 +41,9 @@ signals:
 
 private:
     QHash<QString, Handler> mHandlers;
+    /// Items found by name before, checked at each use: the menus' items are looked up many
+    /// times whenever the menus are brought up to date.
+    mutable QHash<QString, QPointer<QAction>> mFound;
 
     QMenu *addNamedMenu(const char *name, const QString &text);
 };

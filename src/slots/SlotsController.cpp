@@ -176,6 +176,8 @@ void SlotsController::OpenSlotContents(SongRiff &riff)
         }
     }
     mOpening = false;
+    if (state.ActiveTranscriptionPalletNumber != 0)
+        mWindow.transcriptionEdit().SetupTranscriptionPaletteMenus();
     // What the user typed here and could not save when leaving the riff is shown again.
     const bool restored = restoreUnsaved(riff);
     // The widgets are placed once for the whole page, then it is painted.
@@ -310,7 +312,9 @@ void SlotsController::AddTranscriptionSlotToSongRiff(SongRiff &riff, const QStri
     mWindow.slotControls().CreateControlsForNewSlot();
     mWindow.state().ActiveTranscriptionPalletNumber = 1;
     TranscriptionEditController &editing = mWindow.transcriptionEdit();
-    editing.SetupTranscriptionPaletteMenus();
+    // A riff being opened sets its palette menus once, when all its slots are there.
+    if (!mOpening)
+        editing.SetupTranscriptionPaletteMenus();
     // The file has been read: the controls follow the notation it gave.
     editing.SetTranscriptionControlsEnabledState(int(riff.Slot.size()) - 1);
     slotsChanged();

@@ -260,6 +260,9 @@ private slots:
         QCOMPARE(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16);
         QCOMPARE(info.samplerate, 44100);
         QCOMPARE(info.channels, 1);
+        // Opening a riff answers for such a take from its chunks, without the media framework.
+        QVERIFY(isWholePcmAiff(aiff));
+        QVERIFY(capture.movieOpens(aiff));
         // As long as the movie's sound, within a twentieth of a second.
         QVERIFY2(qAbs(double(info.frames) / 44100 - facts.seconds) < 0.05,
                  qPrintable(QStringLiteral("%1 frames, movie %2 s").arg(info.frames).arg(facts.seconds)));

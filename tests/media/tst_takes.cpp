@@ -118,6 +118,16 @@ struct ShownTakeFixture : TakeFixture {
     }
 };
 
+// The file `name` in `dir`, holding `bytes`.
+QString writtenFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 } // namespace
 
 class TestTakes : public QObject {
@@ -581,13 +591,66 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
-        const QString movie = dir.filePath(QStringLiteral("1-Movie.mov"));
-        QFile file(movie);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QString movie = writtenFile(dir, QStringLiteral("1-Movie.mov"), bytes);
         QTEST(quickTimeFileIsComplete(movie), "complete");
         QTEST(isQuickTimeFile(movie), "quickTime");
+    }
+
+    // Audio takes as they are kept are answered from their chunks, without the media framework;
+    // anything else goes to it.
+    void wholePcmAiff_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        const auto be = [](quint64 value, int count) {
+            QByteArray b;
+            for (int i = count - 1; i >= 0; --i)
+                b.append(char(value >> (8 * i)));
+            return b;
+        };
+        const auto chunk = [&](const char *type, const QByteArray &body) {
+            QByteArray c = QByteArray(type) + be(quint64(body.size()), 4) + body;
+            return body.size() % 2 ? c + QByteArray(1, '\0') : c;
+        };
+        const QByteArray rate44100 = QByteArray::fromHex("400EAC44000000000000");
+        const auto comm = [&](int channels, int frames, int bits, const QByteArray &rate) {
+            return chunk("COMM", be(quint64(channels), 2) + be(quint64(frames), 4) + be(quint64(bits), 2) + rate);
+        };
+        const auto ssnd = [&](int bytes) { return chunk("SSND", be(0, 4) + be(0, 4) + QByteArray(bytes, '\0')); };
+        const auto form = [&](const char *kind, const QByteArray &chunks) {
+            return QByteArray("FORM") + be(quint64(4 + chunks.size()), 4) + kind + chunks;
+        };
+        QTest::newRow("mono, 16 bits, 44.1 kHz") << form("AIFF", comm(1, 100, 16, rate44100) + ssnd(200)) << true;
+        QTest::newRow("stereo, 24 bits, sound first")
+            << form("AIFF", ssnd(600) + comm(2, 100, 24, rate44100)) << true;
+        QTest::newRow("another chunk of odd length before the sound")
+            << form("AIFF", comm(1, 10, 16, rate44100) + chunk("NAME", "Take") + chunk("ANNO", "odd") + ssnd(20))
+            << true;
+        QTest::newRow("fewer samples than frames announced") << form("AIFF", comm(1, 100, 16, rate44100) + ssnd(199))
+                                                           << false;
+        QTest::newRow("cut short") << form("AIFF", comm(1, 100, 16, rate44100) + ssnd(200)).chopped(50) << false;
+        QTest::newRow("bytes after the form") << form("AIFF", comm(1, 100, 16, rate44100) + ssnd(200)) + "xx" << false;
+        QTest::newRow("compressed (AIFF-C)") << form("AIFC", comm(1, 100, 16, rate44100) + ssnd(200)) << false;
+        QTest::newRow("12-bit samples") << form("AIFF", comm(1, 100, 12, rate44100) + ssnd(200)) << false;
+        QTest::newRow("no rate") << form("AIFF", comm(1, 100, 16, QByteArray(10, '\0')) + ssnd(200)) << false;
+        QTest::newRow("no frames") << form("AIFF", comm(1, 0, 16, rate44100) + ssnd(0)) << false;
+        QTest::newRow("no sound chunk") << form("AIFF", comm(1, 100, 16, rate44100)) << false;
+        QTest::newRow("no common chunk") << form("AIFF", ssnd(200)) << false;
+        QTest::newRow("a chunk longer than the file")
+            << form("AIFF", comm(1, 100, 16, rate44100) + "SSND" + be(100000, 4) + QByteArray(200, '\0')) << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("a movie") << QByteArray::fromHex("00000014") + "ftypqt  " + QByteArray(8, 'x') << false;
+    }
+    void wholePcmAiff()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString take = writtenFile(dir, QStringLiteral("1-Audio.aif"), bytes);
+        QTEST(isWholePcmAiff(take), "whole");
+        // Through a link it is not read.
+        const QString link = dir.filePath(QStringLiteral("2-Audio.aif"));
+        QVERIFY(QFile::link(take, link));
+        QVERIFY(!isWholePcmAiff(link));
     }
 
     void settingsMenusAnswerWithAndWithoutCapture()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <limits>
 
@@ -107,6 +108,8 @@ private slots:
     void roundTrip();
     void tolerantReader_data();
     void tolerantReader();
+    void bothReadersAgree_data();
+    void bothReadersAgree();
     void readerGivesEveryElementItsPictures();
     void unreadableFileIsKept_data();
     void unreadableFileIsKept();
@@ -341,6 +344,92 @@ void TranscriptionFileTest::tolerantReader()
     QCOMPARE(int(result.outcome), outcome);
     QCOMPARE(describeSettings(slot), settings);
     QCOMPARE(describeElements(slot), elements);
+}
+
+// The plain reader takes the form files are written in and hands everything else to the general
+// reader: whichever reads a document, the slot and the outcome are the same. Each document is read
+// as it is and after many seeded small damages (bytes lost, doubled or changed, markup, references,
+// comments, letters beyond ASCII and carriage returns put in, letter case changed, the end cut off).
+void TranscriptionFileTest::bothReadersAgree_data()
+{
+    QTest::addColumn<QByteArray>("text");
+
+    RiffSlot big;
+    big.TranscriptionKey = 3;
+    for (int i = 0; i < 40; ++i) {
+        auto e = element(i % 3 ? QStringLiteral("8th Note") : QStringLiteral("Quarter Rest"), 2 * i, 8 + i % 12);
+        e->IsDotted = i % 5 == 0;
+        e->Bend = i % 4 - 1;
+        big.TranscriptionItem << e;
+    }
+    const QByteArray fret = "<transcriptionElement><objectType>Fret 3</objectType><column>2</column><row>10</row>"
+                            "</transcriptionElement>";
+    QTest::newRow("as written, with every field") << goldenFile();
+    QTest::newRow("as written, forty elements") << transcriptionXml(big);
+    QTest::newRow("indented with tabs and lines")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n\t<TranscriptionFileFormatVersion>1"
+                      "</TranscriptionFileFormatVersion>\n\t<transcriptionSetup>\n\t\t<transcriptionKey>4"
+                      "</transcriptionKey>\n\t</transcriptionSetup>\n\t<notationItems>\n\t\t"
+                      + fret + "\n\t</notationItems>\n</root>\n");
+    QTest::newRow("no declaration, empty elements")
+        << QByteArray("<root><transcriptionSetup><transcriptionKey/></transcriptionSetup><notationItems>"
+                      "<transcriptionElement/><transcriptionElement><row/><isDotted>Yes</isDotted>"
+                      "</transcriptionElement></notationItems></root>");
+    QTest::newRow("text and children where no value is")
+        << QByteArray("<root>text<notationItems>x" + fret + "y<a><b>1</b></a></notationItems><transcriptionSetup>"
+                      "<transcriptionKey>2<i>9</i>3</transcriptionKey></transcriptionSetup></root>");
+    QTest::newRow("names in any letter case, blocks twice")
+        << QByteArray("<ROOT><NOTATIONITEMS>" + fret + "</NOTATIONITEMS><notationItems>" + fret
+                      + "</notationItems><TranscriptionSetup><TRANSCRIPTIONCLEF>0</TRANSCRIPTIONCLEF>"
+                        "</TranscriptionSetup></ROOT>");
+    QTest::newRow("one child") << QByteArray("<root><notationItems>" + fret + "</notationItems></root>");
+}
+
+void TranscriptionFileTest::bothReadersAgree()
+{
+    QFETCH(QByteArray, text);
+
+    const auto read = [](const QByteArray &document, TranscriptionXmlReader reader) {
+        RiffSlot slot = presetSlot();
+        const TranscriptionReadResult result = readTranscriptionXml(document, slot, reader);
+        return QStringList{QString::number(int(result.outcome)), result.error} + storedFields(slot);
+    };
+    const QList<QByteArray> pieces = {" ",      "\n",   "\t",          "<a>",  "</a>", "<b/>",  "x",   "&amp;",
+                                      "&#65;",  "<!--c-->", "<![CDATA[y]]>", "/", ">",  "<",     "'",   "\"",
+                                      "\xc3\xa9", "\r",  "<?p?>",       "=",   "-",    "9",     "Yes", "<a x=\"1\">"};
+    QRandomGenerator random(55);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray damaged = text;
+        const int damages = round == 0 ? 0 : 1 + int(random.bounded(3));
+        for (int d = 0; d < damages && !damaged.isEmpty(); ++d) {
+            const qsizetype at = random.bounded(damaged.size());
+            switch (random.bounded(6)) {
+            case 0:
+                damaged.remove(at, 1 + random.bounded(qMin<qsizetype>(8, damaged.size() - at)));
+                break;
+            case 1:
+                damaged.insert(at, damaged.mid(at, 1 + random.bounded(12)));
+                break;
+            case 2:
+                damaged.insert(at, pieces.at(random.bounded(pieces.size())));
+                break;
+            case 3:
+                damaged[at] = char(QChar::fromLatin1(damaged.at(at)).isUpper() ? QChar::toLower(damaged.at(at))
+                                                                               : QChar::toUpper(damaged.at(at)));
+                break;
+            case 4:
+                damaged[at] = char(0x20 + random.bounded(0x5F));
+                break;
+            default:
+                damaged.truncate(at);
+            }
+        }
+        const QStringList plain = read(damaged, TranscriptionXmlReader::PlainWhereItCan);
+        const QStringList general = read(damaged, TranscriptionXmlReader::GeneralOnly);
+        if (plain != general)
+            qWarning("round %d, document: %s", round, damaged.constData());
+        QCOMPARE(plain, general);
+    }
 }
 
 void TranscriptionFileTest::readerGivesEveryElementItsPictures()

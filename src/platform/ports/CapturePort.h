@@ -125,4 +125,9 @@ bool isQuickTimeFile(const QString &file);
 /// holds its index ("moov"); a recording cut short has none.
 bool quickTimeFileIsComplete(const QString &file);
 
+/// True when `file` is a whole AIFF file (not AIFF-C) of plain samples, as audio takes are kept:
+/// its chunks fill the FORM exactly, one to eight channels of 8, 16, 24 or 32 bits at a rate of
+/// 1 to 384 kHz, and a sound chunk holding every frame the file announces. Any player opens it.
+bool isWholePcmAiff(const QString &file);
+
 } // namespace lumicord

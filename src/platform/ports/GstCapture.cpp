@@ -493,6 +493,11 @@ bool GstCapture::movieIsComplete(const QString &movie)
 
 bool GstCapture::movieOpens(const QString &file)
 {
+    // An audio take as it is kept (a whole AIFF of plain samples) is answered from its chunks:
+    // the discoverer would start the media framework, then read and preroll every take of every
+    // riff opened.
+    if (isWholePcmAiff(file))
+        return true;
     if (!gstreamerReady() || !QFileInfo(file).isFile())
         return false;
     // A QuickTime movie cut off before its index may still show streams to the discoverer, but

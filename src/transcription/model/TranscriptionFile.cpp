@@ -5,6 +5,7 @@
 #include "library/NumberedNames.h"
 #include "library/SongRiff.h"
 #include "platform/FileItems.h"
+#include "transcription/model/PlainXmlReader.h"
 #include "transcription/model/TranscriptionObject.h"
 
 #include <QCryptographicHash>
@@ -70,11 +71,29 @@ const char ElementName[] = "transcriptionElement";
 // The number a value text begins with, as a 32-bit integer; 0 when it begins with none.
 int integerValue(const QString &text)
 {
+    // Nearly every value is a short plain integer, read here at once; anything else the way the
+    // file's format reads a number.
+    const qsizetype size = text.size();
+    const qsizetype first = size > 0 && text.at(0) == QLatin1Char('-') ? 1 : 0;
+    if (size > first && size - first <= 9) {
+        int value = 0;
+        qsizetype i = first;
+        for (; i < size; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            value = value * 10 + int(c - u'0');
+        }
+        if (i == size)
+            return first ? -value : value;
+    }
     return MiscHelpers::toInt32(MiscHelpers::Val(text));
 }
 
 // A transcription document parsed completely before any of it reaches the slot, so that a file
-// that breaks off half way changes nothing.
+// that breaks off half way changes nothing. `Reader` is QXmlStreamReader, or PlainXmlReader, which
+// answers the same calls for the plain form files are written in.
+template <typename Reader>
 class DocumentParser {
 public:
     explicit DocumentParser(const QByteArray &document) : mXml(document) {}
@@ -99,11 +118,12 @@ public:
     const QList<QPair<int RiffSlot::*, int>> &settings() const { return mSettings; }
     bool hasItems() const { return mHasItems; }
     const QList<TranscriptionObjectPtr> &elements() const { return mElements; }
+    const Reader &reader() const { return mXml; }
 
 private:
     bool nameIs(const char *name) const
     {
-        const QStringView current = mXml.name();
+        const auto current = mXml.name();
         const QLatin1String wanted(name);
         // Most names differ in length: only those of equal length are compared letter by letter.
         return current.size() == wanted.size() && current.compare(wanted, Qt::CaseInsensitive) == 0;
@@ -208,7 +228,7 @@ private:
         return element;
     }
 
-    QXmlStreamReader mXml;
+    Reader mXml;
     QString mError;
     int mDocumentChildren = 0;
     QList<QPair<int RiffSlot::*, int>> mSettings;
@@ -326,12 +346,13 @@ QByteArray transcriptionContentDigest(const RiffSlot &slot)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
-TranscriptionReadResult readTranscriptionXml(const QByteArray &document, RiffSlot &slot)
+namespace {
+
+// What a parsed document gives the slot.
+template <typename Reader>
+TranscriptionReadResult takeDocument(const DocumentParser<Reader> &parser, RiffSlot &slot)
 {
     using Outcome = TranscriptionReadResult::Outcome;
-    DocumentParser parser(document);
-    if (!parser.parse())
-        return {Outcome::Unreadable, parser.error()};
     if (parser.documentChildren() < 2)
         return {Outcome::Ignored, {}};
 
@@ -346,6 +367,23 @@ TranscriptionReadResult readTranscriptionXml(const QByteArray &document, RiffSlo
         }
     }
     return {Outcome::Read, {}};
+}
+
+} // namespace
+
+TranscriptionReadResult readTranscriptionXml(const QByteArray &document, RiffSlot &slot, TranscriptionXmlReader reader)
+{
+    // Files in the form they are written in are read by the plain reader, many times faster;
+    // whatever it does not read is read again in full.
+    if (reader == TranscriptionXmlReader::PlainWhereItCan) {
+        DocumentParser<PlainXmlReader> plain(document);
+        if (plain.parse() && !plain.reader().unsupported())
+            return takeDocument(plain, slot);
+    }
+    DocumentParser<QXmlStreamReader> parser(document);
+    if (!parser.parse())
+        return {TranscriptionReadResult::Outcome::Unreadable, parser.error()};
+    return takeDocument(parser, slot);
 }
 
 TranscriptionReadResult ReadTranscriptionFile(const QString &file, RiffSlot &slot)

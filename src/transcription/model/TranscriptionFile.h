@@ -43,11 +43,17 @@ struct TranscriptionReadResult {
     bool operator==(const TranscriptionReadResult &) const = default;
 };
 
+/// Which XML reader reads a transcription document: the plain one where it can (the form files are
+/// written in, read many times faster, anything else read again by the general one), or the
+/// general one alone (tests compare the two).
+enum class TranscriptionXmlReader { PlainWhereItCan, GeneralOnly };
+
 /// Reads the document into the slot: each setting found replaces the slot's, the elements replace
 /// the slot's elements (none when "notationItems" is missing) and each gets setIconFromType. Values
 /// are taken as stored. A document that is not well formed, or declares a document type, changes
 /// nothing and comes back Unreadable.
-TranscriptionReadResult readTranscriptionXml(const QByteArray &document, RiffSlot &slot);
+TranscriptionReadResult readTranscriptionXml(const QByteArray &document, RiffSlot &slot,
+                                             TranscriptionXmlReader reader = TranscriptionXmlReader::PlainWhereItCan);
 
 /// Reads the file into the slot as readTranscriptionXml does. A file that exists but cannot be read
 /// marks the slot transcriptionFileUnreadable, so that its defaults never replace the file.
