@@ -2,6 +2,7 @@
 # Sets the program's painting and printing of chosen passages beside LilyPond's engraving of the
 # same music, one PNG per passage, for a person to compare what a musician reads.
 #   scripts/engraving-compare.sh [OUTDIR] [BUILDDIR]
+# LUMICORD_COMPARE_SEEDS="12,40" adds the generated-music test's passages of those seeds.
 # OUTDIR (default engraving-compare/) receives per passage NAME-compare.png (above: the slot as the
 # slot list paints it, at twice the size, beside LilyPond's picture; below: the pages the riff
 # page's Print command makes of it) and the pieces it was made from. Needs lilypond and pdftoppm

@@ -353,6 +353,8 @@ void PrintingTest::longTranscriptionBreaksBetweenWholeStaffLines_data()
     QTest::addColumn<int>("clef");
     QTest::newRow("150 elements on A4") << 150 << QPageSize::A4 << 1;
     QTest::newRow("200 elements on A4") << 200 << QPageSize::A4 << 1;
+    // A triplet whose bracket once printed alone at the foot of a page, its notes on the next.
+    QTest::newRow("242 elements on A4") << 242 << QPageSize::A4 << 1;
     QTest::newRow("200 elements on letter, bass clef") << 200 << QPageSize::Letter << 2;
     QTest::newRow("400 elements on A5") << 400 << QPageSize::A5 << 1;
 }

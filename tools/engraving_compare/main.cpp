@@ -15,6 +15,7 @@
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionPainter.h"
 
+#include "GeneratedMusic.h"
 #include "InkProbe.h"
 #include "PaintTestHelpers.h"
 #include "WrittenTranscription.h"
@@ -550,7 +551,8 @@ bool writeComparison(const QDir &out, const QString &name, const QString &captio
 
 } // namespace
 
-// engraving_compare OUTDIR [SOURCEDIR] writes the pieces and prints the passages' file names;
+// engraving_compare OUTDIR [SOURCEDIR] writes the pieces and prints the passages' file names
+// (LUMICORD_COMPARE_SEEDS="12,40" adds the generated-music test's passages of those seeds);
 // engraving_compare --join OUTDIR NAME... sets the pieces of each passage side by side.
 int main(int argc, char **argv)
 {
@@ -582,7 +584,15 @@ int main(int argc, char **argv)
         return failed == 0 ? 0 : 1;
     }
     const QString source = args.value(1, QStringLiteral(LUMICORD_SOURCE_DIR));
-    const QList<Passage> passages = seenPassages() + listedPassages(source);
+    QList<Passage> passages = seenPassages() + listedPassages(source);
+    // Generated passages by seed, as the generated-music test makes them: "12,40".
+    for (const QString &seed : qEnvironmentVariable("LUMICORD_COMPARE_SEEDS").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        GeneratedPassage generated = generatePassage(seed.trimmed().toUInt());
+        Passage p{QStringLiteral("seed %1").arg(seed.trimmed()), generated.text};
+        p.width = generated.width;
+        p.written = std::make_shared<RiffSlot>(generated.slot);
+        passages << p;
+    }
     for (const Passage &p : passages) {
         const std::shared_ptr<RiffSlot> slot = slotOf(p);
         const QString base = out.filePath(fileName(p.name));
