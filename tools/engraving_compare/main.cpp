@@ -391,7 +391,7 @@ QString lilypondOf(const RiffSlot &slot, int width)
                 static const QMap<QString, QString> bars{{"Repeat Bar Left", ".|:"}, {"Repeat Bar Right", ":|."},
                                                          {"Manual Bar Line", "|"}, {"Bar Line", "|"}};
                 if (kind == QLatin1String("Repeat Bar"))
-                    music << QStringLiteral("s4^\\markup \\musicglyph \"scripts.percent\" \\bar \"|\"");
+                    music << QStringLiteral("s4^\\markup \\fontsize #4 \"%\" \\bar \"|\"");
                 else
                     music << QStringLiteral("\\bar \"%1\"").arg(bars.value(kind, QStringLiteral("|")));
                 continue;
