@@ -447,8 +447,9 @@ QString lilypondOf(const RiffSlot &slot, int width)
             music << (rest ? QStringLiteral("r") : QStringLiteral("s")) + duration;
         else
             music << QStringLiteral("<%1 >%2%3").arg(chord.join(QLatin1Char(' ')), duration, texts);
-        // Lines may break after any column, as the program's do.
-        music << QStringLiteral("\\bar \"\"");
+        // Lines may break after any column, as the program's do (an empty bar line would do it
+        // too, but LilyPond then drops the dots of a chord before accidentals).
+        music << QStringLiteral("\\allowBreak");
     }
     closeTuplet();
 
