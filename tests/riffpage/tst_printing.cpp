@@ -6,6 +6,7 @@
 #include "transcription/render/ElementPictures.h"
 
 #include "TestMain.h"
+#include "WrittenTranscription.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <QUrl>
 
 using namespace lumicord;
+using lumicord::test::programPictures;
+using lumicord::test::writtenTranscription;
 
 namespace {
 
@@ -129,55 +132,6 @@ QString inkInMargin(const QImage &page)
     return {};
 }
 
-
-// The program's transcription pictures, as the window has them.
-const PictureStore &programPictures()
-{
-    static PictureStore *store = [] {
-        auto *s = new PictureStore;
-        installTranscriptionPictures(*s);
-        return s;
-    }();
-    return *store;
-}
-
-// A transcription of `count` elements as users write them: notes and rests far under and over
-// the staff (ledger lines, low rests), beamed eighths and sixteenths, lone flags, fermatas, ties,
-// accents and dotted notes, triplets, in the key and clef given.
-std::shared_ptr<RiffSlot> writtenTranscription(int count, int clef = 1, int key = 3)
-{
-    programPictures();
-    auto slot = slotOf(QStringLiteral("Transcription"));
-    slot->TranscriptionClef = clef;
-    slot->TranscriptionKey = key;
-    struct Kind {
-        const char *type;
-        int row;
-    };
-    static const Kind kinds[] = {{"Quarter Note", 0},  {"8th Note", 1},       {"8th Note", 3},  {"Quarter Rest", 0},
-                                 {"Half Note", 31},    {"16th Note", 29},     {"16th Note", 30}, {"Whole Rest", 1},
-                                 {"Quarter Note", 14}, {"8th Rest", 30},      {"8th Note", 0},  {"Quarter Note", 2},
-                                 {"8th Triplet Note", 2}, {"8th Triplet Note", 1}, {"8th Triplet Note", 0},
-                                 {"Whole Note", 31},   {"32nd Note", 28},     {"Half Rest", 2}};
-    constexpr int kindCount = int(sizeof kinds / sizeof kinds[0]);
-    for (int i = 0; i < count; ++i) {
-        auto e = std::make_shared<TranscriptionObject>();
-        const Kind &kind = kinds[i % kindCount];
-        e->objectType = QString::fromLatin1(kind.type);
-        e->Column = 2 * i;
-        e->Row = kind.row;
-        e->hasFermata = i % 7 == 0;
-        e->IsAccented = i % 11 == 3;
-        e->IsDotted = i % 13 == 5;
-        e->isStaccato = i % 9 == 4;
-        e->IsTiedToPrevious = i % 17 == 11;
-        e->IsSharp = i % 19 == 6;
-        slot->TranscriptionItem.append(e);
-    }
-    for (const auto &e : std::as_const(slot->TranscriptionItem))
-        e->setIconFromType(*slot);
-    return slot;
-}
 
 // The pictures of a PDF as `pdfimages -list` tells them: one line each.
 QStringList pdfPictures(const QString &pdf)
@@ -399,6 +353,8 @@ void PrintingTest::longTranscriptionBreaksBetweenWholeStaffLines_data()
     QTest::addColumn<int>("clef");
     QTest::newRow("150 elements on A4") << 150 << QPageSize::A4 << 1;
     QTest::newRow("200 elements on A4") << 200 << QPageSize::A4 << 1;
+    // A triplet whose bracket once printed alone at the foot of a page, its notes on the next.
+    QTest::newRow("242 elements on A4") << 242 << QPageSize::A4 << 1;
     QTest::newRow("200 elements on letter, bass clef") << 200 << QPageSize::Letter << 2;
     QTest::newRow("400 elements on A5") << 400 << QPageSize::A5 << 1;
 }

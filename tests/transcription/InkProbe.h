@@ -187,8 +187,9 @@ private:
     bool mAfterClef = false;
 };
 
-/// The whole slot painted as it prints, at twice the size, for a person to look at.
-inline QImage paintedAtTwiceTheSize(RiffSlot slot, int width)
+/// The whole slot painted as it prints (or, `printing` false, as the slot list shows it), at twice
+/// the size, for a person to look at.
+inline QImage paintedAtTwiceTheSize(RiffSlot slot, int width, bool printing = true)
 {
     const int height = transcriptionStaffGeometry(slot, width, 0).slotHeight;
     QImage page(width * 2, height * 2, QImage::Format_ARGB32_Premultiplied);
@@ -197,7 +198,7 @@ inline QImage paintedAtTwiceTheSize(RiffSlot slot, int width)
     QPainter painter(&page);
     PainterCanvas canvas(painter, width);
     TranscriptionPaintOptions options;
-    options.printing = true;
+    options.printing = printing;
     PaintTranscription(canvas, paintPictures(), slot, options);
     return page;
 }
