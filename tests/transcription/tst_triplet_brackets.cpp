@@ -292,6 +292,40 @@ private slots:
         QCOMPARE(places.value({0, 2}), 296);
     }
 
+    // Generated passages in which a triplet bracket or "3" was drawn over the ink of its notes or
+    // their neighbours, one for each kind of ink it met, painted as printed.
+    void generatedPassages_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("stem, head and ledger line under a bracket; accidental beside it") << 1u;
+        QTest::newRow("rest under a \"3\"") << 2u;
+        QTest::newRow("note beside a bracket") << 4u;
+        QTest::newRow("rest and tie under a bracket") << 8u;
+        QTest::newRow("ledger line through a \"3\"") << 14u;
+        QTest::newRow("flag under a bracket") << 19u;
+        QTest::newRow("note under a \"3\"") << 21u;
+        QTest::newRow("head under a \"3\"") << 23u;
+        QTest::newRow("flag under a \"3\"") << 59u;
+        QTest::newRow("beam under a bracket") << 82u;
+        QTest::newRow("accidental under a \"3\"") << 359u;
+        QTest::newRow("columns brought together by the room for accidentals") << 480u;
+        QTest::newRow("key signature under a bracket") << 552u;
+        QTest::newRow("dot under a bracket") << 1175u;
+    }
+
+    void generatedPassages()
+    {
+        QFETCH(quint32, seed);
+        GeneratedPassage passage = generatePassage(seed);
+        const ProbedCollisions found = probeCollisions(passage);
+        QStringList withTriplets;
+        for (auto it = found.counts.begin(); it != found.counts.end(); ++it) {
+            if (it.key().contains(QLatin1String("triplet")))
+                withTriplets << it.key() + QLatin1String(": ") + found.example.value(it.key());
+        }
+        QCOMPARE(withTriplets, QStringList());
+    }
+
     void noTripletsLeaveTheTextSettings()
     {
         const RiffSlot slot = slotWith("Quarter Note 0/10");
