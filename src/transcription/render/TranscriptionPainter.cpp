@@ -382,10 +382,13 @@ struct PreparedTranscription::Parts {
             if (marksPlaced.contains(staff))
                 continue;
             marksPlaced.insert(staff);
+            const std::size_t at = std::size_t(staff - wanted.first);
+            if (nothingToPlace(at))
+                continue;
             std::vector<QRect> drawnInk = ink.boxesOf(staff);
-            if (withTriplets[std::size_t(staff - wanted.first)])
+            if (withTriplets[at])
                 placeTripletMarks(placed.triplets, triplets, *columns, geo, width, staff, drawnInk);
-            std::vector<MarkedElement> &line = marked[std::size_t(staff - wanted.first)];
+            std::vector<MarkedElement> &line = marked[at];
             if (line.empty())
                 continue;
             std::stable_sort(line.begin(), line.end(),

@@ -91,14 +91,14 @@ public:
 
     // Draws the part of the mark on `staff` with its level line at `lineY`: the "3" of a lone
     // column centred on it, or the bracket's pieces of the columns on that staff line, the "3"
-    // with the middle one.
-    void drawPart(TranscriptionCanvas &g, const TripletMark &m, int staff, int lineY) const
+    // with the middle one, its ends turned down to notes below it (`up`) or up to notes above.
+    void drawPart(TranscriptionCanvas &g, const TripletMark &m, int staff, int lineY, bool up) const
     {
         if (m.count == 1) {
             figure(g, QPoint(x(m.columns[0]) - 3, lineY + FigureDrop));
             return;
         }
-        const int hook = above(m) ? HookLength : -HookLength;
+        const int hook = up ? HookLength : -HookLength;
         const int c0 = m.columns[0];
         const int c1 = m.columns[1];
         const int c2 = m.columns[2];
@@ -143,15 +143,17 @@ public:
         }
     }
 
-    // The y of the part's level line: on the mark's side, level, as near its notes as keeps
-    // TripletClearance clear pixels from every box of `drawn` under or over any of its ink; a
-    // bracket's line then steps away from the places of staff and ledger lines. Where nothing of
-    // `drawn` lies under or over it, the part is placed against the heads of its columns.
-    int place(const TripletMark &m, int staff, const std::vector<QRect> &drawn) const
+    // The y of the part's level line on the mark's side (`up`, as `above` tells): level, as near
+    // its notes as keeps TripletClearance clear pixels from every box of `drawn` under or over
+    // any of its ink, then stepped outward until no staff line runs through it and, for a
+    // bracket, its line lies off the places of staff and ledger lines. Where nothing of `drawn`
+    // lies under or over it, the part is placed against the heads of its columns. The boxes of
+    // its ink there are added to `ink` when given.
+    int place(const TripletMark &m, int staff, bool up, const std::vector<QRect> &drawn,
+              std::vector<QRect> *ink = nullptr) const
     {
-        const bool up = above(m);
         InkBoundsCanvas shape(mWidth, true);
-        drawPart(shape, m, staff, 0);
+        drawPart(shape, m, staff, 0, up);
         const auto against = [&](const std::vector<QRect> &boxes) {
             std::optional<int> y;
             for (const QRect &b : boxes) {
@@ -171,8 +173,15 @@ public:
         if (!y)
             y = against(headsOf(m, staff, up));
         int lineY = y.value_or(0);
-        if (staff < 1 || staff > mGeo.topLineY.size() || mGeo.lineSpacing <= 2 * LineApart + 1)
+        const auto placed = [&] {
+            if (ink) {
+                for (const QRect &s : shape.boxes())
+                    ink->push_back(s.translated(0, lineY));
+            }
             return lineY;
+        };
+        if (staff < 1 || staff > mGeo.topLineY.size() || mGeo.lineSpacing <= 2 * LineApart + 1)
+            return placed();
         const int top = mGeo.topLineY.at(staff - 1);
         const int spacing = mGeo.lineSpacing;
         const int lines = mGeo.staffHeight / spacing + 1;
@@ -194,7 +203,7 @@ public:
         };
         while ((m.count == 3 && nearLine(lineY)) || onStaffLine(lineY))
             lineY += up ? -1 : 1;
-        return lineY;
+        return placed();
     }
 
 private:
@@ -300,11 +309,9 @@ void placeTripletMarks(TripletPlaces &places, const std::vector<TripletMark> &ma
         const TripletMark &m = marks[i];
         if (!painter.hasPartOn(m, staff))
             continue;
-        const int lineY = painter.place(m, staff, drawn);
-        places.insert({int(i), staff}, lineY);
-        InkBoundsCanvas ink(width, true);
-        painter.drawPart(ink, m, staff, lineY);
-        drawn.insert(drawn.end(), ink.boxes().begin(), ink.boxes().end());
+        std::vector<QRect> ink;
+        places.insert({int(i), staff}, painter.place(m, staff, painter.above(m), drawn, &ink));
+        drawn.insert(drawn.end(), ink.begin(), ink.end());
     }
 }
 
@@ -324,8 +331,9 @@ void DrawTranscriptionTriplets(TranscriptionCanvas &g, const std::vector<Triplet
                 || !staffLineMayShow(geo.rowZeroY.at(staff - 1), visible))
                 continue;
             g.beginStaffLine(staff);
+            const bool up = painter.above(m);
             const auto placed = places.constFind({int(i), staff});
-            painter.drawPart(g, m, staff, placed != places.constEnd() ? *placed : painter.place(m, staff, {}));
+            painter.drawPart(g, m, staff, placed != places.constEnd() ? *placed : painter.place(m, staff, up, {}), up);
         }
     }
 }
