@@ -35,10 +35,11 @@ StaffGeometry twoStaffLines()
     return geo;
 }
 
-QStringList triplets(const RiffSlot &slot, RecordingCanvas &g, const TripletPlaces &places)
+QStringList triplets(const RiffSlot &slot, RecordingCanvas &g, const TripletPlaces &places,
+                     const StaffGeometry &geo = twoStaffLines())
 {
     const TranscriptionColumnIndex columns(slot);
-    DrawTranscriptionTriplets(g, tripletMarks(slot), columns, twoStaffLines(), places);
+    DrawTranscriptionTriplets(g, tripletMarks(slot), columns, geo, places);
     QStringList lines = g.log();
     for (QString &line : lines) {
         line.remove(QLatin1String(" #000000"));
@@ -163,6 +164,20 @@ private slots:
             if (line.kind == RecordingCanvas::Kind::Line)
                 QVERIFY(line.points.boundingRect().right() <= 335);
         }
+    }
+
+    // Room made for accidentals before the middle column (14 pixels) sets it apart from the first:
+    // the line runs on between their pieces, and the "3" moves with its column.
+    void bridgedWhereColumnsMoveApart()
+    {
+        const RiffSlot slot = slotWith("Quarter Triplet Note 0/4; Quarter Triplet Note 2/5; Quarter Triplet Note 4/6; "
+                                       "Quarter Note 14/10");
+        StaffGeometry geo = twoStaffLines();
+        geo.columnShift.insert(2, 14);
+        RecordingCanvas g = recordingCanvas();
+        QStringList expected = QStringList{figure(201, 104)} + bracket(154, 204, 226, 100, 100, 100, true);
+        expected << QStringLiteral("line 165,100 178,100");
+        QCOMPARE(triplets(slot, g, placesOf({{1, 100}}), geo), expected);
     }
 
     // A piece reaching past the staff's end stops there, and so does the end hook.

@@ -26,6 +26,8 @@ constexpr int TripletFontSize = 10;
 constexpr int FigureDrop = 4;
 // The gap in a bracket's line the "3" stands in reaches this far either side of its column.
 constexpr int FigureGap = 8;
+// The longest piece drawn where a bracket's line runs on between its columns' own pieces.
+constexpr int BridgePiece = 20;
 // A bracket's ends turn this far toward its notes.
 constexpr int HookLength = 3;
 // A bracket's level line keeps more than this many pixels from the place of a staff or ledger
@@ -141,6 +143,17 @@ public:
             level(x2 - 10, x2 + 10);
             end(std::min(x2 + 10, staffEnd(g)));
         }
+        // Where the room made for accidentals sets the columns of one staff line further apart,
+        // the line runs on between their pieces, so that it still reads as one bracket; in short
+        // pieces, as long lines are staff lines to whatever measures the ink.
+        const auto bridge = [&](int from, int to) {
+            for (int left = from; left <= to; left += BridgePiece)
+                level(left, std::min(left + BridgePiece - 1, to));
+        };
+        if (staffOf(c0) == staff && staffOf(c1) == staff)
+            bridge(x(c0) + 11, x(c1) - 26);
+        if (staffOf(c1) == staff && staffOf(c2) == staff)
+            bridge(x(c1) + 26, x(c2) - 11);
     }
 
     // The y of the part's level line on the mark's side (`up`, as `above` tells): level, as near
