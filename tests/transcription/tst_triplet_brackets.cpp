@@ -341,6 +341,26 @@ private slots:
         QCOMPARE(withTriplets, QStringList());
     }
 
+    // A bracket placed out over high stems is ink the layout pass measures as it is painted: the
+    // slot gets room for it, and it lies on the paper.
+    void roomForABracketOverHighStems()
+    {
+        const auto highChords = [](const char *value) {
+            return QStringLiteral("%1 0/0; %1 0/26; %1 2/1; %1 2/26; %1 4/0; %1 4/27; Quarter Note 14/10")
+                .arg(QLatin1String(value));
+        };
+        constexpr int Width = 944;
+        RiffSlot plain = markedSlot(highChords("Quarter Note"));
+        RiffSlot triplets = markedSlot(highChords("Quarter Triplet Note"));
+        QCOMPARE(GetTripletColumnLists(triplets), QStringList{"0,2,4"});
+        const int plainTop = transcriptionStaffLineInk(paintPictures(), plain, Width).first().top;
+        QVERIFY(transcriptionStaffLineInk(paintPictures(), triplets, Width).first().top < plainTop - TripletClearance);
+        QVERIFY(fitTranscriptionInkRoom(paintPictures(), triplets, Width));
+        const QRect paper =
+            transcriptionPaperRect(Width, 0, transcriptionStaffGeometry(triplets, Width, 0).slotHeight);
+        QVERIFY(transcriptionStaffLineInk(paintPictures(), triplets, Width).first().top >= paper.top());
+    }
+
     void noTripletsLeaveTheTextSettings()
     {
         const RiffSlot slot = slotWith("Quarter Note 0/10");

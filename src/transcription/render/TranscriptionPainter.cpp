@@ -330,7 +330,7 @@ struct PreparedTranscription::Parts {
     /// The marks and triplet marks of the staff lines a paint draws (`staffLines` that may show in
     /// `visible`), placed once per staff line: each from what that staff line draws besides them,
     /// as printed; the triplet marks first, then the marks outward from them.
-    const Placed &marksOf(const PictureStore &pictures, int width, const QRect &band,
+    const Placed &marksOf(const PictureStore &pictures, int width, const QRect &band, const QRect &beamArea,
                           const std::optional<QRect> &visible, const StaffLineRange &staffLines) const
     {
         const StaffGeometry &geo = geometry(pictures);
@@ -377,7 +377,7 @@ struct PreparedTranscription::Parts {
             return placed;
         }
         InkBoundsCanvas ink(width, true);
-        drawMusic(ink, pictures, *this, geo, band, band, wanted, nullptr);
+        drawMusic(ink, pictures, *this, geo, beamArea, band, wanted, nullptr);
         for (int staff = wanted.first; staff <= wanted.last; ++staff) {
             if (marksPlaced.contains(staff))
                 continue;
@@ -514,8 +514,10 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     g.setColor(Qt::black);
     // Beams stay off the frame where their stems can be shortened for it.
     const int inset = StaffLayout::FrameMargin + FrameOutlineWidth;
-    const QRect beamArea = onScreen ? band.adjusted(inset, inset, -inset, -inset) : band;
-    const Placed &placed = parts.marksOf(pictures, g.width(), band, visible, options.staffLines);
+    QRect beamArea = onScreen ? band.adjusted(inset, inset, -inset, -inset) : band;
+    if (options.wholeStems)
+        beamArea = QRect();
+    const Placed &placed = parts.marksOf(pictures, g.width(), band, beamArea, visible, options.staffLines);
     drawMusic(g, pictures, parts, geo, beamArea, visible, options.staffLines, &placed);
 
     if (slot.IsDraggingIcon && options.drawDropTarget)
