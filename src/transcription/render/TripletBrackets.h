@@ -34,11 +34,12 @@ using TripletPlaces = QHash<std::pair<int, int>, int>;
 /// Places the parts of `marks` that belong to staff line `staff`, as a paint `width` wide draws
 /// them with geometry `geo`, against `drawn` (the ink boxes of what the staff line draws before
 /// them: heads, stems, flags, beams, ledger lines, rests, accidentals, dots, ties, clef and
-/// signatures). Each part goes on the stem side of its columns, most stems deciding (above where
-/// no column has a stem), and lies level, as near its notes as keeps `TripletClearance` clear
-/// pixels from every box under or over it; a bracket's level line never lies on a staff line or
-/// a ledger line's place, nor next to one. A bracket whose columns run on to the next staff line
-/// is placed apart on each. Each part placed is ink the later ones clear: its boxes are added to
+/// signatures). Each part goes on the stem side of its columns: below where most of their stems
+/// point down, else above (a rest has no say). It lies level, as near its notes as keeps
+/// `TripletClearance` clear pixels from every box under or over it, then steps outward until no
+/// staff line runs through it and, for a bracket, its level line lies more than 2 pixels from
+/// every staff or ledger line's place. A bracket whose columns run on to the next staff line is
+/// placed apart on each. Each part placed is ink the later ones clear: its boxes are added to
 /// `drawn`.
 void placeTripletMarks(TripletPlaces &places, const std::vector<TripletMark> &marks,
                        const TranscriptionColumnIndex &columns, const StaffGeometry &geo, int width, int staff,
