@@ -209,8 +209,8 @@ inline GeneratedPassage generatePassage(quint32 seed)
 }
 
 /// True when a level 1-pixel line at `y` lies where a ledger line of the staff line does: beyond
-/// its outer lines, a whole space from them (a triplet bracket lies 20 pixels from its notes,
-/// never there).
+/// its outer lines, a whole space from them (a triplet bracket's line keeps more than 2 pixels off
+/// those places, never there).
 inline bool onLedgerLine(int y, const StaffGeometry &geo, int staff, bool standard)
 {
     if (!standard || staff < 1 || staff > geo.topLineY.size())

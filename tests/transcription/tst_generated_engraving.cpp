@@ -37,10 +37,6 @@ const std::vector<Unsettled> &unsettled()
          }},
         {"dots of dotted chords", [](const QStringList &pair) { return pair.contains(QLatin1String("dot")); }},
         {"ties from their own heads", [](const QStringList &pair) { return pair.contains(QLatin1String("tie")); }},
-        {"triplet brackets against the notes",
-         [](const QStringList &pair) {
-             return pair.contains(QLatin1String("triplet bracket")) || pair.contains(QLatin1String("triplet figure"));
-         }},
         {"beams over the heads of chords of mixed values",
          [](const QStringList &pair) {
              return pair.contains(QLatin1String("beam"))
@@ -56,15 +52,20 @@ const std::vector<Unsettled> &unsettled()
     return list;
 }
 
-// The work a collision class is left to, or none: never for a mark, nor for ink of one staff line
-// over the next.
+// Triplet brackets and figures, placed against everything drawn before them.
+const QStringList TripletMarks{"triplet bracket", "triplet figure"};
+
+// The work a collision class is left to, or none: never for a mark or a triplet mark, nor for ink of
+// one staff line over the next.
 QString unsettledWork(const QString &name)
 {
     if (name.startsWith(QLatin1String("neighbouring staff lines: ")))
         return {};
     const QStringList pair = name.split(QLatin1String(" over "));
-    if (Marks.contains(pair.value(0)) || Marks.contains(pair.value(1)))
-        return {};
+    for (const QStringList *settled : {&Marks, &TripletMarks}) {
+        if (settled->contains(pair.value(0)) || settled->contains(pair.value(1)))
+            return {};
+    }
     for (const Unsettled &u : unsettled()) {
         if (u.holds(pair))
             return QLatin1String(u.work);

@@ -45,6 +45,9 @@ StaffLineInks staffLineInks(const PictureStore &pictures, const RiffSlot &slot, 
     TranscriptionPaintOptions options;
     options.top = top;
     options.printing = true;
+    // Stems are measured whole: the room made for them is what lets them stay whole, and a
+    // triplet mark placed beyond them moves with them.
+    options.wholeStems = true;
     PaintTranscription(canvas, pictures, prepared, options);
     // The most room made before a column of each staff line.
     QHash<int, int> mostRoom;

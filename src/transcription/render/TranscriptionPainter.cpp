@@ -279,9 +279,15 @@ QRect pictureRect(const QImage &picture, QPoint topLeft)
     return QRect(topLeft, picture.isNull() ? QSize(0, 0) : picture.deviceIndependentSize().toSize());
 }
 
+// Where the marks that stack outward from the notes and the triplet marks of a slot stand.
+struct Placed {
+    MarkPlaces marks;
+    TripletPlaces triplets;
+};
+
 void drawMusic(TranscriptionCanvas &g, const PictureStore &pictures, const PreparedTranscription::Parts &parts,
                const StaffGeometry &geo, const QRect &beamArea, const std::optional<QRect> &visible,
-               const StaffLineRange &staffLines, const MarkPlaces *marks);
+               const StaffLineRange &staffLines, const Placed *placed);
 
 } // namespace
 
@@ -302,6 +308,7 @@ struct PreparedTranscription::Parts {
             drawn = &ungrouped;
         }
         columns.emplace(*drawn);
+        triplets = tripletMarks(*drawn);
     }
 
     RiffSlot &slot;
@@ -311,17 +318,20 @@ struct PreparedTranscription::Parts {
     RiffSlot ungrouped;
     const RiffSlot *drawn = &slot;
     std::optional<TranscriptionColumnIndex> columns;
+    std::vector<TripletMark> triplets;
     /// The geometry with the room made for accidentals, worked out at the first paint (it needs
     /// the pictures) and kept for the pages after it.
     mutable std::optional<StaffGeometry> roomy;
-    /// Where the marks of the staff lines painted so far stand, and which staff lines those are.
-    mutable MarkPlaces marks;
+    /// Where the marks and triplet marks of the staff lines painted so far stand, and which staff
+    /// lines those are.
+    mutable Placed placed;
     mutable QSet<int> marksPlaced;
 
-    /// The marks of the staff lines a paint draws (`staffLines` that may show in `visible`),
-    /// placed once per staff line: each from what that staff line draws besides them, as printed.
-    const MarkPlaces &marksOf(const PictureStore &pictures, int width, const QRect &band,
-                              const std::optional<QRect> &visible, const StaffLineRange &staffLines) const
+    /// The marks and triplet marks of the staff lines a paint draws (`staffLines` that may show in
+    /// `visible`), placed once per staff line: each from what that staff line draws besides them,
+    /// as printed; the triplet marks first, then the marks outward from them.
+    const Placed &marksOf(const PictureStore &pictures, int width, const QRect &band, const QRect &beamArea,
+                          const std::optional<QRect> &visible, const StaffLineRange &staffLines) const
     {
         const StaffGeometry &geo = geometry(pictures);
         // The staff lines not placed yet, measured in one paint that keeps each one's ink apart:
@@ -335,7 +345,7 @@ struct PreparedTranscription::Parts {
             wanted.last = staff;
         }
         if (wanted.first <= 0)
-            return marks;
+            return placed;
         std::vector<std::vector<MarkedElement>> marked(std::size_t(wanted.last - wanted.first + 1));
         for (const TranscriptionObjectPtr &element : drawn->TranscriptionItem) {
             if (!element || !carriesStackedMarks(*element) || !onGrid(*drawn, *element))
@@ -345,26 +355,47 @@ struct PreparedTranscription::Parts {
             if (staff >= wanted.first && staff <= wanted.last && !marksPlaced.contains(staff))
                 marked[std::size_t(staff - wanted.first)].push_back(markedElement(pictures, *element, geo, staff));
         }
+        std::vector<bool> withTriplets(marked.size(), false);
+        for (const TripletMark &m : triplets) {
+            for (int i = 0; i < m.count; ++i) {
+                const int staff =
+                    GetStaffNumberOfTranscriptionElement(m.columns[i], geo.firstLineColumns, geo.laterLineColumns);
+                if (staff >= wanted.first && staff <= wanted.last)
+                    withTriplets[std::size_t(staff - wanted.first)] = true;
+            }
+        }
         // Music without such marks costs no measuring.
-        if (std::all_of(marked.begin(), marked.end(), [](const auto &line) { return line.empty(); })) {
+        const auto nothingToPlace = [&](std::size_t line) {
+            return marked[line].empty() && !withTriplets[line];
+        };
+        bool none = true;
+        for (std::size_t line = 0; line < marked.size(); ++line)
+            none = none && (nothingToPlace(line) || marksPlaced.contains(wanted.first + int(line)));
+        if (none) {
             for (int staff = wanted.first; staff <= wanted.last; ++staff)
                 marksPlaced.insert(staff);
-            return marks;
+            return placed;
         }
         InkBoundsCanvas ink(width, true);
-        drawMusic(ink, pictures, *this, geo, band, band, wanted, nullptr);
+        drawMusic(ink, pictures, *this, geo, beamArea, band, wanted, nullptr);
         for (int staff = wanted.first; staff <= wanted.last; ++staff) {
             if (marksPlaced.contains(staff))
                 continue;
             marksPlaced.insert(staff);
-            std::vector<MarkedElement> &line = marked[std::size_t(staff - wanted.first)];
+            const std::size_t at = std::size_t(staff - wanted.first);
+            if (nothingToPlace(at))
+                continue;
+            std::vector<QRect> drawnInk = ink.boxesOf(staff);
+            if (withTriplets[at])
+                placeTripletMarks(placed.triplets, triplets, *columns, geo, width, staff, drawnInk);
+            std::vector<MarkedElement> &line = marked[at];
             if (line.empty())
                 continue;
             std::stable_sort(line.begin(), line.end(),
                              [](const MarkedElement &a, const MarkedElement &b) { return a.point.x() < b.point.x(); });
-            marks.insert(stackMarks(pictures, line, ink.boxesOf(staff)));
+            placed.marks.insert(stackMarks(pictures, line, std::move(drawnInk)));
         }
-        return marks;
+        return placed;
     }
 
     MarkedElement markedElement(const PictureStore &pictures, const TranscriptionObject &e, const StaffGeometry &geo,
@@ -419,22 +450,23 @@ struct PreparedTranscription::Parts {
 
 namespace {
 
-// The staff lines, elements, beams and triplet marks of the staff lines picked.
+// The staff lines, elements, beams and triplet marks of the staff lines picked; without `placed`,
+// the marks that stack outward from the notes and the triplet marks are left out.
 void drawMusic(TranscriptionCanvas &g, const PictureStore &pictures, const PreparedTranscription::Parts &parts,
                const StaffGeometry &geo, const QRect &beamArea, const std::optional<QRect> &visible,
-               const StaffLineRange &staffLines, const MarkPlaces *marks)
+               const StaffLineRange &staffLines, const Placed *placed)
 {
     const RiffSlot *drawn = parts.drawn;
     const TranscriptionColumnIndex &columns = *parts.columns;
     g.setColor(Qt::black);
     drawStaffs(g, pictures, parts.slot, geo, parts.standard, visible, staffLines);
-    drawElements(g, pictures, *drawn, columns, geo, parts.standard, parts.grouped, visible, staffLines, marks);
+    drawElements(g, pictures, *drawn, columns, geo, parts.standard, parts.grouped, visible, staffLines,
+                 placed ? &placed->marks : nullptr);
     g.setColor(Qt::black);
     DrawBeamedNotes(g, pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
                     geo.laterLineColumns, beamArea, visible, geo.columnShift, staffLines);
-    DrawTranscriptionTriplets(g, *drawn, columns, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
-                              StaffLayout::ColumnWidth, geo.firstLineColumns, geo.laterLineColumns, geo.columnShift,
-                              staffLines);
+    if (placed)
+        DrawTranscriptionTriplets(g, parts.triplets, columns, geo, placed->triplets, staffLines);
 }
 
 } // namespace
@@ -482,9 +514,11 @@ TranscriptionPaintResult PaintTranscription(TranscriptionCanvas &g, const Pictur
     g.setColor(Qt::black);
     // Beams stay off the frame where their stems can be shortened for it.
     const int inset = StaffLayout::FrameMargin + FrameOutlineWidth;
-    const QRect beamArea = onScreen ? band.adjusted(inset, inset, -inset, -inset) : band;
-    const MarkPlaces &marks = parts.marksOf(pictures, g.width(), band, visible, options.staffLines);
-    drawMusic(g, pictures, parts, geo, beamArea, visible, options.staffLines, &marks);
+    QRect beamArea = onScreen ? band.adjusted(inset, inset, -inset, -inset) : band;
+    if (options.wholeStems)
+        beamArea = QRect();
+    const Placed &placed = parts.marksOf(pictures, g.width(), band, beamArea, visible, options.staffLines);
+    drawMusic(g, pictures, parts, geo, beamArea, visible, options.staffLines, &placed);
 
     if (slot.IsDraggingIcon && options.drawDropTarget)
         options.drawDropTarget(g, geo);

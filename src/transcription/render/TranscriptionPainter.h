@@ -29,6 +29,10 @@ struct TranscriptionPaintOptions {
     /// The staff lines drawn, with their own elements, beams and marks (to measure what one staff
     /// line inks, or to print the staff lines a page holds); all by default.
     StaffLineRange staffLines;
+    /// Stems keep their whole length however near the band's edge their beams reach, rather than
+    /// being shortened to stay inside it: for measuring the ink the slot needs room for, which then
+    /// holds them whole.
+    bool wholeStems = false;
     QColor slotListBackground{0x7E, 0x7E, 0x7E};
     EditingStripButtons stripButtons;  ///< the strip's buttons while the slot is in edit mode
     QImage removeButtonPicture;        ///< the remove button's current picture, drawn on screen
