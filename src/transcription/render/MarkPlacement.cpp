@@ -93,6 +93,9 @@ QRect headBox(const TranscriptionColumnIndex &columns, const TranscriptionObject
     return {left, y + HeadTop, HeadWidth, HeadHeight};
 }
 
+// A group's beam lines (the 32nd line two lines in from the beam) reach this far from the far edge
+// of its stems' ends towards the heads.
+constexpr int BeamLinesReach = 22;
 // Pictures are measured in bands this many rows high, so that a column comes as near to a flag,
 // a slanted head or a dot as their ink allows.
 constexpr int InkBand = 3;
@@ -115,10 +118,12 @@ void addElementInk(std::vector<QRect> &boxes, InkBoundsCanvas &canvas, const Tra
     }
     const auto tip = input.groupTips ? input.groupTips->constFind(&e) : QHash<const TranscriptionObject *, int>::const_iterator();
     if (input.groupTips && tip != input.groupTips->constEnd() && e.DrawHeadOnly) {
+        // The stem, and at its end the beam lines, which reach back from the tip towards the heads.
         if (columns.isNoteColumnInverted(e.Column))
-            boxes.emplace_back(QPoint(x + DownStemLeft, y), QPoint(x + DownStemRight, std::max(*tip, y)));
+            boxes.emplace_back(QPoint(x + DownStemLeft, std::min(y, *tip - BeamLinesReach)),
+                               QPoint(x + DownStemRight, std::max(*tip, y)));
         else
-            boxes.emplace_back(QPoint(x + 6, std::min(*tip, y)), QPoint(x + 8, y));
+            boxes.emplace_back(QPoint(x + 6, std::min(*tip, y)), QPoint(x + 8, std::max(y, *tip + BeamLinesReach)));
     }
     if (e.IsDotted)
         boxes.emplace_back(noteDotTopLeft(columns, e, x, y, lineSpacing), QSize(NoteDotSize, NoteDotSize));
@@ -128,6 +133,12 @@ void addElementInk(std::vector<QRect> &boxes, InkBoundsCanvas &canvas, const Tra
 
 StemSide stemSide(const TranscriptionColumnIndex &columns, const TranscriptionObject &e)
 {
+    // A group draws a stem for each of its members but a whole note.
+    if (e.DrawHeadOnly && hasHead(e)) {
+        if (e.objectType.compare(QLatin1String("Whole Note"), Qt::CaseInsensitive) == 0)
+            return StemSide::None;
+        return columns.isNoteColumnInverted(e.Column) ? StemSide::Down : StemSide::Up;
+    }
     const ElementKinds kinds = elementKinds(e.objectType);
     if (!(kinds & (ElementKind::Beamable | ElementKind::LargeNote))
         || e.objectType.contains(QLatin1String("Whole"), Qt::CaseInsensitive))
