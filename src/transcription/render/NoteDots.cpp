@@ -19,6 +19,7 @@ namespace {
 
 // The head on a note's point reaches this far right of it; the dot keeps white after it.
 constexpr int HeadRight = 7;
+constexpr int HeadTop = -5;
 constexpr int DotGap = 5;
 // Pictures are measured in bands this many rows high, so that a dot comes as near to a flag as
 // its ink allows.
@@ -109,10 +110,22 @@ QPoint noteDotTopLeft(const TranscriptionColumnIndex &columns, const Transcripti
             headRight = std::max(headRight, x + HeadRight + DisplacedHeadShift);
         const int my = y - (m.Row - e.Row) * lineSpacing / 2;
         headRight = std::max(headRight, noteHeadInk(columns, m, x, my).right());
-        // A note drawn whole: its stem and flags are ink the dot clears too.
+        // A note drawn whole: its stem and flags are ink the dot clears too. A lone up stem that
+        // would end short of the middle line reaches it, its flags hanging from there (drawn as
+        // head, stem and flag; slashes and X notes keep their pictures).
         if (!m.DrawHeadOnly) {
-            for (const QRect &band : pictureInkBands(m.Icon, InkBand))
-                pictures.push_back(band.translated(x + m.iconXOffset, my + m.iconYOffset));
+            const QRect whole = inkBounds(m.Icon).translated(x + m.iconXOffset, my + m.iconYOffset);
+            const int middle = y - (MiddleLineRow - e.Row) * lineSpacing / 2;
+            const bool split = stemSide(columns, m) == StemSide::Up && !m.HeadIcon.isNull()
+                && !m.objectType.contains(QLatin1String("Slash"), Qt::CaseInsensitive)
+                && !m.objectType.contains(QLatin1String("X Note"), Qt::CaseInsensitive);
+            const int lift = split ? std::max(0, whole.top() - middle) : 0;
+            for (QRect band : pictureInkBands(m.Icon, InkBand)) {
+                band.translate(x + m.iconXOffset, my + m.iconYOffset);
+                if (band.bottom() < my + HeadTop)
+                    band.translate(0, -lift);
+                pictures.push_back(band);
+            }
         }
         if (m.IsDotted)
             dottedRows << m.Row;
