@@ -31,11 +31,9 @@ struct Unsettled {
 const std::vector<Unsettled> &unsettled()
 {
     static const std::vector<Unsettled> list{
-        {"stems and flags of chords against their own accidentals and dots (a one-column group's flag over a "
-         "dotted chord, a beam over the accidental of a chord of mixed values)",
+        {"flags of chords drawn whole and beams of chords of mixed values over an accidental beside them",
          [](const QStringList &pair) {
-             return pair == QStringList{"accidental", "beam"} || pair == QStringList{"accidental", "flag"}
-                 || pair == QStringList{"dot", "flag"};
+             return pair == QStringList{"accidental", "beam"} || pair == QStringList{"accidental", "flag"};
          }},
         {"ties from their own heads", [](const QStringList &pair) { return pair.contains(QLatin1String("tie")); }},
         {"triplet brackets against the notes",
