@@ -100,7 +100,7 @@ constexpr int BeamLinesReach = 22;
 // a slanted head or a dot as their ink allows.
 constexpr int InkBand = 3;
 
-// What is drawn for the element at its point (x, y), as the painter draws it (`draw`), as boxes:
+// What is drawn for the element at its point (x, y), as the painter draws it (`drawElement`), as boxes:
 // its head, stem and flag or picture and its ledger lines, the stem a group draws for it, and its
 // dot.
 void addElementInk(std::vector<QRect> &boxes, InkBoundsCanvas &canvas, const TranscriptionColumnIndex &columns,
