@@ -117,8 +117,11 @@ void InkBoundsCanvas::addPicture(const QImage &picture, const QRectF &ink, doubl
         return;
     }
     add(placed(ink), false);
-    for (const QRect &band : pictureInkBands(picture, mPictureBands))
-        keep(placed(QRectF(band.x(), band.y(), band.width(), band.height())).toAlignedRect());
+    const std::shared_ptr<const std::vector<QRect>> bands = pictureInkBands(picture, mPictureBands);
+    const bool unscaled = scaleX == 1 && scaleY == 1 && topLeft == topLeft.toPoint();
+    for (const QRect &band : *bands)
+        keep(unscaled ? band.translated(topLeft.toPoint())
+                      : placed(QRectF(band.x(), band.y(), band.width(), band.height())).toAlignedRect());
 }
 
 void InkBoundsCanvas::add(const QRectF &rect, bool keepBox)

@@ -127,13 +127,14 @@ QRectF pictureInk(const QImage &picture)
     return QRectF(shown.x() / ratio, shown.y() / ratio, shown.width() / ratio, shown.height() / ratio);
 }
 
-std::vector<QRect> pictureInkBands(const QImage &picture, int band)
+std::shared_ptr<const std::vector<QRect>> pictureInkBands(const QImage &picture, int band)
 {
+    static const auto none = std::make_shared<const std::vector<QRect>>();
     if (picture.isNull() || band < 1)
-        return {};
+        return none;
     // Asked for every note of every paint: each picture is scanned once.
     static QMutex mutex;
-    static QHash<std::pair<qint64, int>, std::vector<QRect>> known;
+    static QHash<std::pair<qint64, int>, std::shared_ptr<const std::vector<QRect>>> known;
     const std::pair<qint64, int> key{picture.cacheKey(), band};
     const QMutexLocker lock(&mutex);
     const auto found = known.constFind(key);
@@ -165,8 +166,9 @@ std::vector<QRect> pictureInkBands(const QImage &picture, int band)
     constexpr qsizetype MostKept = 4096;
     if (known.size() >= MostKept)
         known.clear();
-    known.insert(key, bands);
-    return bands;
+    auto kept = std::make_shared<const std::vector<QRect>>(std::move(bands));
+    known.insert(key, kept);
+    return kept;
 }
 
 QList<InkSpan> transcriptionStaffLineInk(const PictureStore &pictures, const RiffSlot &slot, int width, int top)

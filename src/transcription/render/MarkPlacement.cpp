@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 
@@ -110,12 +111,10 @@ void addElementInk(std::vector<QRect> &boxes, InkBoundsCanvas &canvas, const Tra
     input.drawElement(canvas, e, point, staff);
     const int x = point.x();
     const int y = point.y();
-    for (QRect box : canvas.boxes()) {
-        // A bar line keeps a little white after it, as the clef, key and time signature do.
-        if (e.objectType.contains(QLatin1String("Bar"), Qt::CaseInsensitive))
-            box.adjust(0, 0, DividerClearance, 0);
-        boxes.push_back(box);
-    }
+    // A bar line keeps a little white after it, as the clef, key and time signature do.
+    const int after = e.objectType.contains(QLatin1String("Bar"), Qt::CaseInsensitive) ? DividerClearance : 0;
+    for (const QRect &box : canvas.boxes())
+        boxes.push_back(box.adjusted(0, 0, after, 0));
     const auto tip = input.groupTips ? input.groupTips->constFind(&e) : QHash<const TranscriptionObject *, int>::const_iterator();
     if (input.groupTips && tip != input.groupTips->constEnd() && e.DrawHeadOnly) {
         // The stem, and at its end the beam lines, which reach back from the tip towards the heads.
@@ -309,8 +308,15 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
         // Every column clears what the columns before it draw: its accidentals, heads and stems
         // move right of an earlier flag, dot or rest, by the least room that leaves a clear pixel.
         int shift = 0;
+        int ownLeft = std::numeric_limits<int>::max();
+        for (const QRect &mine : own)
+            ownLeft = std::min(ownLeft, mine.left());
+        // Only what reaches to the column's leftmost ink can move it.
+        std::vector<QRect> near;
+        std::copy_if(drawn.begin(), drawn.end(), std::back_inserter(near),
+                     [ownLeft](const QRect &r) { return r.right() + Gap + 1 > ownLeft; });
         for (const QRect &mine : own) {
-            for (const QRect &earlier : drawn) {
+            for (const QRect &earlier : near) {
                 if (mine.top() <= earlier.bottom() && mine.bottom() >= earlier.top())
                     shift = std::max(shift, earlier.right() + Gap + 1 - mine.left());
             }

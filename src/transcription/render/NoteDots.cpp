@@ -120,7 +120,8 @@ QPoint noteDotTopLeft(const TranscriptionColumnIndex &columns, const Transcripti
                 && !m.objectType.contains(QLatin1String("Slash"), Qt::CaseInsensitive)
                 && !m.objectType.contains(QLatin1String("X Note"), Qt::CaseInsensitive);
             const int lift = split ? std::max(0, whole.top() - middle) : 0;
-            for (QRect band : pictureInkBands(m.Icon, InkBand)) {
+            const std::shared_ptr<const std::vector<QRect>> bands = pictureInkBands(m.Icon, InkBand);
+            for (QRect band : *bands) {
                 band.translate(x + m.iconXOffset, my + m.iconYOffset);
                 if (band.bottom() < my + HeadTop)
                     band.translate(0, -lift);
