@@ -14,6 +14,7 @@
 #include "transcription/render/InkExtent.h"
 #include "transcription/render/TranscriptionCanvas.h"
 
+#include "GeneratedMusic.h"
 #include "InkProbe.h"
 #include "PaintTestHelpers.h"
 #include "TestMain.h"
@@ -190,6 +191,46 @@ private slots:
                 const int y = geo.topLineY.first() + line * geo.lineSpacing;
                 QVERIFY2(y < dot.top() || y > dot.bottom(), qPrintable(QStringLiteral("dot on the line at y %1").arg(y)));
             }
+        }
+    }
+
+    void columnsClearWhatStandsBeforeThem_data()
+    {
+        QTest::addColumn<QString>("elements");
+        QTest::addColumn<int>("beams");
+        // Rows: 10 is the bottom line, 14 the middle line, 18 the top line; rows below 9 and above
+        // 19 have ledger lines.
+        QTest::newRow("natural beside its slash chord's ledger lines")
+            << "Whole Slash Note 0/4 +natural; Whole Slash Note 0/6; Whole Slash Note 0/8" << 2;
+        QTest::newRow("sharp after the flag of a one-column group")
+            << "16th Note 0/10; 16th Note 0/12; 16th Note 0/16; Quarter Note 2/17 +sharp" << 2;
+        QTest::newRow("natural beside the stems a group draws for whole X notes")
+            << "Whole X Note 0/13 +natural; Whole X Note 0/15; Whole X Note 0/17" << 2;
+        QTest::newRow("dots of a dotted slash chord") << "Whole Slash Note 0/12 dotted; Whole Slash Note 0/13 dotted" << 2;
+        QTest::newRow("dots of a chord drawn whole beside its flags")
+            << "16th Note 0/12 dotted; 16th Note 0/14 dotted; 16th Note 0/16 dotted" << 0;
+        QTest::newRow("dots of a second before the next column's stem")
+            << "Half Note 0/12 dotted; Half Note 0/13 dotted; 8th Note 2/20; 8th Note 4/19" << 2;
+        QTest::newRow("dot before a bar line") << "Half Note 0/12 +dot; Repeat Bar Right 1/18; Quarter Note 3/12" << 2;
+    }
+
+    // Every column stands clear of the columns before it: its accidentals, heads, stems and dots
+    // touch nothing drawn earlier on the staff line (a flag, stem, beam, dot, ledger line, rest or
+    // bar line), and a chord's accidentals and dots clear its own heads, stems and flags.
+    void columnsClearWhatStandsBeforeThem()
+    {
+        QFETCH(QString, elements);
+        QFETCH(int, beams);
+        GeneratedPassage passage;
+        passage.slot = markedSlot(elements, [beams](RiffSlot &s) { s.TranscriptionBeamSetting = beams; });
+        passage.width = Width;
+        passage.text = elements;
+        keepPicture(passage.slot);
+        const ProbedCollisions found = probeCollisions(passage);
+        for (auto it = found.counts.begin(); it != found.counts.end(); ++it) {
+            const QStringList pair = it.key().split(QLatin1String(" over "));
+            const bool horizontal = pair.contains(QLatin1String("accidental")) || pair.contains(QLatin1String("dot"));
+            QVERIFY2(!horizontal, qPrintable(it.key() + QLatin1String(": ") + found.example.value(it.key())));
         }
     }
 

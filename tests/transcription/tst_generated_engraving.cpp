@@ -31,11 +31,10 @@ struct Unsettled {
 const std::vector<Unsettled> &unsettled()
 {
     static const std::vector<Unsettled> list{
-        {"room within the line for accidentals and shifted heads",
+        {"flags of chords drawn whole and beams of chords of mixed values over an accidental beside them",
          [](const QStringList &pair) {
-             return pair.contains(QLatin1String("accidental")) || pair == QStringList{"head", "time signature"};
+             return pair == QStringList{"accidental", "beam"} || pair == QStringList{"accidental", "flag"};
          }},
-        {"dots of dotted chords", [](const QStringList &pair) { return pair.contains(QLatin1String("dot")); }},
         {"ties from their own heads", [](const QStringList &pair) { return pair.contains(QLatin1String("tie")); }},
         {"beams over the heads of chords of mixed values",
          [](const QStringList &pair) {
@@ -146,6 +145,41 @@ private slots:
         for (auto it = left.begin(); it != left.end(); ++it)
             qInfo("left to %s: %d", qPrintable(it.key()), it.value());
         QCOMPARE(failing, QStringList());
+    }
+
+    void passagesOfAccidentalsAndDots_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        // Generated passages in which accidentals or dots were drawn into earlier columns or their
+        // own chord.
+        QTest::newRow("accidentals over ledger lines and the flags of a chord drawn whole") << 4u;
+        QTest::newRow("natural over its own ledger lines and down stems") << 25u;
+        QTest::newRow("dot over a flag") << 26u;
+        QTest::newRow("natural over a slash head") << 28u;
+        QTest::newRow("sharp under a beam") << 29u;
+        QTest::newRow("natural under a beam") << 41u;
+        QTest::newRow("sharp over a whole slash note") << 49u;
+        QTest::newRow("dots of a slash chord over each other") << 59u;
+        QTest::newRow("natural over a slash chord's ledger lines") << 98u;
+        QTest::newRow("dot over an X head") << 143u;
+        QTest::newRow("dots over the next column's stem") << 244u;
+        QTest::newRow("dot over a whole rest") << 392u;
+        QTest::newRow("dot over a lone note's flag hanging from the middle line") << 1883u;
+    }
+
+    // No accidental or dot of the passage touches anything but ties and triplet marks (left to
+    // their own work).
+    void passagesOfAccidentalsAndDots()
+    {
+        QFETCH(quint32, seed);
+        GeneratedPassage passage = generatePassage(seed);
+        const ProbedCollisions found = probeCollisions(passage);
+        for (auto it = found.counts.begin(); it != found.counts.end(); ++it) {
+            const QStringList pair = it.key().split(QLatin1String(" over "));
+            const bool horizontal = pair.contains(QLatin1String("accidental")) || pair.contains(QLatin1String("dot"));
+            const bool tieOrTriplet = it.key().contains(QLatin1String("tie")) || it.key().contains(QLatin1String("triplet"));
+            QVERIFY2(!horizontal || tieOrTriplet, qPrintable(it.key() + QLatin1String(": ") + found.example.value(it.key())));
+        }
     }
 
     void listedPassages_data()

@@ -93,7 +93,7 @@ void InkBoundsCanvas::drawText(const QString &text, QPoint baselineLeft)
 
 void InkBoundsCanvas::drawPicture(const QImage &picture, QPoint topLeft)
 {
-    add(pictureInk(picture).translated(topLeft));
+    addPicture(picture, pictureInk(picture), 1, 1, topLeft);
 }
 
 void InkBoundsCanvas::drawPictureScaled(const QImage &picture, const QRect &box)
@@ -102,9 +102,26 @@ void InkBoundsCanvas::drawPictureScaled(const QImage &picture, const QRect &box)
     const QRectF ink = pictureInk(picture);
     if (ink.isEmpty() || size.isEmpty() || box.isEmpty())
         return;
-    const double sx = box.width() / size.width();
-    const double sy = box.height() / size.height();
-    add(QRectF(box.x() + ink.x() * sx, box.y() + ink.y() * sy, ink.width() * sx, ink.height() * sy));
+    addPicture(picture, ink, box.width() / size.width(), box.height() / size.height(), box.topLeft());
+}
+
+void InkBoundsCanvas::addPicture(const QImage &picture, const QRectF &ink, double scaleX, double scaleY,
+                                 QPointF topLeft)
+{
+    const auto placed = [&](const QRectF &r) {
+        return QRectF(topLeft.x() + r.x() * scaleX, topLeft.y() + r.y() * scaleY, r.width() * scaleX,
+                      r.height() * scaleY);
+    };
+    if (!mKeepBoxes || mPictureBands <= 0) {
+        add(placed(ink));
+        return;
+    }
+    add(placed(ink), false);
+    const std::shared_ptr<const std::vector<QRect>> bands = pictureInkBands(picture, mPictureBands);
+    const bool unscaled = scaleX == 1 && scaleY == 1 && topLeft == topLeft.toPoint();
+    for (const QRect &band : *bands)
+        keep(unscaled ? band.translated(topLeft.toPoint())
+                      : placed(QRectF(band.x(), band.y(), band.width(), band.height())).toAlignedRect());
 }
 
 void InkBoundsCanvas::add(const QRectF &rect, bool keepBox)

@@ -28,6 +28,9 @@ public:
     const std::vector<QRect> &boxes() const { return mBoxes; }
     /// The boxes drawn for one staff line, as the painter told (beginStaffLine).
     std::vector<QRect> boxesOf(int staff) const;
+    /// Keeps each picture's box as boxes of bands `rows` high (pictureInkBands), so that what is
+    /// placed beside a flag or a slanted head may come as near as its ink; 0 keeps one box.
+    void setPictureBands(int rows) { mPictureBands = rows; }
 
     void setColor(QColor color) override { mColor = color; }
     QColor color() const override { return mColor; }
@@ -56,6 +59,7 @@ public:
 private:
     void add(const QRectF &rect, bool keepBox = true);
     void keep(const QRect &box);
+    void addPicture(const QImage &picture, const QRectF &ink, double scaleX, double scaleY, QPointF topLeft);
 
     int mWidth;
     bool mKeepBoxes;
@@ -67,6 +71,7 @@ private:
     std::vector<QRect> mBoxes;
     std::vector<int> mStaffOfBox;
     int mStaff = 0;
+    int mPictureBands = 0;
 };
 
 } // namespace lumicord

@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace lumicord {
@@ -127,6 +128,50 @@ QRectF pictureInk(const QImage &picture)
         return {};
     const qreal ratio = picture.devicePixelRatio() > 0 ? picture.devicePixelRatio() : 1.0;
     return QRectF(shown.x() / ratio, shown.y() / ratio, shown.width() / ratio, shown.height() / ratio);
+}
+
+std::shared_ptr<const std::vector<QRect>> pictureInkBands(const QImage &picture, int band)
+{
+    static const auto none = std::make_shared<const std::vector<QRect>>();
+    if (picture.isNull() || band < 1)
+        return none;
+    // Asked for every note of every paint: each picture is scanned once.
+    static QMutex mutex;
+    static QHash<std::pair<qint64, int>, std::shared_ptr<const std::vector<QRect>>> known;
+    const std::pair<qint64, int> key{picture.cacheKey(), band};
+    const QMutexLocker lock(&mutex);
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return *found;
+    const double ratio = picture.devicePixelRatio() > 0 ? picture.devicePixelRatio() : 1.0;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    const int height = int(std::ceil(argb.height() / ratio));
+    std::vector<QRect> bands;
+    for (int top = 0; top < height; top += band) {
+        const int firstRow = int(std::floor(top * ratio));
+        const int endRow = std::min(argb.height(), int(std::ceil((top + band) * ratio)));
+        int left = std::numeric_limits<int>::max();
+        int right = -1;
+        for (int y = firstRow; y < endRow; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            for (int x = 0; x < argb.width(); ++x) {
+                if (qAlpha(line[x]) < 64)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (right < 0)
+            continue;
+        bands.emplace_back(QPoint(int(std::floor(left / ratio)), top),
+                           QPoint(int(std::floor(right / ratio)), std::min(height, top + band) - 1));
+    }
+    constexpr qsizetype MostKept = 4096;
+    if (known.size() >= MostKept)
+        known.clear();
+    auto kept = std::make_shared<const std::vector<QRect>>(std::move(bands));
+    known.insert(key, kept);
+    return kept;
 }
 
 QList<InkSpan> transcriptionStaffLineInk(const PictureStore &pictures, const RiffSlot &slot, int width, int top)

@@ -5,7 +5,9 @@
 #include <QRect>
 #include <QRectF>
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace lumicord {
 
@@ -26,6 +28,12 @@ QRect shownPixels(const QImage &picture, int leastAlpha);
 /// The part of a picture that shows (any pixel not wholly transparent), in the picture's own
 /// pixels at a device pixel ratio of 1; an empty rectangle for a blank or null picture.
 QRectF pictureInk(const QImage &picture);
+
+/// The ink of a picture as boxes of its shown pixels (at least a quarter opaque) per band of
+/// `band` rows, in the picture's device-independent pixels from its top-left corner, whole pixels:
+/// the shape of a flag or a slanted head rather than its bounds, for placing a symbol beside it.
+/// Never null.
+std::shared_ptr<const std::vector<QRect>> pictureInkBands(const QImage &picture, int band);
 
 /// What each staff line of the slot inks when it is painted `width` pixels wide from y `top`, one
 /// entry per staff line from the first: the union of its staff lines, clef and signatures and of

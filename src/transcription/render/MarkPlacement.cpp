@@ -1,6 +1,7 @@
 #include "transcription/render/MarkPlacement.h"
 
 #include "library/RiffSlot.h"
+#include "transcription/render/InkBoundsCanvas.h"
 #include "transcription/render/InkExtent.h"
 #include "shell/PictureStore.h"
 #include "transcription/layout/ColumnQueries.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 
@@ -92,61 +94,50 @@ QRect headBox(const TranscriptionColumnIndex &columns, const TranscriptionObject
     return {left, y + HeadTop, HeadWidth, HeadHeight};
 }
 
-// The parts of what is drawn for the element at (x, y), as boxes a little larger than their ink:
-// head, stem, a lone note's up flag as narrow as it may be pressed, the dot and ledger lines, or
-// the whole picture of other kinds.
-void addElementInk(std::vector<QRect> &boxes, const PictureStore &pictures, const TranscriptionColumnIndex &columns,
-                   const TranscriptionObject &e, int x, int y, int rowZeroY, int lineSpacing,
-                   const QHash<const TranscriptionObject *, int> *groupTips)
+// A group's beam lines (the 32nd line two lines in from the beam) reach this far from the far edge
+// of its stems' ends towards the heads.
+constexpr int BeamLinesReach = 22;
+// Pictures are measured in bands this many rows high, so that a column comes as near to a flag,
+// a slanted head or a dot as their ink allows.
+constexpr int InkBand = 3;
+
+// What is drawn for the element at its point (x, y), as the painter draws it (`drawElement`), as boxes:
+// its head, stem and flag or picture and its ledger lines, the stem a group draws for it, and its
+// dot.
+void addElementInk(std::vector<QRect> &boxes, InkBoundsCanvas &canvas, const TranscriptionColumnIndex &columns,
+                   const TranscriptionObject &e, QPoint point, int staff, int lineSpacing, const RoomInput &input)
 {
-    const StemSide side = stemSide(columns, e);
-    if (side == StemSide::None || !hasHead(e)) {
-        const QImage &icon = e.DrawHeadOnly ? e.HeadIcon : e.Icon;
-        const QPoint offset = e.DrawHeadOnly ? QPoint(e.headIconXOffset, e.headIconYOffset)
-                                             : QPoint(e.iconXOffset, e.iconYOffset);
-        QRect ink = inkBounds(icon);
-        // A bar line keeps a little white after it, as the clef, key and time signature do.
-        if (e.objectType.contains(QLatin1String("Bar"), Qt::CaseInsensitive))
-            ink.adjust(0, 0, DividerClearance, 0);
-        if (!ink.isEmpty())
-            boxes.push_back(ink.translated(QPoint(x, y) + offset));
-    } else {
-        boxes.push_back(headBox(columns, e, e.Column, x, y));
-        const int middle = rowY(MiddleLineRow, rowZeroY, lineSpacing);
-        int tip = 0;
-        if (e.DrawHeadOnly) {
-            const int usual = side == StemSide::Up ? y - StemSpaces * lineSpacing : y + StemSpaces * lineSpacing;
-            tip = groupTips ? groupTips->value(&e, usual) : usual;
-        } else {
-            const QRect picture = inkBounds(e.Icon).translated(x + e.iconXOffset, y + e.iconYOffset);
-            tip = side == StemSide::Up ? std::min(picture.top(), middle) : std::max(picture.bottom(), middle);
-            if (side == StemSide::Up) {
-                QRect flag = loneNoteUpFlag(pictures, e, x, y);
-                if (!flag.isEmpty()) {
-                    flag.setRight(flag.left() + NarrowestLoneFlag - 1);
-                    boxes.push_back(flag);
-                }
-            } else if (picture.bottom() > y + HeadTop + HeadHeight) {
-                // A down flag rises beside the stem below the head.
-                boxes.emplace_back(QPoint(picture.left(), y + HeadTop + HeadHeight), picture.bottomRight());
-            }
-        }
-        if (side == StemSide::Up)
-            boxes.emplace_back(QPoint(x + 6, std::min(tip, y)), QPoint(x + 8, y));
+    canvas.clear();
+    input.drawElement(canvas, e, point, staff);
+    const int x = point.x();
+    const int y = point.y();
+    // A bar line keeps a little white after it, as the clef, key and time signature do.
+    const int after = e.objectType.contains(QLatin1String("Bar"), Qt::CaseInsensitive) ? DividerClearance : 0;
+    for (const QRect &box : canvas.boxes())
+        boxes.push_back(box.adjusted(0, 0, after, 0));
+    const auto tip = input.groupTips ? input.groupTips->constFind(&e) : QHash<const TranscriptionObject *, int>::const_iterator();
+    if (input.groupTips && tip != input.groupTips->constEnd() && e.DrawHeadOnly) {
+        // The stem, and at its end the beam lines, which reach back from the tip towards the heads.
+        if (columns.isNoteColumnInverted(e.Column))
+            boxes.emplace_back(QPoint(x + DownStemLeft, std::min(y, *tip - BeamLinesReach)),
+                               QPoint(x + DownStemRight, std::max(*tip, y)));
         else
-            boxes.emplace_back(QPoint(x - 7, y), QPoint(x - 4, std::max(tip, y)));
+            boxes.emplace_back(QPoint(x + 6, std::min(*tip, y)), QPoint(x + 8, std::max(y, *tip + BeamLinesReach)));
     }
     if (e.IsDotted)
-        boxes.emplace_back(noteDotTopLeft(columns, e, x, y, lineSpacing) - QPoint(1, 1),
-                           QSize(NoteDotSize + 2, NoteDotSize + 2));
-    if (hasHead(e))
-        addLedgerLines(boxes, e.Row, x, rowZeroY, lineSpacing);
+        boxes.emplace_back(noteDotTopLeft(columns, e, x, y, lineSpacing), QSize(NoteDotSize, NoteDotSize));
 }
 
 } // namespace
 
 StemSide stemSide(const TranscriptionColumnIndex &columns, const TranscriptionObject &e)
 {
+    // A group draws a stem for each of its members but a whole note.
+    if (e.DrawHeadOnly && hasHead(e)) {
+        if (e.objectType.compare(QLatin1String("Whole Note"), Qt::CaseInsensitive) == 0)
+            return StemSide::None;
+        return columns.isNoteColumnInverted(e.Column) ? StemSide::Down : StemSide::Up;
+    }
     const ElementKinds kinds = elementKinds(e.objectType);
     if (!(kinds & (ElementKind::Beamable | ElementKind::LargeNote))
         || e.objectType.contains(QLatin1String("Whole"), Qt::CaseInsensitive))
@@ -196,18 +187,29 @@ std::vector<PlacedAccidental> placeChordAccidentals(const PictureStore &pictures
     std::vector<QRect> taken;
     // A down stem runs left of the heads, past the accidentals of the notes below the highest.
     std::optional<QRect> downStem;
+    const int middle = rowY(MiddleLineRow, rowZeroY, lineSpacing);
     for (const TranscriptionObjectPtr *member : columns.elementsAt(column)) {
         const TranscriptionObject &e = **member;
         const int y = rowY(e.Row, rowZeroY, lineSpacing);
         if (hasHead(e)) {
             if (stemSide(columns, e) == StemSide::Down) {
-                const QRect stem(QPoint(x + DownStemLeft, y), QPoint(x + DownStemRight, y + StemSpaces * lineSpacing));
+                // A lone note's stem reaches the middle line at least.
+                const QRect stem(QPoint(x + DownStemLeft, y),
+                                 QPoint(x + DownStemRight, std::max(y + StemSpaces * lineSpacing, middle)));
                 downStem = downStem ? downStem->united(stem) : stem;
             }
             taken.push_back(headBox(columns, e, column, x, y));
-            // An accidental stands clear of the ledger lines too, as they reach out past the head.
-            addLedgerLines(taken, e.Row, x, rowZeroY, lineSpacing);
         }
+        // The note as drawn: a bare head, or a picture whose head may be wider than the usual one
+        // (a whole note, a slash, an X) or whose stem stands left of it.
+        if (e.objectType.contains(QLatin1String("Note"), Qt::CaseInsensitive)) {
+            const QRect drawnInk = e.DrawHeadOnly ? noteHeadInk(columns, e, x, y)
+                                                  : inkBounds(e.Icon).translated(x + e.iconXOffset, y + e.iconYOffset);
+            if (!drawnInk.isEmpty())
+                taken.push_back(drawnInk);
+        }
+        // An accidental stands clear of the ledger lines too, as they reach out past the head.
+        addLedgerLines(taken, e.Row, x, rowZeroY, lineSpacing);
         for (const AccidentalKind &kind : Accidentals) {
             if (!(e.*kind.set))
                 continue;
@@ -260,7 +262,7 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
                                const TranscriptionColumnIndex &columns, const RoomInput &input)
 {
     QHash<int, int> room;
-    if (!input.lineStartX || !input.rowZeroY)
+    if (!input.lineStartX || !input.rowZeroY || !input.drawElement)
         return room;
     // The columns in order, each with whether an accidental stands in it.
     std::map<int, bool> ordered;
@@ -269,10 +271,11 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
             continue;
         ordered[e->Column] = ordered[e->Column] || e->IsSharp || e->IsFlat || e->IsNatural;
     }
+    InkBoundsCanvas canvas(std::numeric_limits<int>::max() / 2, true);
+    canvas.setPictureBands(InkBand);
     // Everything already drawn on the staff line, at its place after the room made so far.
     std::vector<QRect> drawn;
     int staff = 0;
-    bool moving = false;
     for (const auto &[column, hasAccidental] : ordered) {
         const int lineOf = GetStaffNumberOfTranscriptionElement(column, input.firstLineColumns, input.laterLineColumns);
         if (lineOf > input.lineStartX->size() || lineOf > input.rowZeroY->size())
@@ -280,7 +283,6 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
         const int rowZero = input.rowZeroY->at(lineOf - 1);
         if (lineOf != staff) {
             staff = lineOf;
-            moving = false;
             drawn.clear();
             // The clef, key and time signature stand over the staff's whole height and beyond.
             const int header = lineOf <= input.headerRight.size() ? input.headerRight.at(lineOf - 1) : 0;
@@ -290,32 +292,39 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
         const int local = GetLocalColumnNumberOnStaffForColumn(column, input.firstLineColumns, input.laterLineColumns);
         const int x = int(std::clamp(double(input.lineStartX->at(lineOf - 1)) + double(local) * StaffLayout::ColumnWidth,
                                      double(std::numeric_limits<int>::min() / 2), double(std::numeric_limits<int>::max() / 2)));
+        // What the column draws: its elements with their dots and ledger lines, and its accidentals.
         std::vector<QRect> own;
         for (const TranscriptionObjectPtr *member : columns.elementsAt(column)) {
             const TranscriptionObject &e = **member;
             if (!TranscriptionGrid::isRowOnGrid(slot, e.Row) && !NoteTypeDoesNotHaveAUserDefinedRow(e.objectType))
                 continue;
-            addElementInk(own, pictures, columns, e, x, rowY(e.Row, rowZero, input.lineSpacing), rowZero,
-                          input.lineSpacing, input.groupTips);
+            addElementInk(own, canvas, columns, e, QPoint(x, rowY(e.Row, rowZero, input.lineSpacing)), lineOf,
+                          input.lineSpacing, input);
         }
         if (hasAccidental) {
             for (const PlacedAccidental &a : placeChordAccidentals(pictures, columns, column, x, rowZero, input.lineSpacing))
                 own.push_back(a.ink);
         }
+        // Every column clears what the columns before it draw: its accidentals, heads and stems
+        // move right of an earlier flag, dot or rest, by the least room that leaves a clear pixel.
         int shift = 0;
-        if (hasAccidental || moving) {
-            for (const QRect &mine : own) {
-                for (const QRect &earlier : drawn) {
-                    if (mine.top() <= earlier.bottom() && mine.bottom() >= earlier.top())
-                        shift = std::max(shift, earlier.right() + Gap + 1 - mine.left());
-                }
+        int ownLeft = std::numeric_limits<int>::max();
+        for (const QRect &mine : own)
+            ownLeft = std::min(ownLeft, mine.left());
+        // Only what reaches to the column's leftmost ink can move it.
+        std::vector<QRect> near;
+        std::copy_if(drawn.begin(), drawn.end(), std::back_inserter(near),
+                     [ownLeft](const QRect &r) { return r.right() + Gap + 1 > ownLeft; });
+        for (const QRect &mine : own) {
+            for (const QRect &earlier : near) {
+                if (mine.top() <= earlier.bottom() && mine.bottom() >= earlier.top())
+                    shift = std::max(shift, earlier.right() + Gap + 1 - mine.left());
             }
         }
-        moving = shift > 0;
-        if (moving)
+        if (shift > 0)
             room.insert(column, shift);
         // What lies far to the left can no longer be reached.
-        std::erase_if(drawn, [x](const QRect &r) { return r.right() < x - 8 * StaffLayout::ColumnWidth; });
+        std::erase_if(drawn, [x](const QRect &r) { return r.right() < x - 6 * StaffLayout::ColumnWidth; });
         for (const QRect &mine : own)
             drawn.push_back(mine.translated(shift, 0));
     }

@@ -7,12 +7,14 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace lumicord {
 
 class PictureStore;
+class TranscriptionCanvas;
 class TranscriptionColumnIndex;
 struct RiffSlot;
 struct TranscriptionObject;
@@ -70,14 +72,17 @@ struct RoomInput {
     QList<int> headerRight;
     /// The far edge of what each group draws at its members' stem ends (beamedStemTips).
     const QHash<const TranscriptionObject *, int> *groupTips = nullptr;
+    /// Draws the element at its point on a staff line (from 1) as the paint does: its head, stem
+    /// and flag or its picture, and its ledger lines; dots, accidentals, ties and marks left out.
+    std::function<void(TranscriptionCanvas &, const TranscriptionObject &, QPoint, int)> drawElement;
 };
 
-/// The room each column of `slot` needs before it, in pixels: a column whose accidentals would
-/// touch anything drawn before it on its staff line (a head, stem, flag, dot, rest, bar line,
-/// ledger line or accidental of an earlier column, or the clef, key and time signature) moves
-/// right by the least amount that leaves a clear pixel (a third of a space after a bar line, clef,
-/// key or time signature); a column that the one before it now
-/// touches moves as well. Columns that keep their grid x are not listed.
+/// The room each column of `slot` needs before it, in pixels: a column whose ink (its accidentals,
+/// heads, stems, flags, dots, rests, bar lines and ledger lines, measured as `input.drawElement`
+/// draws them) would touch anything drawn before it on its staff line (the same of an earlier
+/// column, after the room made for it, or the clef, key and time signature) moves right by the
+/// least amount that leaves a clear pixel (a third of a space after a bar line, clef, key or time
+/// signature). Columns that keep their grid x are not listed.
 QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slot,
                                const TranscriptionColumnIndex &columns, const RoomInput &input);
 

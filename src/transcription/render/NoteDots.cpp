@@ -5,11 +5,13 @@
 #include "transcription/layout/TranscriptionColumnIndex.h"
 #include "transcription/model/TranscriptionGrid.h"
 #include "transcription/model/TranscriptionObject.h"
+#include "transcription/render/InkExtent.h"
 #include "transcription/render/MarkPlacement.h"
 
 #include <QList>
 
 #include <algorithm>
+#include <vector>
 
 namespace lumicord {
 
@@ -17,9 +19,11 @@ namespace {
 
 // The head on a note's point reaches this far right of it; the dot keeps white after it.
 constexpr int HeadRight = 7;
+constexpr int HeadTop = -5;
 constexpr int DotGap = 5;
-// A note's picture reaching further right than this past its point has a flag.
-constexpr int DotAfterStem = 9;
+// Pictures are measured in bands this many rows high, so that a dot comes as near to a flag as
+// its ink allows.
+constexpr int InkBand = 3;
 
 bool isRest(const TranscriptionObject &e)
 {
@@ -47,6 +51,11 @@ QPoint restDot(const TranscriptionObject &e, int x, int y)
     return {x + 12, y - 4};
 }
 
+bool isNote(const TranscriptionObject &e)
+{
+    return e.objectType.contains(QLatin1String("Note"), Qt::CaseInsensitive);
+}
+
 // The space (an odd row) each dotted note's dot takes, highest note first: its own space, or for a
 // note on a line the space above, the space below where that one is taken, further out beyond.
 int dotSpace(const QList<int> &dottedRows, int row)
@@ -72,21 +81,53 @@ int dotSpace(const QList<int> &dottedRows, int row)
 
 } // namespace
 
+QRect noteHeadInk(const TranscriptionColumnIndex &columns, const TranscriptionObject &m, int x, int y)
+{
+    const bool down = stemSide(columns, m) == StemSide::Down;
+    if (m.HeadIcon.isNull())
+        return inkBounds(m.Icon).translated(x + m.iconXOffset, y + m.iconYOffset);
+    int headX = down ? m.headIconInvertedXOffset : m.headIconXOffset;
+    if (m.DrawHeadOnly && columns.isNoteHeadDisplaced(m.Row, m.Column))
+        headX += down ? -DisplacedHeadShift : DisplacedHeadShift;
+    return inkBounds(m.HeadIcon).translated(x + headX, y + m.headIconYOffset);
+}
+
 QPoint noteDotTopLeft(const TranscriptionColumnIndex &columns, const TranscriptionObject &e, int x, int y,
                       int lineSpacing)
 {
     if (isRest(e))
         return restDot(e, x, y);
-    // The chord's rightmost head and the rows of its dotted notes.
+    // The chord's rightmost head and the rows of its dotted notes; a slash or an X is a head too.
     int headRight = x + HeadRight;
     QList<int> dottedRows;
     const bool inverted = columns.isNoteColumnInverted(e.Column);
+    std::vector<QRect> pictures;
     for (const TranscriptionObjectPtr *member : columns.elementsAt(e.Column)) {
         const TranscriptionObject &m = **member;
-        if (!hasHead(m))
+        if (!isNote(m))
             continue;
-        if (!inverted && columns.isNoteHeadDisplaced(m.Row, e.Column))
+        if (hasHead(m) && !inverted && columns.isNoteHeadDisplaced(m.Row, e.Column))
             headRight = std::max(headRight, x + HeadRight + DisplacedHeadShift);
+        const int my = y - (m.Row - e.Row) * lineSpacing / 2;
+        headRight = std::max(headRight, noteHeadInk(columns, m, x, my).right());
+        // A note drawn whole: its stem and flags are ink the dot clears too. A lone up stem that
+        // would end short of the middle line reaches it, its flags hanging from there (drawn as
+        // head, stem and flag; slashes and X notes keep their pictures).
+        if (!m.DrawHeadOnly) {
+            const QRect whole = inkBounds(m.Icon).translated(x + m.iconXOffset, my + m.iconYOffset);
+            const int middle = y - (MiddleLineRow - e.Row) * lineSpacing / 2;
+            const bool split = stemSide(columns, m) == StemSide::Up && !m.HeadIcon.isNull()
+                && !m.objectType.contains(QLatin1String("Slash"), Qt::CaseInsensitive)
+                && !m.objectType.contains(QLatin1String("X Note"), Qt::CaseInsensitive);
+            const int lift = split ? std::max(0, whole.top() - middle) : 0;
+            const std::shared_ptr<const std::vector<QRect>> bands = pictureInkBands(m.Icon, InkBand);
+            for (QRect band : *bands) {
+                band.translate(x + m.iconXOffset, my + m.iconYOffset);
+                if (band.bottom() < my + HeadTop)
+                    band.translate(0, -lift);
+                pictures.push_back(band);
+            }
+        }
         if (m.IsDotted)
             dottedRows << m.Row;
     }
@@ -98,12 +139,16 @@ QPoint noteDotTopLeft(const TranscriptionColumnIndex &columns, const Transcripti
     const int spaceY = y - (space - e.Row) * lineSpacing / 2;
     const int top = space == e.Row ? y - NoteDotSize : spaceY - NoteDotSize / 2;
     QPoint at(headRight + DotGap, top);
-    // Raised into the space above, the dot of an up-stemmed note would meet the end of its flag:
-    // it then stands right of the flag.
-    if (!e.DrawHeadOnly && stemSide(columns, e) == StemSide::Up) {
-        const QRect note = noteInk(columns, e, x, y, lineSpacing);
-        if (note.right() > x + DotAfterStem && note.intersects(QRect(at, QSize(NoteDotSize, NoteDotSize))))
-            at.setX(std::max(at.x(), note.right() + 2));
+    // Where the dot would meet a stem or flag of the chord, it stands right of it.
+    for (bool moved = true; moved;) {
+        moved = false;
+        const QRect dot = QRect(at, QSize(NoteDotSize, NoteDotSize)).adjusted(-1, -1, 1, 1);
+        for (const QRect &ink : pictures) {
+            if (ink.intersects(dot) && ink.right() + 2 > at.x()) {
+                at.setX(ink.right() + 2);
+                moved = true;
+            }
+        }
     }
     return at;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
 namespace lumicord {
 
@@ -9,6 +10,11 @@ struct TranscriptionObject;
 
 /// The side of a note's or rest's dot, in pixels.
 inline constexpr int NoteDotSize = 4;
+
+/// The ink of a note's head as it is drawn at its point (x, y): the bare head where a group draws
+/// the stem (moved aside for a second), or the head within the note's own picture; the whole
+/// picture of a note without a separate head (a whole note, a whole slash).
+QRect noteHeadInk(const TranscriptionColumnIndex &columns, const TranscriptionObject &e, int x, int y);
 
 /// Where the dot of the dotted element `e`, drawn at its point (x, y), has its top-left corner.
 /// A rest carries it beside its glyph. The dots of a column's notes stand in one column right of

@@ -226,6 +226,72 @@ void reachMiddleLine(StemEnds &stems, const GroupGeometry &geo)
     stems.beamStartY += shift;
 }
 
+// How far above and below its note's point an accidental reaches.
+std::pair<int, int> accidentalReach(const TranscriptionObject &e)
+{
+    std::pair<int, int> reach{0, 0};
+    const auto add = [&reach](bool set, int top, int bottom) {
+        if (set)
+            reach = {std::min(reach.first, top), std::max(reach.second, bottom)};
+    };
+    add(e.IsSharp, -16, 15);
+    add(e.IsFlat, -20, 7);
+    add(e.IsNatural, -15, 16);
+    return reach;
+}
+
+// Moves the beam away from the heads where its innermost line would run over the accidental of a
+// member after the first column: the accidental stands left of its note, under the beam coming
+// from the stem before it, and keeps a clear pixel from it.
+void clearAccidentals(StemEnds &stems, const TranscriptionBeamGroup &group, const GroupGeometry &geo)
+{
+    // An accidental reaches this far left of its stem; staggered ones of a chord further still.
+    constexpr int AccidentalsLeft = 40;
+    constexpr int AccidentalRight = 7;
+    const int innermostLine = !group.ThirtysecondLineStartElement.isEmpty() ? ThirtySecondLineDistance
+        : !group.SixteenthLineStartElement.isEmpty()                        ? SixteenthLineDistance
+                                                                             : 0;
+    const bool down = geo.down();
+    qint64 lacking = 0;
+    for (qsizetype i = 0; i < group.Element.size(); ++i) {
+        const TranscriptionObject &e = *group.Element.at(i);
+        if (!(e.IsSharp || e.IsFlat || e.IsNatural) || e.Column == geo.firstColumn())
+            continue;
+        // The stem before this column's, where the beam over the accidental comes from.
+        qsizetype before = -1;
+        for (qsizetype j = 0; j < group.Element.size(); ++j) {
+            const int column = group.Element.at(j)->Column;
+            if (column < e.Column && (before < 0 || column > group.Element.at(before)->Column))
+                before = j;
+        }
+        if (before < 0)
+            continue;
+        const double fromX = geo.stemX(*group.Element.at(before));
+        const double toX = geo.stemX(e);
+        const double fromY = stems.ends[std::size_t(before)];
+        const double toY = stems.ends[std::size_t(i)];
+        const int noteY = down ? geo.headY(e) : geo.headY(e) + UpStemHeadLift;
+        const auto [top, bottom] = accidentalReach(e);
+        for (const double x : {toX - AccidentalsLeft, toX - AccidentalRight}) {
+            const double at = std::clamp(x, fromX, toX);
+            const double end = toX > fromX ? fromY + (toY - fromY) * (at - fromX) / (toX - fromX) : toY;
+            if (down) {
+                const double lineTop = end - BeamRaise - innermostLine;
+                lacking = std::max(lacking, qint64(std::ceil(noteY + bottom + 2 - lineTop)));
+            } else {
+                const double lineBottom = end - BeamRaise + innermostLine + BeamThickness - 1;
+                lacking = std::max(lacking, qint64(std::ceil(lineBottom - (noteY + top - 2))));
+            }
+        }
+    }
+    if (lacking <= 0)
+        return;
+    const int shift = int(down ? lacking : -lacking);
+    for (int &end : stems.ends)
+        end += shift;
+    stems.beamStartY += shift;
+}
+
 StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo, int spacing, const QRect &area)
 {
     const int length = geo.stemLength();
@@ -245,6 +311,7 @@ StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo,
         std::fill(result.ends.begin(), result.ends.end(), end);
         result.beamStartY = end;
         reachMiddleLine(result, geo);
+        clearAccidentals(result, group, geo);
         keepInside(result, group, geo, spacing, area);
         return result;
     }
@@ -277,6 +344,7 @@ StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo,
     }
     result.beamStartY = truncated(start);
     reachMiddleLine(result, geo);
+    clearAccidentals(result, group, geo);
     keepInside(result, group, geo, spacing, area);
     return result;
 }

@@ -223,6 +223,37 @@ bool carriesStackedMarks(const TranscriptionObject &e)
         || (e.SlideIn >= 1 && e.SlideIn <= 2);
 }
 
+// Draws the element itself at its point: its head (a group of this paint draws the stem), its
+// head, stem and flag, or its picture.
+void drawElementBody(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionColumnIndex &columns,
+                     const StaffGeometry &geo, bool standard, bool grouped, const TranscriptionObject &e, QPoint point,
+                     int staff)
+{
+    const int spacing = geo.lineSpacing;
+    const int x = point.x();
+    const int y = point.y();
+    // Bare heads only where a group of this paint draws the stems.
+    if (grouped && e.DrawHeadOnly) {
+        const bool inverted = columns.isNoteColumnInverted(e.Column);
+        int headX = inverted ? e.headIconInvertedXOffset : e.headIconXOffset;
+        if (columns.isNoteHeadDisplaced(e.Row, e.Column))
+            headX += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
+        const int headY = truncated(geo.rowZeroY.at(staff - 1) - double(e.Row) * spacing * 0.5 + e.headIconYOffset);
+        g.drawPicture(e.HeadIcon, QPoint(x + headX, headY));
+    } else if (!(standard && drawLoneNote(g, pictures, e, x, y, rowY(MiddleLineRow, geo.rowZeroY.at(staff - 1), spacing),
+                                          flagRoom(pictures, columns, geo, e, x, y, staff)))) {
+        g.drawPicture(e.Icon, QPoint(x + e.iconXOffset, y + e.iconYOffset));
+    }
+}
+
+void drawLedgerLinesOf(TranscriptionCanvas &g, const TranscriptionObject &e, QPoint point, int lineSpacing)
+{
+    if (e.Row > StandardNotationBottomLineRowNumber + 9)
+        DrawUpperLedgerLines(g, point.x(), point.y(), e.Row, lineSpacing);
+    else if (e.Row < StandardNotationBottomLineRowNumber - 1)
+        DrawLowerLedgerLines(g, point.x(), point.y(), e.Row, lineSpacing);
+}
+
 // Draws the elements with their marks; with no `marks`, the marks that stack outward from the
 // notes are left out.
 void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const RiffSlot &slot,
@@ -243,34 +274,13 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
             continue;
         g.beginStaffLine(staff);
         const QPoint point = elementPoint(e, geo, staff);
-        const int x = point.x();
-        const int y = point.y();
-
-        // Bare heads only where a group of this paint draws the stems.
-        if (grouped && e.DrawHeadOnly) {
-            const bool inverted = columns.isNoteColumnInverted(e.Column);
-            int headX = inverted ? e.headIconInvertedXOffset : e.headIconXOffset;
-            if (columns.isNoteHeadDisplaced(e.Row, e.Column))
-                headX += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
-            const int headY = truncated(geo.rowZeroY.at(staff - 1) - double(e.Row) * spacing * 0.5 + e.headIconYOffset);
-            g.drawPicture(e.HeadIcon, QPoint(x + headX, headY));
-        } else if (!(standard && drawLoneNote(g, pictures, e, x, y,
-                                              rowY(MiddleLineRow, geo.rowZeroY.at(staff - 1), spacing),
-                                              flagRoom(pictures, columns, geo, e, x, y, staff)))) {
-            g.drawPicture(e.Icon, QPoint(x + e.iconXOffset, y + e.iconYOffset));
-        }
-
+        drawElementBody(g, pictures, columns, geo, standard, grouped, e, point, staff);
         const auto placed = marks ? marks->constFind(&e) : MarkPlaces::const_iterator();
         const bool found = marks && placed != marks->constEnd();
-        drawTranscriptionOrnamentation(g, pictures, columns, e, x, y, geo.rowZeroY, staff, standard, lines, spacing,
-                                       &geo.columnShift, found ? &*placed : nullptr, !found);
-
-        if (standard) {
-            if (e.Row > StandardNotationBottomLineRowNumber + 9)
-                DrawUpperLedgerLines(g, x, y, e.Row, spacing);
-            else if (e.Row < StandardNotationBottomLineRowNumber - 1)
-                DrawLowerLedgerLines(g, x, y, e.Row, spacing);
-        }
+        drawTranscriptionOrnamentation(g, pictures, columns, e, point.x(), point.y(), geo.rowZeroY, staff, standard,
+                                       lines, spacing, &geo.columnShift, found ? &*placed : nullptr, !found);
+        if (standard)
+            drawLedgerLinesOf(g, e, point, spacing);
     }
 }
 
@@ -442,6 +452,26 @@ struct PreparedTranscription::Parts {
                                          geo.laterLineColumns)
                         : QHash<const TranscriptionObject *, int>();
             input.groupTips = &tips;
+            // A group standing in one column draws the column's stem and flag.
+            QHash<const TranscriptionObject *, std::shared_ptr<TranscriptionBeamGroup>> oneColumnGroups;
+            for (const std::shared_ptr<TranscriptionBeamGroup> &group : grouped ? drawn->BeamedNotes
+                                                                                : QList<std::shared_ptr<TranscriptionBeamGroup>>()) {
+                if (group && !group->Element.isEmpty() && group->Element.first() && isBeamGroupSingleColumn(*group))
+                    oneColumnGroups.insert(group->Element.first().get(), group);
+            }
+            RiffSlot oneGroup;
+            // Each element measured as this paint draws it, before any room is made.
+            input.drawElement = [this, &pictures, &oneColumnGroups, &oneGroup](
+                                    TranscriptionCanvas &g, const TranscriptionObject &e, QPoint point, int staff) {
+                drawElementBody(g, pictures, *columns, geo, standard, grouped, e, point, staff);
+                drawLedgerLinesOf(g, e, point, geo.lineSpacing);
+                const auto group = oneColumnGroups.constFind(&e);
+                if (group == oneColumnGroups.constEnd())
+                    return;
+                oneGroup.BeamedNotes = {*group};
+                DrawBeamedNotes(g, pictures, oneGroup, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
+                                geo.firstLineColumns, geo.laterLineColumns);
+            };
             roomy->columnShift = accidentalRoom(pictures, *drawn, *columns, input);
         }
         return *roomy;
