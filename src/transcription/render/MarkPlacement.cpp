@@ -11,6 +11,7 @@
 #include "transcription/model/TranscriptionObject.h"
 #include "transcription/render/NoteDots.h"
 #include "transcription/render/NoteDrawing.h"
+#include "transcription/render/Ties.h"
 
 #include <QHash>
 
@@ -256,6 +257,30 @@ std::vector<PlacedAccidental> placeChordAccidentals(const PictureStore &pictures
     return order;
 }
 
+std::vector<QRect> columnInk(const PictureStore &pictures, const TranscriptionColumnIndex &columns, int column, int x,
+                             int rowZeroY, int lineSpacing)
+{
+    std::vector<QRect> boxes;
+    bool accidentals = false;
+    for (const TranscriptionObjectPtr *member : columns.elementsAt(column)) {
+        const TranscriptionObject &e = **member;
+        const int y = rowY(e.Row, rowZeroY, lineSpacing);
+        addElementInk(boxes, pictures, columns, e, x, y, rowZeroY, lineSpacing, nullptr);
+        // A lone note's up flag reaches right as far as it is drawn.
+        if (!e.DrawHeadOnly && stemSide(columns, e) == StemSide::Up) {
+            const QRect flag = loneNoteUpFlag(pictures, e, x, y);
+            if (!flag.isEmpty())
+                boxes.push_back(flag);
+        }
+        accidentals = accidentals || e.IsSharp || e.IsFlat || e.IsNatural;
+    }
+    if (accidentals) {
+        for (const PlacedAccidental &a : placeChordAccidentals(pictures, columns, column, x, rowZeroY, lineSpacing))
+            boxes.push_back(a.ink);
+    }
+    return boxes;
+}
+
 QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slot,
                                const TranscriptionColumnIndex &columns, const RoomInput &input)
 {
@@ -269,8 +294,10 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
             continue;
         ordered[e->Column] = ordered[e->Column] || e->IsSharp || e->IsFlat || e->IsNatural;
     }
-    // Everything already drawn on the staff line, at its place after the room made so far.
+    // Everything already drawn on the staff line, at its place after the room made so far, and
+    // what each of its columns drew.
     std::vector<QRect> drawn;
+    std::map<int, std::vector<QRect>> drawnBy;
     int staff = 0;
     bool moving = false;
     for (const auto &[column, hasAccidental] : ordered) {
@@ -282,6 +309,7 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
             staff = lineOf;
             moving = false;
             drawn.clear();
+            drawnBy.clear();
             // The clef, key and time signature stand over the staff's whole height and beyond.
             const int header = lineOf <= input.headerRight.size() ? input.headerRight.at(lineOf - 1) : 0;
             drawn.emplace_back(QPoint(std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::min() / 2),
@@ -311,13 +339,35 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
                 }
             }
         }
+        // A tie into the column needs white to show in, between what the column it comes from
+        // draws near its height and what this column draws there.
+        const auto from = drawnBy.find(tieStartColumn(columns, column));
+        for (const TranscriptionObjectPtr *member : columns.elementsAt(column)) {
+            const TranscriptionObject &e = **member;
+            if (!e.IsTiedToPrevious || !hasHead(e) || from == drawnBy.end())
+                continue;
+            const int y = rowY(e.Row, rowZero, input.lineSpacing);
+            int ownLeft = std::numeric_limits<int>::max();
+            for (const QRect &mine : own) {
+                if (mine.top() <= y + TieReach && mine.bottom() >= y - TieReach)
+                    ownLeft = std::min(ownLeft, mine.left());
+            }
+            for (const QRect &earlier : from->second) {
+                if (earlier.top() <= y + TieReach && earlier.bottom() >= y - TieReach)
+                    shift = std::max(shift, earlier.right() + 1 + TieRoom - ownLeft);
+            }
+        }
         moving = shift > 0;
         if (moving)
             room.insert(column, shift);
         // What lies far to the left can no longer be reached.
         std::erase_if(drawn, [x](const QRect &r) { return r.right() < x - 8 * StaffLayout::ColumnWidth; });
-        for (const QRect &mine : own)
+        std::erase_if(drawnBy, [column](const auto &entry) { return entry.first < column - 4; });
+        std::vector<QRect> &mineDrawn = drawnBy[column];
+        for (const QRect &mine : own) {
             drawn.push_back(mine.translated(shift, 0));
+            mineDrawn.push_back(drawn.back());
+        }
     }
     return room;
 }

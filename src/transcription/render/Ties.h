@@ -9,6 +9,16 @@ class TranscriptionCanvas;
 class TranscriptionColumnIndex;
 struct TranscriptionObject;
 
+/// The white a tie needs between what the previous column draws at its height and what its own
+/// column draws there, to read as a tie at all.
+inline constexpr int TieRoom = 13;
+/// How far above or below its note's point a tie may lie.
+inline constexpr int TieReach = 15;
+
+/// The column of the note a note in `column` is tied to: the column before, or the one before an
+/// automatic bar line, which the tie reaches over.
+int tieStartColumn(const TranscriptionColumnIndex &columns, int column);
+
 /// Draws the tie into the element `e` (tied to the note before it on its row), whose point is
 /// (x, y). The tie starts at the previous note's own head and ends at this note's own head, heads
 /// shifted aside for a second included, stopping short of this note's accidental. Where a chord
