@@ -103,8 +103,15 @@ void addElementInk(std::vector<QRect> &boxes, const PictureStore &pictures, cons
     const StemSide side = stemSide(columns, e);
     if (side == StemSide::None || !hasHead(e)) {
         const QImage &icon = e.DrawHeadOnly ? e.HeadIcon : e.Icon;
-        const QPoint offset = e.DrawHeadOnly ? QPoint(e.headIconXOffset, e.headIconYOffset)
-                                             : QPoint(e.iconXOffset, e.iconYOffset);
+        QPoint offset = e.DrawHeadOnly ? QPoint(e.headIconXOffset, e.headIconYOffset)
+                                       : QPoint(e.iconXOffset, e.iconYOffset);
+        // A bare head stands where the painter puts it: a head of a second on the far side.
+        if (e.DrawHeadOnly && hasHead(e)) {
+            const bool inverted = columns.isNoteColumnInverted(e.Column);
+            offset.setX(inverted ? e.headIconInvertedXOffset : e.headIconXOffset);
+            if (columns.isNoteHeadDisplaced(e.Row, e.Column))
+                offset.rx() += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
+        }
         QRect ink = inkBounds(icon);
         // A bar line keeps a little white after it, as the clef, key and time signature do.
         if (e.objectType.contains(QLatin1String("Bar"), Qt::CaseInsensitive))

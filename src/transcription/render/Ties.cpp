@@ -8,6 +8,7 @@
 #include "transcription/model/TranscriptionGrid.h"
 #include "transcription/model/TranscriptionObject.h"
 #include "transcription/render/MarkPlacement.h"
+#include "transcription/render/NoteDots.h"
 #include "transcription/render/TranscriptionCanvas.h"
 
 #include <QList>
@@ -122,11 +123,20 @@ void drawTie(TranscriptionCanvas &g, const PictureStore &pictures, const Transcr
         // that it meets neither the figures of its string nor those of the strings beside it.
         const auto before = figureInk(columns, e.Row, from, fromX);
         const auto mine = figureInk(columns, e.Row, e.Column, x);
-        const int left = (before ? before->second : fromX + HeadRight) + Clearance;
+        int left = (before ? before->second : fromX + HeadRight) + Clearance;
         const int right = (mine ? mine->first : x + HeadLeft) - Clearance;
         const int height = std::clamp(lineSpacing / 2, 3, size.height());
+        const int top = over ? y - height : y;
+        // The dot of a dotted figure stands beside it; the tie starts after it.
+        for (const TranscriptionObjectPtr *member : columns.elementsAt(from)) {
+            if ((*member)->Row != e.Row || !(*member)->IsDotted)
+                continue;
+            const QPoint dot = noteDotTopLeft(columns, **member, fromX, y, lineSpacing);
+            if (dot.y() <= top + height - 1 && dot.y() + NoteDotSize - 1 >= top)
+                left = std::max(left, dot.x() + NoteDotSize + Clearance);
+        }
         if (right - left >= 4)
-            g.drawPictureScaled(tie, QRect(left, over ? y - height : y, right - left + 1, height));
+            g.drawPictureScaled(tie, QRect(left, top, right - left + 1, height));
         return;
     }
 
