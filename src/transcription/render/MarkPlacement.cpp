@@ -273,6 +273,12 @@ std::vector<QRect> columnInk(const PictureStore &pictures, const TranscriptionCo
         const TranscriptionObject &e = **member;
         const int y = rowY(e.Row, rowZeroY, lineSpacing);
         addElementInk(boxes, pictures, columns, e, x, y, rowZeroY, lineSpacing, nullptr);
+        // A slash note is drawn from its own picture as it stands.
+        if (!e.DrawHeadOnly && e.objectType.contains(QLatin1String("Slash"), Qt::CaseInsensitive)) {
+            const QRect picture = inkBounds(e.Icon);
+            if (!picture.isEmpty())
+                boxes.push_back(picture.translated(x + e.iconXOffset, y + e.iconYOffset));
+        }
         // A lone note's up flag reaches right as far as it is drawn.
         if (!e.DrawHeadOnly && stemSide(columns, e) == StemSide::Up) {
             const QRect flag = loneNoteUpFlag(pictures, e, x, y);

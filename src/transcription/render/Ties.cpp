@@ -127,11 +127,13 @@ void drawTie(TranscriptionCanvas &g, const PictureStore &pictures, const Transcr
         const int right = (mine ? mine->first : x + HeadLeft) - Clearance;
         const int height = std::clamp(lineSpacing / 2, 3, size.height());
         const int top = over ? y - height : y;
-        // The dot of a dotted figure stands beside it; the tie starts after it.
+        // The dots of dotted figures stand beside them; the tie starts after those at its height.
+        const int rowZero = y - rowY(e.Row, 0, lineSpacing);
         for (const TranscriptionObjectPtr *member : columns.elementsAt(from)) {
-            if ((*member)->Row != e.Row || !(*member)->IsDotted)
+            if (!(*member)->IsDotted)
                 continue;
-            const QPoint dot = noteDotTopLeft(columns, **member, fromX, y, lineSpacing);
+            const QPoint dot =
+                noteDotTopLeft(columns, **member, fromX, rowY((*member)->Row, rowZero, lineSpacing), lineSpacing);
             if (dot.y() <= top + height - 1 && dot.y() + NoteDotSize - 1 >= top)
                 left = std::max(left, dot.x() + NoteDotSize + Clearance);
         }
