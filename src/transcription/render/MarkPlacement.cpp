@@ -312,6 +312,7 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
     std::vector<QRect> drawn;
     std::map<int, std::vector<QRect>> drawnBy;
     int staff = 0;
+    int header = 0;
     bool moving = false;
     for (const auto &[column, hasAccidental] : ordered) {
         const int lineOf = GetStaffNumberOfTranscriptionElement(column, input.firstLineColumns, input.laterLineColumns);
@@ -324,7 +325,7 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
             drawn.clear();
             drawnBy.clear();
             // The clef, key and time signature stand over the staff's whole height and beyond.
-            const int header = lineOf <= input.headerRight.size() ? input.headerRight.at(lineOf - 1) : 0;
+            header = lineOf <= input.headerRight.size() ? input.headerRight.at(lineOf - 1) : 0;
             drawn.emplace_back(QPoint(std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::min() / 2),
                                QPoint(header + DividerClearance, std::numeric_limits<int>::max() / 2));
         }
@@ -353,11 +354,17 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
             }
         }
         // A tie into the column needs white to show in, between what the column it comes from
-        // draws near its height and what this column draws there.
-        const auto from = drawnBy.find(tieStartColumn(columns, column));
+        // draws near its height (or the clef, key and time signature, where it comes from the
+        // staff line before) and what this column draws there.
+        const int fromColumn = tieStartColumn(columns, column);
+        const auto from = drawnBy.find(fromColumn);
+        const bool fromLineBefore =
+            GetStaffNumberOfTranscriptionElement(fromColumn, input.firstLineColumns, input.laterLineColumns) != lineOf;
+        const std::vector<QRect> headerBox{QRect(QPoint(header, std::numeric_limits<int>::min() / 2),
+                                                 QPoint(header + TieLineStartClearance, std::numeric_limits<int>::max() / 2))};
         for (const TranscriptionObjectPtr *member : columns.elementsAt(column)) {
             const TranscriptionObject &e = **member;
-            if (!e.IsTiedToPrevious || !hasHead(e) || from == drawnBy.end())
+            if (!e.IsTiedToPrevious || !hasHead(e) || (from == drawnBy.end() && !fromLineBefore))
                 continue;
             const int y = rowY(e.Row, rowZero, input.lineSpacing);
             int ownLeft = std::numeric_limits<int>::max();
@@ -365,7 +372,7 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
                 if (mine.top() <= y + TieReach && mine.bottom() >= y - TieReach)
                     ownLeft = std::min(ownLeft, mine.left());
             }
-            for (const QRect &earlier : from->second) {
+            for (const QRect &earlier : fromLineBefore ? headerBox : from->second) {
                 if (earlier.top() <= y + TieReach && earlier.bottom() >= y - TieReach)
                     shift = std::max(shift, earlier.right() + 1 + TieRoom - ownLeft);
             }

@@ -99,7 +99,7 @@ int tieStartColumn(const TranscriptionColumnIndex &columns, int column)
 
 void drawTie(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionColumnIndex &columns,
              const TranscriptionObject &e, int x, int y, bool standardNotation, int lineSpacing,
-             const QHash<int, int> *columnShift)
+             const QHash<int, int> *columnShift, std::optional<int> lineStart)
 {
     const int from = tieStartColumn(columns, e.Column);
     const bool overBarLine = from == e.Column - 4;
@@ -123,14 +123,15 @@ void drawTie(TranscriptionCanvas &g, const PictureStore &pictures, const Transcr
         // that it meets neither the figures of its string nor those of the strings beside it.
         const auto before = figureInk(columns, e.Row, from, fromX);
         const auto mine = figureInk(columns, e.Row, e.Column, x);
-        int left = (before ? before->second : fromX + HeadRight) + Clearance;
+        int left = lineStart ? std::max(*lineStart, fromX + HeadRight) + Clearance
+                             : (before ? before->second : fromX + HeadRight) + Clearance;
         const int right = (mine ? mine->first : x + HeadLeft) - Clearance;
         const int height = std::clamp(lineSpacing / 2, 3, size.height());
         const int top = over ? y - height : y;
         // The dots of dotted figures stand beside them; the tie starts after those at its height.
         const int rowZero = y - rowY(e.Row, 0, lineSpacing);
         for (const TranscriptionObjectPtr *member : columns.elementsAt(from)) {
-            if (!(*member)->IsDotted)
+            if (!(*member)->IsDotted || lineStart)
                 continue;
             const QPoint dot =
                 noteDotTopLeft(columns, **member, fromX, rowY((*member)->Row, rowZero, lineSpacing), lineSpacing);
@@ -151,7 +152,7 @@ void drawTie(TranscriptionCanvas &g, const PictureStore &pictures, const Transcr
     // of the notes next to it.
     const int startInset = over ? (overBarLine ? 14 : 10) : (overBarLine ? 10 : 8);
     const int endInset = !over && !overBarLine ? 4 : 3;
-    const int usualLeft = headX(columns, e.Row, from, fromX) + startInset;
+    const int usualLeft = std::max(headX(columns, e.Row, from, fromX) + startInset, lineStart.value_or(0));
     const int usualRight = headX(columns, e.Row, e.Column, x) - endInset;
     const int height = outer ? size.height() : InnerTieHeight;
     const int usualTop = outer ? (over ? y - 15 : y + 7) : (over ? y - InnerTieHeight - 3 : y + 3);
@@ -164,7 +165,8 @@ void drawTie(TranscriptionCanvas &g, const PictureStore &pictures, const Transcr
     // What the two columns draw: the tie starts right of what the previous column draws at its
     // height (its own head, a head shifted aside, a dot, an up stem or flag, a ledger line) and
     // ends left of what this column draws there (accidentals, a down stem, heads, ledger lines).
-    const std::vector<QRect> before = columnInk(pictures, columns, from, fromX, rowZero, lineSpacing);
+    const std::vector<QRect> before =
+        lineStart ? std::vector<QRect>() : columnInk(pictures, columns, from, fromX, rowZero, lineSpacing);
     const std::vector<QRect> after = columnInk(pictures, columns, e.Column, x, rowZero, lineSpacing);
     const auto span = [&](int top) {
         const auto [inkTop, inkBottom] = inkRows(top);

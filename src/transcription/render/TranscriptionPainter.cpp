@@ -12,6 +12,7 @@
 #include "transcription/render/MarkPlacement.h"
 #include "transcription/render/NotePositions.h"
 #include "transcription/render/OrnamentDrawing.h"
+#include "transcription/render/Ties.h"
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionFonts.h"
 #include "transcription/render/TripletBrackets.h"
@@ -262,8 +263,13 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
 
         const auto placed = marks ? marks->constFind(&e) : MarkPlaces::const_iterator();
         const bool found = marks && placed != marks->constEnd();
+        // A tie from the staff line before starts where this one's music does.
+        std::optional<int> tieLineStart;
+        if (e.IsTiedToPrevious
+            && GetStaffNumberOfTranscriptionElement(tieStartColumn(columns, e.Column), first, later) != staff)
+            tieLineStart = headerRight(pictures, slot, staff) + TieLineStartClearance;
         drawTranscriptionOrnamentation(g, pictures, columns, e, x, y, geo.rowZeroY, staff, standard, lines, spacing,
-                                       &geo.columnShift, found ? &*placed : nullptr, !found);
+                                       &geo.columnShift, found ? &*placed : nullptr, !found, tieLineStart);
 
         if (standard) {
             if (e.Row > StandardNotationBottomLineRowNumber + 9)
