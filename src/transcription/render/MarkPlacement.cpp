@@ -364,7 +364,7 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
                                                  QPoint(header + TieLineStartClearance, std::numeric_limits<int>::max() / 2))};
         for (const TranscriptionObjectPtr *member : columns.elementsAt(column)) {
             const TranscriptionObject &e = **member;
-            if (!e.IsTiedToPrevious || !hasHead(e) || (from == drawnBy.end() && !fromLineBefore))
+            if (!e.IsTiedToPrevious || (from == drawnBy.end() && !fromLineBefore))
                 continue;
             const int y = rowY(e.Row, rowZero, input.lineSpacing);
             int ownLeft = std::numeric_limits<int>::max();
