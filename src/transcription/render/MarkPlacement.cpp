@@ -70,6 +70,8 @@ constexpr int StemSpaces = 4;
 // A down stem's ink lies this far left of the element's point, its picture's or its group's.
 constexpr int DownStemLeft = -7;
 constexpr int DownStemRight = -5;
+// An up stem's ink ends this far right of the element's point; a flag reaches on from there.
+constexpr int LoneUpStemRight = 8;
 
 // The ledger lines drawn for a note on `row` at (x, y), as the painter draws them.
 void addLedgerLines(std::vector<QRect> &boxes, int row, int x, int rowZeroY, int lineSpacing)
@@ -279,11 +281,14 @@ std::vector<QRect> columnInk(const PictureStore &pictures, const TranscriptionCo
             if (!picture.isEmpty())
                 boxes.push_back(picture.translated(x + e.iconXOffset, y + e.iconYOffset));
         }
-        // A lone note's up flag reaches right as far as it is drawn.
+        // A lone note's up flag reaches right as far as it is drawn, from its picture or pressed.
         if (!e.DrawHeadOnly && stemSide(columns, e) == StemSide::Up) {
             const QRect flag = loneNoteUpFlag(pictures, e, x, y);
             if (!flag.isEmpty())
                 boxes.push_back(flag);
+            const QRect picture = inkBounds(e.Icon).translated(x + e.iconXOffset, y + e.iconYOffset);
+            if (picture.right() > x + LoneUpStemRight && picture.top() < y)
+                boxes.emplace_back(QPoint(x + LoneUpStemRight, picture.top()), QPoint(picture.right(), y));
         }
         accidentals = accidentals || e.IsSharp || e.IsFlat || e.IsNatural;
     }
