@@ -275,6 +275,16 @@ std::vector<QRect> columnInk(const PictureStore &pictures, const TranscriptionCo
         const TranscriptionObject &e = **member;
         const int y = rowY(e.Row, rowZeroY, lineSpacing);
         addElementInk(boxes, pictures, columns, e, x, y, rowZeroY, lineSpacing, nullptr);
+        // A bare head as it is drawn: a slash's reaches further than a round head.
+        if (e.DrawHeadOnly && hasHead(e)) {
+            const bool inverted = columns.isNoteColumnInverted(e.Column);
+            int headX = inverted ? e.headIconInvertedXOffset : e.headIconXOffset;
+            if (columns.isNoteHeadDisplaced(e.Row, e.Column))
+                headX += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
+            const QRect head = inkBounds(e.HeadIcon);
+            if (!head.isEmpty())
+                boxes.push_back(head.translated(x + headX, y + e.headIconYOffset));
+        }
         // A slash note is drawn from its own picture as it stands.
         if (!e.DrawHeadOnly && e.objectType.contains(QLatin1String("Slash"), Qt::CaseInsensitive)) {
             const QRect picture = inkBounds(e.Icon);
