@@ -436,11 +436,20 @@ private slots:
             if (head.left() > 154 + 18)
                 QVERIFY2(head.left() >= x - 8 && head.left() <= x + 8 + DisplacedHeadShift, qPrintable(QString::number(head.left())));
         }
-        // A tie still reaches from the note before to the moved one.
+        // A tie still reaches from the note before to the moved column: to its head, or to the
+        // first accidental of the column at the tie's height, 3 pixels short of it.
+        const QList<QRect> accidentals = painted.inks({"SharpImage", "FlatImage", "NaturalImage"});
         for (const RecordingCanvas::Primitive &p : painted.g.primitives()) {
             if (p.text.startsWith(QLatin1String("Tie"))) {
                 QVERIFY2(p.rect.left() <= 154 + 8, qPrintable(QString::number(p.rect.left())));
-                QVERIFY2(p.rect.right() >= x - 8, qPrintable(QString::number(p.rect.right())));
+                int end = x - 3;
+                for (const QRect &a : accidentals) {
+                    if (a.left() > 154 + 18 && a.top() <= p.rect.bottom() && a.bottom() >= p.rect.top())
+                        end = std::min(end, a.left() - 3);
+                }
+                QVERIFY2(end - p.rect.left() + 1 >= 8, qPrintable(QString::number(end)));
+                QVERIFY2(p.rect.right() >= end - 1 && p.rect.right() <= end,
+                         qPrintable(QStringLiteral("%1, %2").arg(p.rect.right()).arg(end)));
             }
         }
         // Ledger lines are centred on the moved x.

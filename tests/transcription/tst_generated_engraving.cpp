@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 using namespace lumicord;
 using namespace lumicord::test;
@@ -103,6 +105,42 @@ void savePicture(GeneratedPassage passage, const QString &name)
     page.save(QDir::current().filePath(name + QLatin1String(".png")));
 }
 
+// The least distance, in pixels at twice the size, between the inks of any two ties of the
+// passage painted as printed; none where it has fewer than two.
+std::optional<double> closestTies(GeneratedPassage &passage)
+{
+    fitTranscriptionInkRoom(paintPictures(), passage.slot, passage.width);
+    const StaffGeometry geo = transcriptionStaffGeometry(passage.slot, passage.width, 0);
+    InkProbeCanvas g(paintPictures(), passage.width, geo.slotHeight + 200);
+    TranscriptionPaintOptions options;
+    options.printing = true;
+    PaintTranscription(g, paintPictures(), passage.slot, options);
+    std::vector<std::vector<QPoint>> ties;
+    for (const InkProbeCanvas::Ink &ink : g.inks()) {
+        if (!ink.what.contains(QLatin1String("Tie")))
+            continue;
+        std::vector<QPoint> &pixels = ties.emplace_back();
+        for (int y = ink.box.top(); y <= ink.box.bottom(); ++y) {
+            for (int x = ink.box.left(); x <= ink.box.right(); ++x) {
+                if (ink.at({x, y}))
+                    pixels.emplace_back(x, y);
+            }
+        }
+    }
+    std::optional<double> closest;
+    for (std::size_t i = 0; i < ties.size(); ++i) {
+        for (std::size_t j = i + 1; j < ties.size(); ++j) {
+            for (const QPoint a : ties[i]) {
+                for (const QPoint b : ties[j]) {
+                    const double d = std::hypot(a.x() - b.x(), a.y() - b.y());
+                    closest = closest ? std::min(*closest, d) : d;
+                }
+            }
+        }
+    }
+    return closest;
+}
+
 } // namespace
 
 class GeneratedEngravingTest : public QObject {
@@ -180,6 +218,86 @@ private slots:
             const bool tieOrTriplet = it.key().contains(QLatin1String("tie")) || it.key().contains(QLatin1String("triplet"));
             QVERIFY2(!horizontal || tieOrTriplet, qPrintable(it.key() + QLatin1String(": ") + found.example.value(it.key())));
         }
+    }
+
+    void tiedPassages_data()
+    {
+        QTest::addColumn<QString>("elements");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<int>("width");
+        // Rows: 10 is the bottom line (E4), 14 the middle line, 18 the top line.
+        QTest::newRow("second, stems up, both tied, with accidentals")
+            << "Quarter Note 0/12; Quarter Note 0/13; Quarter Note 2/12 tied +sharp; Quarter Note 2/13 tied +flat" << 5
+            << 944;
+        QTest::newRow("second, stems down, both tied, with accidentals")
+            << "Quarter Note 0/16; Quarter Note 0/17; Quarter Note 2/16 tied +natural; Quarter Note 2/17 tied +sharp"
+            << 5 << 944;
+        QTest::newRow("cluster of three tied")
+            << "Half Note 0/12; Half Note 0/13; Half Note 0/14; Half Note 2/12 tied; Half Note 2/13 tied; "
+               "Half Note 2/14 tied"
+            << 5 << 944;
+        QTest::newRow("four thirds tied")
+            << "Quarter Note 0/10; Quarter Note 0/12; Quarter Note 0/14; Quarter Note 0/16; Quarter Note 2/10 tied; "
+               "Quarter Note 2/12 tied; Quarter Note 2/14 tied; Quarter Note 2/16 tied"
+            << 5 << 944;
+        QTest::newRow("tie into a chord of accidentals")
+            << "Quarter Note 0/12; Quarter Note 2/12 tied +flat; Quarter Note 2/14 +sharp; Quarter Note 2/16 +natural"
+            << 5 << 944;
+        QTest::newRow("tie into a stem-down chord's lower note")
+            << "8th Note 0/15; 8th Note 2/15 tied; 8th Note 2/19; 8th Note 2/21 +sharp" << 5 << 944;
+        QTest::newRow("tie from a dotted chord with a second")
+            << "Quarter Note 0/12 dotted; Quarter Note 0/13 dotted; 8th Note 2/12 tied; 8th Note 2/13 tied" << 5
+            << 944;
+        QTest::newRow("ties over ledger lines")
+            << "Quarter Note 0/23; Quarter Note 0/25; Quarter Note 2/23 tied; Quarter Note 2/25 tied; "
+               "Quarter Note 4/3; Quarter Note 6/3 tied"
+            << 5 << 944;
+        QTest::newRow("tie over a bar line into a sharp")
+            << "Half Note 0/12; Bar Line 2/18; Half Note 4/12 tied +sharp" << 5 << 944;
+        QTest::newRow("ties from the staff line before into naturals")
+            << "Quarter Note 0/12; Quarter Note 2/12 tied +natural; Quarter Note 4/12 tied +natural; "
+               "Quarter Note 6/12 tied +natural; Quarter Note 8/12 tied +natural; Quarter Note 10/12 tied +natural; "
+               "Quarter Note 12/12 tied +natural; Quarter Note 14/12 tied +natural; Quarter Note 16/12 tied +natural; "
+               "Quarter Note 18/12 tied +natural; Quarter Note 20/12 tied +natural; Quarter Note 22/12 tied +natural; "
+               "Quarter Note 24/12 tied +natural; Quarter Note 26/12 tied +natural; Quarter Note 28/12 tied +natural; "
+               "Quarter Note 30/12 tied +natural; Quarter Note 32/12 tied +natural; Quarter Note 34/12 tied +natural"
+            << 5 << 600;
+        QTest::newRow("seven strings, a tied chord")
+            << "Fret 5 0/0; Fret 7 0/2; Fret 7 0/4; Fret 6 0/6; Fret 5 2/0 tied; Fret 7 2/2 tied; Fret 7 2/4 tied; "
+               "Fret 6 2/6 tied"
+            << 7 << 944;
+        QTest::newRow("tablature, a tie from a dotted chord")
+            << "Fret 13 0/0 dotted; Fret 8 0/2 dotted; Fret 8 0/4 dotted; Fret 8 2/2 tied" << 6 << 944;
+    }
+
+    // Ties start and end at their own heads clear of everything the two columns draw, and the
+    // ties of one chord stand apart.
+    void tiedPassages()
+    {
+        QFETCH(QString, elements);
+        QFETCH(int, lineCount);
+        QFETCH(int, width);
+        GeneratedPassage passage;
+        passage.slot = markedSlot(elements, [&](RiffSlot &slot) {
+            slot.TranscriptionLineCount = lineCount;
+            slot.TranscriptionClef = lineCount == 5 ? 1 : 0;
+            slot.TranscriptionBeamSetting = 2;
+        });
+        passage.width = width;
+        passage.text = elements;
+        if (qEnvironmentVariableIsSet("LUMICORD_WRITE_PICTURES"))
+            savePicture(passage, QString::fromLatin1(QTest::currentDataTag()));
+        const ProbedCollisions found = probeCollisions(passage);
+        QStringList ties;
+        for (auto it = found.counts.begin(); it != found.counts.end(); ++it) {
+            if (it.key().contains(QLatin1String("tie")))
+                ties << it.key() + QLatin1String(": ") + found.example.value(it.key());
+        }
+        QCOMPARE(ties, QStringList());
+        // Two tie inks closer than two pixels (four at twice the size) read as one.
+        const std::optional<double> closest = closestTies(passage);
+        if (closest)
+            QVERIFY2(*closest >= 4.0, qPrintable(QStringLiteral("ties %1 apart").arg(*closest / 2)));
     }
 
     void listedPassages_data()

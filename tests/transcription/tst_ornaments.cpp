@@ -106,10 +106,12 @@ private slots:
         // Six lines 14 apart: the top line lies 70 above row 0.
         QTest::newRow("fermata and vibrato in tablature") << "Fret 3 4/4" << "fermata vibrato=1" << 6
             << QStringList{"picture FermataImage 193,96", "picture VibratoImage 193,87"};
+        // The tie finds no white between the note before (none here) and the three accidentals at
+        // its usual height under the head, and lies below the accidentals instead.
         QTest::newRow("every mark, in order") << "Quarter Note 4/12"
             << "staccato vibrato=1 fermata pick=1 slide=1 bend=1 accent natural flat sharp tie dot" << 5
             << QStringList{"oval 212,92 4x4",
-                           "picture TieLowerShortImage 172,107",
+                           "picture TieLowerShortImage 172,116",
                            "picture SharpImage 175,80",
                            "picture FlatImage 158,80",
                            "picture NaturalImage 171,85",

@@ -12,6 +12,7 @@
 #include "transcription/model/TranscriptionObject.h"
 #include "transcription/render/NoteDots.h"
 #include "transcription/render/NoteDrawing.h"
+#include "transcription/render/Ties.h"
 
 #include <QHash>
 
@@ -71,6 +72,8 @@ constexpr int StemSpaces = 4;
 // A down stem's ink lies this far left of the element's point, its picture's or its group's.
 constexpr int DownStemLeft = -7;
 constexpr int DownStemRight = -5;
+// An up stem's ink ends this far right of the element's point; a flag reaches on from there.
+constexpr int LoneUpStemRight = 8;
 
 // The ledger lines drawn for a note on `row` at (x, y), as the painter draws them.
 void addLedgerLines(std::vector<QRect> &boxes, int row, int x, int rowZeroY, int lineSpacing)
@@ -100,6 +103,63 @@ constexpr int BeamLinesReach = 22;
 // Pictures are measured in bands this many rows high, so that a column comes as near to a flag,
 // a slanted head or a dot as their ink allows.
 constexpr int InkBand = 3;
+
+// The parts of what is drawn for the element at (x, y), as boxes a little larger than their ink,
+// without drawing it: what a tie measures at paint time.
+void addElementBoxes(std::vector<QRect> &boxes, const PictureStore &pictures, const TranscriptionColumnIndex &columns,
+                   const TranscriptionObject &e, int x, int y, int rowZeroY, int lineSpacing,
+                   const QHash<const TranscriptionObject *, int> *groupTips)
+{
+    const StemSide side = stemSide(columns, e);
+    if (side == StemSide::None || !hasHead(e)) {
+        const QImage &icon = e.DrawHeadOnly ? e.HeadIcon : e.Icon;
+        QPoint offset = e.DrawHeadOnly ? QPoint(e.headIconXOffset, e.headIconYOffset)
+                                       : QPoint(e.iconXOffset, e.iconYOffset);
+        // A bare head stands where the painter puts it: a head of a second on the far side.
+        if (e.DrawHeadOnly && hasHead(e)) {
+            const bool inverted = columns.isNoteColumnInverted(e.Column);
+            offset.setX(inverted ? e.headIconInvertedXOffset : e.headIconXOffset);
+            if (columns.isNoteHeadDisplaced(e.Row, e.Column))
+                offset.rx() += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
+        }
+        QRect ink = inkBounds(icon);
+        // A bar line keeps a little white after it, as the clef, key and time signature do.
+        if (e.objectType.contains(QLatin1String("Bar"), Qt::CaseInsensitive))
+            ink.adjust(0, 0, DividerClearance, 0);
+        if (!ink.isEmpty())
+            boxes.push_back(ink.translated(QPoint(x, y) + offset));
+    } else {
+        boxes.push_back(headBox(columns, e, e.Column, x, y));
+        const int middle = rowY(MiddleLineRow, rowZeroY, lineSpacing);
+        int tip = 0;
+        if (e.DrawHeadOnly) {
+            const int usual = side == StemSide::Up ? y - StemSpaces * lineSpacing : y + StemSpaces * lineSpacing;
+            tip = groupTips ? groupTips->value(&e, usual) : usual;
+        } else {
+            const QRect picture = inkBounds(e.Icon).translated(x + e.iconXOffset, y + e.iconYOffset);
+            tip = side == StemSide::Up ? std::min(picture.top(), middle) : std::max(picture.bottom(), middle);
+            if (side == StemSide::Up) {
+                QRect flag = loneNoteUpFlag(pictures, e, x, y);
+                if (!flag.isEmpty()) {
+                    flag.setRight(flag.left() + NarrowestLoneFlag - 1);
+                    boxes.push_back(flag);
+                }
+            } else if (picture.bottom() > y + HeadTop + HeadHeight) {
+                // A down flag rises beside the stem below the head.
+                boxes.emplace_back(QPoint(picture.left(), y + HeadTop + HeadHeight), picture.bottomRight());
+            }
+        }
+        if (side == StemSide::Up)
+            boxes.emplace_back(QPoint(x + 6, std::min(tip, y)), QPoint(x + 8, y));
+        else
+            boxes.emplace_back(QPoint(x - 7, y), QPoint(x - 4, std::max(tip, y)));
+    }
+    if (e.IsDotted)
+        boxes.emplace_back(noteDotTopLeft(columns, e, x, y, lineSpacing) - QPoint(1, 1),
+                           QSize(NoteDotSize + 2, NoteDotSize + 2));
+    if (hasHead(e))
+        addLedgerLines(boxes, e.Row, x, rowZeroY, lineSpacing);
+}
 
 // What is drawn for the element at its point (x, y), as the painter draws it (`drawElement`), as boxes:
 // its head, stem and flag or picture and its ledger lines, the stem a group draws for it, and its
@@ -258,6 +318,49 @@ std::vector<PlacedAccidental> placeChordAccidentals(const PictureStore &pictures
     return order;
 }
 
+std::vector<QRect> columnInk(const PictureStore &pictures, const TranscriptionColumnIndex &columns, int column, int x,
+                             int rowZeroY, int lineSpacing)
+{
+    std::vector<QRect> boxes;
+    bool accidentals = false;
+    for (const TranscriptionObjectPtr *member : columns.elementsAt(column)) {
+        const TranscriptionObject &e = **member;
+        const int y = rowY(e.Row, rowZeroY, lineSpacing);
+        addElementBoxes(boxes, pictures, columns, e, x, y, rowZeroY, lineSpacing, nullptr);
+        // A bare head as it is drawn: a slash's reaches further than a round head.
+        if (e.DrawHeadOnly && hasHead(e)) {
+            const bool inverted = columns.isNoteColumnInverted(e.Column);
+            int headX = inverted ? e.headIconInvertedXOffset : e.headIconXOffset;
+            if (columns.isNoteHeadDisplaced(e.Row, e.Column))
+                headX += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
+            const QRect head = inkBounds(e.HeadIcon);
+            if (!head.isEmpty())
+                boxes.push_back(head.translated(x + headX, y + e.headIconYOffset));
+        }
+        // A slash note is drawn from its own picture as it stands.
+        if (!e.DrawHeadOnly && e.objectType.contains(QLatin1String("Slash"), Qt::CaseInsensitive)) {
+            const QRect picture = inkBounds(e.Icon);
+            if (!picture.isEmpty())
+                boxes.push_back(picture.translated(x + e.iconXOffset, y + e.iconYOffset));
+        }
+        // A lone note's up flag reaches right as far as it is drawn, from its picture or pressed.
+        if (!e.DrawHeadOnly && stemSide(columns, e) == StemSide::Up) {
+            const QRect flag = loneNoteUpFlag(pictures, e, x, y);
+            if (!flag.isEmpty())
+                boxes.push_back(flag);
+            const QRect picture = inkBounds(e.Icon).translated(x + e.iconXOffset, y + e.iconYOffset);
+            if (picture.right() > x + LoneUpStemRight && picture.top() < y)
+                boxes.emplace_back(QPoint(x + LoneUpStemRight, picture.top()), QPoint(picture.right(), y));
+        }
+        accidentals = accidentals || e.IsSharp || e.IsFlat || e.IsNatural;
+    }
+    if (accidentals) {
+        for (const PlacedAccidental &a : placeChordAccidentals(pictures, columns, column, x, rowZeroY, lineSpacing))
+            boxes.push_back(a.ink);
+    }
+    return boxes;
+}
+
 QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slot,
                                const TranscriptionColumnIndex &columns, const RoomInput &input)
 {
@@ -273,9 +376,12 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
     }
     InkBoundsCanvas canvas(std::numeric_limits<int>::max() / 2, true);
     canvas.setPictureBands(InkBand);
-    // Everything already drawn on the staff line, at its place after the room made so far.
+    // Everything already drawn on the staff line, at its place after the room made so far, and
+    // what each of its columns drew.
     std::vector<QRect> drawn;
+    std::map<int, std::vector<QRect>> drawnBy;
     int staff = 0;
+    int header = 0;
     for (const auto &[column, hasAccidental] : ordered) {
         const int lineOf = GetStaffNumberOfTranscriptionElement(column, input.firstLineColumns, input.laterLineColumns);
         if (lineOf > input.lineStartX->size() || lineOf > input.rowZeroY->size())
@@ -284,8 +390,9 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
         if (lineOf != staff) {
             staff = lineOf;
             drawn.clear();
+            drawnBy.clear();
             // The clef, key and time signature stand over the staff's whole height and beyond.
-            const int header = lineOf <= input.headerRight.size() ? input.headerRight.at(lineOf - 1) : 0;
+            header = lineOf <= input.headerRight.size() ? input.headerRight.at(lineOf - 1) : 0;
             drawn.emplace_back(QPoint(std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::min() / 2),
                                QPoint(header + DividerClearance, std::numeric_limits<int>::max() / 2));
         }
@@ -321,12 +428,40 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
                     shift = std::max(shift, earlier.right() + Gap + 1 - mine.left());
             }
         }
+        // A tie into the column needs white to show in, between what the column it comes from
+        // draws near its height (or the clef, key and time signature, where it comes from the
+        // staff line before) and what this column draws there.
+        const int fromColumn = tieStartColumn(columns, column);
+        const auto from = drawnBy.find(fromColumn);
+        const bool fromLineBefore =
+            GetStaffNumberOfTranscriptionElement(fromColumn, input.firstLineColumns, input.laterLineColumns) != lineOf;
+        const std::vector<QRect> headerBox{QRect(QPoint(header, std::numeric_limits<int>::min() / 2),
+                                                 QPoint(header + TieLineStartClearance, std::numeric_limits<int>::max() / 2))};
+        for (const TranscriptionObjectPtr *member : columns.elementsAt(column)) {
+            const TranscriptionObject &e = **member;
+            if (!e.IsTiedToPrevious || (from == drawnBy.end() && !fromLineBefore))
+                continue;
+            const int y = rowY(e.Row, rowZero, input.lineSpacing);
+            int tieLeft = std::numeric_limits<int>::max();
+            for (const QRect &mine : own) {
+                if (mine.top() <= y + TieReach && mine.bottom() >= y - TieReach)
+                    tieLeft = std::min(tieLeft, mine.left());
+            }
+            for (const QRect &earlier : fromLineBefore ? headerBox : from->second) {
+                if (earlier.top() <= y + TieReach && earlier.bottom() >= y - TieReach)
+                    shift = std::max(shift, earlier.right() + 1 + TieRoom - tieLeft);
+            }
+        }
         if (shift > 0)
             room.insert(column, shift);
         // What lies far to the left can no longer be reached.
-        std::erase_if(drawn, [x](const QRect &r) { return r.right() < x - 6 * StaffLayout::ColumnWidth; });
-        for (const QRect &mine : own)
+        std::erase_if(drawn, [x](const QRect &r) { return r.right() < x - 8 * StaffLayout::ColumnWidth; });
+        std::erase_if(drawnBy, [column](const auto &entry) { return entry.first < column - 4; });
+        std::vector<QRect> &mineDrawn = drawnBy[column];
+        for (const QRect &mine : own) {
             drawn.push_back(mine.translated(shift, 0));
+            mineDrawn.push_back(drawn.back());
+        }
     }
     return room;
 }

@@ -61,6 +61,12 @@ StemSide stemSide(const TranscriptionColumnIndex &columns, const TranscriptionOb
 QRect noteInk(const TranscriptionColumnIndex &columns, const TranscriptionObject &e, int x, int y, int lineSpacing,
               std::optional<int> groupTip = std::nullopt);
 
+/// What the elements standing in `column` draw there, its point at x on a staff whose row 0 lies at
+/// `rowZeroY`, as boxes a little larger than their ink: heads (shifted aside for a second), stems
+/// about four spaces long, a lone note's flags, dots, ledger lines and the chord's accidentals.
+std::vector<QRect> columnInk(const PictureStore &pictures, const TranscriptionColumnIndex &columns, int column, int x,
+                             int rowZeroY, int lineSpacing);
+
 /// What the paint of a standard staff needs to make room for accidentals.
 struct RoomInput {
     const QList<int> *lineStartX = nullptr; ///< per staff line, as StaffGeometry keeps them

@@ -31,7 +31,7 @@ void drawTranscriptionOrnamentation(TranscriptionCanvas &g, const PictureStore &
                                     const TranscriptionColumnIndex &columns, const TranscriptionObject &e, int x,
                                     int y, const QList<int> &rowZeroY, int staffNumber, bool standardNotation,
                                     int lineCount, int lineSpacing, const QHash<int, int> *columnShift, const PlacedMarks *placed,
-                                    bool leaveStackedOut)
+                                    bool leaveStackedOut, std::optional<int> tieLineStart)
 {
     const int rowZero = staffNumber >= 1 && staffNumber <= rowZeroY.size() ? rowZeroY.at(staffNumber - 1) : 0;
     if (e.IsDotted) {
@@ -39,7 +39,7 @@ void drawTranscriptionOrnamentation(TranscriptionCanvas &g, const PictureStore &
         dot(g, at.x(), at.y());
     }
     if (e.IsTiedToPrevious)
-        drawTie(g, pictures, columns, e, x, y, standardNotation, lineSpacing, columnShift);
+        drawTie(g, pictures, columns, e, x, y, standardNotation, lineSpacing, columnShift, tieLineStart);
     if (e.IsSharp || e.IsFlat || e.IsNatural) {
         // Placed with the chord's other accidentals, so that none is drawn onto another.
         // The chord's rows are placed from the staff table, moved to where this element's point is.

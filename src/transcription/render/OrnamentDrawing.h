@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QList>
 
+#include <optional>
+
 namespace lumicord {
 
 class PictureStore;
@@ -20,11 +22,13 @@ struct TranscriptionObject;
 /// tie is stretched back to its note. The marks that stack outward from the note (staccato,
 /// accent, fermata, vibrato or trill, pick, bend, slide) stand where `placed` puts them, at their
 /// usual places when it is null, and are left out with `leaveStackedOut` (to measure what the
-/// rest inks).
+/// rest inks). `tieLineStart`, for a note tied to one on an earlier staff line, is the x where the
+/// music of this staff line begins: its tie is drawn from there.
 void drawTranscriptionOrnamentation(TranscriptionCanvas &g, const PictureStore &pictures,
                                     const TranscriptionColumnIndex &columns, const TranscriptionObject &element, int x,
                                     int y, const QList<int> &rowZeroY, int staffNumber, bool standardNotation,
                                     int lineCount, int lineSpacing, const QHash<int, int> *columnShift = nullptr,
-                                    const PlacedMarks *placed = nullptr, bool leaveStackedOut = false);
+                                    const PlacedMarks *placed = nullptr, bool leaveStackedOut = false,
+                                    std::optional<int> tieLineStart = std::nullopt);
 
 } // namespace lumicord

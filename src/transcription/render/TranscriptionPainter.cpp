@@ -12,6 +12,7 @@
 #include "transcription/render/MarkPlacement.h"
 #include "transcription/render/NotePositions.h"
 #include "transcription/render/OrnamentDrawing.h"
+#include "transcription/render/Ties.h"
 #include "transcription/render/TranscriptionCanvas.h"
 #include "transcription/render/TranscriptionFonts.h"
 #include "transcription/render/TripletBrackets.h"
@@ -277,8 +278,14 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
         drawElementBody(g, pictures, columns, geo, standard, grouped, e, point, staff);
         const auto placed = marks ? marks->constFind(&e) : MarkPlaces::const_iterator();
         const bool found = marks && placed != marks->constEnd();
+        // A tie from the staff line before starts where this one's music does.
+        std::optional<int> tieLineStart;
+        if (e.IsTiedToPrevious
+            && GetStaffNumberOfTranscriptionElement(tieStartColumn(columns, e.Column), first, later) != staff)
+            tieLineStart = headerRight(pictures, slot, staff) + TieLineStartClearance;
         drawTranscriptionOrnamentation(g, pictures, columns, e, point.x(), point.y(), geo.rowZeroY, staff, standard,
-                                       lines, spacing, &geo.columnShift, found ? &*placed : nullptr, !found);
+                                       lines, spacing, &geo.columnShift, found ? &*placed : nullptr, !found,
+                                       tieLineStart);
         if (standard)
             drawLedgerLinesOf(g, e, point, spacing);
     }
