@@ -765,22 +765,34 @@ void LibraryList::repointRows(const PathMapping &mapping)
         if (row.sharesNodes)
             lent.push_back(row.row);
     }
+    const auto showLentFieldsAgain = [&] {
+        QList<QPair<int, QStringList>> rows;
+        rows.reserve(qsizetype(lent.size()));
+        for (const ShownRow &row : shown) {
+            if (row.sharesNodes)
+                rows.append({row.row, row.node->fields()});
+        }
+        mModel.showRowFields(rows);
+    };
     mModel.releaseRowFields(lent);
-    forEachInMemory(qsizetype(nodes.size()), [&](qsizetype i, std::vector<QString> &released) {
-        repointNode(*nodes[size_t(i)], mapping, released);
-    });
+    try {
+        forEachInMemory(qsizetype(nodes.size()), [&](qsizetype i, std::vector<QString> &released) {
+            repointNode(*nodes[size_t(i)], mapping, released);
+        });
+    } catch (...) {
+        // However far the pass came, no row is left showing nothing.
+        showLentFieldsAgain();
+        throw;
+    }
+    // The rows that let go of their nodes' fields show them again, changed or not.
+    showLentFieldsAgain();
 
-    // The rows that let go of their nodes' fields show them again, changed or not; another row
-    // showing a node's reference as a text of its own is given the new one.
+    // Another row showing a node's reference as a text of its own is given the new one.
     QList<QPair<int, QString>> cells;
-    QList<QPair<int, QStringList>> rows;
-    rows.reserve(qsizetype(lent.size()));
     cells.reserve(qsizetype(shown.size() - lent.size()));
     for (const ShownRow &row : shown) {
-        if (row.sharesNodes) {
-            rows.append({row.row, row.node->fields()});
+        if (row.sharesNodes)
             continue;
-        }
         const QString &cell = mModel.cellText(row.row, RowField::FolderItemString);
         if (row.cellIsNodes) {
             if (const QString &after = row.node->fieldText(RowField::FolderItemString); !sameText(cell, after))
@@ -789,7 +801,6 @@ void LibraryList::repointRows(const PathMapping &mapping)
             cells.append({row.row, itemReference(*moved)});
         }
     }
-    mModel.showRowFields(rows);
     mModel.setReferenceCells(cells);
 }
 
