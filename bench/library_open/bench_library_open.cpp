@@ -749,28 +749,35 @@ public:
             if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median))
                 continue;
             Time &time = mTimes[run.run_name.function_name];
-            if (median || !time.median)
-                time = {run.GetAdjustedRealTime() * unitInMilliseconds(run.time_unit),
-                        run.GetAdjustedCPUTime() * unitInMilliseconds(run.time_unit), median};
+            if (median || !time.median) {
+                const double unit = unitInMilliseconds(run.time_unit);
+                time = {run.GetAdjustedRealTime() * unit, run.GetAdjustedCPUTime() * unit, median};
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // One line per goal: the time, its ratio to the bare rename loop and whether it is met.
+    // One line per goal: the time, its ratio to the bare rename loop and whether it is met, with
+    // the processor time of the thread that ran each (the machine's load moves the times).
     void printGoals() const
     {
+        double load = 0;
+        getloadavg(&load, 1);
         const auto line = [&](const char *name, const char *goal, double within, const char *floorName) {
             const auto found = mTimes.find(name);
             const auto bare = mTimes.find(floorName);
             if (found == mTimes.end() || bare == mTimes.end() || bare->second.ms <= 0)
                 return;
             const double ratio = found->second.ms / bare->second.ms;
-            std::printf("Goal: %s within %gx of the bare rename loop (%.1f ms): %.1f ms = %.1fx, %s\n", goal, within,
-                        bare->second.ms, found->second.ms, ratio, ratio <= within ? "met" : "NOT met");
+            std::printf("Goal: %s within %gx of the bare rename loop (%.1f ms, CPU %.1f ms): %.1f ms = %.2fx, %s "
+                        "(CPU %.1f ms = %.2fx; load %.1f)\n",
+                        goal, within, bare->second.ms, bare->second.cpuMs, found->second.ms, ratio,
+                        ratio <= within ? "met" : "NOT met", found->second.cpuMs,
+                        bare->second.cpuMs > 0 ? found->second.cpuMs / bare->second.cpuMs : 0.0, load);
         };
         line("BM_DeleteFirstRiff", "the delete's core", 2, "BM_DeleteFirstRiffFloor");
         line("BM_DeleteFirstRiffWithBatch", "the whole batch including the sync", 4, "BM_DeleteFirstRiffFloor");
-        line("BM_DeleteFirstRiffAsSeen", "the delete as the user sees it", 2, "BM_DeleteFirstRiffSeenFloor");
+        line("BM_DeleteFirstRiffAsSeen", "the delete as the user sees it", 1.2, "BM_DeleteFirstRiffSeenFloor");
         // No goal of its own: what looking for each new name costs, against the delete with the flag.
         if (const auto refused = mTimes.find("BM_DeleteFirstRiffFlagRefused"), kept = mTimes.find("BM_DeleteFirstRiff");
             refused != mTimes.end() && kept != mTimes.end() && kept->second.ms > 0)

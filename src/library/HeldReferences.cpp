@@ -62,7 +62,7 @@ void repointHeldReferences(const PathMapping &mapping, const HeldReferences &hel
             gather(riff);
     }
     gather(held.selectedSongRiff);
-    // Each record is its own, and the mapping is only read: many records share the work out.
+    // The texts each record lets go of are freed afterwards, off the window's thread.
     forEachInMemory(qsizetype(records.size()), [&](qsizetype i, std::vector<QString> &released) {
         repointSongRiff(*records[size_t(i)], mapping, released);
     });

@@ -568,6 +568,7 @@ FileResult LibraryDisk::renumber(const QString &folder, const std::optional<QStr
     // name never meets an entry still waiting for its turn. Two entries of one number can meet
     // one; then the renumbering stops and is undone rather than leave two entries with one number.
     const qsizetype mark = mDone.size();
+    mDone.reserve(mark + entries.size());
     const QString prefix = childPrefix(folder);
     // Held open for the whole renumbering: each rename names the two entries within it.
     const FileItems::RenamingFolder renaming(prefix);

@@ -757,30 +757,50 @@ void LibraryList::repointRows(const PathMapping &mapping)
             gatherChildren(*row.node);
     }
 
-    // Each node is its own, and the mapping is only read: a large list shares the work out.
-    forEachInMemory(qsizetype(nodes.size()), [&](qsizetype i, std::vector<QString> &released) {
-        repointNode(*nodes[size_t(i)], mapping, released);
-    });
-
-    // A node given a new reference holds fields of its own now: a row that showed the node's
-    // fields shows the new ones, shared again, rather than keep the old list beside them.
-    QList<QPair<int, QString>> cells;
-    QList<QPair<int, QStringList>> rows;
-    cells.reserve(qsizetype(shown.size()));
+    // A row showing its node's very fields lets go of them while the nodes change: a node that
+    // alone holds its list changes the one field in place, rather than copy all of them (a
+    // copy for each of thousands of rows). Each such row shows its node's fields again below.
+    std::vector<int> lent;
     for (const ShownRow &row : shown) {
+        if (row.sharesNodes)
+            lent.push_back(row.row);
+    }
+    const auto showLentFieldsAgain = [&] {
+        QList<QPair<int, QStringList>> rows;
+        rows.reserve(qsizetype(lent.size()));
+        for (const ShownRow &row : shown) {
+            if (row.sharesNodes)
+                rows.append({row.row, row.node->fields()});
+        }
+        mModel.showRowFields(rows);
+    };
+    mModel.releaseRowFields(lent);
+    try {
+        forEachInMemory(qsizetype(nodes.size()), [&](qsizetype i, std::vector<QString> &released) {
+            repointNode(*nodes[size_t(i)], mapping, released);
+        });
+    } catch (...) {
+        // However far the pass came, no row is left showing nothing.
+        showLentFieldsAgain();
+        throw;
+    }
+    // The rows that let go of their nodes' fields show them again, changed or not.
+    showLentFieldsAgain();
+
+    // Another row showing a node's reference as a text of its own is given the new one.
+    QList<QPair<int, QString>> cells;
+    cells.reserve(qsizetype(shown.size() - lent.size()));
+    for (const ShownRow &row : shown) {
+        if (row.sharesNodes)
+            continue;
         const QString &cell = mModel.cellText(row.row, RowField::FolderItemString);
         if (row.cellIsNodes) {
-            if (const QString &after = row.node->fieldText(RowField::FolderItemString); !sameText(cell, after)) {
-                if (row.sharesNodes)
-                    rows.append({row.row, row.node->fields()});
-                else
-                    cells.append({row.row, after});
-            }
+            if (const QString &after = row.node->fieldText(RowField::FolderItemString); !sameText(cell, after))
+                cells.append({row.row, after});
         } else if (const auto moved = mapping.mapClean(referencedPath(cell))) {
             cells.append({row.row, itemReference(*moved)});
         }
     }
-    mModel.showRowFields(rows);
     mModel.setReferenceCells(cells);
 }
 

@@ -374,6 +374,14 @@ void LibraryRowModel::showRowFields(const QList<QPair<int, QStringList>> &rows)
     }
 }
 
+void LibraryRowModel::releaseRowFields(const std::vector<int> &rows)
+{
+    for (const int row : rows) {
+        if (isRow(row))
+            rowAt(row).cells = QStringList();
+    }
+}
+
 void LibraryRowModel::rowChanged(int row, int firstColumn, int lastColumn, const QList<int> &roles)
 {
     // A row the views have not been told of yet reaches them whole when it is announced.

@@ -149,6 +149,11 @@ public:
     /// Has each of many rows show its node's fields anew (one change signal for cell 2): pairs of
     /// row and fields, shared rather than copied; only cell 2 may differ from what the row showed.
     void showRowFields(const QList<QPair<int, QStringList>> &rows);
+    /// Lets go of the fields each of `rows` shows, for a pass that changes the lists of their nodes
+    /// (which the rows share): a list that only its node holds then changes in place instead of
+    /// being copied whole for one field. The rows must be given their nodes' fields again with
+    /// showRowFields() before anything else reads them; no signal.
+    void releaseRowFields(const std::vector<int> &rows);
 
 private:
     struct Row {

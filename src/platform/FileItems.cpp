@@ -125,8 +125,10 @@ struct RawDirent {
 template <typename Take>
 bool readRawEntries(int fd, Take take)
 {
-    // Large enough for a folder of a few hundred entries in one call.
-    alignas(8) static thread_local char buffer[32 * 1024];
+    // Large enough for a folder of a few hundred entries in one call. On the stack rather than
+    // kept per thread: a buffer kept per thread (one for each kind of listing) is cleared and
+    // resident in every thread the program starts, from its start, whether it lists a folder or not.
+    alignas(8) char buffer[32 * 1024];
     for (;;) {
         const ssize_t n = ::getdents64(fd, buffer, sizeof buffer);
         if (n < 0)
@@ -499,10 +501,10 @@ bool scanOpenFolder(int fd, FolderScan &scan)
 
 // The rest of the open file `fd`, at most `limit` bytes (more: none). No fstat for the size: a
 // read that comes back short has met the end of a plain file. A file of up to 16 KiB, nearly every
-// one read, comes through a buffer of the thread's and is copied out at its size.
+// one read, comes through a buffer on the stack and is copied out at its size.
 std::optional<QByteArray> readOpenFile(int fd, qint64 limit)
 {
-    alignas(8) static thread_local char small[16 * 1024];
+    alignas(8) char small[16 * 1024];
     const auto readSome = [fd](char *into, qsizetype want) {
         ssize_t n;
         do {

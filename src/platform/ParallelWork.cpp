@@ -91,12 +91,12 @@ void forEachInParallelOnThreads(qsizetype count, int threads, const std::functio
 
 void forEachInMemory(qsizetype count, const std::function<void(qsizetype, std::vector<QString> &)> &work)
 {
-    constexpr qsizetype ItemsPerThread = 512;
-    const int threads = int(std::clamp<qsizetype>(count / ItemsPerThread, 1, fileWorkThreads()));
-    std::vector<std::vector<QString>> released(static_cast<size_t>(threads));
-    forEachInParallelOnThreads(count, threads,
-                               [&](qsizetype index, int thread) { work(index, released[size_t(thread)]); });
-    runInBackground([released = std::move(released)] {});
+    std::vector<QString> released;
+    released.reserve(size_t(count));
+    for (qsizetype i = 0; i < count; ++i)
+        work(i, released);
+    if (!released.empty())
+        runInBackground([released = std::move(released)] {});
 }
 
 void runInBackground(std::function<void()> work)

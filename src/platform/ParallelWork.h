@@ -25,11 +25,13 @@ void forEachInParallel(qsizetype count, int threads, const std::function<void(qs
 void forEachInParallelOnThreads(qsizetype count, int threads, const std::function<void(qsizetype, int)> &work);
 
 /// Runs `work(index, released)` for each of `count` small items held in memory (a few
-/// microseconds each), shared out over as many threads as have a few hundred items each, up to
-/// fileWorkThreads(): a small pass runs on this thread alone rather than wait for helpers. Each item
-/// puts the texts it replaces into `released` instead of freeing them; they are let go of in one go
-/// on a helper afterwards, as freed on the helpers, texts made by one thread would have them all
-/// queue for the lock of that thread's allocator.
+/// microseconds each) on this thread. Each item puts the texts it replaces into `released`
+/// instead of freeing them; they are let go of in one go on a helper afterwards, which the
+/// window need not wait for. The items are not shared out over helpers: handing ten thousand
+/// of them round costs more than it saves as soon as the machine is busy (each helper must be
+/// woken, and the batch waits for the last one to be given a processor), and every helper that
+/// makes the items' new texts keeps their memory in an allocator arena of its own for the rest
+/// of the program's run.
 void forEachInMemory(qsizetype count, const std::function<void(qsizetype, std::vector<QString> &)> &work);
 
 /// Runs `work` soon on one of those helpers, for what nobody waits for: letting go of many values

@@ -293,8 +293,8 @@ void UpdatesTest::caseVariantRiffsStayApart()
 
 }
 
-// A list large enough that its nodes and records are re-pointed on several threads: after riff 1
-// goes, each of the others, its alias rows and its record follow it to its new number.
+// A large list: after riff 1 goes, each of the others, its alias rows and its record follow it to
+// its new number, and every row shown still shows its node's own fields, the very list, whole.
 void UpdatesTest::repointingALargeList()
 {
     constexpr int Riffs = 1600;
@@ -326,8 +326,12 @@ void UpdatesTest::repointingALargeList()
     riffOneNode->parentRow()->DeleteChildRow(riffOneNode.get());
     QVERIFY(disk.DeleteFolderFromDisk(f.folders.AllRiffsFolder, QStringLiteral("1-Riff 1")));
     QCOMPARE(treeOf(rows), rebuiltTree(f.folders));
-    for (int r = 0; r < rows.ListCount(); ++r)
-        QCOMPARE(rows.Cell(r, RowField::FolderItemString), rows.CellTag(r)->folderItemString());
+    for (int r = 0; r < rows.ListCount(); ++r) {
+        const RowNodePtr node = rows.CellTag(r);
+        QVERIFY(rows.rowShows(r, node->fields()));
+        for (int column = 0; column < RowField::Count; ++column)
+            QCOMPARE(rows.Cell(r, column), node->field(column));
+    }
     QSet<QString> recorded;
     for (const SongRiffPtr &riff : database.riffs())
         recorded.insert(riff->SongRiffFolder);

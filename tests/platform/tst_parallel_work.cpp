@@ -95,7 +95,7 @@ void ParallelWorkTest::batchesBesideAndInsideEachOther()
 
 void ParallelWorkTest::itemsInMemoryOnceEach()
 {
-    // Few enough items for this thread alone, and enough to share out.
+    // A few items and many: each runs once, and what they let go of is taken.
     for (const qsizetype count : {qsizetype(3), qsizetype(6000)}) {
         std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
         forEachInMemory(count, [&](qsizetype index, std::vector<QString> &released) {
