@@ -213,8 +213,7 @@ void DrawHighlightedDropTarget(TranscriptionCanvas &g, const RiffSlot &slot, QPo
                                     staff);
 
     // The painter draws bare heads only where this paint's grouping draws the stems.
-    const bool headOnly =
-        target->DrawHeadOnly && IsTranscriptionStandardNotation(slot) && slot.TranscriptionBeamSetting != 0;
+    const bool headOnly = target->DrawHeadOnly && IsTranscriptionStandardNotation(slot);
     const QImage &source = headOnly ? target->HeadIcon : target->Icon;
     if (source.isNull())
         return;

@@ -156,6 +156,15 @@ private:
     const QHash<int, int> &mShift;
 };
 
+// The flag of a note's value: triplets, X and slash notes take the flags of plain notes.
+QImage valueFlag(const PictureStore &pictures, QString objectType, bool down)
+{
+    for (const char *family : {" Triplet", " X", " Slash"})
+        objectType.remove(QLatin1String(family), Qt::CaseInsensitive);
+    const std::optional<QString> name = flagPictureName(objectType, down);
+    return name ? pictures.picture(*name) : QImage();
+}
+
 bool drawable(const TranscriptionBeamGroup &group, const GroupGeometry &geometry)
 {
     for (const TranscriptionObjectPtr &e : group.Element) {
@@ -340,7 +349,7 @@ void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const Trans
     if (isBeamGroupSingleColumn(group)) {
         if (!stemmed)
             return;
-        const QImage flag = getFlagPicForBeamedNote(pictures, first, geo.down());
+        const QImage flag = valueFlag(pictures, first.objectType, geo.down());
         if (flag.isNull())
             return;
         const int x = geo.stemX(first) + FlagX;
@@ -435,13 +444,7 @@ std::optional<LoneNote> loneNote(const PictureStore &pictures, const Transcripti
     LoneNote note;
     note.down = stemsDownForFirstRow(e.Row);
     if (kinds.testFlag(ElementKind::Beamable)) {
-        // A triplet's flags are those of its value.
-        QString plain = e.objectType;
-        plain.remove(QLatin1String(" Triplet"), Qt::CaseInsensitive);
-        const std::optional<QString> name = flagPictureName(plain, note.down);
-        if (!name)
-            return std::nullopt;
-        note.flag = pictures.picture(*name);
+        note.flag = valueFlag(pictures, e.objectType, note.down);
         if (note.flag.isNull())
             return std::nullopt;
     }

@@ -292,10 +292,11 @@ struct PreparedTranscription::Parts {
         , geo(transcriptionStaffGeometry(s, width, top))
     {
         AutoBeamNotationNotes(slot, width);
-        // Groups and bare heads are only what this grouping made: groups kept from before grouping
-        // was switched off (or the slot became tablature) would leave notes without stems or draw
-        // stems for notes that have moved, so such a slot is drawn from its whole pictures.
-        grouped = standard && slot.TranscriptionBeamSetting != 0;
+        // Groups and bare heads are only what this grouping made (with beam grouping off, the
+        // chords): groups kept from before the slot became tablature would leave notes without
+        // stems or draw stems for notes that have moved, so such a slot is drawn from its whole
+        // pictures.
+        grouped = standard;
         if (!grouped && !slot.BeamedNotes.isEmpty()) {
             ungrouped = slot;
             ungrouped.BeamedNotes.clear();
