@@ -235,7 +235,52 @@ void reachMiddleLine(StemEnds &stems, const GroupGeometry &geo)
     stems.beamStartY += shift;
 }
 
-StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo, int spacing, const QRect &area)
+// Moves the stem's end away from the heads until the flag drawn at it (`flag`, none for a beam)
+// keeps a clear pixel from the chord's own heads shifted right of an up stem for a second, and from
+// its ledger lines, which a stem brought out to the middle line would otherwise have the flag reach.
+void clearFlag(StemEnds &stems, const TranscriptionBeamGroup &group, const GroupGeometry &geo, int spacing,
+               const QImage &flag)
+{
+    if (flag.isNull() || stems.ends.empty())
+        return;
+    const bool down = geo.down();
+    const QRect ink = inkBounds(flag);
+    std::vector<int> rows;
+    for (const TranscriptionObjectPtr &e : group.Element)
+        rows.push_back(chordRowOf(*e));
+    // The nearest ink the flag must stay off, beyond the end (up stems) or before it (down).
+    std::optional<int> limit;
+    const auto keepOff = [&](int y) { limit = !limit ? y : down ? std::max(*limit, y) : std::min(*limit, y); };
+    const auto [lowest, highest] = std::minmax_element(rows.begin(), rows.end());
+    if (down && *highest > StandardNotationBottomLineRowNumber + 9)
+        keepOff(geo.middleLineY() - 3 * spacing);
+    if (!down && *lowest < StandardNotationBottomLineRowNumber - 1)
+        keepOff(geo.middleLineY() + 3 * spacing);
+    if (!down) {
+        for (const ChordHead &head : chordHeadsInSeconds(rows, false)) {
+            if (head.displaced)
+                keepOff(geo.headY(*group.Element.first()) + UpStemHeadLift
+                        - (head.row - group.Element.first()->Row) * spacing / 2 - spacing / 2);
+        }
+    }
+    if (!limit)
+        return;
+    const int height = flag.deviceIndependentSize().toSize().height();
+    int shift = 0;
+    if (down) {
+        const int top = *std::min_element(stems.ends.begin(), stems.ends.end()) - height + FlagBelowDownStem + ink.top();
+        shift = std::max(0, *limit + 2 - top);
+    } else {
+        const int bottom = *std::max_element(stems.ends.begin(), stems.ends.end()) + FlagBelowUpStem + ink.bottom();
+        shift = std::min(0, *limit - 2 - bottom);
+    }
+    for (int &end : stems.ends)
+        end += shift;
+    stems.beamStartY += shift;
+}
+
+StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo, int spacing, const QRect &area,
+                  const QImage &flag)
 {
     const int length = geo.stemLength();
     const bool down = geo.down();
@@ -254,6 +299,7 @@ StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo,
         std::fill(result.ends.begin(), result.ends.end(), end);
         result.beamStartY = end;
         reachMiddleLine(result, geo);
+        clearFlag(result, group, geo, spacing, flag);
         keepInside(result, group, geo, spacing, area);
         return result;
     }
@@ -331,10 +377,19 @@ void drawSecondaryLines(TranscriptionCanvas &g, const TranscriptionBeamGroup &gr
     }
 }
 
+// The flag a one-column group draws at its stem's end; none for a beam and for values without one.
+QImage groupFlag(const PictureStore &pictures, const TranscriptionBeamGroup &group, bool down)
+{
+    if (!isBeamGroupSingleColumn(group))
+        return {};
+    return valueFlag(pictures, group.Element.first()->objectType, down);
+}
+
 void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionBeamGroup &group,
                const GroupGeometry &geo, int spacing, const QRect &area)
 {
-    const StemEnds stems = stemEnds(group, geo, spacing, area);
+    const QImage flag = groupFlag(pictures, group, geo.down());
+    const StemEnds stems = stemEnds(group, geo, spacing, area, flag);
     const TranscriptionObject &first = *group.Element.first();
     const bool stemmed = first.objectType.compare(QLatin1String("Whole Note"), Qt::CaseInsensitive) != 0;
     if (stemmed) {
@@ -347,10 +402,7 @@ void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const Trans
     }
 
     if (isBeamGroupSingleColumn(group)) {
-        if (!stemmed)
-            return;
-        const QImage flag = valueFlag(pictures, first.objectType, geo.down());
-        if (flag.isNull())
+        if (!stemmed || flag.isNull())
             return;
         const int x = geo.stemX(first) + FlagX;
         const int end = stems.ends.back();
@@ -392,7 +444,8 @@ void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const
     g.setPenSize(1, 1);
 }
 
-QHash<const TranscriptionObject *, int> beamedStemTips(const RiffSlot &slot, const QList<int> &lineStartX,
+QHash<const TranscriptionObject *, int> beamedStemTips(const PictureStore &pictures, const RiffSlot &slot,
+                                                       const QList<int> &lineStartX,
                                                        const QList<int> &rowZeroY, int lineSpacing,
                                                        int firstLineColumns, int laterLineColumns, const QRect &area)
 {
@@ -405,7 +458,8 @@ QHash<const TranscriptionObject *, int> beamedStemTips(const RiffSlot &slot, con
                                      noShift);
         if (!drawable(*group, geometry))
             continue;
-        const StemEnds stems = stemEnds(*group, geometry, lineSpacing, area);
+        const StemEnds stems =
+            stemEnds(*group, geometry, lineSpacing, area, groupFlag(pictures, *group, geometry.down()));
         // The beam line is drawn from BeamRaise above the stem's end, BeamThickness high; a down
         // stem's flag reaches as far below its end.
         for (qsizetype i = 0; i < group->Element.size(); ++i) {
@@ -465,7 +519,7 @@ QRect loneNoteUpFlag(const PictureStore &pictures, const TranscriptionObject &e,
 }
 
 bool drawLoneNote(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionObject &e, int x, int y,
-                  int middleLineY, int flagRightLimit)
+                  int middleLineY, int lineSpacing, int flagRightLimit)
 {
     const std::optional<LoneNote> note = loneNote(pictures, e, x, y);
     if (!note)
@@ -477,8 +531,19 @@ bool drawLoneNote(TranscriptionCanvas &g, const PictureStore &pictures, const Tr
     const bool flagTooWide = !down && !note->flag.isNull() && x + LoneUpFlagX + flagInk.right() >= flagRightLimit;
     if (!shortOfMiddle && !flagTooWide)
         return false;
-    if (shortOfMiddle)
+    const QSize size = note->flag.deviceIndependentSize().toSize();
+    if (shortOfMiddle) {
         tip = middleLineY;
+        // A note beyond the staff has ledger lines between it and the staff; a flag from the
+        // middle line would reach them, so the stem goes on until the flag stays a pixel short of
+        // the first one.
+        const int firstLedger = down ? middleLineY - 3 * lineSpacing : middleLineY + 3 * lineSpacing;
+        const bool ledgered = down ? e.Row > StandardNotationBottomLineRowNumber + 9
+                                   : e.Row < StandardNotationBottomLineRowNumber - 1;
+        if (ledgered && !note->flag.isNull())
+            tip = down ? std::max(tip, firstLedger + 2 + size.height() - 2 - flagInk.top())
+                       : std::min(tip, firstLedger - 2 - flagInk.bottom());
+    }
 
     const int headX = x + (down ? e.headIconInvertedXOffset : e.headIconXOffset);
     g.drawPicture(e.HeadIcon, QPoint(headX, y + e.headIconYOffset));
@@ -491,7 +556,6 @@ bool drawLoneNote(TranscriptionCanvas &g, const PictureStore &pictures, const Tr
     g.setPenSize(1, 1);
     if (note->flag.isNull())
         return true;
-    const QSize size = note->flag.deviceIndependentSize().toSize();
     if (down) {
         // The flag's foot lies 2 pixels above the picture's bottom edge.
         g.drawPicture(note->flag, QPoint(x + LoneDownFlagX, tip - size.height() + 2));

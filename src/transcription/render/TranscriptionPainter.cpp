@@ -255,7 +255,7 @@ void drawElements(TranscriptionCanvas &g, const PictureStore &pictures, const Ri
             const int headY = truncated(geo.rowZeroY.at(staff - 1) - double(e.Row) * spacing * 0.5 + e.headIconYOffset);
             g.drawPicture(e.HeadIcon, QPoint(x + headX, headY));
         } else if (!(standard && drawLoneNote(g, pictures, e, x, y,
-                                              rowY(MiddleLineRow, geo.rowZeroY.at(staff - 1), spacing),
+                                              rowY(MiddleLineRow, geo.rowZeroY.at(staff - 1), spacing), spacing,
                                               flagRoom(pictures, columns, geo, e, x, y, staff)))) {
             g.drawPicture(e.Icon, QPoint(x + e.iconXOffset, y + e.iconYOffset));
         }
@@ -408,7 +408,7 @@ struct PreparedTranscription::Parts {
             for (int staff = 1; staff <= geo.staffCount; ++staff)
                 input.headerRight << headerRight(pictures, *drawn, staff);
             const QHash<const TranscriptionObject *, int> tips =
-                grouped ? beamedStemTips(*drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
+                grouped ? beamedStemTips(pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
                                          geo.laterLineColumns)
                         : QHash<const TranscriptionObject *, int>();
             input.groupTips = &tips;
