@@ -97,8 +97,13 @@ QRect headBox(const TranscriptionColumnIndex &columns, const TranscriptionObject
 // the whole picture of other kinds.
 void addElementInk(std::vector<QRect> &boxes, const PictureStore &pictures, const TranscriptionColumnIndex &columns,
                    const TranscriptionObject &e, int x, int y, int rowZeroY, int lineSpacing,
-                   const QHash<const TranscriptionObject *, int> *groupTips)
+                   const QHash<const TranscriptionObject *, int> *groupTips,
+                   const QHash<const TranscriptionObject *, QRect> *groupFlags = nullptr)
 {
+    if (e.DrawHeadOnly && groupFlags) {
+        if (const auto flag = groupFlags->constFind(&e); flag != groupFlags->constEnd())
+            boxes.push_back(*flag);
+    }
     const StemSide side = stemSide(columns, e);
     if (side == StemSide::None || !hasHead(e)) {
         const QImage &icon = e.DrawHeadOnly ? e.HeadIcon : e.Icon;
@@ -296,7 +301,7 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
             if (!TranscriptionGrid::isRowOnGrid(slot, e.Row) && !NoteTypeDoesNotHaveAUserDefinedRow(e.objectType))
                 continue;
             addElementInk(own, pictures, columns, e, x, rowY(e.Row, rowZero, input.lineSpacing), rowZero,
-                          input.lineSpacing, input.groupTips);
+                          input.lineSpacing, input.groupTips, input.groupFlags);
         }
         if (hasAccidental) {
             for (const PlacedAccidental &a : placeChordAccidentals(pictures, columns, column, x, rowZero, input.lineSpacing))

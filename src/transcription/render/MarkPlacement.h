@@ -70,6 +70,8 @@ struct RoomInput {
     QList<int> headerRight;
     /// The far edge of what each group draws at its members' stem ends (beamedStemTips).
     const QHash<const TranscriptionObject *, int> *groupTips = nullptr;
+    /// The ink of the flag a chord's one-column group draws, by its members (beamedFlags).
+    const QHash<const TranscriptionObject *, QRect> *groupFlags = nullptr;
 };
 
 /// The room each column of `slot` needs before it, in pixels: a column whose accidentals would

@@ -385,6 +385,13 @@ QImage groupFlag(const PictureStore &pictures, const TranscriptionBeamGroup &gro
     return valueFlag(pictures, group.Element.first()->objectType, down);
 }
 
+// Where a one-column group's flag is drawn at the stem of `e` ending at `end`.
+QPoint flagTopLeft(const GroupGeometry &geo, const TranscriptionObject &e, int end, const QImage &flag)
+{
+    const int height = flag.deviceIndependentSize().toSize().height();
+    return {geo.stemX(e) + FlagX, geo.down() ? end - height + FlagBelowDownStem : end + FlagBelowUpStem};
+}
+
 void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionBeamGroup &group,
                const GroupGeometry &geo, int spacing, const QRect &area)
 {
@@ -404,10 +411,7 @@ void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const Trans
     if (isBeamGroupSingleColumn(group)) {
         if (!stemmed || flag.isNull())
             return;
-        const int x = geo.stemX(first) + FlagX;
-        const int end = stems.ends.back();
-        const int height = flag.deviceIndependentSize().toSize().height();
-        g.drawPicture(flag, QPoint(x, geo.down() ? end - height + FlagBelowDownStem : end + FlagBelowUpStem));
+        g.drawPicture(flag, flagTopLeft(geo, first, stems.ends.back(), flag));
         return;
     }
 
@@ -419,6 +423,28 @@ void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const Trans
                        SixteenthLineDistance);
     drawSecondaryLines(g, group, geo, stems.beamStartY, group.ThirtysecondLineStartElement,
                        group.ThirtysecondLineEndElement, ThirtySecondLineDistance);
+}
+
+// Calls `visit` with every member of the slot's drawable groups, its group's geometry (the grid's
+// places), its stem's end and the flag its group draws (none for a beam).
+template <typename Visit>
+void forEachGroupStem(const PictureStore &pictures, const RiffSlot &slot, const QList<int> &lineStartX,
+                      const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns, int laterLineColumns,
+                      const QRect &area, const Visit &visit)
+{
+    const QHash<int, int> noShift;
+    for (const std::shared_ptr<TranscriptionBeamGroup> &group : slot.BeamedNotes) {
+        if (!group || group->Element.isEmpty() || !group->Element.first() || !group->Element.last())
+            continue;
+        const GroupGeometry geometry(*group, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns,
+                                     noShift);
+        if (!drawable(*group, geometry))
+            continue;
+        const QImage flag = groupFlag(pictures, *group, geometry.down());
+        const StemEnds stems = stemEnds(*group, geometry, lineSpacing, area, flag);
+        for (qsizetype i = 0; i < group->Element.size(); ++i)
+            visit(*group->Element.at(i), geometry, stems.ends[std::size_t(i)], flag);
+    }
 }
 
 } // namespace
@@ -450,25 +476,26 @@ QHash<const TranscriptionObject *, int> beamedStemTips(const PictureStore &pictu
                                                        int firstLineColumns, int laterLineColumns, const QRect &area)
 {
     QHash<const TranscriptionObject *, int> tips;
-    const QHash<int, int> noShift;
-    for (const std::shared_ptr<TranscriptionBeamGroup> &group : slot.BeamedNotes) {
-        if (!group || group->Element.isEmpty() || !group->Element.first() || !group->Element.last())
-            continue;
-        const GroupGeometry geometry(*group, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns,
-                                     noShift);
-        if (!drawable(*group, geometry))
-            continue;
-        const StemEnds stems =
-            stemEnds(*group, geometry, lineSpacing, area, groupFlag(pictures, *group, geometry.down()));
-        // The beam line is drawn from BeamRaise above the stem's end, BeamThickness high; a down
-        // stem's flag reaches as far below its end.
-        for (qsizetype i = 0; i < group->Element.size(); ++i) {
-            const int end = stems.ends[std::size_t(i)];
-            tips.insert(group->Element.at(i).get(),
-                        geometry.down() ? end - BeamRaise + BeamThickness : end - BeamRaise);
-        }
-    }
+    forEachGroupStem(pictures, slot, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns, area,
+                     [&](const TranscriptionObject &e, const GroupGeometry &geometry, int end, const QImage &) {
+                         // The beam line is drawn from BeamRaise above the stem's end, BeamThickness
+                         // high; a down stem's flag reaches as far below its end.
+                         tips.insert(&e, geometry.down() ? end - BeamRaise + BeamThickness : end - BeamRaise);
+                     });
     return tips;
+}
+
+QHash<const TranscriptionObject *, QRect> beamedFlags(const PictureStore &pictures, const RiffSlot &slot,
+                                                      const QList<int> &lineStartX, const QList<int> &rowZeroY,
+                                                      int lineSpacing, int firstLineColumns, int laterLineColumns)
+{
+    QHash<const TranscriptionObject *, QRect> flags;
+    forEachGroupStem(pictures, slot, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns, {},
+                     [&](const TranscriptionObject &e, const GroupGeometry &geometry, int end, const QImage &flag) {
+                         if (!flag.isNull())
+                             flags.insert(&e, inkBounds(flag).translated(flagTopLeft(geometry, e, end, flag)));
+                     });
+    return flags;
 }
 
 namespace {

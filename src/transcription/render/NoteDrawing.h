@@ -38,6 +38,12 @@ QHash<const TranscriptionObject *, int> beamedStemTips(const PictureStore &pictu
                                                        int firstLineColumns, int laterLineColumns,
                                                        const QRect &area = {});
 
+/// For every member of the slot's one-column groups that draw a flag (a chord of 8ths, 16ths or
+/// 32nds), the ink of that flag, in the grid's places.
+QHash<const TranscriptionObject *, QRect> beamedFlags(const PictureStore &pictures, const RiffSlot &slot,
+                                                      const QList<int> &lineStartX, const QList<int> &rowZeroY,
+                                                      int lineSpacing, int firstLineColumns, int laterLineColumns);
+
 /// Draws a standard-notation note that belongs to no group, which its own picture draws with stem
 /// and flag, as head, stem and flag where the picture would not do: when its stem would end short of
 /// the middle line (at `middleLineY`), or when its up flag would reach `flagRightLimit` or beyond

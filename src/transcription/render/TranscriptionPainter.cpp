@@ -412,6 +412,11 @@ struct PreparedTranscription::Parts {
                                          geo.laterLineColumns)
                         : QHash<const TranscriptionObject *, int>();
             input.groupTips = &tips;
+            const QHash<const TranscriptionObject *, QRect> flags =
+                grouped ? beamedFlags(pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
+                                      geo.firstLineColumns, geo.laterLineColumns)
+                        : QHash<const TranscriptionObject *, QRect>();
+            input.groupFlags = &flags;
             roomy->columnShift = accidentalRoom(pictures, *drawn, *columns, input);
         }
         return *roomy;
