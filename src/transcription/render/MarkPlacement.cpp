@@ -307,8 +307,14 @@ QHash<int, int> accidentalRoom(const PictureStore &pictures, const RiffSlot &slo
             for (const PlacedAccidental &a : placeChordAccidentals(pictures, columns, column, x, rowZero, input.lineSpacing))
                 own.push_back(a.ink);
         }
+        // A head shifted left of a down stem for a second reaches into the room before the
+        // column as an accidental does.
+        const ElementsByColumn::Elements members = columns.elementsAt(column);
+        const bool leftShiftedHead = columns.isNoteColumnInverted(column)
+            && std::any_of(members.begin(), members.end(),
+                           [&](const TranscriptionObjectPtr *e) { return columns.isNoteHeadDisplaced((*e)->Row, column); });
         int shift = 0;
-        if (hasAccidental || moving) {
+        if (hasAccidental || leftShiftedHead || moving) {
             for (const QRect &mine : own) {
                 for (const QRect &earlier : drawn) {
                     if (mine.top() <= earlier.bottom() && mine.bottom() >= earlier.top())
