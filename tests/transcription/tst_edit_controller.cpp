@@ -13,6 +13,7 @@
 #include "shell/SlotControls.h"
 #include "transcription/bars/NoteTimes.h"
 #include "transcription/edit/DropInsertion.h"
+#include "transcription/layout/ColumnQueries.h"
 #include "transcription/model/TranscriptionGrid.h"
 #include "transcription/edit/TranscriptionEditController.h"
 #include "transcription/layout/StaffLayout.h"
@@ -525,18 +526,28 @@ private slots:
         QCOMPARE(f.fileElements(), f.elements());
 
         for (const auto &[row, y] : f.aimedPlaces(standard, drawn)) {
+            // Of the chord's heads of a second, every other one is drawn on the far side of the
+            // stem, and pressed there.
+            const RiffSlot &chord = f.slot();
+            const int shift = !standard || !isNoteHeadDisplaced(row, 0, chord) ? 0
+                : isNoteColumnInverted(0, chord)                              ? -DisplacedHeadShift
+                                                                               : DisplacedHeadShift;
             for (int offset : offsets) {
-                const QPoint at(x, y + offset);
+                const QPoint at(x + shift, y + offset);
                 f.pointAt(at);
                 QTest::mousePress(f.slotList(), Qt::LeftButton, {}, at);
+                // A release lands in the grid column under the pointer: the head goes back to its
+                // chord's column.
+                const QPoint back(x, y + offset);
                 QList<int> left = expected;
                 left.removeOne(row);
                 if (!f.slot().IsDraggingIcon || f.rowsIn(0) != left)
                     wrong << QStringLiteral("press at %1%2%3 left %4")
                                  .arg(row).arg(offset < 0 ? "" : "+").arg(offset)
                                  .arg(joined(f.rowsIn(0)));
+                f.pointAt(back);
                 f.edit().DragTimer_Action();
-                QTest::mouseRelease(f.slotList(), Qt::LeftButton, {}, at);
+                QTest::mouseRelease(f.slotList(), Qt::LeftButton, {}, back);
                 if (f.rowsIn(0) != expected)
                     wrong << QStringLiteral("put back at %1%2%3").arg(row).arg(offset < 0 ? "" : "+").arg(offset);
             }

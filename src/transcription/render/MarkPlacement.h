@@ -68,9 +68,9 @@ struct RoomInput {
     int laterLineColumns = 0;
     /// Per staff line: the x of the last inked pixel of its clef, key and time signature.
     QList<int> headerRight;
-    /// The far edge of what each group draws at its members' stem ends (beamedStemTips).
+    /// The far edge of what each group draws at its members' stem ends (beamedStemInk).
     const QHash<const TranscriptionObject *, int> *groupTips = nullptr;
-    /// The ink of the flag a chord's one-column group draws, by its members (beamedFlags).
+    /// The ink of the flag a chord's one-column group draws, by its members (beamedStemInk).
     const QHash<const TranscriptionObject *, QRect> *groupFlags = nullptr;
 };
 

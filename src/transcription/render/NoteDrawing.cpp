@@ -470,32 +470,20 @@ void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const
     g.setPenSize(1, 1);
 }
 
-QHash<const TranscriptionObject *, int> beamedStemTips(const PictureStore &pictures, const RiffSlot &slot,
-                                                       const QList<int> &lineStartX,
-                                                       const QList<int> &rowZeroY, int lineSpacing,
-                                                       int firstLineColumns, int laterLineColumns, const QRect &area)
+GroupStemInk beamedStemInk(const PictureStore &pictures, const RiffSlot &slot, const QList<int> &lineStartX,
+                           const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns, int laterLineColumns,
+                           const QRect &area)
 {
-    QHash<const TranscriptionObject *, int> tips;
+    GroupStemInk ink;
     forEachGroupStem(pictures, slot, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns, area,
-                     [&](const TranscriptionObject &e, const GroupGeometry &geometry, int end, const QImage &) {
+                     [&](const TranscriptionObject &e, const GroupGeometry &geometry, int end, const QImage &flag) {
                          // The beam line is drawn from BeamRaise above the stem's end, BeamThickness
                          // high; a down stem's flag reaches as far below its end.
-                         tips.insert(&e, geometry.down() ? end - BeamRaise + BeamThickness : end - BeamRaise);
-                     });
-    return tips;
-}
-
-QHash<const TranscriptionObject *, QRect> beamedFlags(const PictureStore &pictures, const RiffSlot &slot,
-                                                      const QList<int> &lineStartX, const QList<int> &rowZeroY,
-                                                      int lineSpacing, int firstLineColumns, int laterLineColumns)
-{
-    QHash<const TranscriptionObject *, QRect> flags;
-    forEachGroupStem(pictures, slot, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns, {},
-                     [&](const TranscriptionObject &e, const GroupGeometry &geometry, int end, const QImage &flag) {
+                         ink.tips.insert(&e, geometry.down() ? end - BeamRaise + BeamThickness : end - BeamRaise);
                          if (!flag.isNull())
-                             flags.insert(&e, inkBounds(flag).translated(flagTopLeft(geometry, e, end, flag)));
+                             ink.flags.insert(&e, inkBounds(flag).translated(flagTopLeft(geometry, e, end, flag)));
                      });
-    return flags;
+    return ink;
 }
 
 namespace {

@@ -30,19 +30,18 @@ void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const
                      int laterLineColumns, const QRect &area = {}, const std::optional<QRect> &visible = std::nullopt,
                      const QHash<int, int> &columnShift = {}, const StaffLineRange &staffLines = {});
 
-/// For every member of the slot's groups, the y of the outermost ink DrawBeamedNotes draws at its
-/// stem's end (with the same tables and `area`): the beam's or flag's far edge.
-QHash<const TranscriptionObject *, int> beamedStemTips(const PictureStore &pictures, const RiffSlot &slot,
-                                                       const QList<int> &lineStartX,
-                                                       const QList<int> &rowZeroY, int lineSpacing,
-                                                       int firstLineColumns, int laterLineColumns,
-                                                       const QRect &area = {});
-
-/// For every member of the slot's one-column groups that draw a flag (a chord of 8ths, 16ths or
-/// 32nds), the ink of that flag, in the grid's places.
-QHash<const TranscriptionObject *, QRect> beamedFlags(const PictureStore &pictures, const RiffSlot &slot,
-                                                      const QList<int> &lineStartX, const QList<int> &rowZeroY,
-                                                      int lineSpacing, int firstLineColumns, int laterLineColumns);
+/// What the slot's groups draw at their members' stem ends (with the same tables and `area` as
+/// DrawBeamedNotes), in the grid's places.
+struct GroupStemInk {
+    /// For every member, the y of the outermost ink: the beam's or flag's far edge.
+    QHash<const TranscriptionObject *, int> tips;
+    /// For every member of a one-column group that draws a flag (a chord of 8ths, 16ths or 32nds),
+    /// the ink of that flag.
+    QHash<const TranscriptionObject *, QRect> flags;
+};
+GroupStemInk beamedStemInk(const PictureStore &pictures, const RiffSlot &slot, const QList<int> &lineStartX,
+                           const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns, int laterLineColumns,
+                           const QRect &area = {});
 
 /// Draws a standard-notation note that belongs to no group, which its own picture draws with stem
 /// and flag, as head, stem and flag where the picture would not do: when its stem would end short of

@@ -407,16 +407,12 @@ struct PreparedTranscription::Parts {
             input.laterLineColumns = geo.laterLineColumns;
             for (int staff = 1; staff <= geo.staffCount; ++staff)
                 input.headerRight << headerRight(pictures, *drawn, staff);
-            const QHash<const TranscriptionObject *, int> tips =
-                grouped ? beamedStemTips(pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
-                                         geo.laterLineColumns)
-                        : QHash<const TranscriptionObject *, int>();
-            input.groupTips = &tips;
-            const QHash<const TranscriptionObject *, QRect> flags =
-                grouped ? beamedFlags(pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
-                                      geo.firstLineColumns, geo.laterLineColumns)
-                        : QHash<const TranscriptionObject *, QRect>();
-            input.groupFlags = &flags;
+            const GroupStemInk stemInk =
+                grouped ? beamedStemInk(pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
+                                        geo.firstLineColumns, geo.laterLineColumns)
+                        : GroupStemInk();
+            input.groupTips = &stemInk.tips;
+            input.groupFlags = &stemInk.flags;
             roomy->columnShift = accidentalRoom(pictures, *drawn, *columns, input);
         }
         return *roomy;
