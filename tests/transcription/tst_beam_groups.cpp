@@ -169,6 +169,12 @@ void BeamGroupsTest::driver_data()
            "Bar Line 10/18; 8th Note 12/5 tied; 8th Note 12/3 tied"
         << byHalfBar << Wide
         << QStringList{"8-8 up 0: 8th Note 8/5; 8th Note 8/3", "12-12 up 0: 8th Note 12/5 tied; 8th Note 12/3 tied"};
+    const int noGrouping = 0;
+    QTest::newRow("no beam grouping: only chords, each on one stem")
+        << "8th Note 0/5; 8th Note 2/5; 16th Note 4/5; 16th Note 4/6; Quarter Note 6/5; Quarter Note 6/7" << noGrouping
+        << Wide << QStringList{"4-4 up 0: 16th Note 4/5; 16th Note 4/6", "6-6 up 0: Quarter Note 6/5; Quarter Note 6/7"};
+    QTest::newRow("no beam grouping: 32nd chord with its lines")
+        << "32nd Note 0/16; 32nd Note 0/20" << noGrouping << Wide << QStringList{"0-0 down 0: 32nd Note 0/16; 32nd Note 0/20"};
     QTest::newRow("no time signature: only chords")
         << "8th Note 0/5; 8th Note 2/5; 16th Note 4/5; 16th Note 4/7" << byBeat << Wide
         << QStringList{"4-4 up 0: 16th Note 4/5; 16th Note 4/7"};
@@ -203,7 +209,6 @@ void BeamGroupsTest::leftAlone_data()
     QTest::addColumn<int>("clef");
     QTest::addColumn<int>("setting");
 
-    QTest::newRow("no beam grouping") << 5 << 1 << 0;
     QTest::newRow("tablature, clef 0") << 5 << 0 << 2;
     QTest::newRow("tablature of six lines with a clef") << 6 << 1 << 1;
 }

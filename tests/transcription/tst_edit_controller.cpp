@@ -13,6 +13,8 @@
 #include "shell/SlotControls.h"
 #include "transcription/bars/NoteTimes.h"
 #include "transcription/edit/DropInsertion.h"
+#include "transcription/layout/ColumnQueries.h"
+#include "transcription/model/TranscriptionGrid.h"
 #include "transcription/edit/TranscriptionEditController.h"
 #include "transcription/layout/StaffLayout.h"
 #include "transcription/model/TranscriptionFile.h"
@@ -524,18 +526,28 @@ private slots:
         QCOMPARE(f.fileElements(), f.elements());
 
         for (const auto &[row, y] : f.aimedPlaces(standard, drawn)) {
+            // Of the chord's heads of a second, every other one is drawn on the far side of the
+            // stem, and pressed there.
+            const RiffSlot &chord = f.slot();
+            const int shift = !standard || !isNoteHeadDisplaced(row, 0, chord) ? 0
+                : isNoteColumnInverted(0, chord)                              ? -DisplacedHeadShift
+                                                                               : DisplacedHeadShift;
             for (int offset : offsets) {
-                const QPoint at(x, y + offset);
+                const QPoint at(x + shift, y + offset);
                 f.pointAt(at);
                 QTest::mousePress(f.slotList(), Qt::LeftButton, {}, at);
+                // A release lands in the grid column under the pointer: the head goes back to its
+                // chord's column.
+                const QPoint back(x, y + offset);
                 QList<int> left = expected;
                 left.removeOne(row);
                 if (!f.slot().IsDraggingIcon || f.rowsIn(0) != left)
                     wrong << QStringLiteral("press at %1%2%3 left %4")
                                  .arg(row).arg(offset < 0 ? "" : "+").arg(offset)
                                  .arg(joined(f.rowsIn(0)));
+                f.pointAt(back);
                 f.edit().DragTimer_Action();
-                QTest::mouseRelease(f.slotList(), Qt::LeftButton, {}, at);
+                QTest::mouseRelease(f.slotList(), Qt::LeftButton, {}, back);
                 if (f.rowsIn(0) != expected)
                     wrong << QStringLiteral("put back at %1%2%3").arg(row).arg(offset < 0 ? "" : "+").arg(offset);
             }
@@ -559,6 +571,12 @@ private slots:
         QTest::newRow("neighbour after, same row") << 4 << 0 << 6 << "Quarter Note 4/6";
         QTest::newRow("empty staff after") << 6 << 0 << 6 << "";
         QTest::newRow("empty row of the chord") << 2 << 0 << 12 << "";
+        // A head of a second is drawn on the other side of the stem, and taken there.
+        QTest::newRow("second's head right of an up stem") << 6 << DisplacedHeadShift << 11 << "Quarter Note 6/11";
+        QTest::newRow("second's head beside the stem") << 6 << 0 << 10 << "Quarter Note 6/10";
+        QTest::newRow("nothing where the shifted head is not") << 6 << 0 << 11 << "";
+        QTest::newRow("second's head left of a down stem") << 8 << -DisplacedHeadShift << 17 << "Quarter Note 8/17";
+        QTest::newRow("second's upper head") << 8 << 0 << 18 << "Quarter Note 8/18";
     }
     void pressTakesTheElementDrawnThere()
     {
@@ -578,7 +596,11 @@ private slots:
                      {2, 4, true, false, false},
                      {2, 6, false, true, false},
                      {2, 8, false, false, true},
-                     {4, 6, false, false, false}};
+                     {4, 6, false, false, false},
+                     {6, 10, false, false, false},
+                     {6, 11, false, false, false},
+                     {8, 17, false, false, false},
+                     {8, 18, false, false, false}};
         for (const auto &n : notes) {
             auto e = std::make_shared<TranscriptionObject>();
             e->objectType = QStringLiteral("Quarter Note");

@@ -488,7 +488,9 @@ private slots:
         RecordingCanvas g = recordingCanvas();
         DrawHighlightedDropTarget(g, slot, mouse, geometry, 944);
         QCOMPARE(g.primitives().size(), 1);
-        QCOMPARE(g.primitives().first().rect.left(), 154 + 36 + shift + target->iconXOffset);
+        // The chord stands on one stem: its notes are drawn as bare heads.
+        QVERIFY(target->DrawHeadOnly);
+        QCOMPARE(g.primitives().first().rect.left(), 154 + 36 + shift + target->headIconXOffset);
     }
 
     void pictures_data()

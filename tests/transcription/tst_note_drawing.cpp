@@ -6,6 +6,7 @@
 
 #include "transcription/render/TranscriptionCanvas.h"
 
+#include "GeneratedMusic.h"
 #include "PaintTestHelpers.h"
 #include "TestMain.h"
 
@@ -317,6 +318,57 @@ private slots:
         QCOMPARE(indexOf(FindHighestNoteElementInBeam(group)), highest);
         QCOMPARE(indexOf(FindLowestNoteElementInBeam(group)), lowest);
         QCOMPARE(isBeamGroupSingleColumn(group), singleColumn);
+    }
+
+    // Chords, heads of seconds, flags and tablature figures in which one symbol was seen drawn over
+    // another, painted as printed and probed symbol by symbol: nothing meets.
+    void chordsStandClear_data()
+    {
+        QTest::addColumn<QString>("elements");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<int>("beams");
+        const int none = 0;
+        const int byBeat = 1;
+        // Rows: 10 is the bottom line (E4), 14 the middle line, 18 the top line.
+        QTest::newRow("8th chord without beam grouping: one stem, one flag")
+            << "8th Note 0/12; 8th Note 0/14; 8th Note 0/16; 8th Note 2/11" << 5 << none;
+        QTest::newRow("16th second, stems up: the flag clears the shifted head")
+            << "16th Note 0/7; 16th Note 0/8; 16th Note 2/10" << 5 << none;
+        QTest::newRow("16th second alone in its beat") << "16th Note 0/7; 16th Note 0/8" << 5 << byBeat;
+        QTest::newRow("triplet cluster without beam grouping")
+            << "8th Triplet Note 0/8; 8th Triplet Note 0/9; 8th Triplet Note 0/10; 8th Note 2/13" << 5 << none;
+        QTest::newRow("32nd chord above the staff: the flag clears its ledger lines")
+            << "32nd Note 0/25; 32nd Note 0/26; 32nd Note 0/27" << 5 << none;
+        QTest::newRow("lone 32nd above the staff") << "32nd Note 0/28; Quarter Rest 2/14" << 5 << byBeat;
+        QTest::newRow("lone 32nd below the staff") << "32nd Note 0/1; Quarter Rest 2/14" << 5 << byBeat;
+        QTest::newRow("chord's flag before an accidental")
+            << "8th Note 0/8; 8th Note 0/10; 8th Note 2/12 +sharp" << 5 << none;
+        QTest::newRow("head left of a down stem after a flag")
+            << "8th Note 0/8; 8th Note 0/9; Quarter Note 2/17; Quarter Note 2/18" << 5 << none;
+        QTest::newRow("two-figure frets on seven strings")
+            << "Fret 21 0/0; Fret 21 0/2; Fret 24 0/4; Fret 21 0/6; Fret 21 0/8; Fret 7 0/10; Fret 18 0/12" << 7
+            << none;
+    }
+
+    void chordsStandClear()
+    {
+        QFETCH(QString, elements);
+        QFETCH(int, lineCount);
+        QFETCH(int, beams);
+        GeneratedPassage passage;
+        passage.slot = markedSlot(elements, [&](RiffSlot &slot) {
+            slot.TranscriptionLineCount = lineCount;
+            slot.TranscriptionClef = lineCount == 5 ? 1 : 0;
+            slot.TranscriptionTimeSignatureUpper = 4;
+            slot.TranscriptionTimeSignatureLower = 4;
+            slot.TranscriptionBeamSetting = beams;
+        });
+        passage.text = elements;
+        const ProbedCollisions found = probeCollisions(passage);
+        QStringList seen;
+        for (auto it = found.counts.begin(); it != found.counts.end(); ++it)
+            seen << it.key() + QLatin1String(": ") + found.example.value(it.key());
+        QCOMPARE(seen, QStringList());
     }
 };
 

@@ -239,17 +239,20 @@ private slots:
 
     void groupsKeptFromBeforeBeamingWasSwitchedOff()
     {
-        // The quarter chord was grouped while beaming was on; its heads must not lose their stems.
+        // The 8ths were beamed while beaming was on; switched off, each stands alone again, while
+        // the quarter chord keeps one stem for both heads.
         RiffSlot slot = paintedSlot("Quarter Note 0/10; Quarter Note 0/14; 8th Note 2/10; 8th Note 4/12");
         paint(slot);
         QCOMPARE(slot.BeamedNotes.size(), 2);
         slot.TranscriptionBeamSetting = 0;
         const QStringList log = paint(slot);
-        QVERIFY(log.filter("pen 2x2").isEmpty());
+        QCOMPARE(slot.BeamedNotes.size(), 1);
         QVERIFY(log.filter("pen 1x5").isEmpty());
         for (const TranscriptionObjectPtr &e : slot.TranscriptionItem) {
-            const int x = 154 + e->Column * 18 + e->iconXOffset;
-            const int y = 190 - e->Row * 6 + e->iconYOffset;
+            const bool head = e->Column == 0;
+            QCOMPARE(e->DrawHeadOnly, head);
+            const int x = 154 + e->Column * 18 + (head ? e->headIconXOffset : e->iconXOffset);
+            const int y = 190 - e->Row * 6 + (head ? e->headIconYOffset : e->iconYOffset);
             QVERIFY(log.filter(QStringLiteral(" %1,%2").arg(x).arg(y)).size() == 1);
         }
     }

@@ -139,8 +139,7 @@ DropOutcome dropTranscriptionObject(RiffSlot &slot, const QString &objectType, Q
     if (standard) {
         if (slot.TranscriptionBarSetting == 0)
             recalculateBars(slot);
-        if (slot.TranscriptionBeamSetting > 0)
-            AutoBeamNotationNotes(slot, width);
+        AutoBeamNotationNotes(slot, width);
     }
     return DropOutcome::Inserted;
 }

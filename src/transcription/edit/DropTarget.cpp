@@ -169,6 +169,16 @@ std::shared_ptr<TranscriptionObject> dropTargetElement(const RiffSlot &slot, con
     return target;
 }
 
+// The x a note's head is drawn around: its column's, or beside the stem for a head of a second
+// drawn on the stem's other side.
+int drawnHeadX(const RiffSlot &slot, const TranscriptionObject &e, const StaffGeometry &drawn)
+{
+    const int x = drawnColumnX(drawn, e.Column);
+    if (!e.DrawHeadOnly || !IsTranscriptionStandardNotation(slot) || !isNoteHeadDisplaced(e.Row, e.Column, slot))
+        return x;
+    return x + (isNoteColumnInverted(e.Column, slot) ? -DisplacedHeadShift : DisplacedHeadShift);
+}
+
 std::shared_ptr<TranscriptionObject> pressedElement(const RiffSlot &slot, QPoint at, int width,
                                                     const StaffGeometry &drawn)
 {
@@ -187,7 +197,7 @@ std::shared_ptr<TranscriptionObject> pressedElement(const RiffSlot &slot, QPoint
             || (e->Row != row && !NoteTypeDoesNotHaveAUserDefinedRow(e->objectType))
             || GetStaffNumberOfTranscriptionElement(e->Column, drawn.firstLineColumns, drawn.laterLineColumns) != staff)
             continue;
-        const int dx = at.x() - drawnColumnX(drawn, e->Column);
+        const int dx = at.x() - drawnHeadX(slot, *e, drawn);
         if (dx >= -half && dx < half && std::abs(dx) < nearest) {
             nearest = std::abs(dx);
             pressed = e;
@@ -213,8 +223,7 @@ void DrawHighlightedDropTarget(TranscriptionCanvas &g, const RiffSlot &slot, QPo
                                     staff);
 
     // The painter draws bare heads only where this paint's grouping draws the stems.
-    const bool headOnly =
-        target->DrawHeadOnly && IsTranscriptionStandardNotation(slot) && slot.TranscriptionBeamSetting != 0;
+    const bool headOnly = target->DrawHeadOnly && IsTranscriptionStandardNotation(slot);
     const QImage &source = headOnly ? target->HeadIcon : target->Icon;
     if (source.isNull())
         return;

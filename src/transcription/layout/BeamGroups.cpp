@@ -52,6 +52,19 @@ private:
     int mStaff = -1;
 };
 
+// The beam groups with their secondary lines, then the chords of large notes, every group with its
+// stem direction and slope.
+QList<TranscriptionBeamGroupPtr> finished(QList<TranscriptionBeamGroupPtr> groups,
+                                          const QList<TranscriptionBeamGroupPtr> &largeNoteGroups)
+{
+    AddSixteenthBarPlacementToBeamGroup(groups);
+    AddThirtySecondBarPlacementToBeamGroup(groups);
+    groups.append(largeNoteGroups);
+    SetBeamGroupInvertedProperty(groups);
+    SetBeamGroupSlopeRise(groups);
+    return groups;
+}
+
 QList<TranscriptionBeamGroupPtr> createBeams(const QList<TranscriptionBeat> &beats, const RiffSlot &slot, int width,
                                              const QList<TranscriptionBeamGroupPtr> &largeNoteGroups)
 {
@@ -68,24 +81,22 @@ QList<TranscriptionBeamGroupPtr> createBeams(const QList<TranscriptionBeat> &bea
         }
         runs.close();
     }
-    AddSixteenthBarPlacementToBeamGroup(groups);
-    AddThirtySecondBarPlacementToBeamGroup(groups);
-    groups.append(largeNoteGroups);
-    SetBeamGroupInvertedProperty(groups);
-    SetBeamGroupSlopeRise(groups);
-    return groups;
+    return finished(groups, largeNoteGroups);
 }
 
 } // namespace
 
 void AutoBeamNotationNotes(RiffSlot &slot, int width)
 {
-    if (slot.TranscriptionBeamSetting == 0 || !IsTranscriptionStandardNotation(slot))
+    if (!IsTranscriptionStandardNotation(slot))
         return;
     const ElementsByColumn byColumn(slot);
-    const QList<TranscriptionBeamGroupPtr> groups =
-        createBeams(CreateTranscriptionBeatArray(slot, byColumn), slot, width,
-                    CreateBeamGroupsForLargeNotes(slot, byColumn));
+    // Without beam grouping every note keeps its own flag, but a chord still stands on one stem
+    // with one flag: stems and flags of its notes drawn each whole would lie over the others' heads.
+    const QList<TranscriptionBeamGroupPtr> groups = slot.TranscriptionBeamSetting == 0
+        ? finished(CreateChordGroups(slot, byColumn, ElementKind::Beamable), CreateBeamGroupsForLargeNotes(slot, byColumn))
+        : createBeams(CreateTranscriptionBeatArray(slot, byColumn), slot, width,
+                      CreateBeamGroupsForLargeNotes(slot, byColumn));
     ResetTranscriptionToDrawAllStems(slot);
     SetTranscriptionBeamGroupsToDrawOnlyNoteheads(groups);
     slot.BeamedNotes = groups;

@@ -12,7 +12,8 @@ struct RiffSlot;
 /// Groups a standard-notation slot's notes for drawing, for a surface this wide (a staff-line break
 /// cuts a group): cuts the notes into beats, forms the beam groups and the groups of chords of large
 /// notes, stores them in BeamedNotes and marks exactly their members to be drawn as bare heads.
-/// Under "No beam grouping" (beam setting 0) and for tablature it changes nothing at all.
+/// Under "No beam grouping" (beam setting 0) only chords are grouped, one group per column, so that
+/// a chord has one stem and one flag. For tablature it changes nothing at all.
 void AutoBeamNotationNotes(RiffSlot &slot, int width);
 
 /// The groups of the beats: each run of two or more beamable notes within one beat and one staff

@@ -14,6 +14,12 @@ QList<TranscriptionBeamGroupPtr> CreateBeamGroupsForLargeNotes(const RiffSlot &s
 
 QList<TranscriptionBeamGroupPtr> CreateBeamGroupsForLargeNotes(const RiffSlot &slot, const ElementsByColumn &byColumn)
 {
+    return CreateChordGroups(slot, byColumn, ElementKind::LargeNote);
+}
+
+QList<TranscriptionBeamGroupPtr> CreateChordGroups(const RiffSlot &slot, const ElementsByColumn &byColumn,
+                                                   ElementKind kind)
+{
     const int last = getLastColumnInTranscription(slot);
     QList<TranscriptionBeamGroupPtr> groups;
     for (const ElementsByColumn::ColumnRange &range : byColumn.columns()) {
@@ -21,7 +27,7 @@ QList<TranscriptionBeamGroupPtr> CreateBeamGroupsForLargeNotes(const RiffSlot &s
             continue;
         QList<TranscriptionObjectPtr> members;
         for (const TranscriptionObjectPtr *element : byColumn.elements(range)) {
-            if (elementKinds((*element)->objectType).testFlag(ElementKind::LargeNote))
+            if (elementKinds((*element)->objectType).testFlag(kind))
                 members.append(*element);
         }
         if (members.size() < 2)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transcription/layout/ElementKinds.h"
 #include "transcription/layout/TranscriptionBeamGroup.h"
 
 #include <QList>
@@ -17,6 +18,11 @@ QList<TranscriptionBeamGroupPtr> CreateBeamGroupsForLargeNotes(const RiffSlot &s
 
 /// The same from the slot's elements already grouped by column.
 QList<TranscriptionBeamGroupPtr> CreateBeamGroupsForLargeNotes(const RiffSlot &slot, const ElementsByColumn &byColumn);
+
+/// One group for each column on the grid that holds two or more notes of `kind` (a chord), in
+/// ascending column order, its members those notes in list order.
+QList<TranscriptionBeamGroupPtr> CreateChordGroups(const RiffSlot &slot, const ElementsByColumn &byColumn,
+                                                   ElementKind kind);
 
 /// True when an element of the slot stands in the column and its kind is typeName or, with
 /// partialMatch, contains it; letter case is ignored.

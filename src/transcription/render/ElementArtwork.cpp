@@ -257,13 +257,15 @@ QList<Picture> barPictures()
     return list;
 }
 
-// A fret number or X sits on its string's line, on a white ground that breaks the line.
+// A fret number or X sits on its string's line, on a white ground that breaks the line. The
+// ground keeps within 11 pixels, so that the grounds of neighbouring strings (12 apart on seven
+// strings) never meet and two figures one above the other stay apart.
 constexpr QPointF FretCentre(7.5, 8.5);
 
 void drawOnString(QPainter &p, const QPainterPath &mark)
 {
     const QRectF bounds = mark.boundingRect();
-    const QRectF ground(std::max(0.0, bounds.left() - 1.5), 2, std::min(15.0, bounds.width() + 3), 13);
+    const QRectF ground(std::max(0.0, bounds.left() - 1.5), 3, std::min(15.0, bounds.width() + 3), 11);
     QPainterPath back;
     back.addRoundedRect(ground, 2, 2);
     fill(p, back, Qt::white);

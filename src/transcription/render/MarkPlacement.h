@@ -76,7 +76,7 @@ struct RoomInput {
     int laterLineColumns = 0;
     /// Per staff line: the x of the last inked pixel of its clef, key and time signature.
     QList<int> headerRight;
-    /// The far edge of what each group draws at its members' stem ends (beamedStemTips).
+    /// The far edge of what each group draws at its members' stem ends (beamedStemInk).
     const QHash<const TranscriptionObject *, int> *groupTips = nullptr;
     /// Draws the element at its point on a staff line (from 1) as the paint does: its head, stem
     /// and flag or its picture, and its ledger lines; dots, accidentals, ties and marks left out.

@@ -156,6 +156,15 @@ private:
     const QHash<int, int> &mShift;
 };
 
+// The flag of a note's value: triplets, X and slash notes take the flags of plain notes.
+QImage valueFlag(const PictureStore &pictures, QString objectType, bool down)
+{
+    for (const char *family : {" Triplet", " X", " Slash"})
+        objectType.remove(QLatin1String(family), Qt::CaseInsensitive);
+    const std::optional<QString> name = flagPictureName(objectType, down);
+    return name ? pictures.picture(*name) : QImage();
+}
+
 bool drawable(const TranscriptionBeamGroup &group, const GroupGeometry &geometry)
 {
     for (const TranscriptionObjectPtr &e : group.Element) {
@@ -292,7 +301,52 @@ void clearAccidentals(StemEnds &stems, const TranscriptionBeamGroup &group, cons
     stems.beamStartY += shift;
 }
 
-StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo, int spacing, const QRect &area)
+// Moves the stem's end away from the heads until the flag drawn at it (`flag`, none for a beam)
+// keeps a clear pixel from the chord's own heads shifted right of an up stem for a second, and from
+// its ledger lines, which a stem brought out to the middle line would otherwise have the flag reach.
+void clearFlag(StemEnds &stems, const TranscriptionBeamGroup &group, const GroupGeometry &geo, int spacing,
+               const QImage &flag)
+{
+    if (flag.isNull() || stems.ends.empty())
+        return;
+    const bool down = geo.down();
+    const QRect ink = inkBounds(flag);
+    std::vector<int> rows;
+    for (const TranscriptionObjectPtr &e : group.Element)
+        rows.push_back(chordRowOf(*e));
+    // The nearest ink the flag must stay off, beyond the end (up stems) or before it (down).
+    std::optional<int> limit;
+    const auto keepOff = [&](int y) { limit = !limit ? y : down ? std::max(*limit, y) : std::min(*limit, y); };
+    const auto [lowest, highest] = std::minmax_element(rows.begin(), rows.end());
+    if (down && *highest > StandardNotationBottomLineRowNumber + 9)
+        keepOff(geo.middleLineY() - 3 * spacing);
+    if (!down && *lowest < StandardNotationBottomLineRowNumber - 1)
+        keepOff(geo.middleLineY() + 3 * spacing);
+    if (!down) {
+        for (const ChordHead &head : chordHeadsInSeconds(rows, false)) {
+            if (head.displaced)
+                keepOff(geo.headY(*group.Element.first()) + UpStemHeadLift
+                        - (head.row - group.Element.first()->Row) * spacing / 2 - spacing / 2);
+        }
+    }
+    if (!limit)
+        return;
+    const int height = flag.deviceIndependentSize().toSize().height();
+    int shift = 0;
+    if (down) {
+        const int top = *std::min_element(stems.ends.begin(), stems.ends.end()) - height + FlagBelowDownStem + ink.top();
+        shift = std::max(0, *limit + 2 - top);
+    } else {
+        const int bottom = *std::max_element(stems.ends.begin(), stems.ends.end()) + FlagBelowUpStem + ink.bottom();
+        shift = std::min(0, *limit - 2 - bottom);
+    }
+    for (int &end : stems.ends)
+        end += shift;
+    stems.beamStartY += shift;
+}
+
+StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo, int spacing, const QRect &area,
+                  const QImage &flag)
 {
     const int length = geo.stemLength();
     const bool down = geo.down();
@@ -312,6 +366,7 @@ StemEnds stemEnds(const TranscriptionBeamGroup &group, const GroupGeometry &geo,
         result.beamStartY = end;
         reachMiddleLine(result, geo);
         clearAccidentals(result, group, geo);
+        clearFlag(result, group, geo, spacing, flag);
         keepInside(result, group, geo, spacing, area);
         return result;
     }
@@ -390,10 +445,26 @@ void drawSecondaryLines(TranscriptionCanvas &g, const TranscriptionBeamGroup &gr
     }
 }
 
+// The flag a one-column group draws at its stem's end; none for a beam and for values without one.
+QImage groupFlag(const PictureStore &pictures, const TranscriptionBeamGroup &group, bool down)
+{
+    if (!isBeamGroupSingleColumn(group))
+        return {};
+    return valueFlag(pictures, group.Element.first()->objectType, down);
+}
+
+// Where a one-column group's flag is drawn at the stem of `e` ending at `end`.
+QPoint flagTopLeft(const GroupGeometry &geo, const TranscriptionObject &e, int end, const QImage &flag)
+{
+    const int height = flag.deviceIndependentSize().toSize().height();
+    return {geo.stemX(e) + FlagX, geo.down() ? end - height + FlagBelowDownStem : end + FlagBelowUpStem};
+}
+
 void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionBeamGroup &group,
                const GroupGeometry &geo, int spacing, const QRect &area)
 {
-    const StemEnds stems = stemEnds(group, geo, spacing, area);
+    const QImage flag = groupFlag(pictures, group, geo.down());
+    const StemEnds stems = stemEnds(group, geo, spacing, area, flag);
     const TranscriptionObject &first = *group.Element.first();
     const bool stemmed = first.objectType.compare(QLatin1String("Whole Note"), Qt::CaseInsensitive) != 0;
     if (stemmed) {
@@ -406,15 +477,9 @@ void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const Trans
     }
 
     if (isBeamGroupSingleColumn(group)) {
-        if (!stemmed)
+        if (!stemmed || flag.isNull())
             return;
-        const QImage flag = getFlagPicForBeamedNote(pictures, first, geo.down());
-        if (flag.isNull())
-            return;
-        const int x = geo.stemX(first) + FlagX;
-        const int end = stems.ends.back();
-        const int height = flag.deviceIndependentSize().toSize().height();
-        g.drawPicture(flag, QPoint(x, geo.down() ? end - height + FlagBelowDownStem : end + FlagBelowUpStem));
+        g.drawPicture(flag, flagTopLeft(geo, first, stems.ends.back(), flag));
         return;
     }
 
@@ -426,6 +491,28 @@ void drawGroup(TranscriptionCanvas &g, const PictureStore &pictures, const Trans
                        SixteenthLineDistance);
     drawSecondaryLines(g, group, geo, stems.beamStartY, group.ThirtysecondLineStartElement,
                        group.ThirtysecondLineEndElement, ThirtySecondLineDistance);
+}
+
+// Calls `visit` with every member of the slot's drawable groups, its group's geometry (the grid's
+// places), its stem's end and the flag its group draws (none for a beam).
+template <typename Visit>
+void forEachGroupStem(const PictureStore &pictures, const RiffSlot &slot, const QList<int> &lineStartX,
+                      const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns, int laterLineColumns,
+                      const QRect &area, const Visit &visit)
+{
+    const QHash<int, int> noShift;
+    for (const std::shared_ptr<TranscriptionBeamGroup> &group : slot.BeamedNotes) {
+        if (!group || group->Element.isEmpty() || !group->Element.first() || !group->Element.last())
+            continue;
+        const GroupGeometry geometry(*group, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns,
+                                     noShift);
+        if (!drawable(*group, geometry))
+            continue;
+        const QImage flag = groupFlag(pictures, *group, geometry.down());
+        const StemEnds stems = stemEnds(*group, geometry, lineSpacing, area, flag);
+        for (qsizetype i = 0; i < group->Element.size(); ++i)
+            visit(*group->Element.at(i), geometry, stems.ends[std::size_t(i)], flag);
+    }
 }
 
 } // namespace
@@ -451,29 +538,18 @@ void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const
     g.setPenSize(1, 1);
 }
 
-QHash<const TranscriptionObject *, int> beamedStemTips(const RiffSlot &slot, const QList<int> &lineStartX,
-                                                       const QList<int> &rowZeroY, int lineSpacing,
-                                                       int firstLineColumns, int laterLineColumns, const QRect &area)
+GroupStemInk beamedStemInk(const PictureStore &pictures, const RiffSlot &slot, const QList<int> &lineStartX,
+                           const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns, int laterLineColumns,
+                           const QRect &area)
 {
-    QHash<const TranscriptionObject *, int> tips;
-    const QHash<int, int> noShift;
-    for (const std::shared_ptr<TranscriptionBeamGroup> &group : slot.BeamedNotes) {
-        if (!group || group->Element.isEmpty() || !group->Element.first() || !group->Element.last())
-            continue;
-        const GroupGeometry geometry(*group, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns,
-                                     noShift);
-        if (!drawable(*group, geometry))
-            continue;
-        const StemEnds stems = stemEnds(*group, geometry, lineSpacing, area);
-        // The beam line is drawn from BeamRaise above the stem's end, BeamThickness high; a down
-        // stem's flag reaches as far below its end.
-        for (qsizetype i = 0; i < group->Element.size(); ++i) {
-            const int end = stems.ends[std::size_t(i)];
-            tips.insert(group->Element.at(i).get(),
-                        geometry.down() ? end - BeamRaise + BeamThickness : end - BeamRaise);
-        }
-    }
-    return tips;
+    GroupStemInk ink;
+    forEachGroupStem(pictures, slot, lineStartX, rowZeroY, lineSpacing, firstLineColumns, laterLineColumns, area,
+                     [&](const TranscriptionObject &e, const GroupGeometry &geometry, int end, const QImage &) {
+                         // The beam line is drawn from BeamRaise above the stem's end, BeamThickness
+                         // high; a down stem's flag reaches as far below its end.
+                         ink.tips.insert(&e, geometry.down() ? end - BeamRaise + BeamThickness : end - BeamRaise);
+                     });
+    return ink;
 }
 
 namespace {
@@ -503,13 +579,7 @@ std::optional<LoneNote> loneNote(const PictureStore &pictures, const Transcripti
     LoneNote note;
     note.down = stemsDownForFirstRow(e.Row);
     if (kinds.testFlag(ElementKind::Beamable)) {
-        // A triplet's flags are those of its value.
-        QString plain = e.objectType;
-        plain.remove(QLatin1String(" Triplet"), Qt::CaseInsensitive);
-        const std::optional<QString> name = flagPictureName(plain, note.down);
-        if (!name)
-            return std::nullopt;
-        note.flag = pictures.picture(*name);
+        note.flag = valueFlag(pictures, e.objectType, note.down);
         if (note.flag.isNull())
             return std::nullopt;
     }
@@ -530,7 +600,7 @@ QRect loneNoteUpFlag(const PictureStore &pictures, const TranscriptionObject &e,
 }
 
 bool drawLoneNote(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionObject &e, int x, int y,
-                  int middleLineY, int flagRightLimit)
+                  int middleLineY, int lineSpacing, int flagRightLimit)
 {
     const std::optional<LoneNote> note = loneNote(pictures, e, x, y);
     if (!note)
@@ -542,8 +612,19 @@ bool drawLoneNote(TranscriptionCanvas &g, const PictureStore &pictures, const Tr
     const bool flagTooWide = !down && !note->flag.isNull() && x + LoneUpFlagX + flagInk.right() >= flagRightLimit;
     if (!shortOfMiddle && !flagTooWide)
         return false;
-    if (shortOfMiddle)
+    const QSize size = note->flag.deviceIndependentSize().toSize();
+    if (shortOfMiddle) {
         tip = middleLineY;
+        // A note beyond the staff has ledger lines between it and the staff; a flag from the
+        // middle line would reach them, so the stem goes on until the flag stays a pixel short of
+        // the first one.
+        const int firstLedger = down ? middleLineY - 3 * lineSpacing : middleLineY + 3 * lineSpacing;
+        const bool ledgered = down ? e.Row > StandardNotationBottomLineRowNumber + 9
+                                   : e.Row < StandardNotationBottomLineRowNumber - 1;
+        if (ledgered && !note->flag.isNull())
+            tip = down ? std::max(tip, firstLedger + 2 + size.height() - 2 - flagInk.top())
+                       : std::min(tip, firstLedger - 2 - flagInk.bottom());
+    }
 
     const int headX = x + (down ? e.headIconInvertedXOffset : e.headIconXOffset);
     g.drawPicture(e.HeadIcon, QPoint(headX, y + e.headIconYOffset));
@@ -556,7 +637,6 @@ bool drawLoneNote(TranscriptionCanvas &g, const PictureStore &pictures, const Tr
     g.setPenSize(1, 1);
     if (note->flag.isNull())
         return true;
-    const QSize size = note->flag.deviceIndependentSize().toSize();
     if (down) {
         // The flag's foot lies 2 pixels above the picture's bottom edge.
         g.drawPicture(note->flag, QPoint(x + LoneDownFlagX, tip - size.height() + 2));

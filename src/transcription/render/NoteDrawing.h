@@ -30,20 +30,24 @@ void DrawBeamedNotes(TranscriptionCanvas &g, const PictureStore &pictures, const
                      int laterLineColumns, const QRect &area = {}, const std::optional<QRect> &visible = std::nullopt,
                      const QHash<int, int> &columnShift = {}, const StaffLineRange &staffLines = {});
 
-/// For every member of the slot's groups, the y of the outermost ink DrawBeamedNotes draws at its
-/// stem's end (with the same tables and `area`): the beam's or flag's far edge.
-QHash<const TranscriptionObject *, int> beamedStemTips(const RiffSlot &slot, const QList<int> &lineStartX,
-                                                       const QList<int> &rowZeroY, int lineSpacing,
-                                                       int firstLineColumns, int laterLineColumns,
-                                                       const QRect &area = {});
+/// What the slot's groups draw at their members' stem ends (with the same tables and `area` as
+/// DrawBeamedNotes), in the grid's places.
+struct GroupStemInk {
+    /// For every member, the y of the outermost ink: the beam's or flag's far edge.
+    QHash<const TranscriptionObject *, int> tips;
+};
+GroupStemInk beamedStemInk(const PictureStore &pictures, const RiffSlot &slot, const QList<int> &lineStartX,
+                           const QList<int> &rowZeroY, int lineSpacing, int firstLineColumns, int laterLineColumns,
+                           const QRect &area = {});
 
 /// Draws a standard-notation note that belongs to no group, which its own picture draws with stem
 /// and flag, as head, stem and flag where the picture would not do: when its stem would end short of
 /// the middle line (at `middleLineY`), or when its up flag would reach `flagRightLimit` or beyond
 /// (the accidental of the next note begins there), the stem then reaching the middle line and the
-/// flag drawn narrower. Returns false, having drawn nothing, where the picture does.
+/// flag drawn narrower; a note with ledger lines has its stem go on until the flag clears them.
+/// Returns false, having drawn nothing, where the picture does.
 bool drawLoneNote(TranscriptionCanvas &g, const PictureStore &pictures, const TranscriptionObject &e, int x, int y,
-                  int middleLineY, int flagRightLimit);
+                  int middleLineY, int lineSpacing, int flagRightLimit);
 
 /// A lone note's flag narrowed for the accidental after it keeps at least this much of its width.
 inline constexpr int NarrowestLoneFlag = 6;

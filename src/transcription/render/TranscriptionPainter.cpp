@@ -242,7 +242,7 @@ void drawElementBody(TranscriptionCanvas &g, const PictureStore &pictures, const
         const int headY = truncated(geo.rowZeroY.at(staff - 1) - double(e.Row) * spacing * 0.5 + e.headIconYOffset);
         g.drawPicture(e.HeadIcon, QPoint(x + headX, headY));
     } else if (!(standard && drawLoneNote(g, pictures, e, x, y, rowY(MiddleLineRow, geo.rowZeroY.at(staff - 1), spacing),
-                                          flagRoom(pictures, columns, geo, e, x, y, staff)))) {
+                                          spacing, flagRoom(pictures, columns, geo, e, x, y, staff)))) {
         g.drawPicture(e.Icon, QPoint(x + e.iconXOffset, y + e.iconYOffset));
     }
 }
@@ -315,10 +315,11 @@ struct PreparedTranscription::Parts {
         , geo(transcriptionStaffGeometry(s, width, top))
     {
         AutoBeamNotationNotes(slot, width);
-        // Groups and bare heads are only what this grouping made: groups kept from before grouping
-        // was switched off (or the slot became tablature) would leave notes without stems or draw
-        // stems for notes that have moved, so such a slot is drawn from its whole pictures.
-        grouped = standard && slot.TranscriptionBeamSetting != 0;
+        // Groups and bare heads are only what this grouping made (with beam grouping off, the
+        // chords): groups kept from before the slot became tablature would leave notes without
+        // stems or draw stems for notes that have moved, so such a slot is drawn from its whole
+        // pictures.
+        grouped = standard;
         if (!grouped && !slot.BeamedNotes.isEmpty()) {
             ungrouped = slot;
             ungrouped.BeamedNotes.clear();
@@ -454,11 +455,11 @@ struct PreparedTranscription::Parts {
             input.laterLineColumns = geo.laterLineColumns;
             for (int staff = 1; staff <= geo.staffCount; ++staff)
                 input.headerRight << headerRight(pictures, *drawn, staff);
-            const QHash<const TranscriptionObject *, int> tips =
-                grouped ? beamedStemTips(*drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing, geo.firstLineColumns,
-                                         geo.laterLineColumns)
-                        : QHash<const TranscriptionObject *, int>();
-            input.groupTips = &tips;
+            const GroupStemInk stemInk =
+                grouped ? beamedStemInk(pictures, *drawn, geo.lineStartX, geo.rowZeroY, geo.lineSpacing,
+                                        geo.firstLineColumns, geo.laterLineColumns)
+                        : GroupStemInk();
+            input.groupTips = &stemInk.tips;
             // A group standing in one column draws the column's stem and flag.
             QHash<const TranscriptionObject *, std::shared_ptr<TranscriptionBeamGroup>> oneColumnGroups;
             for (const std::shared_ptr<TranscriptionBeamGroup> &group : grouped ? drawn->BeamedNotes
