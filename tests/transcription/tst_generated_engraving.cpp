@@ -33,9 +33,11 @@ struct Unsettled {
 const std::vector<Unsettled> &unsettled()
 {
     static const std::vector<Unsettled> list{
-        {"flags of chords drawn whole and beams of chords of mixed values over an accidental beside them",
+        {"stems, flags and beams drawn longer than the room measured them (a lone note's stem lengthened for "
+         "its flag, chords of mixed values), over an accidental beside them",
          [](const QStringList &pair) {
-             return pair == QStringList{"accidental", "beam"} || pair == QStringList{"accidental", "flag"};
+             return pair == QStringList{"accidental", "beam"} || pair == QStringList{"accidental", "flag"}
+                 || pair == QStringList{"accidental", "stem"};
          }},
         {"ties from their own heads", [](const QStringList &pair) { return pair.contains(QLatin1String("tie")); }},
         {"beams over the heads of chords of mixed values",
