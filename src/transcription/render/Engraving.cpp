@@ -170,21 +170,20 @@ QPainterPath variableStroke(const std::vector<StrokePiece> &pieces)
         const double span = length(piece.control1 - piece.start) + length(piece.control2 - piece.control1)
             + length(piece.end - piece.control2);
         const int steps = std::clamp(int(span * 2), 8, 400);
-        QPointF lastLeft;
-        QPointF lastRight;
+        // One ribbon per piece, out along one edge and back along the other: as many corners as
+        // the quads between neighbouring samples would have, without their shared edges, which
+        // the simplification below would otherwise have to find and remove one by one.
+        QPolygonF ribbon(2 * (steps + 1));
         for (int i = 0; i <= steps; ++i) {
             const double t = double(i) / steps;
             const QPointF at = bezierPoint(piece, t);
             const QPointF d = bezierTangent(piece, t);
             const QPointF normal = QPointF(-d.y(), d.x()) / length(d);
             const double half = (piece.startWidth + (piece.endWidth - piece.startWidth) * t) / 2;
-            const QPointF left = at + normal * half;
-            const QPointF right = at - normal * half;
-            if (i > 0)
-                addTurningOneWay(path, QPolygonF(QList<QPointF>{lastLeft, left, right, lastRight}));
-            lastLeft = left;
-            lastRight = right;
+            ribbon[i] = at + normal * half;
+            ribbon[2 * (steps + 1) - 1 - i] = at - normal * half;
         }
+        addTurningOneWay(path, ribbon);
         addTurningOneWay(path, disc(piece.start, piece.startWidth / 2));
         addTurningOneWay(path, disc(piece.end, piece.endWidth / 2));
     }
