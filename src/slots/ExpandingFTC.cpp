@@ -3,6 +3,7 @@
 #include "slots/PastedText.h"
 
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QTextDocument>
 #include <QWheelEvent>
 
@@ -62,6 +63,20 @@ void ExpandingFTC::insertFromMimeData(const QMimeData *source)
     if (source && source->hasHtml() && acceptRichText())
         mendPastedTables(*document(), from, textCursor().position(), source->html());
     ensureCursorVisible();
+}
+
+void ExpandingFTC::resizeEvent(QResizeEvent *event)
+{
+    // The first resize a field hears comes when it is first shown, with no former size: Qt's
+    // editor then lays the whole document out again, though its text is already laid out for
+    // this very width.
+    if (lineWrapMode() == WidgetWidth && document()->textWidth() == viewport()->width()
+        && event->oldSize().width() != event->size().width()) {
+        QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
+        QTextEdit::resizeEvent(&sameWidth);
+        return;
+    }
+    QTextEdit::resizeEvent(event);
 }
 
 std::optional<QTextBlockFormat> ExpandingFTC::DefaultParagraphStyle() const

@@ -52,6 +52,9 @@ protected:
     /// Pastes as Qt does, then mends the pasted tables (their cells' shading, columns too narrow
     /// for their words) and shows the caret where the paste ended.
     void insertFromMimeData(const QMimeData *source) override;
+    /// Lays the text out again only when its width changed: a note read into the field is laid
+    /// out for the field's width already, and showing the field must not do that work again.
+    void resizeEvent(QResizeEvent *event) override;
 
 signals:
     void TextChanged();

@@ -227,6 +227,9 @@ void SlotsController::loadNote(int index, RiffSlot &slot, const QString &file)
     const int width = noteFieldWidth(mWindow.controls().SlotList->width());
     field->resize(width, SlotGeometry::MinimumNoteFieldHeight);
     QTextDocument &document = *field->document();
+    // The field keeps no scroll bars or frame, so its text is as wide as the field. The width is
+    // set before the note is read, so that the text is laid out once, at this width.
+    document.setTextWidth(width);
     // Loading is no edit: the field's change handler hears of the user's typing only.
     NoteFileState note;
     {
@@ -237,8 +240,8 @@ void SlotsController::loadNote(int index, RiffSlot &slot, const QString &file)
     }
     // A note too large to show says so in its field, which takes no typing that could not be saved.
     field->setReadOnly(note.tooLarge);
-    // The field keeps no scroll bars or frame, so its text is as wide as the field.
-    document.setTextWidth(width);
+    if (document.textWidth() != width)
+        document.setTextWidth(width);
     const double contentHeight = document.size().height();
     field->resize(width, SlotGeometry::noteFieldHeight(contentHeight));
     slot.Height = SlotGeometry::noteBandHeight(contentHeight);
