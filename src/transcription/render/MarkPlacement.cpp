@@ -92,8 +92,8 @@ void addLedgerLines(std::vector<QRect> &boxes, int row, int x, int rowZeroY, int
 QRect headBox(const TranscriptionColumnIndex &columns, const TranscriptionObject &e, int column, int x, int y)
 {
     int left = x + HeadLeft;
-    if (columns.isNoteHeadDisplaced(e.Row, column))
-        left += columns.isNoteColumnInverted(column) ? -DisplacedHeadShift : DisplacedHeadShift;
+    const int shift = columns.displacedHeadShift(e.Row, column);
+    left += columns.isNoteColumnInverted(column) ? -shift : shift;
     return {left, y + HeadTop, HeadWidth, HeadHeight};
 }
 
@@ -119,8 +119,8 @@ void addElementBoxes(std::vector<QRect> &boxes, const PictureStore &pictures, co
         if (e.DrawHeadOnly && hasHead(e)) {
             const bool inverted = columns.isNoteColumnInverted(e.Column);
             offset.setX(inverted ? e.headIconInvertedXOffset : e.headIconXOffset);
-            if (columns.isNoteHeadDisplaced(e.Row, e.Column))
-                offset.rx() += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
+            const int shift = columns.displacedHeadShift(e.Row, e.Column);
+            offset.rx() += inverted ? -shift : shift;
         }
         QRect ink = inkBounds(icon);
         // A bar line keeps a little white after it, as the clef, key and time signature do.
@@ -331,8 +331,8 @@ std::vector<QRect> columnInk(const PictureStore &pictures, const TranscriptionCo
         if (e.DrawHeadOnly && hasHead(e)) {
             const bool inverted = columns.isNoteColumnInverted(e.Column);
             int headX = inverted ? e.headIconInvertedXOffset : e.headIconXOffset;
-            if (columns.isNoteHeadDisplaced(e.Row, e.Column))
-                headX += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
+            const int shift = columns.displacedHeadShift(e.Row, e.Column);
+            headX += inverted ? -shift : shift;
             const QRect head = inkBounds(e.HeadIcon);
             if (!head.isEmpty())
                 boxes.push_back(head.translated(x + headX, y + e.headIconYOffset));
