@@ -115,8 +115,9 @@ void addElementBoxes(std::vector<QRect> &boxes, const PictureStore &pictures, co
         const QImage &icon = e.DrawHeadOnly ? e.HeadIcon : e.Icon;
         QPoint offset = e.DrawHeadOnly ? QPoint(e.headIconXOffset, e.headIconYOffset)
                                        : QPoint(e.iconXOffset, e.iconYOffset);
-        // A bare head stands where the painter puts it: a head of a second on the far side.
-        if (e.DrawHeadOnly && hasHead(e)) {
+        // A bare head stands where the painter puts it: a head of a second on the far side, a whole
+        // slash of a chord aside from its neighbours.
+        if (e.DrawHeadOnly) {
             const bool inverted = columns.isNoteColumnInverted(e.Column);
             offset.setX(inverted ? e.headIconInvertedXOffset : e.headIconXOffset);
             const int shift = columns.displacedHeadShift(e.Row, e.Column);
