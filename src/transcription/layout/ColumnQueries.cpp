@@ -61,9 +61,29 @@ int displacedHeadShift(int row, int column, const RiffSlot &slot)
     return head != heads.end() && head->row == row ? head->shift : 0;
 }
 
+namespace {
+
+// True when the kind's name holds "slash" in any letter case: a plain loop, as every element of
+// every chord is asked at each paint.
+bool namesSlash(QStringView kind)
+{
+    static constexpr char word[] = "slash";
+    constexpr qsizetype length = sizeof(word) - 1;
+    for (qsizetype i = 0; i + length <= kind.size(); ++i) {
+        qsizetype k = 0;
+        while (k < length && (kind[i + k].unicode() | 0x20) == word[k])
+            ++k;
+        if (k == length)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<HeadSpread> slashHeadSpread(const TranscriptionObject &element)
 {
-    if (!element.objectType.contains(QLatin1String("Slash"), Qt::CaseInsensitive))
+    if (!namesSlash(element.objectType))
         return std::nullopt;
     // A slash head is 18 pixels tall (three rows) and 17 wide; a whole one 24 by 24.
     if (element.objectType.startsWith(QLatin1String("Whole"), Qt::CaseInsensitive))
