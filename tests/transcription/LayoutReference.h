@@ -43,6 +43,37 @@ inline bool isNoteHeadDisplaced(int row, int column, const RiffSlot &slot)
     if (!group)
         return false;
     const bool down = group->IsInverted;
+    // Slash heads: the heads are taken from the stem's base, each into the first column of heads
+    // whose last head lies far enough from it (four rows, five for a whole slash).
+    int clear = 0;
+    QList<int> slashRows;
+    for (const auto &e : slot.TranscriptionItem) {
+        if (e->Column != column)
+            continue;
+        slashRows << e->Row;
+        if (e->objectType.contains(QLatin1String("Slash"), Qt::CaseInsensitive))
+            clear = std::max(clear, e->objectType.startsWith(QLatin1String("Whole"), Qt::CaseInsensitive) ? 5 : 4);
+    }
+    if (clear > 0) {
+        if (slashRows.size() < 2)
+            return false;
+        std::sort(slashRows.begin(), slashRows.end());
+        if (down)
+            std::reverse(slashRows.begin(), slashRows.end());
+        QList<int> lastOf;
+        for (int value : slashRows) {
+            int at = 0;
+            while (at < lastOf.size() && std::abs(value - lastOf[at]) < clear)
+                ++at;
+            if (value == row)
+                return at > 0;
+            if (at == lastOf.size())
+                lastOf << value;
+            else
+                lastOf[at] = value;
+        }
+        return false;
+    }
     QList<int> rows = notesInColumn(column, slot);
     std::sort(rows.begin(), rows.end());
     int previous = -100;

@@ -345,6 +345,21 @@ private slots:
             << "8th Note 0/8; 8th Note 0/10; 8th Note 2/12 +sharp" << 5 << none;
         QTest::newRow("head left of a down stem after a flag")
             << "8th Note 0/8; 8th Note 0/9; Quarter Note 2/17; Quarter Note 2/18" << 5 << none;
+        QTest::newRow("slash heads a step apart, stems up")
+            << "Quarter Slash Note 0/7; Quarter Slash Note 0/8" << 5 << none;
+        QTest::newRow("slash heads a third apart, stems down")
+            << "Half Slash Note 0/17; Half Slash Note 0/19" << 5 << none;
+        QTest::newRow("three slash heads within a fourth")
+            << "Quarter Slash Note 0/3; Quarter Slash Note 0/4; Quarter Slash Note 0/5; Quarter Slash Note 0/6" << 5
+            << none;
+        QTest::newRow("whole slash notes of one chord")
+            << "Whole Slash Note 0/3; Whole Slash Note 0/4; Whole Slash Note 0/5" << 5 << none;
+        QTest::newRow("whole slash notes above the middle line, the upper one flat")
+            << "Whole Slash Note 0/17; Whole Slash Note 0/18 +flat" << 5 << none;
+        QTest::newRow("8th slash chord: the flag clears the heads aside")
+            << "8th Slash Note 0/9; 8th Slash Note 0/10; 8th Slash Note 0/11; Quarter Rest 2/14" << 5 << byBeat;
+        QTest::newRow("slash chord in a beamed group")
+            << "8th Slash Note 0/16; 8th Slash Note 0/18; 8th Note 2/12; 8th Note 2/13" << 5 << byBeat;
         QTest::newRow("two-figure frets on seven strings")
             << "Fret 21 0/0; Fret 21 0/2; Fret 24 0/4; Fret 21 0/6; Fret 21 0/8; Fret 7 0/10; Fret 18 0/12" << 7
             << none;

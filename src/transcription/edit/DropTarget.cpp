@@ -174,9 +174,12 @@ std::shared_ptr<TranscriptionObject> dropTargetElement(const RiffSlot &slot, con
 int drawnHeadX(const RiffSlot &slot, const TranscriptionObject &e, const StaffGeometry &drawn)
 {
     const int x = drawnColumnX(drawn, e.Column);
-    if (!e.DrawHeadOnly || !IsTranscriptionStandardNotation(slot) || !isNoteHeadDisplaced(e.Row, e.Column, slot))
+    if (!e.DrawHeadOnly || !IsTranscriptionStandardNotation(slot))
         return x;
-    return x + (isNoteColumnInverted(e.Column, slot) ? -DisplacedHeadShift : DisplacedHeadShift);
+    const int shift = displacedHeadShift(e.Row, e.Column, slot);
+    if (shift == 0)
+        return x;
+    return x + (isNoteColumnInverted(e.Column, slot) ? -shift : shift);
 }
 
 std::shared_ptr<TranscriptionObject> pressedElement(const RiffSlot &slot, QPoint at, int width,
@@ -243,8 +246,8 @@ void DrawHighlightedDropTarget(TranscriptionCanvas &g, const RiffSlot &slot, QPo
     if (headOnly) {
         const bool inverted = isNoteColumnInverted(target->Column, slot);
         int x = px + (inverted ? target->headIconInvertedXOffset : target->headIconXOffset);
-        if (isNoteHeadDisplaced(target->Row, target->Column, slot))
-            x += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
+        const int shift = displacedHeadShift(target->Row, target->Column, slot);
+        x += inverted ? -shift : shift;
         at = QPoint(x, py + target->headIconYOffset);
     }
     g.drawPicture(silhouette, at);

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <optional>
 #include <vector>
 
 namespace lumicord {
@@ -25,6 +26,10 @@ QList<int> GetNotesInColumn(int column, const RiffSlot &slot);
 /// True when the head on the row of the column is drawn on the far side of the stem, because a note
 /// of the chord lies one row away; only columns held by a group of BeamedNotes have such heads.
 bool isNoteHeadDisplaced(int row, int column, const RiffSlot &slot);
+
+/// How far the head on the row of the column is drawn aside from the stem's own side, in pixels
+/// (0 for a head on its own side); as isNoteHeadDisplaced, with slash heads stepping further.
+int displacedHeadShift(int row, int column, const RiffSlot &slot);
 
 /// True when the stems of the column point down: as its group in BeamedNotes says, else when the
 /// column's first element in list order lies on or above the middle line.
@@ -50,7 +55,30 @@ const TranscriptionBeamGroup *beamGroupOfColumn(const RiffSlot &slot, int column
 struct ChordHead {
     int row = 0;
     bool displaced = false;
+    int shift = 0; ///< pixels aside from the stem's own side, towards the far side
 };
+
+/// How slash heads of a chord keep clear of each other: heads fewer than `clearRows` rows apart
+/// would touch, and a column of heads aside stands `shift` pixels from the one before it.
+struct HeadSpread {
+    int clearRows = 0;
+    int shift = 0;
+};
+
+/// The spread of the element's head when it is a slash head, whose height reaches past a space;
+/// none for every other kind.
+std::optional<HeadSpread> slashHeadSpread(const TranscriptionObject &element);
+
+/// The heads of a column's elements (list order), its stem direction given: the heads of seconds
+/// for plain heads, or, when a slash head stands in it, every row placed by chordHeadsApart at the
+/// widest slash spread.
+std::vector<ChordHead> columnChordHeads(const std::vector<const TranscriptionObject *> &elements, bool stemsDown);
+
+/// Slash heads of a chord as an engraver sets them: walking from the stem's base (the lowest row
+/// with stems up, the highest with stems down), each head goes to the first column of heads whose
+/// last head lies at least `spread.clearRows` away, the stem's own side first and then aside by
+/// `spread.shift` per column. Every row, ascending.
+std::vector<ChordHead> chordHeadsApart(std::vector<int> rows, bool stemsDown, HeadSpread spread);
 
 /// For the rows of a chord (in any order) and its stem direction, every row that belongs to a
 /// second, ascending, with whether its head moves to the far side of the stem: with stems up the

@@ -21,16 +21,16 @@ TranscriptionColumnIndex::TranscriptionColumnIndex(const RiffSlot &slot)
     }
     const std::span<const ElementsByColumn::ColumnRange> columns = mColumns.columns();
     mHeadStart.reserve(columns.size() + 1);
-    std::vector<int> rows;
+    std::vector<const TranscriptionObject *> elements;
     for (const ElementsByColumn::ColumnRange &range : columns) {
         mHeadStart.push_back(mHeads.size());
         const auto stemsDown = mGroupStemsDown.constFind(range.column);
         if (stemsDown == mGroupStemsDown.constEnd() || range.end - range.begin < 2)
             continue;
-        rows.clear();
+        elements.clear();
         for (const TranscriptionObjectPtr *element : mColumns.elements(range))
-            rows.push_back(chordRowOf(**element));
-        const std::vector<ChordHead> heads = chordHeadsInSeconds(rows, *stemsDown);
+            elements.push_back(element->get());
+        const std::vector<ChordHead> heads = columnChordHeads(elements, *stemsDown);
         mHeads.insert(mHeads.end(), heads.begin(), heads.end());
     }
     mHeadStart.push_back(mHeads.size());
@@ -46,13 +46,18 @@ QList<int> TranscriptionColumnIndex::notesInColumn(int column) const
 
 bool TranscriptionColumnIndex::isNoteHeadDisplaced(int row, int column) const
 {
+    return displacedHeadShift(row, column) != 0;
+}
+
+int TranscriptionColumnIndex::displacedHeadShift(int row, int column) const
+{
     const std::optional<std::size_t> index = mColumns.indexOf(column);
     if (!index)
         return false;
     const auto first = mHeads.begin() + qsizetype(mHeadStart[*index]);
     const auto last = mHeads.begin() + qsizetype(mHeadStart[*index + 1]);
     const auto head = std::lower_bound(first, last, row, [](const ChordHead &h, int r) { return h.row < r; });
-    return head != last && head->row == row && head->displaced;
+    return head != last && head->row == row ? head->shift : 0;
 }
 
 bool TranscriptionColumnIndex::isNoteColumnInverted(int column) const

@@ -31,6 +31,9 @@ public:
     /// As isNoteHeadDisplaced.
     bool isNoteHeadDisplaced(int row, int column) const;
 
+    /// As displacedHeadShift.
+    int displacedHeadShift(int row, int column) const;
+
     /// As isNoteColumnInverted.
     bool isNoteColumnInverted(int column) const;
 

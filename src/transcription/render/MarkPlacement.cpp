@@ -92,8 +92,8 @@ void addLedgerLines(std::vector<QRect> &boxes, int row, int x, int rowZeroY, int
 QRect headBox(const TranscriptionColumnIndex &columns, const TranscriptionObject &e, int column, int x, int y)
 {
     int left = x + HeadLeft;
-    if (columns.isNoteHeadDisplaced(e.Row, column))
-        left += columns.isNoteColumnInverted(column) ? -DisplacedHeadShift : DisplacedHeadShift;
+    const int shift = columns.displacedHeadShift(e.Row, column);
+    left += columns.isNoteColumnInverted(column) ? -shift : shift;
     return {left, y + HeadTop, HeadWidth, HeadHeight};
 }
 
@@ -115,12 +115,13 @@ void addElementBoxes(std::vector<QRect> &boxes, const PictureStore &pictures, co
         const QImage &icon = e.DrawHeadOnly ? e.HeadIcon : e.Icon;
         QPoint offset = e.DrawHeadOnly ? QPoint(e.headIconXOffset, e.headIconYOffset)
                                        : QPoint(e.iconXOffset, e.iconYOffset);
-        // A bare head stands where the painter puts it: a head of a second on the far side.
-        if (e.DrawHeadOnly && hasHead(e)) {
+        // A bare head stands where the painter puts it: a head of a second on the far side, a whole
+        // slash of a chord aside from its neighbours.
+        if (e.DrawHeadOnly) {
             const bool inverted = columns.isNoteColumnInverted(e.Column);
             offset.setX(inverted ? e.headIconInvertedXOffset : e.headIconXOffset);
-            if (columns.isNoteHeadDisplaced(e.Row, e.Column))
-                offset.rx() += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
+            const int shift = columns.displacedHeadShift(e.Row, e.Column);
+            offset.rx() += inverted ? -shift : shift;
         }
         QRect ink = inkBounds(icon);
         // A bar line keeps a little white after it, as the clef, key and time signature do.
@@ -331,8 +332,8 @@ std::vector<QRect> columnInk(const PictureStore &pictures, const TranscriptionCo
         if (e.DrawHeadOnly && hasHead(e)) {
             const bool inverted = columns.isNoteColumnInverted(e.Column);
             int headX = inverted ? e.headIconInvertedXOffset : e.headIconXOffset;
-            if (columns.isNoteHeadDisplaced(e.Row, e.Column))
-                headX += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
+            const int shift = columns.displacedHeadShift(e.Row, e.Column);
+            headX += inverted ? -shift : shift;
             const QRect head = inkBounds(e.HeadIcon);
             if (!head.isEmpty())
                 boxes.push_back(head.translated(x + headX, y + e.headIconYOffset));

@@ -83,12 +83,16 @@ int dotSpace(const QList<int> &dottedRows, int row)
 
 QRect noteHeadInk(const TranscriptionColumnIndex &columns, const TranscriptionObject &m, int x, int y)
 {
-    const bool down = stemSide(columns, m) == StemSide::Down;
+    // A bare head goes where the painter puts it: by its group's stems, even one without a stem of
+    // its own (a whole slash).
+    const bool down = m.DrawHeadOnly ? columns.isNoteColumnInverted(m.Column) : stemSide(columns, m) == StemSide::Down;
     if (m.HeadIcon.isNull())
         return inkBounds(m.Icon).translated(x + m.iconXOffset, y + m.iconYOffset);
     int headX = down ? m.headIconInvertedXOffset : m.headIconXOffset;
-    if (m.DrawHeadOnly && columns.isNoteHeadDisplaced(m.Row, m.Column))
-        headX += down ? -DisplacedHeadShift : DisplacedHeadShift;
+    if (m.DrawHeadOnly) {
+        const int shift = columns.displacedHeadShift(m.Row, m.Column);
+        headX += down ? -shift : shift;
+    }
     return inkBounds(m.HeadIcon).translated(x + headX, y + m.headIconYOffset);
 }
 
@@ -107,7 +111,7 @@ QPoint noteDotTopLeft(const TranscriptionColumnIndex &columns, const Transcripti
         if (!isNote(m))
             continue;
         if (hasHead(m) && !inverted && columns.isNoteHeadDisplaced(m.Row, e.Column))
-            headRight = std::max(headRight, x + HeadRight + DisplacedHeadShift);
+            headRight = std::max(headRight, x + HeadRight + columns.displacedHeadShift(m.Row, e.Column));
         const int my = y - (m.Row - e.Row) * lineSpacing / 2;
         headRight = std::max(headRight, noteHeadInk(columns, m, x, my).right());
         // A note drawn whole: its stem and flags are ink the dot clears too. A lone up stem that

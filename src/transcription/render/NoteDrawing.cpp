@@ -323,10 +323,20 @@ void clearFlag(StemEnds &stems, const TranscriptionBeamGroup &group, const Group
     if (!down && *lowest < StandardNotationBottomLineRowNumber - 1)
         keepOff(geo.middleLineY() + 3 * spacing);
     if (!down) {
-        for (const ChordHead &head : chordHeadsInSeconds(rows, false)) {
-            if (head.displaced)
-                keepOff(geo.headY(*group.Element.first()) + UpStemHeadLift
-                        - (head.row - group.Element.first()->Row) * spacing / 2 - spacing / 2);
+        std::vector<const TranscriptionObject *> members;
+        for (const TranscriptionObjectPtr &e : group.Element)
+            members.push_back(e.get());
+        for (const ChordHead &head : columnChordHeads(members, false)) {
+            if (!head.displaced)
+                continue;
+            const int rowY = geo.headY(*group.Element.first()) + UpStemHeadLift
+                - (head.row - group.Element.first()->Row) * spacing / 2;
+            keepOff(rowY - spacing / 2);
+            // A slash head reaches higher than a round one.
+            for (const TranscriptionObject *e : members) {
+                if (e->Row == head.row && slashHeadSpread(*e) && !e->HeadIcon.isNull())
+                    keepOff(rowY + e->headIconYOffset + inkBounds(e->HeadIcon).top());
+            }
         }
     }
     if (!limit)

@@ -36,9 +36,10 @@ constexpr int InnerTieHeight = 6;
 // The head's x on its column: moved aside where it is shifted for a second.
 int headX(const TranscriptionColumnIndex &columns, int row, int column, int x)
 {
-    if (!columns.isNoteHeadDisplaced(row, column))
+    const int shift = columns.displacedHeadShift(row, column);
+    if (shift == 0)
         return x;
-    return x + (columns.isNoteColumnInverted(column) ? -DisplacedHeadShift : DisplacedHeadShift);
+    return x + (columns.isNoteColumnInverted(column) ? -shift : shift);
 }
 
 // The rows of the notes of `column` tied to the note before them, lowest first.

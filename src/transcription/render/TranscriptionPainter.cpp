@@ -237,8 +237,8 @@ void drawElementBody(TranscriptionCanvas &g, const PictureStore &pictures, const
     if (grouped && e.DrawHeadOnly) {
         const bool inverted = columns.isNoteColumnInverted(e.Column);
         int headX = inverted ? e.headIconInvertedXOffset : e.headIconXOffset;
-        if (columns.isNoteHeadDisplaced(e.Row, e.Column))
-            headX += inverted ? -DisplacedHeadShift : DisplacedHeadShift;
+        const int shift = columns.displacedHeadShift(e.Row, e.Column);
+        headX += inverted ? -shift : shift;
         const int headY = truncated(geo.rowZeroY.at(staff - 1) - double(e.Row) * spacing * 0.5 + e.headIconYOffset);
         g.drawPicture(e.HeadIcon, QPoint(x + headX, headY));
     } else if (!(standard && drawLoneNote(g, pictures, e, x, y, rowY(MiddleLineRow, geo.rowZeroY.at(staff - 1), spacing),
