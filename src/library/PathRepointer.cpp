@@ -448,6 +448,10 @@ void PathRepointer::endOperation()
     QList<QPair<QString, QString>> renames = std::exchange(mPending, {});
     if (renames.isEmpty())
         return;
+    // Composed here in one go rather than as each rename lands: between the renames, each look-up
+    // meets caches the rename itself has just filled with the file system's work, and the 4,999
+    // renames of deleting the first of 5,000 riffs took two to four times as long to compose
+    // (9-32 ms against 4-6 ms), all of it in the time the user waits for the list.
     PathMapping mapping;
     mapping.reserve(renames.size());
     for (const auto &[oldPath, newPath] : renames)
